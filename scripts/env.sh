@@ -1,0 +1,27 @@
+# Shared by the scripts: build folder, ccache across clones, and the headless environment.
+# shellcheck shell=bash
+VT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+VT_BUILD="${VT_BUILD:-$VT_ROOT/build}"
+export CCACHE_BASEDIR="$VT_ROOT"
+export CCACHE_NOHASHDIR=1
+
+vt_configure_and_build() {
+    local build_type="${1:-Debug}"
+    shift || true
+    if [ ! -f "$VT_BUILD/build.ninja" ]; then
+        cmake -S "$VT_ROOT" -B "$VT_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
+            -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+    fi
+    cmake --build "$VT_BUILD" --parallel "$(nproc)"
+}
+
+vt_headless_env() {
+    export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+    export QT_MEDIA_BACKEND=gstreamer
+    export GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
+    if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR:-/nonexistent}" ]; then
+        XDG_RUNTIME_DIR="$(mktemp -d)"
+        chmod 700 "$XDG_RUNTIME_DIR"
+        export XDG_RUNTIME_DIR
+    fi
+}

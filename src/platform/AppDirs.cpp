@@ -1,0 +1,27 @@
+#include "platform/AppDirs.h"
+
+#include "platform/PathMap.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+QString& overridePath() {
+    static QString p;
+    return p;
+}
+} // namespace
+
+QString executablePath() {
+    if (!overridePath().isEmpty())
+        return overridePath();
+    return QCoreApplication::applicationFilePath();
+}
+
+QString executableDir() { return PathMap::withTrailingSlash(QFileInfo(executablePath()).absolutePath()); }
+
+void setExecutablePathForTesting(const QString& path) { overridePath() = path; }
+
+} // namespace platform

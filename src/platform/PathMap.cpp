@@ -1,0 +1,138 @@
+#include "platform/PathMap.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+QString& rootOverride() {
+    static QString r;
+    return r;
+}
+
+QHash<QChar, QString>& drives() {
+    static QHash<QChar, QString> d;
+    return d;
+}
+
+QString findIgnoringCase(const QString& dir, const QString& name) {
+    QDir d(dir);
+    const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    return {};
+}
+
+} // namespace
+
+QString PathMap::root() {
+    QString r = rootOverride();
+    if (r.isEmpty())
+        r = qEnvironmentVariable("VANTORIGO_ROOT");
+    if (r.isEmpty())
+        r = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vantorigo/drives");
+    return withTrailingSlash(QDir::cleanPath(r));
+}
+
+void PathMap::setRoot(const QString& r) { rootOverride() = r; }
+
+void PathMap::setDriveFolder(QChar letter, const QString& folderPath) {
+    const QChar key = letter.toUpper();
+    if (folderPath.isEmpty())
+        drives().remove(key);
+    else
+        drives().insert(key, withTrailingSlash(QDir::cleanPath(folderPath)));
+}
+
+QString PathMap::driveFolder(QChar letter) {
+    const QChar key = letter.toUpper();
+    const auto it = drives().constFind(key);
+    if (it != drives().constEnd())
+        return it.value();
+    return root() + key + QLatin1Char('/');
+}
+
+QChar PathMap::driveOf(const QString& localPath) {
+    const QString p = withTrailingSlash(QDir::cleanPath(localPath));
+    for (auto it = drives().constBegin(); it != drives().constEnd(); ++it)
+        if (p.startsWith(it.value()))
+            return it.key();
+    const QString r = root();
+    if (p.startsWith(r) && p.size() > r.size() + 1 && p.at(r.size() + 1) == QLatin1Char('/') &&
+        p.at(r.size()).isLetter())
+        return p.at(r.size()).toUpper();
+    return {};
+}
+
+QString PathMap::toLocal(const QString& path) {
+    QString p = path.trimmed();
+    if (p.isEmpty())
+        return p;
+    const bool trailing = p.endsWith(QLatin1Char('\\')) || p.endsWith(QLatin1Char('/'));
+    QString out;
+    if (p.size() >= 2 && p.at(1) == QLatin1Char(':') && p.at(0).isLetter()) {
+        QString rest = p.mid(2);
+        rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        while (rest.startsWith(QLatin1Char('/')))
+            rest.remove(0, 1);
+        out = driveFolder(p.at(0)) + rest;
+    } else if (p.startsWith(QLatin1String("\\\\")) || p.startsWith(QLatin1String("//"))) {
+        QString rest = p.mid(2);
+        rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        out = root() + QStringLiteral("net/") + rest;
+    } else {
+        out = p;
+        out.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    }
+    out = QDir::cleanPath(out);
+    if (trailing)
+        out = withTrailingSlash(out);
+    return out;
+}
+
+QString PathMap::folder(const QString& path) { return withTrailingSlash(toLocal(path)); }
+
+QString PathMap::withTrailingSlash(const QString& path) {
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
+        return path;
+    return path + QLatin1Char('/');
+}
+
+QString PathMap::resolve(const QString& localPath) {
+    if (localPath.isEmpty() || QFileInfo::exists(localPath))
+        return localPath;
+    const bool trailing = localPath.endsWith(QLatin1Char('/'));
+    const QStringList parts = QDir::cleanPath(localPath).split(QLatin1Char('/'));
+    QString current = localPath.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    bool searching = true;
+    for (const QString& part : parts) {
+        if (part.isEmpty())
+            continue;
+        QString name = part;
+        if (searching) {
+            const QString base = current.isEmpty() ? QStringLiteral(".") : current;
+            if (!QFileInfo::exists(base + (base.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + part)) {
+                const QString found = findIgnoringCase(base, part);
+                if (found.isEmpty())
+                    searching = false;
+                else
+                    name = found;
+            }
+        }
+        if (!current.isEmpty() && !current.endsWith(QLatin1Char('/')))
+            current += QLatin1Char('/');
+        current += name;
+    }
+    return trailing ? withTrailingSlash(current) : current;
+}
+
+QString PathMap::resolveFile(const QString& folderPath, const QString& name) {
+    return resolve(withTrailingSlash(folderPath) + name);
+}
+
+} // namespace platform

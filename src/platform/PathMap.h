@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace platform {
+
+// Turns the Windows-style folder values of the settings ("C:\Users\Public\Vantorigo\",
+// "\\SERVER\Varisten\", "E:\") into Linux folders, all below one root so that a test or the
+// demo can keep the whole tree inside a temporary folder:
+//   X:\rest           -> <root>/X/rest   (or the folder registered for drive X)
+//   \\HOST\share\rest -> <root>/net/HOST/share/rest
+//   /absolute         -> unchanged (a teacher may type Linux folders directly)
+//   relative          -> unchanged, with "/" separators
+// The root is VANTORIGO_ROOT when set, else ~/.local/share/Vantorigo/drives.
+class PathMap {
+public:
+    static QString root();
+    static void setRoot(const QString& root); // empty: back to the environment / default
+
+    // Drive C: is the system disk; other letters are mounted removable drives once registered.
+    static void setDriveFolder(QChar letter, const QString& folder); // empty folder unregisters
+    static QString driveFolder(QChar letter);
+    // The drive letter whose folder holds the path, or a null QChar.
+    static QChar driveOf(const QString& localPath);
+
+    // A Windows-style or Linux path as a Linux path; a trailing separator is kept.
+    static QString toLocal(const QString& path);
+    // toLocal with exactly one trailing "/": the form of every folder value in the program.
+    static QString folder(const QString& path);
+    // Makes sure a folder value ends with "/" (empty stays empty).
+    static QString withTrailingSlash(const QString& path);
+
+    // The existing file or folder whose name matches ignoring case, component by component;
+    // parts that do not exist keep the spelling given, so a new file is created as the caller names it.
+    static QString resolve(const QString& localPath);
+    static QString resolveFile(const QString& folder, const QString& name);
+};
+
+} // namespace platform

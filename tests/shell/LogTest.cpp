@@ -1,0 +1,130 @@
+#include "shell/Log.h"
+
+#include "support/FakeClock.h"
+#include "support/FakeSoundCue.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LogTest : public testing::Test {
+protected:
+    void TearDown() override {
+        ModoLogging = 1;
+        ModoBeep = 1;
+    }
+    QStringList lines(const QDate& day) const {
+        QFile f(logwriter::logFileFor(day));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList out = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+        out.removeAll(QString());
+        return out;
+    }
+    TestFolder tmp;
+    ScopedFakeClock time{QDateTime(QDate(2026, 5, 4), QTime(9, 8, 7))};
+};
+
+} // namespace
+
+TEST_F(LogTest, ModeAndLevelDecideWhatIsWritten) {
+    struct Case {
+        int mode, level;
+        bool written;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {0, 1, false, ""},          {0, 3, false, ""},          {1, 1, true, ">ERRORE:"},
+        {1, 2, true, ">ERRORE:"},   {1, 3, true, ">ALERTS:"},   {1, 4, false, ""},
+        {1, 5, false, ""},          {2, 4, true, ">STATUS:"},   {2, 5, true, ">STATUS:"},
+        {2, 6, true, ">ERRORE:"},   {2, 0, true, ">ERRORE:"},
+    };
+    for (const Case& c : cases) {
+        QDir(logwriter::logFolder()).removeRecursively();
+        ModoLogging = static_cast<std::uint8_t>(c.mode);
+        WriteLog({}, c.level, "X.Y() > text");
+        const QStringList got = lines(time.clock.now().date());
+        if (!c.written) {
+            EXPECT_TRUE(got.isEmpty()) << c.mode << "/" << c.level;
+            continue;
+        }
+        ASSERT_EQ(got.size(), 1) << c.mode << "/" << c.level;
+        EXPECT_EQ(got[0], QStringLiteral("09:08:07 %1 X.Y() > text").arg(c.tag)) << c.mode << "/" << c.level;
+    }
+}
+
+TEST_F(LogTest, FolderIsCreatedOnlyWhenALineIsWritten) {
+    ModoLogging = 1;
+    WriteLog({}, 5, "nothing");
+    EXPECT_FALSE(QDir(logwriter::logFolder()).exists());
+    WriteLog({}, 2, "something");
+    EXPECT_TRUE(QDir(logwriter::logFolder()).exists());
+    EXPECT_EQ(logwriter::logFolder(), tmp.programDir() + "ErrorLog/");
+}
+
+TEST_F(LogTest, ShortTagsArePaddedLongTagsWrittenWhole) {
+    ModoLogging = 2;
+    WriteLog(">START:", 1, "a");
+    WriteLog(">TENCHARS:", 1, "b");
+    const QStringList got = lines(time.clock.now().date());
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0], "09:08:07 >START:  a");
+    EXPECT_EQ(got[1], "09:08:07 >TENCHARS: b");
+    EXPECT_EQ(got[1].indexOf('b') - got[0].indexOf('a'), 2);
+}
+
+TEST_F(LogTest, MidnightStartsANewFile) {
+    ModoLogging = 2;
+    time.clock.set(QDateTime(QDate(2026, 5, 4), QTime(23, 59, 59)));
+    WriteLog({}, 5, "late");
+    time.clock.set(QDateTime(QDate(2026, 5, 5), QTime(0, 0, 1)));
+    WriteLog({}, 5, "early");
+    EXPECT_EQ(lines(QDate(2026, 5, 4)), QStringList{"23:59:59 >STATUS: late"});
+    EXPECT_EQ(lines(QDate(2026, 5, 5)), QStringList{"00:00:01 >STATUS: early"});
+    EXPECT_TRUE(QFile::exists(tmp.programDir() + "ErrorLog/20260505.log"));
+}
+
+TEST_F(LogTest, UnwritableFolderLosesTheLineQuietly) {
+    ModoLogging = 2;
+    QDir().mkpath(logwriter::logFolder());
+    QFile::setPermissions(logwriter::logFolder(), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_NO_THROW(WriteLog({}, 2, "lost"));
+    QFile::setPermissions(logwriter::logFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Root ignores permission bits; then the line may have been written, which is fine too.
+    EXPECT_LE(lines(time.clock.now().date()).size(), 1);
+}
+
+TEST_F(LogTest, FolderInPlaceOfAFileLosesTheLine) {
+    ModoLogging = 2;
+    // A folder where the day's file should be cannot be opened for appending, whoever runs the test.
+    QDir().mkpath(logwriter::logFileFor(time.clock.now().date()));
+    EXPECT_NO_THROW(WriteLog({}, 2, "lost"));
+    EXPECT_EQ(testSoundCue().played.last(), "tone 440 25");
+}
+
+TEST_F(LogTest, CuesFollowLevelAndBeepMode) {
+    ModoLogging = 0;
+    struct Case {
+        int beepMode, level;
+        const char* cue;
+    };
+    const Case cases[] = {
+        {1, 1, "tone 440 25"},     {1, 4, "tone 1760 5"},         {1, 7, "tone 1000 10"},
+        {1, 8, "tone 5000 3"},     {1, 2, nullptr},               {0, 1, nullptr},
+        {2, 1, "system Stop"},     {2, 4, "system Information"},  {2, 7, "system Exclamation"},
+        {2, 8, "system Default"},  {2, 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        testSoundCue().played.clear();
+        ModoBeep = static_cast<std::uint8_t>(c.beepMode);
+        WriteLog({}, c.level, "x");
+        if (c.cue)
+            EXPECT_EQ(testSoundCue().played, QStringList{c.cue}) << c.beepMode << "/" << c.level;
+        else
+            EXPECT_TRUE(testSoundCue().played.isEmpty()) << c.beepMode << "/" << c.level;
+    }
+}

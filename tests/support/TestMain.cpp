@@ -1,0 +1,59 @@
+#include "support/FakeSoundCue.h"
+
+#include "platform/PathMap.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+FakeSoundCue& testSoundCue() {
+    static FakeSoundCue cue;
+    return cue;
+}
+
+namespace {
+
+// Every test starts with no cues recorded.
+class ResetListener : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { testSoundCue().played.clear(); }
+};
+
+// Nothing a test does may reach the real home folder, display settings or sound devices.
+void isolateEnvironment(const QString& base) {
+    auto setDefault = [](const char* name, const QByteArray& value) {
+        if (qEnvironmentVariableIsEmpty(name))
+            qputenv(name, value);
+    };
+    setDefault("QT_QPA_PLATFORM", "offscreen");
+    setDefault("QT_MEDIA_BACKEND", "gstreamer");
+    setDefault("GST_PLUGIN_FEATURE_RANK", "fakeaudiosink:MAX");
+    qunsetenv("VANTORIGO_MODE");
+    const QStringList dirs = {"home", "config", "data", "cache", "runtime", "root"};
+    for (const QString& d : dirs)
+        QDir().mkpath(base + d);
+    QFile::setPermissions(base + "runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", (base + "home").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (base + "config").toUtf8());
+    qputenv("XDG_DATA_HOME", (base + "data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (base + "cache").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (base + "runtime").toUtf8());
+    qputenv("VANTORIGO_ROOT", (base + "root").toUtf8());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir sandbox;
+    isolateEnvironment(sandbox.path() + QLatin1Char('/'));
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+
+    QApplication app(argc, argv);
+    platform::setSoundCue(&testSoundCue());
+
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
+    return RUN_ALL_TESTS();
+}
