@@ -30,3 +30,38 @@ function(vt_test_suite name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_MEDIA_BACKEND=gstreamer;GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX"
                    TIMEOUT 120)
 endfunction()
+
+# vt_benchmark(NAME SOURCES src... DEPS dep...): a Google Benchmark program.
+function(vt_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
+endfunction()
+
+# vt_fuzz_target(NAME SOURCES src... DEPS dep... CORPUS dir): a libFuzzer target when VT_BUILD_FUZZ
+# is on (clang), and always a CTest case that replays the seed corpus through the same entry
+# point, so every build checks the corpus without clang.
+function(vt_fuzz_target name)
+    cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+    if(VT_BUILD_FUZZ)
+        add_executable(fuzz_${name} ${ARG_SOURCES})
+        target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
+    endif()
+    if(VT_BUILD_TESTS)
+        add_executable(replay_${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+        target_link_libraries(replay_${name} PRIVATE ${ARG_DEPS})
+        add_test(NAME fuzz_replay_${name} COMMAND replay_${name} ${ARG_CORPUS})
+        set_tests_properties(fuzz_replay_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    endif()
+endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt.
+function(vt_add_subfolders)
+    file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(child ${children})
+        get_filename_component(dir ${child} DIRECTORY)
+        add_subdirectory(${dir})
+    endforeach()
+endfunction()

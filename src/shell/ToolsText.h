@@ -1,0 +1,6 @@
+#pragma once
+
+// The toolbox's strings, numbers, dates and yes/no words.
+class TrkToolsText {
+public:
+};

@@ -1,0 +1,3 @@
+#include "shell/TrkTools.h"
+
+TrkTools rkTools;
