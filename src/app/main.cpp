@@ -1,3 +1,4 @@
+#include "platform/TerminationSignals.h"
 #include "shell/Log.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantorigo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantorigo"));
+
+    platform::quitOnTerminationSignals();
 
     WriteLog(QStringLiteral(">START:"), 1, QStringLiteral("Vantorigo"));
     QLabel window(QStringLiteral("Vantorigo"));
