@@ -9,10 +9,10 @@ function(vt_library name)
     target_link_libraries(vt_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# vt_tool(NAME DEPS dep...): a command-line tool from tools/NAME.
+# vt_tool(NAME DEPS dep...): a command-line tool from the sources of the calling folder (tools/NAME).
 function(vt_tool name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()

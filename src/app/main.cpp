@@ -1,23 +1,20 @@
+#include "admin/AdminForms.h"
+#include "engine/EngineForms.h"
 #include "platform/TerminationSignals.h"
-#include "shell/Log.h"
-
-#include <QApplication>
-#include <QLabel>
+#include "results/ResultsForms.h"
+#include "shell/Application.h"
+#include "shell/Globals.h"
+#include "shell/ProgramMain.h"
+#include "simulators/SimulatorForms.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vantorigo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vantorigo"));
-
+    TApplication app(argc, argv);
+    InitGlobals();
     platform::quitOnTerminationSignals();
 
-    WriteLog(QStringLiteral(">START:"), 1, QStringLiteral("Vantorigo"));
-    QLabel window(QStringLiteral("Vantorigo"));
-    window.setWindowTitle(QStringLiteral("Vantorigo"));
-    window.setAlignment(Qt::AlignCenter);
-    window.resize(1024, 768);
-    window.show();
-    const int rc = app.exec();
-    WriteLog(QStringLiteral(">STOP:"), 1, QStringLiteral("Vantorigo"));
-    return rc;
+    registerEngineForms();
+    registerSimulatorForms();
+    registerResultsForms();
+    registerAdminForms();
+    return ProgramMain();
 }

@@ -1,0 +1,37 @@
+#include "admin/AdminForms.h"
+
+#include "admin/Backup.h"
+#include "admin/FormOpzioni.h"
+#include "admin/Update.h"
+#include "shell/FormsRegistry.h"
+#include "shell/LoginLinks.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+
+void registerAdminForms() {
+    formsRegistry().setFactory(LongLivedForm::Opzioni, [] { return new TFormOpzioni; });
+
+    LoginLinks& links = loginLinks();
+    links.prepareServer = [] {
+        if (FormOpzioni)
+            FormOpzioni->InitServer = FormOpzioni->InitSituazioneAll();
+    };
+    IdleServices& idle = links.idle;
+    idle.optionsOnRegisterPage = [] {
+        return FormOpzioni && FormOpzioni->isVisible() &&
+               FormOpzioni->Pager_Impostazioni->currentIndex() == TFormOpzioni::kRegisterPage &&
+               FormOpzioni->isActiveWindow();
+    };
+    idle.backupRunning = [] { return rkBackup.Status == bsInCorso; };
+    idle.downloadRunning = [] { return rkUpdate.StatusDownld == sdInCorso; };
+    idle.autoBackup = [] { return rkBackup.AutoBackup(); };
+    idle.autoUpgrades = [] { return FormOpzioni && FormOpzioni->AutoUpgrades(); };
+    idle.optionsWindowExists = [] { return FormOpzioni != nullptr; };
+    idle.clientUpdNotify = [] { return FormOpzioni && FormOpzioni->ClientUpdNotify; };
+    idle.testAlignServer = [] { return FormOpzioni && FormOpzioni->TestAlignServer(false); };
+    idle.setAlignServerButtonVisible = [](bool visible) {
+        if (FormOpzioni)
+            FormOpzioni->BtTestAlignServer->setVisible(visible);
+    };
+}

@@ -1,0 +1,3 @@
+#include "admin/Backup.h"
+
+TrkBackup rkBackup(bsNull);

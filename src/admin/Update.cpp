@@ -1,0 +1,3 @@
+#include "admin/Update.h"
+
+TrkUpdate rkUpdate(sdDafare);

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "dataset/ClientDataSet.h"
+#include "dataset/RecordStore.h"
+
+#include <QHash>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+// The inside of ClientDataSet, shared with Field.
+struct ClientDataSet::Private {
+    struct Cell {
+        const RecordStore* store = nullptr;
+        int id = -1;
+    };
+
+    explicit Private(ClientDataSet* owner) : q(owner) {}
+
+    // Where a field reads: the record under the filter test, the edit buffer, or the current one.
+    Cell readCell() const;
+    // Where a field writes: the edit buffer, starting an edit of the current record when browsing.
+    RecordStore* writeBuffer();
+    void fail(const QString& message) const { error = message; }
+
+    void rebuildFields();             // keeps the Field objects when the layout is unchanged
+    void adopt(RecordStore&& loaded); // a freshly loaded table replaces the data
+    bool checkBrowseMode();           // posts a pending edit before anything moves
+    int currentId() const { return cursor >= 0 && cursor < static_cast<int>(view.size()) ? view[cursor] : -1; }
+
+    // Ordering and view.
+    bool parseFieldList(const QString& fields, std::vector<int>* out) const;
+    bool indexLess(int a, int b) const; // current index order, natural order among equals
+    void sortAll();
+    bool inRange(int id) const;
+    bool passesFilter(int id);
+    void rebuildView(int keepId); // keepId: the record to stay on when it is still in the view
+    void placeAfterPost(int id, int oldPosition, bool isNew);
+    bool setIndexFields(const QString& fields, bool descending);
+    bool keysFor(const QString& keyFields, const QVariantList& values, std::vector<int>* fields, RecordStore* keys,
+                 int keyId);
+    int findInView(const std::vector<int>& fields, const RecordStore& keys) const;
+    int prefixCompare(int id, int keyId) const; // record vs a range key, in index order
+    bool loadBytes(const QByteArray& bytes, const QString& sourceName);
+
+    void changed();
+
+    ClientDataSet* q;
+    QList<FieldDef> fieldDefs;
+    std::vector<std::unique_ptr<Field>> fields;
+    QHash<QString, int> fieldByName; // exact spelling first: most callers use it
+    QHash<QString, int> fieldByLowerName;
+    std::map<QString, std::unique_ptr<Field>> missingFields;
+
+    RecordStore store;
+    bool active = false;
+    State state = State::Inactive;
+    RecordStore buffer;      // one record: the record being edited or inserted
+    int editId = -1;         // the record being edited
+    int insertBeforeId = -1; // where an inserted record goes; -1 at the end
+    int probeId = -1;        // the record under the filter test
+    qint64 generation = 0;   // changes whenever record ids may be reused, so old bookmarks fail
+
+    QString fileName;
+    mutable QString error;
+    bool logChanges = true;
+
+    FilterRecordEvent filter;
+    bool filtered = false;
+    QList<IndexDef> indexDefs;
+    QString indexName;
+    QString indexFieldNames;
+    std::vector<int> indexFields;
+    bool descending = false;
+    std::vector<int> sorted; // every record in index order
+    bool sortedValid = false;
+
+    bool rangeOn = false;
+    int rangeFieldCount = 0;
+    RecordStore rangeKeys; // record 0 start, record 1 end
+
+    std::vector<int> view;
+    int cursor = -1;
+    bool eof = true;
+    bool bof = true;
+
+    ChangeEvent onChange;
+    int controlsDisabled = 0;
+    bool changedWhileDisabled = false;
+};

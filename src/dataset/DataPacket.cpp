@@ -1,0 +1,60 @@
+#include "dataset/DataPacket.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace datapacket {
+
+namespace {
+const char kBinarySignature[] = "\x96\x19\xE0\xBD";
+
+// Names both forms can carry: the XML form writes them as attribute names.
+bool isPlainName(const QString& name) {
+    if (name.size() > 255 || !(name.front().isLetter() || name.front() == QLatin1Char('_')))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.');
+    });
+}
+} // namespace
+
+bool withinMemoryBudget(qsizetype bytesUsed, qsizetype packetSize) {
+    return bytesUsed <= 64 * 1024 * 1024 + 32 * packetSize;
+}
+
+bool looksLikeBinary(const QByteArray& bytes) {
+    return bytes.startsWith(QByteArray::fromRawData(kBinarySignature, 4));
+}
+
+bool isXmlName(const QString& fileName) {
+    return fileName.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
+}
+
+bool read(const QByteArray& bytes, RecordStore* out, QString* error) {
+    if (bytes.isEmpty()) {
+        *error = QStringLiteral("il file è vuoto.");
+        return false;
+    }
+    return looksLikeBinary(bytes) ? readBinary(bytes, out, error) : readXml(bytes, out, error);
+}
+
+QString checkDefinitions(const QList<FieldDef>& defs) {
+    if (defs.isEmpty())
+        return QStringLiteral("nessun campo definito.");
+    QSet<QString> names;
+    for (const FieldDef& def : defs) {
+        if (def.name.isEmpty())
+            return QStringLiteral("un campo non ha nome.");
+        if (!isPlainName(def.name))
+            return QStringLiteral("il nome di campo \"%1\" non è valido.").arg(def.name);
+        if (names.contains(def.name.toLower()))
+            return QStringLiteral("il campo \"%1\" è definito due volte.").arg(def.name);
+        names.insert(def.name.toLower());
+        if (def.kind == FieldKind::String && (def.size < 1 || def.size > 0xFFFF))
+            return QStringLiteral("il campo \"%1\" ha una lunghezza non valida (%2).").arg(def.name).arg(def.size);
+    }
+    return {};
+}
+
+} // namespace datapacket

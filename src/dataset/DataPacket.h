@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dataset/RecordStore.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The two stored forms of a table. Readers check every count, length and offset against the
+// bytes that remain before they allocate or read, and describe what they refused in Italian
+// (the caller adds the file name). Writers write current rows only.
+namespace datapacket {
+
+// A file larger than this is refused before it is read.
+constexpr qint64 kMaxFileSize = 256LL * 1024 * 1024;
+
+// Refuses a packet whose rows would take far more memory than the packet's own bytes: a few
+// bytes of nulls must not turn into gigabytes of empty cells.
+bool withinMemoryBudget(qsizetype bytesUsed, qsizetype packetSize);
+
+bool looksLikeBinary(const QByteArray& bytes);
+bool isXmlName(const QString& fileName); // ends ".xml", any case
+
+// Recognises the form by content.
+bool read(const QByteArray& bytes, RecordStore* out, QString* error);
+
+bool readBinary(const QByteArray& bytes, RecordStore* out, QString* error);
+QByteArray writeBinary(const RecordStore& store);
+
+bool readXml(const QByteArray& bytes, RecordStore* out, QString* error);
+QByteArray writeXml(const RecordStore& store);
+
+// Checks a definition list the way CreateDataSet() and the readers need it; an Italian
+// description of the first fault, or an empty text.
+QString checkDefinitions(const QList<FieldDef>& defs);
+
+} // namespace datapacket

@@ -1,0 +1,137 @@
+#include "dataset/Field.h"
+
+#include "dataset/CellValue.h"
+#include "dataset/ClientDataSetPrivate.h"
+
+namespace {
+
+struct KindName {
+    FieldKind kind;
+    const char* name;
+};
+
+constexpr KindName kKindNames[] = {
+    {FieldKind::AutoInc, "autoinc"},   {FieldKind::Integer, "integer"}, {FieldKind::SmallInt, "smallint"},
+    {FieldKind::Byte, "byte"},         {FieldKind::Boolean, "boolean"}, {FieldKind::Float, "float"},
+    {FieldKind::DateTime, "datetime"}, {FieldKind::String, "string"},   {FieldKind::Memo, "memo"},
+};
+
+} // namespace
+
+QString fieldKindName(FieldKind kind) {
+    for (const KindName& k : kKindNames) {
+        if (k.kind == kind)
+            return QString::fromLatin1(k.name);
+    }
+    return {};
+}
+
+bool fieldKindFromName(const QString& name, FieldKind* kind) {
+    for (const KindName& k : kKindNames) {
+        if (name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0) {
+            *kind = k.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Reads the field at the data set's reading position; the fallback when there is none.
+template <typename T, typename Read> T readField(const ClientDataSet::Private& d, int index, T fallback, Read read) {
+    if (index < 0)
+        return fallback;
+    const ClientDataSet::Private::Cell cell = d.readCell();
+    return cell.store ? read(*cell.store, cell.id) : fallback;
+}
+
+} // namespace
+
+bool Field::IsNull() const {
+    return readField(*m_dataSet->d, m_index, true, [&](const RecordStore& s, int id) { return s.isNull(id, m_index); });
+}
+
+int Field::AsInteger() const {
+    return readField(*m_dataSet->d, m_index, 0,
+                     [&](const RecordStore& s, int id) { return int(cellvalue::toInteger(s, id, m_index)); });
+}
+
+QString Field::AsString() const {
+    return readField(*m_dataSet->d, m_index, QString(),
+                     [&](const RecordStore& s, int id) { return cellvalue::toText(s, id, m_index); });
+}
+
+bool Field::AsBoolean() const {
+    return readField(*m_dataSet->d, m_index, false,
+                     [&](const RecordStore& s, int id) { return cellvalue::toBoolean(s, id, m_index); });
+}
+
+double Field::AsFloat() const {
+    return readField(*m_dataSet->d, m_index, 0.0,
+                     [&](const RecordStore& s, int id) { return cellvalue::toFloat(s, id, m_index); });
+}
+
+QDateTime Field::AsDateTime() const {
+    return readField(*m_dataSet->d, m_index, QDateTime(),
+                     [&](const RecordStore& s, int id) { return cellvalue::toDateTime(s, id, m_index); });
+}
+
+QVariant Field::Value() const {
+    return readField(*m_dataSet->d, m_index, QVariant(),
+                     [&](const RecordStore& s, int id) { return cellvalue::toVariant(s, id, m_index); });
+}
+
+namespace {
+
+template <typename Assign> bool writeField(ClientDataSet::Private& d, const Field& field, Assign assign) {
+    if (field.Index() < 0) {
+        d.fail(QStringLiteral("Campo \"%1\" non trovato.").arg(field.FieldName()));
+        return false;
+    }
+    RecordStore* buffer = d.writeBuffer();
+    if (!buffer)
+        return false;
+    if (!assign(*buffer)) {
+        d.fail(QStringLiteral("Valore non valido per il campo \"%1\".").arg(field.FieldName()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Field::SetAsInteger(int value) {
+    return writeField(*m_dataSet->d, *this,
+                      [&](RecordStore& s) { return cellvalue::assignInteger(s, 0, m_index, value); });
+}
+
+bool Field::SetAsString(const QString& value) {
+    return writeField(*m_dataSet->d, *this,
+                      [&](RecordStore& s) { return cellvalue::assignText(s, 0, m_index, value); });
+}
+
+bool Field::SetAsBoolean(bool value) {
+    return writeField(*m_dataSet->d, *this, [&](RecordStore& s) { return cellvalue::assign(s, 0, m_index, value); });
+}
+
+bool Field::SetAsFloat(double value) {
+    return writeField(*m_dataSet->d, *this,
+                      [&](RecordStore& s) { return cellvalue::assignFloat(s, 0, m_index, value); });
+}
+
+bool Field::SetAsDateTime(const QDateTime& value) {
+    return writeField(*m_dataSet->d, *this,
+                      [&](RecordStore& s) { return cellvalue::assignDateTime(s, 0, m_index, value); });
+}
+
+bool Field::SetValue(const QVariant& value) {
+    return writeField(*m_dataSet->d, *this, [&](RecordStore& s) { return cellvalue::assign(s, 0, m_index, value); });
+}
+
+bool Field::Clear() {
+    return writeField(*m_dataSet->d, *this, [&](RecordStore& s) {
+        s.setNull(0, m_index);
+        return true;
+    });
+}

@@ -1,0 +1,218 @@
+#include "dataset/RecordStore.h"
+
+#include <algorithm>
+
+namespace {
+// Wider strings are rare (answer lists, notes) and mostly long: they go to the heap.
+constexpr int kInlineTextLimit = 64;
+} // namespace
+
+RecordStore::RecordStore(const QList<FieldDef>& defs) : m_defs(defs), m_columns(defs.size()) {
+    for (int i = 0; i < defs.size(); ++i) {
+        Column& c = m_columns[i];
+        switch (defs[i].kind) {
+        case FieldKind::DateTime:
+            c.storage = Storage::Int64;
+            break;
+        case FieldKind::Float:
+            c.storage = Storage::Real;
+            break;
+        case FieldKind::String:
+            c.storage = defs[i].size <= kInlineTextLimit ? Storage::InlineText : Storage::Text;
+            c.width = defs[i].size;
+            break;
+        case FieldKind::Memo:
+            c.storage = Storage::Text;
+            break;
+        default:
+            c.storage = Storage::Int32;
+            break;
+        }
+    }
+}
+
+void RecordStore::reserve(int records) {
+    for (Column& c : m_columns) {
+        c.nulls.reserve(records);
+        switch (c.storage) {
+        case Storage::Int32:
+            c.int32s.reserve(records);
+            break;
+        case Storage::Int64:
+            c.int64s.reserve(records);
+            break;
+        case Storage::Real:
+            c.reals.reserve(records);
+            break;
+        case Storage::InlineText:
+            c.chars.reserve(static_cast<size_t>(records) * c.width);
+            c.lengths.reserve(records);
+            break;
+        case Storage::Text:
+            c.texts.reserve(records);
+            break;
+        }
+    }
+    m_alive.reserve(records);
+    m_order.reserve(records);
+}
+
+qsizetype RecordStore::recordCost() const {
+    qsizetype bytes = sizeof(int) * 2 + 1; // order, rank, alive
+    for (const Column& c : m_columns) {
+        switch (c.storage) {
+        case Storage::Int32:
+            bytes += sizeof(qint32);
+            break;
+        case Storage::Int64:
+        case Storage::Real:
+            bytes += 8;
+            break;
+        case Storage::InlineText:
+            bytes += qsizetype(c.width) * 2 + 2;
+            break;
+        case Storage::Text:
+            bytes += sizeof(QString);
+            break;
+        }
+    }
+    return bytes;
+}
+
+void RecordStore::growTo(int count) {
+    for (Column& c : m_columns) {
+        c.nulls.resize(count, true);
+        switch (c.storage) {
+        case Storage::Int32:
+            c.int32s.resize(count);
+            break;
+        case Storage::Int64:
+            c.int64s.resize(count);
+            break;
+        case Storage::Real:
+            c.reals.resize(count);
+            break;
+        case Storage::InlineText:
+            c.chars.resize(static_cast<size_t>(count) * c.width);
+            c.lengths.resize(count);
+            break;
+        case Storage::Text:
+            c.texts.resize(count);
+            break;
+        }
+    }
+    m_alive.resize(count, false);
+    m_slots = count;
+}
+
+int RecordStore::append() {
+    return insertBefore(-1);
+}
+
+int RecordStore::insertBefore(int beforeId) {
+    const int id = m_slots;
+    growTo(m_slots + 1);
+    m_alive[id] = true;
+    if (beforeId < 0 || !exists(beforeId)) {
+        m_order.push_back(id);
+        if (m_rankValid) {
+            m_rank.resize(m_slots, -1);
+            m_rank[id] = static_cast<int>(m_order.size()) - 1;
+        }
+        return id;
+    }
+    m_order.insert(m_order.begin() + naturalRank(beforeId), id);
+    m_rankValid = false;
+    return id;
+}
+
+void RecordStore::remove(int id) {
+    if (!exists(id))
+        return;
+    m_alive[id] = false;
+    m_order.erase(m_order.begin() + naturalRank(id));
+    m_rankValid = false;
+    for (Column& c : m_columns) {
+        if (c.storage == Storage::Text)
+            c.texts[id] = QString();
+    }
+}
+
+void RecordStore::clear() {
+    const qint32 next = m_nextAutoInc;
+    *this = RecordStore(m_defs);
+    m_nextAutoInc = next;
+}
+
+int RecordStore::computeRanks(int id) const {
+    m_rank.assign(m_slots, -1);
+    for (size_t i = 0; i < m_order.size(); ++i)
+        m_rank[m_order[i]] = static_cast<int>(i);
+    m_rankValid = true;
+    return m_rank[id];
+}
+
+void RecordStore::setNull(int id, int field) {
+    Column& c = m_columns[field];
+    c.nulls[id] = true;
+    if (c.storage == Storage::Text)
+        c.texts[id] = QString();
+    else if (c.storage == Storage::InlineText)
+        c.lengths[id] = 0;
+}
+
+void RecordStore::setInteger(int id, int field, qint64 value) {
+    Column& c = m_columns[field];
+    c.nulls[id] = false;
+    if (c.storage == Storage::Int64)
+        c.int64s[id] = value;
+    else
+        c.int32s[id] = static_cast<qint32>(value);
+}
+
+void RecordStore::setReal(int id, int field, double value) {
+    Column& c = m_columns[field];
+    c.nulls[id] = false;
+    c.reals[id] = value;
+}
+
+void RecordStore::setText(int id, int field, QStringView value) {
+    Column& c = m_columns[field];
+    c.nulls[id] = false;
+    if (m_defs[field].kind == FieldKind::String && value.size() > c.width) {
+        value = value.first(c.width);
+        if (value.back().isHighSurrogate()) // never keep half a character
+            value.chop(1);
+    }
+    if (c.storage == Storage::InlineText) {
+        std::copy(value.utf16(), value.utf16() + value.size(), c.chars.data() + static_cast<size_t>(id) * c.width);
+        c.lengths[id] = static_cast<quint16>(value.size());
+    } else {
+        c.texts[id] = value.toString();
+    }
+}
+
+void RecordStore::copyCell(int id, int field, const RecordStore& from, int fromId) {
+    if (from.isNull(fromId, field)) {
+        setNull(id, field);
+        return;
+    }
+    switch (m_columns[field].storage) {
+    case Storage::Int32:
+    case Storage::Int64:
+        setInteger(id, field, from.integer(fromId, field));
+        break;
+    case Storage::Real:
+        setReal(id, field, from.real(fromId, field));
+        break;
+    case Storage::InlineText:
+    case Storage::Text:
+        setText(id, field, from.text(fromId, field));
+        break;
+    }
+}
+
+void RecordStore::copyRecord(int id, const RecordStore& from, int fromId) {
+    for (int f = 0; f < fieldCount(); ++f)
+        copyCell(id, f, from, fromId);
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "dataset/Field.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <algorithm>
+#include <vector>
+
+// The records of one table, column by column: one typed column per field and one slot per record
+// id. Short strings live inline in fixed-width slots, so a loaded archive costs a few allocations
+// instead of one per text. Ids are never reused while the store lives; the natural order lists
+// the ids of the records that exist.
+class RecordStore {
+public:
+    RecordStore() = default;
+    explicit RecordStore(const QList<FieldDef>& defs);
+
+    const QList<FieldDef>& defs() const { return m_defs; }
+    int fieldCount() const { return static_cast<int>(m_columns.size()); }
+    FieldKind kind(int field) const { return m_defs[field].kind; }
+
+    // Records in natural order.
+    const std::vector<int>& naturalOrder() const { return m_order; }
+    int recordCount() const { return static_cast<int>(m_order.size()); }
+    int append();                   // a new all-null record at the end; its id
+    int insertBefore(int beforeId); // -1: at the end
+    void remove(int id);
+    bool exists(int id) const { return id >= 0 && id < m_slots && m_alive[id]; }
+    void clear(); // drops every record
+    void reserve(int records);
+    qsizetype recordCost() const; // bytes one record takes in the columns
+    int naturalRank(int id) const {
+        return m_rankValid ? m_rank[id] : computeRanks(id);
+    } // position in the natural order
+
+    qint32 nextAutoInc() const { return m_nextAutoInc; }
+    void setNextAutoInc(qint32 value) { m_nextAutoInc = value; }
+
+    // Raw cells. Integers of every width, Booleans (0/1) and date-times (milliseconds from
+    // 1899-12-30 00:00) are integers; texts are cut to the field's size when set.
+    bool isNull(int id, int field) const { return m_columns[field].nulls[id]; }
+    qint64 integer(int id, int field) const;
+    double real(int id, int field) const { return m_columns[field].reals[id]; }
+    QStringView text(int id, int field) const;
+    void setNull(int id, int field);
+    void setInteger(int id, int field, qint64 value);
+    void setReal(int id, int field, double value);
+    void setText(int id, int field, QStringView value);
+
+    // Copies one field or every field of a record of a store with the same fields (or this one).
+    void copyCell(int id, int field, const RecordStore& from, int fromId);
+    void copyRecord(int id, const RecordStore& from, int fromId);
+    // Orders two cells of the same field (which may sit in two stores of the same layout).
+    static int compare(const RecordStore& a, int idA, const RecordStore& b, int idB, int field);
+
+private:
+    enum class Storage { Int32, Int64, Real, InlineText, Text };
+    struct Column {
+        Storage storage = Storage::Int32;
+        int width = 0; // inline text slot width
+        std::vector<qint32> int32s;
+        std::vector<qint64> int64s;
+        std::vector<double> reals;
+        std::vector<char16_t> chars;
+        std::vector<quint16> lengths;
+        std::vector<QString> texts;
+        std::vector<bool> nulls;
+    };
+
+    void growTo(int count);
+    int computeRanks(int id) const;
+    static int compareText(QStringView a, QStringView b);
+
+    QList<FieldDef> m_defs;
+    std::vector<Column> m_columns;
+    std::vector<bool> m_alive;
+    std::vector<int> m_order;
+    mutable std::vector<int> m_rank;
+    mutable bool m_rankValid = false;
+    int m_slots = 0;
+    qint32 m_nextAutoInc = 1;
+};
+
+// Inline: these run inside sorts and range searches.
+
+inline qint64 RecordStore::integer(int id, int field) const {
+    const Column& c = m_columns[field];
+    return c.storage == Storage::Int64 ? c.int64s[id] : c.int32s[id];
+}
+
+inline QStringView RecordStore::text(int id, int field) const {
+    const Column& c = m_columns[field];
+    if (c.storage == Storage::InlineText)
+        return QStringView(c.chars.data() + static_cast<size_t>(id) * c.width, c.lengths[id]);
+    return c.texts[id];
+}
+
+// By character code, exactly.
+inline int RecordStore::compareText(QStringView a, QStringView b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+inline int RecordStore::compare(const RecordStore& a, int idA, const RecordStore& b, int idB, int field) {
+    const Column& ca = a.m_columns[field];
+    const Column& cb = b.m_columns[field];
+    switch (ca.storage) {
+    case Storage::Int32:
+    case Storage::Int64:
+    case Storage::Real: {
+        const bool nullA = ca.nulls[idA];
+        const bool nullB = cb.nulls[idB];
+        if (nullA || nullB)
+            return nullA == nullB ? 0 : (nullA ? -1 : 1);
+        if (ca.storage == Storage::Real) {
+            const double x = ca.reals[idA];
+            const double y = cb.reals[idB];
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const qint64 x = a.integer(idA, field);
+        const qint64 y = b.integer(idB, field);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case Storage::InlineText:
+    case Storage::Text:
+        // A null text and an empty one read the same to every caller, so they sort as one;
+        // a null cell holds an empty text.
+        return compareText(a.text(idA, field), b.text(idB, field));
+    }
+    return 0;
+}

@@ -1,0 +1,113 @@
+#include "engine/ConteggioDomande.h"
+
+#include "dataset/ClientDataSet.h"
+#include "shell/Globals.h"
+
+#include <array>
+
+namespace {
+
+// Topic arrays have room for the 31 topics a selection set can name.
+constexpr int TopicSlots = 31;
+
+struct Kind {
+    const char* dateField;
+    const char* resultField;
+    QChar stickLetter;
+};
+
+// A kind's state for one record.
+struct Answer {
+    bool done = false;
+    bool wrong = false;
+};
+
+Answer answerOf(ClientDataSet& archive, const Kind& kind, const QDateTime& since) {
+    const Field& date = archive.FieldByName(QLatin1String(kind.dateField));
+    const Field& result = archive.FieldByName(QLatin1String(kind.resultField));
+    Answer answer;
+    answer.done = !date.IsNull() && date.AsDateTime() >= since;
+    answer.wrong = answer.done && !result.IsNull() && !result.AsBoolean();
+    return answer;
+}
+
+void prepareTopics(TArrArgomenti& topics, int used) {
+    topics.resize(TopicSlots);
+    for (int j = 0; j < used; ++j) {
+        topics[j].RecordSvolti = 0;
+        topics[j].RecordErrori = 0;
+    }
+}
+
+} // namespace
+
+bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateTime& DaData) {
+    if (!DataSet || !DataSet->Active())
+        return false;
+    ClientDataSet& archive = *DataSet;
+    const int topicCount = qMin(int(ArrArgomenti.size()), TopicSlots);
+    prepareTopics(c.ArgNormali, topicCount);
+    prepareTopics(c.ArgDifficili, topicCount);
+    prepareTopics(c.ArgEsame, topicCount);
+
+    // The practice kinds, in the order their counters are kept, with their topic arrays.
+    const std::array<Kind, 3> practice = {{{"dtNormali", "rsNormali", QLatin1Char('N')},
+                                           {"dtDifficili", "rsDifficili", QLatin1Char('D')},
+                                           {"dtEsame", "rsEsame", QLatin1Char('E')}}};
+    const std::array<TArrArgomenti*, 3> topicArrays = {&c.ArgNormali, &c.ArgDifficili, &c.ArgEsame};
+    const std::array<int*, 3> svolte = {&c.SvolteNormali, &c.SvolteDifficili, &c.SvolteEsame};
+    const std::array<int*, 3> errate = {&c.ErrateNormali, &c.ErrateDifficili, &c.ErrateEsame};
+    const Kind dubbie = {"dtDubbie", "rsDubbie", QLatin1Char('B')};
+    const Kind errori = {"dtErrori", "rsErrori", QLatin1Char('R')};
+
+    const bool onStick = OperateMode == omCustomKey;
+    const Field& indice = archive.FieldByName(QStringLiteral("Indice"));
+    const Field& tagSk = archive.FieldByName(QStringLiteral("TagSk"));
+    for (archive.First(); !archive.Eof(); archive.Next()) {
+        const QString recordTopic = indice.AsString();
+        const QString tag = tagSk.AsString();
+        for (std::size_t k = 0; k < practice.size(); ++k) {
+            if (onStick && tag != practice[k].stickLetter)
+                continue;
+            const Answer answer = answerOf(archive, practice[k], DaData);
+            for (int j = 0; j < topicCount; ++j) {
+                if (ArrArgomenti[j].Indice != recordTopic)
+                    continue;
+                TArgomento& entry = (*topicArrays[k])[j];
+                entry.RecordSvolti += answer.done;
+                entry.RecordErrori += answer.wrong;
+            }
+            *svolte[k] += answer.done;
+            *errate[k] += answer.wrong;
+        }
+        const Answer doubtful = answerOf(archive, dubbie, DaData);
+        c.SvolteDubbie += doubtful.done;
+        c.ErrateDubbie += doubtful.wrong;
+        const Answer review = answerOf(archive, errori, DaData);
+        c.SvolteErrori += review.done;
+        c.ErrateErrori += review.wrong;
+        ++c.TotArchivio;
+        if (onStick) {
+            c.TotNormali += tag == QLatin1String("N");
+            c.TotEsame += tag == QLatin1String("E");
+            c.TotDifficili += tag == QLatin1String("D");
+            c.TotDubbie += tag == QLatin1String("B");
+            c.TotErrori += tag == QLatin1String("R");
+        }
+    }
+    if (!onStick) {
+        c.TotNormali = c.TotArchivio;
+        c.TotEsame = c.TotArchivio;
+        c.TotDifficili = c.TotArchivio;
+        c.TotDubbie = c.SvolteDubbie;
+        c.TotErrori = c.SvolteErrori;
+    }
+
+    c.NumSchede = QStringLiteral("non disponibile");
+    if (archive.FindField(QStringLiteral("Data")) && archive.Locate(QStringLiteral("nRec"), 1)) {
+        bool isNumber = false;
+        const int counter = archive.FieldByName(QStringLiteral("Data")).AsString().trimmed().toInt(&isNumber);
+        c.NumSchede = QString::number(isNumber ? counter : 0);
+    }
+    return true;
+}

@@ -1,0 +1,78 @@
+#include "engine/QuizSession.h"
+
+#include "engine/SessionReport.h"
+#include "shell/Globals.h"
+#include "shell/InfoCustomRecord.h"
+#include "shell/Log.h"
+
+namespace {
+
+// Reading starts from the defaults; the names come from the students list and stay.
+void resetInfoCustomAllievo() {
+    const QString cognome = InfoCustomAllievo.Cogn_Allievo;
+    const QString nome = InfoCustomAllievo.Nome_Allievo;
+    InfoCustomAllievo = InfoCustomIniziale(ModoQuiz);
+    InfoCustomAllievo.Cogn_Allievo = cognome;
+    InfoCustomAllievo.Nome_Allievo = nome;
+}
+
+} // namespace
+
+bool QuizSession::ArkInfoCustomAllievo(ClientDataSet* ADataSet, TReadWrite Mode) {
+    WriteLog(QString(), 5,
+             QStringLiteral("TFormSimVr.ArkInfoCustomAllievo() - Begin informazioni custom allievo... - Mode: ") +
+                 enumName(Mode) + QStringLiteral(" - File: ") + (ADataSet ? ADataSet->FileName() : QString()));
+    if (Mode == rwRead)
+        resetInfoCustomAllievo();
+    else if (OperateMode == omVtHome)
+        InfoCustomAllievo.LinguaTxtDom = static_cast<TLinguaggioId>(IdLingua);
+
+    if (!ADataSet || !ADataSet->Active() || !ADataSet->FindField(QStringLiteral("Data")))
+        return false;
+
+    ClientDataSet& archive = *ADataSet;
+    archive.DisableControls();
+    const ClientDataSet::Bookmark where = archive.GetBookmark();
+    const bool wasFiltered = archive.Filtered();
+    archive.SetFiltered(false);
+
+    bool result = false;
+    QString error;
+    if (Mode == rwRead) {
+        result = LeggiInfoCustom(archive, InfoCustomAllievo);
+        // The text language also picks the interface column, of which there are four.
+        if (InfoCustomAllievo.LinguaTxtDom > liSloveno)
+            InfoCustomAllievo.LinguaTxtDom = liItaliano;
+        if (result && hooks.setQuizVolume)
+            hooks.setQuizVolume(InfoCustomAllievo.VolumeAuQuiz);
+    } else {
+        result = ScriviInfoCustom(archive, InfoCustomAllievo);
+        if (!result) {
+            error = archive.ErrorString();
+            archive.Cancel();
+        }
+    }
+
+    archive.SetFiltered(wasFiltered);
+    if (archive.BookmarkValid(where))
+        archive.GotoBookmark(where);
+    archive.EnableControls();
+    WriteLog(QString(), 5,
+             QStringLiteral("TFormSimVr.ArkInfoCustomAllievo() - End informazioni custom allievo = ") +
+                 TrueFalse(result));
+
+    if (!result) {
+        ReportFailure(QStringLiteral(
+                          "TFormSimVr.ArkInfoCustomAllievo() > Errore di accesso ai dati InfoCustom dell'allievo. - ") +
+                          error,
+                      QStringLiteral("Errore durante l'accesso ai dati InfoCustom dell'allievo."),
+                      QStringLiteral("TFormSimVr.ArkInfoCustomAllievo() - ") + error);
+        return false;
+    }
+    // Topic titles come in the question-text language.
+    if (InfoCustomAllievo.LinguaTxtDom != IdLingua) {
+        IdLingua = InfoCustomAllievo.LinguaTxtDom;
+        initMasterFiles(InfoCustomAllievo.ModalitaQuiz);
+    }
+    return true;
+}

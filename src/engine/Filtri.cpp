@@ -1,0 +1,163 @@
+#include "engine/Filtri.h"
+
+#include "engine/QuizSession.h"
+#include "shell/Globals.h"
+#include "shell/Log.h"
+#include "shell/Opzioni.h"
+#include "shell/TrkTools.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int MaxTopicNumber = 31; // topic sets are 32-bit words whose element n is topic n - 1
+
+bool hasDate(ClientDataSet& record, const QString& field) {
+    return TrkToolsText::DateTimeValido(record.FieldByName(field).Value());
+}
+
+bool isFalse(ClientDataSet& record, const QString& field) {
+    return TrkToolsText::BooleanFalso(record.FieldByName(field).Value());
+}
+
+bool passesKindTest(ClientDataSet& record, bool accept) {
+    switch (TipoSequenza) {
+    case tsNormale:
+    case tsDifficile:
+        return !hasDate(record, CampoDataSequenza(TipoSequenza));
+    case tsEsame:
+        return true;
+    case tsDubbia:
+    case tsErrore:
+        return hasDate(record, CampoDataSequenza(TipoSequenza)) && isFalse(record, CampoRisultatoSequenza(TipoSequenza));
+    default:
+        return accept;
+    }
+}
+
+// The letter a stick archive gives the questions assigned to a kind; empty for the kinds a stick
+// does not assign.
+QString stickTag(TTipoSequenza kind) {
+    switch (kind) {
+    case tsNormale:
+        return QStringLiteral("N");
+    case tsEsame:
+        return QStringLiteral("E");
+    case tsDifficile:
+        return QStringLiteral("D");
+    default:
+        return QString();
+    }
+}
+
+bool inSelectedTopic(ClientDataSet& record) {
+    const QString indice = record.FieldByName(QStringLiteral("Indice")).AsString();
+    const int topics = qMin(MaxTopicNumber, int(ArrArgomenti.size()));
+    for (int n = 1; n <= topics; ++n)
+        if (ArgomentiSelezionati.contains(n) && ArrArgomenti[n - 1].Indice == indice)
+            return true;
+    return false;
+}
+
+bool isByTopic(TTipoOrdineSq order) {
+    return order == toArgomentoMista || order == toArgSequenziale;
+}
+
+bool innerMenuEnabled() {
+    return Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PEnableMenuInterno")) == QLatin1String("Abilitata");
+}
+
+void call(const std::function<void()>& hook) {
+    if (hook)
+        hook();
+}
+
+} // namespace
+
+QString CampoDataSequenza(TTipoSequenza TipoSeq) {
+    switch (TipoSeq) {
+    case tsNormale:
+        return QStringLiteral("dtNormali");
+    case tsEsame:
+        return QStringLiteral("dtEsame");
+    case tsDifficile:
+        return QStringLiteral("dtDifficili");
+    case tsDubbia:
+        return QStringLiteral("dtDubbie");
+    case tsErrore:
+        return QStringLiteral("dtErrori");
+    default:
+        return QString();
+    }
+}
+
+QString CampoRisultatoSequenza(TTipoSequenza TipoSeq) {
+    const QString date = CampoDataSequenza(TipoSeq);
+    return date.isEmpty() ? QString() : QStringLiteral("rs") + date.mid(2);
+}
+
+void OnFilterRecordAllievo(ClientDataSet& DataSet, bool& Accept) {
+    Accept = passesKindTest(DataSet, Accept);
+    if (Accept && OperateMode == omCustomKey) {
+        const QString tag = stickTag(TipoSequenza);
+        if (!tag.isEmpty())
+            Accept = DataSet.FieldByName(QStringLiteral("TagSk")).AsString() == tag;
+    }
+    if (Accept && isByTopic(TipoOrdineSq) && TipoSequenza != tsEsame)
+        Accept = inSelectedTopic(DataSet);
+}
+
+bool OrdinaPer(ClientDataSet& ADataSet, const QString& NameIndex, const QString& FieldIndex,
+               ClientDataSet::IndexOptions Options) {
+    bool defined = false;
+    for (const ClientDataSet::IndexDef& def : ADataSet.IndexDefs())
+        defined = defined || def.name == NameIndex;
+    if (!defined && !ADataSet.AddIndex(NameIndex, FieldIndex, Options))
+        return false;
+    if (!ADataSet.SetIndexName(NameIndex))
+        return false;
+    ADataSet.First();
+    return true;
+}
+
+bool PredisponiFiltri(QuizSession& session, const TFiltriHooks& hooks) {
+    ClientDataSet* archive = session.CdsAllievo();
+    if (!archive || !archive->Active())
+        return false;
+    archive->SetFiltered(false);
+
+    bool ordered = true;
+    if (TipoSequenza == tsEsame || !isByTopic(TipoOrdineSq)) {
+        call(hooks.abilitaStatistiche);
+    } else {
+        call(hooks.pulisciDomanda);
+        ArgomentiSelezionati = hooks.sceltaArgomenti ? hooks.sceltaArgomenti() : TTopicSet();
+        if (ArgomentiSelezionati.isEmpty()) {
+            call(innerMenuEnabled() ? hooks.clearInterfaccia : hooks.gotoMenuGenerale);
+            return false;
+        }
+        if (TipoOrdineSq == toArgSequenziale)
+            ordered = OrdinaPer(*archive, QLatin1String(NomeIndiceNRec), QStringLiteral("IdMaster"),
+                                ClientDataSet::IndexOption::Primary);
+    }
+    if (ordered && TipoSequenza == tsDifficile)
+        ordered = OrdinaPer(*archive, QLatin1String(NomeIndiceDifficolta), QStringLiteral("Difficolta"),
+                            ClientDataSet::IndexOption::Descending);
+    if (!ordered) {
+        const QString error = archive->ErrorString();
+        WriteLog(QString(), 2,
+                 QStringLiteral("TFormSimVr.PredisponiFiltri > Impossibile filtrare il database allievo. - "
+                                "TTipoSequenza: ") +
+                     enumName(TipoSequenza) + QStringLiteral(" - Eccezione: ") + error);
+        rkTools.vTShowMessage(nullptr, {QStringLiteral("Impossibile filtrare l'archivio dell'allievo."),
+                                        QStringLiteral("TFormSimVr.PredisponiFiltri - TTipoSequenza: ") +
+                                            enumName(TipoSequenza) + QStringLiteral(" - ") + error});
+        return false;
+    }
+
+    QCoreApplication::processEvents();
+    archive->SetFiltered(TipoSequenza != tsNulla);
+    if (TipoSequenza == tsEsame)
+        call(hooks.avviaSimulazioneEsame);
+    return true;
+}

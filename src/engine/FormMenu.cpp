@@ -1,0 +1,7 @@
+#include "engine/FormMenu.h"
+
+TFormMenu* FormMenu = nullptr;
+
+TFormMenu::TFormMenu() : TGlobalForm(FormMenu) {
+    setObjectName(QStringLiteral("FormMenu"));
+}

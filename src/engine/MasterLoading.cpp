@@ -1,0 +1,258 @@
+#include "engine/QuizSession.h"
+
+#include "engine/SessionReport.h"
+#include "platform/PathMap.h"
+#include "shell/Globals.h"
+#include "shell/Log.h"
+#include "shell/QuizFiles.h"
+#include "shell/ToolsText.h"
+#include "shell/XmlIni.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <optional>
+
+namespace {
+
+constexpr int MaxTopics = 31; // topic selections are 32-bit sets whose element n is topic n - 1
+constexpr int TopicCaptionLength = 45;
+
+const QString MasterUserLine = QStringLiteral("Attenzione, impossibile accedere al database master.");
+const QString TopicsMissingUserLine = QStringLiteral("Attenzione, impossibile accedere alla lista degli argomenti.");
+const QString TopicsUnreadableUserLine = QStringLiteral("Attenzione, impossibile accedere alla lista argomenti.");
+
+// Why a loaded master cannot serve the student files, or nothing when it can: every identifier
+// must fit the four digits of the history's answer list.
+std::optional<QString> unusableIdentifiers(ClientDataSet& master) {
+    Field* id = master.FindField(QStringLiteral("Id"));
+    if (!id)
+        return QStringLiteral("il campo Id non esiste");
+    for (master.First(); !master.Eof(); master.Next()) {
+        const int value = id->AsInteger();
+        if (id->IsNull() || value < MinIdMaster || value > MaxIdMaster)
+            return QStringLiteral("Id %1 non valido alla domanda n. %2: sono ammessi solo Id da %3 a %4")
+                .arg(id->AsString())
+                .arg(master.RecNo())
+                .arg(MinIdMaster)
+                .arg(MaxIdMaster);
+    }
+    master.First();
+    return std::nullopt;
+}
+
+// How many master statements carry each topic key.
+QHash<QString, int> statementsPerTopic(ClientDataSet& master) {
+    QHash<QString, int> counts;
+    if (!master.Active())
+        return counts;
+    Field& indice = master.FieldByName(QStringLiteral("Indice"));
+    const ClientDataSet::Bookmark where = master.GetBookmark();
+    master.DisableControls();
+    for (master.First(); !master.Eof(); master.Next())
+        ++counts[indice.AsString()];
+    if (master.BookmarkValid(where))
+        master.GotoBookmark(where);
+    master.EnableControls();
+    return counts;
+}
+
+QString topicSection(int index) {
+    return QStringLiteral("Argomento_") + (QStringLiteral("00") + QString::number(index)).right(2);
+}
+
+QString doneLetter(TTipoSequenza typeSeq) {
+    switch (typeSeq) {
+    case tsDifficile:
+        return QStringLiteral("D");
+    case tsDubbia:
+        return QStringLiteral("B");
+    case tsErrore:
+        return QStringLiteral("R");
+    default:
+        return QStringLiteral("N");
+    }
+}
+
+// Whether an archive record counts as done (for doubtful and wrong ones: still open) in a kind.
+bool isDone(ClientDataSet& archive, TTipoSequenza typeSeq) {
+    auto dateSet = [&](const char* field) {
+        return TrkToolsText::DateTimeValido(archive.FieldByName(QLatin1String(field)).Value());
+    };
+    auto resultFalse = [&](const char* field) {
+        return TrkToolsText::BooleanFalso(archive.FieldByName(QLatin1String(field)).Value());
+    };
+    switch (typeSeq) {
+    case tsErrore:
+        return dateSet("dtErrori") && resultFalse("rsErrori");
+    case tsDubbia:
+        return dateSet("dtDubbie") && resultFalse("rsDubbie");
+    case tsDifficile:
+        return dateSet("dtDifficili");
+    default:
+        return dateSet("dtNormali");
+    }
+}
+
+} // namespace
+
+QString masterFolderFile(const QString& name) {
+    const QString inMasters = platform::PathMap::resolveFile(PathMst, name);
+    return QFileInfo::exists(inMasters) ? inMasters : platform::PathMap::resolveFile(PathPrg, name);
+}
+
+QString TopicButtonCaption(const QString& testo) {
+    const QString blanks(5, QLatin1Char(' '));
+    if (testo.size() > TopicCaptionLength)
+        return blanks + testo.left(TopicCaptionLength) + QStringLiteral("...");
+    return blanks + testo;
+}
+
+bool QuizSession::CaricaMaster(const QString& NomeDatabase) {
+    return loadMaster(m_master, NomeDatabase);
+}
+
+bool QuizSession::loadMaster(ClientDataSet& master, const QString& NomeDatabase) {
+    if (!QFileInfo::exists(NomeDatabase)) {
+        ReportFailure(QStringLiteral("TFormSimVr.CaricaMaster() > Il file db master non esiste - NomeDatabase: ") +
+                          NomeDatabase,
+                      MasterUserLine,
+                      QStringLiteral("TFormSimVr.CaricaMaster() - il file ") + Quoted(NomeDatabase) +
+                          QStringLiteral(" non esiste."));
+        return false;
+    }
+    auto refuse = [&](const QString& error) {
+        ReportFailure(QStringLiteral("TFormSimVr.CaricaMaster() > Database master non accessibile - NomeDatabase: ") +
+                          NomeDatabase + QStringLiteral(" - Eccezione: ") + error,
+                      MasterUserLine,
+                      QStringLiteral("TFormSimVr.CaricaMaster() - NomeDatabase: ") + NomeDatabase +
+                          QStringLiteral(" - ") + error);
+        return false;
+    };
+    if (!master.LoadFromFile(NomeDatabase))
+        return refuse(master.ErrorString());
+    master.SetFileName(NomeDatabase);
+    if (const std::optional<QString> reason = unusableIdentifiers(master)) {
+        // A master the student files cannot describe must not stay behind for them to be built on.
+        master.Close();
+        return refuse(*reason);
+    }
+    return master.RecordCount() > 0;
+}
+
+bool QuizSession::CaricaArgomenti(const QString& NomeFileXml) {
+    bool result = false;
+    if (!QFileInfo::exists(NomeFileXml)) {
+        ReportFailure(
+            QStringLiteral("TFormSimVr.CaricaArgomenti() > Il file della lista argomenti non esiste - NomeFileXml: ") +
+                NomeFileXml,
+            TopicsMissingUserLine,
+            QStringLiteral("TFormSimVr.CaricaArgomenti() - il file ") + Quoted(NomeFileXml) +
+                QStringLiteral(" non esiste."));
+    } else {
+        try {
+            const TXmlIni ini(NomeFileXml);
+            const int totale = ini.ReadInteger(QStringLiteral("Lista_Argomenti"), QStringLiteral("Totale"), -1);
+            // More topics than a selection set can name is as unusable as none.
+            if (totale < 1 || totale > MaxTopics) {
+                ReportFailure(
+                    QStringLiteral("TFormSimVr.CaricaArgomenti() > Lista argomenti vuota o corrotta - NomeFileXml: ") +
+                        NomeFileXml,
+                    TopicsMissingUserLine,
+                    QStringLiteral("TFormSimVr.CaricaArgomenti() - il file ") + Quoted(NomeFileXml) +
+                        QStringLiteral(" è vuoto o corrotto."));
+            } else {
+                const QHash<QString, int> totals = statementsPerTopic(m_master);
+                ArrArgomenti.resize(totale);
+                const QString testoKey = QStringLiteral("Testo") + QString::number(IdLingua);
+                for (int i = 0; i < totale; ++i) {
+                    const QString section = topicSection(i);
+                    TArgomento& topic = ArrArgomenti[i];
+                    topic.Testo = ini.ReadString(section, testoKey, QString());
+                    topic.Indice = ini.ReadString(section, QStringLiteral("Indice"), QString());
+                    topic.Argomento = ini.ReadString(section, QStringLiteral("Argomento"), QString()).left(1);
+                    topic.SubArgomento = ini.ReadString(section, QStringLiteral("SubArgomento"), QString()).left(2);
+                    topic.RecordTotali = totals.value(topic.Indice, 0);
+                    topic.RecordSvolti = 0;
+                }
+                result = !ArrArgomenti.isEmpty();
+            }
+        } catch (const TXmlIniError& error) {
+            ReportFailure(
+                QStringLiteral("TFormSimVr.CaricaArgomenti() > Lista argomenti non accessibile - NomeFileXml: ") +
+                    NomeFileXml + QStringLiteral(" - Eccezione: ") + error.message(),
+                TopicsUnreadableUserLine,
+                QStringLiteral("TFormSimVr.CaricaArgomenti() - NomeFileXml: ") + NomeFileXml + QStringLiteral(" - ") +
+                    error.message());
+        }
+    }
+    if (hooks.topicsLoaded)
+        hooks.topicsLoaded();
+    return result;
+}
+
+void QuizSession::GetNumDomandePerArg(ClientDataSet* ADataSet, TTipoSequenza TypeSeq, bool DisableFull) {
+    if (ADataSet && ADataSet->Active()) {
+        ClientDataSet& archive = *ADataSet;
+        archive.DisableControls();
+        const bool wasFiltered = archive.Filtered();
+        archive.SetFiltered(false);
+
+        QHash<QString, QList<int>> topicsByKey;
+        for (int i = 0; i < ArrArgomenti.size(); ++i)
+            topicsByKey[ArrArgomenti[i].Indice].append(i);
+        QList<int> totals(ArrArgomenti.size(), 0);
+        QList<int> done(ArrArgomenti.size(), 0);
+
+        const QString letter = doneLetter(TypeSeq);
+        // Stick archives carry one letter per sequence kind; doubtful and wrong answers are counted
+        // whatever kind the statement was assigned to.
+        const bool byStickLetter =
+            OperateMode == omCustomKey && letter != QLatin1String("B") && letter != QLatin1String("R");
+        Field& indice = archive.FieldByName(QStringLiteral("Indice"));
+        Field& tagSk = archive.FieldByName(QStringLiteral("TagSk"));
+        for (archive.First(); !archive.Eof(); archive.Next()) {
+            const auto topics = topicsByKey.constFind(indice.AsString());
+            if (topics == topicsByKey.constEnd())
+                continue;
+            if (byStickLetter && tagSk.AsString() != letter)
+                continue;
+            const bool recordDone = isDone(archive, TypeSeq);
+            for (int i : *topics) {
+                ++totals[i];
+                if (recordDone)
+                    ++done[i];
+            }
+        }
+        for (int i = 0; i < ArrArgomenti.size(); ++i) {
+            ArrArgomenti[i].RecordTotali = totals[i];
+            ArrArgomenti[i].RecordSvolti = done[i];
+        }
+        archive.SetFiltered(wasFiltered);
+        archive.EnableControls();
+    }
+    if (hooks.topicsCounted)
+        hooks.topicsCounted(TypeSeq, DisableFull);
+}
+
+bool QuizSession::LoadMasterFilesForModeQuiz(TModalitaQuiz mode) {
+    const TMasterFiles files = MasterFilesForModeQuiz(mode);
+    if (files.master.isEmpty())
+        return false;
+    if (!QDir(PathMst).exists()) {
+        WriteLog(QString(), 3,
+                 QStringLiteral("TFormLogin.InitMasterFilesForModeQuiz - Percorso ") + Quoted(PathMst) +
+                     QStringLiteral(" non valido, accesso ai db Master e Argomenti impossibile."));
+        return false;
+    }
+    const bool masterLoaded = CaricaMaster(masterFolderFile(files.master));
+    const bool topicsLoaded = CaricaArgomenti(masterFolderFile(files.topics));
+    return masterLoaded && topicsLoaded;
+}
+
+bool QuizSession::initMasterFiles(TModalitaQuiz mode) {
+    if (hooks.initMasterFilesForModeQuiz)
+        return hooks.initMasterFilesForModeQuiz(mode);
+    return LoadMasterFilesForModeQuiz(mode);
+}

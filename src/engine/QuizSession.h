@@ -1,0 +1,140 @@
+#pragma once
+
+#include "dataset/ClientDataSet.h"
+#include "engine/DomandeEsame.h"
+#include "shell/StudentArchiveService.h"
+#include "shell/Vocabulary.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The question bank and the logged-in student's files behind the quiz form: the master of the
+// current quiz mode (CdsMaster) with its topic list (the global ArrArgomenti), the student's
+// question archive (CdsAllievo) and exam-sheet history (CdsStoricoSchede), and the sheet being
+// taken. The quiz form owns one; the exam windows, the results and the school administration
+// work on its data sets. Everything runs on the GUI thread.
+//
+// Failures are logged and shown as message boxes here and answered with false, so callers only
+// decide whether to go on.
+//
+// The session also builds the files of students who are not logged in, for the students list
+// (register it with setStudentArchiveService()).
+class QuizSession final : public StudentArchiveService {
+public:
+    // What the windows and the neighbouring services plug in; an empty hook does nothing (or the
+    // default named below).
+    struct Hooks {
+        // Loads master and topic list of a quiz mode: the login's routine, which also loads the
+        // textbook. Empty: LoadMasterFilesForModeQuiz().
+        std::function<bool(TModalitaQuiz)> initMasterFilesForModeQuiz;
+        // The topic chooser rebuilds its buttons from ArrArgomenti (captions: TopicButtonCaption()).
+        std::function<void()> topicsLoaded;
+        // The topic chooser refreshes its buttons and bars from fresh counts in ArrArgomenti.
+        std::function<void(TTipoSequenza typeSeq, bool disableFull)> topicsCounted;
+        // Stick edition: the stick is still reachable; false when the student gave up, and then
+        // nothing is saved.
+        std::function<bool()> checkDriveConnect;
+        // The quiz form clears its question and help panels.
+        std::function<void()> pulisciInterfaccia;
+        // The question audio takes the student's volume.
+        std::function<void(int volume)> setQuizVolume;
+        // The record filter of the student archive (by sequence kind and topics).
+        ClientDataSet::FilterRecordEvent onFilterRecordAllievo;
+        // The program's command line without the program name ("-rebuild" of the home edition).
+        std::function<QStringList()> commandLineParameters;
+    };
+
+    QuizSession();
+    ~QuizSession() override;
+    QuizSession(const QuizSession&) = delete;
+    QuizSession& operator=(const QuizSession&) = delete;
+
+    Hooks hooks;
+
+    // How long the notices of an incompatible archive stay (MessaggioAvviso's tDelay: below zero the
+    // notice closes itself after that many milliseconds). Tests shorten them.
+    struct NoticeDelays {
+        int refusedOnClient = -6000;
+        int beforeRebuild = 2500;
+    };
+    NoticeDelays noticeDelays;
+
+    ClientDataSet& CdsMaster() { return m_master; }
+    ClientDataSet* CdsAllievo() { return m_allievo.get(); }       // null until an archive is opened
+    ClientDataSet* CdsStoricoSchede() { return m_storico.get(); } // null until a history is opened
+    TArrDomandeEsame& ArrDomandeEsame() { return m_domandeEsame; }
+
+    // --- Question master and topic list ------------------------------------------------------------
+    // Opens a master file into CdsMaster; true when it holds at least one statement. A master whose
+    // identifiers do not fit the history's answer list (1..9999) is refused.
+    bool CaricaMaster(const QString& NomeDatabase);
+    // Reads a topic list into ArrArgomenti, counting each topic's statements in CdsMaster; true when
+    // at least one topic was read. The chooser's buttons are rebuilt in every case.
+    bool CaricaArgomenti(const QString& NomeFileXml);
+    // Counts, per topic of ArrArgomenti, the statements of an archive and those done in one sequence
+    // kind (for doubtful and wrong ones: those still open), then lets the chooser refresh.
+    void GetNumDomandePerArg(ClientDataSet* ADataSet, TTipoSequenza TypeSeq, bool DisableFull);
+    // Master and topic list of a mode from PathMst, each falling back to PathPrg.
+    bool LoadMasterFilesForModeQuiz(TModalitaQuiz mode);
+
+    // --- Student archive ---------------------------------------------------------------------------
+    // Writes an archive file with the archive layout, with one record per master statement when
+    // MasterFill is true.
+    bool MakeDataSet(const QString& NomeFileCds, ClientDataSet* DataSetMaster, bool MasterFill);
+    // Builds the student's archive anew from the master of the mode; CdsAllievo is left closed.
+    bool CreaNuovoAllievo(int codice, TModalitaQuiz modo);
+    // Opens the student's archive file into CdsAllievo.
+    bool OpenArchivioAllievo(int codice, bool Build);
+    // Loads the master of the mode, opens and checks the archive (rebuilding an incompatible one),
+    // opens the history and reads and rewrites the custom record.
+    bool ApriArchivioAllievo(int codice, bool Build, TModalitaQuiz modo);
+    bool SaveDatabaseAllievo();
+
+    // --- Exam-sheet history ------------------------------------------------------------------------
+    // Replaces the student's history by an empty one; CdsStoricoSchede is left freed.
+    bool CreaNuovoStorico(int codice);
+    bool OpenArchivioStorico(int codice);
+    bool SaveDatabaseStorico();
+
+    // Reads (rwRead) or raises (rwWrite) the exam-sheet counter of the archive; rwWrite also appends
+    // the history record of the sheet in ArrDomandeEsame (numDomande positions, TotErroriSk errors)
+    // and saves archive and history, the archive first so that the counter it carries is never
+    // behind the history. Returns the counter, -1 on failure. `owner` names the exam window in the
+    // log lines ("TFNewSim", "TFSimCde" ...).
+    int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDomande, const QString& owner);
+
+    // A fresh archive on the master of `modo` and an empty history for a student who is not the
+    // one in the session; the session's master, archive and history stay as they are.
+    bool creaArchiviAllievo(int codice, TModalitaQuiz modo) override;
+
+    // --- Custom record -----------------------------------------------------------------------------
+    // rwRead fills InfoCustomAllievo from records 1..7 of an archive, rwWrite stores it there (posted,
+    // not saved). True when the archive was open with a Data field and every step succeeded.
+    bool ArkInfoCustomAllievo(ClientDataSet* ADataSet, TReadWrite Mode);
+
+private:
+    bool initMasterFiles(TModalitaQuiz mode);
+    bool loadMaster(ClientDataSet& master, const QString& NomeDatabase);
+    bool writeEmptyStorico(const QString& name);
+    bool saveStorico(ClientDataSet& history);
+    bool rebuildArchive(int codice, TModalitaQuiz& modo);
+    bool stickReachable();
+    void freeArchivio();
+    void freeStorico();
+    int raiseOrReadCounter(TReadWrite Mode, const QString& owner);
+
+    ClientDataSet m_master;
+    std::unique_ptr<ClientDataSet> m_allievo;
+    std::unique_ptr<ClientDataSet> m_storico;
+    TArrDomandeEsame m_domandeEsame;
+    bool m_rebuilding = false;
+};
+
+// A master or topic list file: in PathMst, or in PathPrg when PathMst has none of that name.
+QString masterFolderFile(const QString& name);
+
+// The caption of a topic button: five blanks and the first 45 characters of the title, with "..."
+// when the title was longer.
+QString TopicButtonCaption(const QString& testo);

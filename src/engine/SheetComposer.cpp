@@ -1,0 +1,333 @@
+#include "engine/SheetComposer.h"
+
+#include "dataset/ClientDataSet.h"
+#include "engine/QuizSession.h"
+#include "engine/RandomDraw.h"
+#include "engine/RandomSource.h"
+#include "engine/Scoring.h"
+#include "engine/SessionReport.h"
+#include "engine/SheetDiagnostics.h"
+#include "shell/Globals.h"
+#include "shell/Log.h"
+#include "shell/TrkTools.h"
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+constexpr int MopedChapters = 10;
+constexpr int MaxListDraws = 121; // draws that try to avoid the questions already listed
+
+bool isTripletMode() {
+    return ModoQuiz == mqCig || ModoQuiz == mqCapB;
+}
+
+bool newInGroup(int q) {
+    return rkTools.NonPresenteNellaTerzina(q);
+}
+
+bool ctrlAltHeld() {
+    return rkTools.CtrlKeyPressed(VK_CONTROL) && rkTools.CtrlKeyPressed(VK_MENU);
+}
+
+// Whether the archive record under the cursor has been answered in exam mode.
+bool answeredInExam(ClientDataSet& dataSet) {
+    return !dataSet.FieldByName(QStringLiteral("dtEsame")).AsString().trimmed().isEmpty();
+}
+
+// The statement at position p is also at another position from 1 to last.
+bool repeatsUpTo(const TArrDomandeEsame& sheet, int p, int last) {
+    for (int k = 1; k <= last; ++k)
+        if (k != p && sheet[k].IdMaster == sheet[p].IdMaster)
+            return true;
+    return false;
+}
+
+QString padded(int value, int width) {
+    return TrkToolsText::PadL0(value, width);
+}
+
+} // namespace
+
+void ShuffleArrCapitoliEsame(ChapterScheme scheme, RandomSource& random) {
+    QStringList& chapters = chapterArray(scheme);
+    if (scheme == ChapterScheme::CG) {
+        QStringList order;
+        for (int chapter = 1; chapter <= MopedChapters; ++chapter)
+            order << QString::number(chapter);
+        for (int j = 0; j < MopedChapters; ++j)
+            order.swapItemsAt(j, random.bounded(MopedChapters));
+        chapters.clear();
+        for (int k = 0; k < 3 * MopedChapters; ++k)
+            chapters << (QStringLiteral("00") + order[k / 3]).right(2);
+        return;
+    }
+    chapters = chapterScheme(scheme);
+    const int n = int(chapters.size());
+    for (int i = 0; i < n; ++i)
+        chapters.swapItemsAt(i, random.bounded(n));
+}
+
+bool SheetComposer::setRange(ClientDataSet& dataSet, const QString& capitolo, const QString* blocco,
+                             bool soloNonSvolte) {
+    if (SetRangeCapitolo(dataSet, capitolo, blocco, soloNonSvolte))
+        return true;
+    m_rangeError = dataSet.ErrorString();
+    return false;
+}
+
+int SheetComposer::estraiDomandaNonEstratta(ClientDataSet& dataSet, int p, int& l) {
+    TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
+    for (int draws = 1;; ++draws) {
+        m_draw.drawInto(sheet, p, dataSet, TipoSequenza, true, 0);
+        if (ModoQuiz == mqCig)
+            m_draw.EliminaDoppieEventualiCig(dataSet, sheet, p, l);
+        if (draws >= MaxListDraws || !ListaEstratte.contains(QString::number(sheet[p].IdMaster)))
+            break;
+    }
+    if (sheet[p].IdMaster != 0)
+        ListaEstratte << QString::number(sheet[p].IdMaster);
+    return sheet[p].IdMaster;
+}
+
+void SheetComposer::drawStandard(ClientDataSet& dataSet, int q, int excluded, int& l) {
+    TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
+    const bool useList = m_forBuildKey || OperateMode == omCustomKey;
+    // A group whose not yet answered statements are all on the sheet already would draw the same
+    // statement forever: the repetition is bounded like the moped repair's, and widenInGroup goes on.
+    for (int tries = 1;; ++tries) {
+        if (useList) {
+            estraiDomandaNonEstratta(dataSet, q, l);
+        } else {
+            m_draw.drawInto(sheet, q, dataSet, TipoSequenza, false, excluded);
+            if (ModoQuiz == mqCig)
+                m_draw.EliminaDoppieEventualiCig(dataSet, sheet, q, l);
+        }
+        if (l > m_numDomande && StatoDebug == 2)
+            WriteLog(QString(), 1,
+                     QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim > Attenzione quesiti doppi! - TipoSequenza: ") +
+                         enumName(TipoSequenza) + QStringLiteral(" - forBuildKey: ") + TrueFalse(m_forBuildKey) +
+                         QStringLiteral(" - ModalitàQuiz: ") + enumName(ModoQuiz) + QStringLiteral(" - RecordCount: ") +
+                         QString::number(dataSet.RecordCount()));
+        if (!isTripletMode() || newInGroup(q) || l > m_numDomande || tries > m_numDomande + 1)
+            return;
+    }
+}
+
+// The group's statements not yet answered are all on the sheet: takes one of its answered ones,
+// drawn at random or, failing that, the first one the group does not hold yet. True when the
+// statement taken had been answered in exam mode.
+bool SheetComposer::widenInGroup(ClientDataSet& dataSet, int q, const QString& capitolo, const QString& blocco,
+                                 int excluded) {
+    TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
+    if (!setRange(dataSet, capitolo, &blocco, false))
+        return false;
+    for (int n = 0; n < m_numDomande + 2 && !newInGroup(q); ++n)
+        m_draw.drawInto(sheet, q, dataSet, TipoSequenza, true, excluded);
+    for (dataSet.First(); !newInGroup(q) && !dataSet.Eof(); dataSet.Next()) {
+        sheet[q].IdMaster = dataSet.FieldByName(QStringLiteral("IdMaster")).AsInteger();
+        sheet[q].nRecAl = dataSet.FieldByName(QStringLiteral("nRec")).AsInteger();
+        sheet[q].Blocco = dataSet.FieldByName(QStringLiteral("Blocco")).AsString();
+        if (newInGroup(q))
+            break;
+    }
+    if (m_forBuildKey || OperateMode == omCustomKey)
+        ListaEstratte << QString::number(sheet[q].IdMaster);
+    return dataSet.Locate(QStringLiteral("nRec"), sheet[q].nRecAl) && answeredInExam(dataSet);
+}
+
+void SheetComposer::reportFallback(int q, const QString& capitolo, int available) {
+    const TDomandaEsame& question = m_session.ArrDomandeEsame()[q];
+    m_report += padded(q, 2) + QStringLiteral(") -> Cap: ") + capitolo + QStringLiteral(" -> domande disp. ") +
+                padded(available, 3) + QStringLiteral(" -> PESCA ANCHE GIÀ SVOLTE -> ") +
+                TrkToolsText::PadLs(question.IdMaster, 5) + QStringLiteral(" -> Blocco: ") + question.Blocco +
+                QStringLiteral(" --> GiàSv: ") + QString::number(m_giaSvolte) + CrLf;
+}
+
+// Redraws position k, which repeats position q, until it repeats no position up to q: first in the
+// current view, then among the chapter's answered questions too. The IdMaster drawn first.
+int SheetComposer::redrawRepeat(ClientDataSet& dataSet, int q, int k, const QString& capitolo, const QString* blocco,
+                                int& l) {
+    TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
+    int firstDrawn = 0;
+    for (bool widened : {false, true}) {
+        if (widened && (!repeatsUpTo(sheet, k, q) || !setRange(dataSet, capitolo, blocco, false)))
+            break;
+        const bool anyDone = widened || m_giaSvolte > 0 || dataSet.RecordCount() == 0;
+        for (int draws = 0; draws < MaxListDraws; ++draws) {
+            const int excluded = ModoQuiz == mqCig ? sheet[q - 1].IdMaster : sheet[q].IdMaster;
+            const int drawn = m_draw.drawInto(sheet, k, dataSet, TipoSequenza, anyDone, excluded);
+            if (firstDrawn == 0)
+                firstDrawn = drawn;
+            if (ModoQuiz == mqCig)
+                m_draw.EliminaDoppieEventualiCig(dataSet, sheet, k, l);
+            if (drawn == 0 || !repeatsUpTo(sheet, k, q))
+                break;
+        }
+        if (widened && dataSet.Locate(QStringLiteral("nRec"), sheet[k].nRecAl) && answeredInExam(dataSet))
+            ++m_giaSvolte;
+    }
+    return firstDrawn;
+}
+
+void SheetComposer::removeDuplicates(ClientDataSet& dataSet, int q, const QString& capitolo, const QString* blocco,
+                                     int& l) {
+    TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
+    const int passes = m_giaSvolte + 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int k = 1; k < q; ++k) {
+            if (sheet[q].IdMaster == 0 || sheet[k].IdMaster != sheet[q].IdMaster)
+                continue;
+            if (m_giaSvolte > 0 && !setRange(dataSet, capitolo, blocco, false))
+                return;
+            const int former = sheet[k].IdMaster;
+            int drawn = 0;
+            if (m_forBuildKey) {
+                drawn = estraiDomandaNonEstratta(dataSet, k, l);
+            } else if (ModoQuiz == mqCapB) {
+                m_draw.EliminaDoppieEventualiCap(dataSet, sheet, l);
+                drawn = sheet[k].IdMaster;
+            } else {
+                drawn = redrawRepeat(dataSet, q, k, capitolo, blocco, l);
+            }
+            const QString at = QStringLiteral("ArrDE[%1].IdMaster").arg(k);
+            m_duplicates += QStringLiteral("ArrDE[%1].IdMaster = %2 (%3 = %4)").arg(q).arg(at).arg(sheet[q].IdMaster).arg(
+                                former) +
+                            CrLf + at + QStringLiteral("  -> ") + TrkToolsText::PadLs(drawn, 5) +
+                            QStringLiteral(" -> GiàSv: ") + QString::number(m_giaSvolte) + CrLf + at +
+                            QStringLiteral("  -> ") + TrkToolsText::PadLs(sheet[k].IdMaster, 5) +
+                            QStringLiteral(" -> Blk: ") + sheet[k].Blocco + CrLf + CrLf;
+        }
+    }
+}
+
+bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuildKey) {
+    TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
+    LendExamSheet(sheet);
+    if (OperateMode == omCustomKey)
+        ListaEstratte.clear();
+    m_forBuildKey = forBuildKey;
+    m_numDomande = qMin(GetNumDomXScheda(ModoQuiz), int(TArrDomandeEsame::MaxPosizioni));
+    WriteLog(QString(), 5,
+             QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim > Caricamento dell'array delle schede tipo esame - "
+                            "DataSet: ") +
+                 ADataSet.FileName() + QStringLiteral(" - forBuildKey: ") + TrueFalse(forBuildKey) +
+                 QStringLiteral(" - ModalitàQuiz: ") + enumName(ModoQuiz) + QStringLiteral(" - NumeroDomEsame: ") +
+                 QString::number(m_numDomande) +
+                 QStringLiteral(" (<= High(ArrDomandeEsame): %1)").arg(TArrDomandeEsame::MaxPosizioni));
+
+    m_scoring.AzzeraErrori();
+    m_giaSvolte = 0;
+    m_completa = true;
+    m_rangeError.clear();
+    m_report.clear();
+    m_duplicates.clear();
+    // Positions still holding the previous sheet must not count as repeats of the new one.
+    for (int q = 1; q <= m_numDomande; ++q)
+        sheet[q] = TDomandaEsame();
+
+    const QStringList capitoli = chapterArray(chapterSchemeFor(ModoQuiz));
+    QStringList missing;
+    for (int q = 1; q <= m_numDomande && m_rangeError.isEmpty(); ++q) {
+        const QString capitolo = capitoli.value(q - 1);
+        const bool later = isTripletMode() && !rkTools.PrimaAffdellaTerzina(q);
+        const QString bloccoPrima = q > 1 ? sheet[q - 1].Blocco : QString();
+        const QString* blocco = later ? &bloccoPrima : nullptr;
+        const int excluded = q > 1 ? sheet[q - 1].IdMaster : 0;
+        int l = 0;
+        if (!setRange(ADataSet, capitolo, blocco, true))
+            break;
+        int available = ADataSet.RecordCount();
+        bool answered = false;
+        if (available > 0) {
+            drawStandard(ADataSet, q, excluded, l);
+        } else {
+            if (!setRange(ADataSet, capitolo, blocco, false))
+                break;
+            available = ADataSet.RecordCount();
+            if (m_forBuildKey || OperateMode == omCustomKey)
+                estraiDomandaNonEstratta(ADataSet, q, l);
+            else
+                m_draw.drawInto(sheet, q, ADataSet, TipoSequenza, true, excluded);
+            answered = sheet[q].IdMaster != 0;
+        }
+        if (later && sheet[q].IdMaster != 0 && !newInGroup(q)) {
+            answered = widenInGroup(ADataSet, q, capitolo, bloccoPrima, excluded) || answered;
+            available = ADataSet.RecordCount();
+        }
+        if (answered) {
+            reportFallback(q, capitolo, available);
+            ++m_giaSvolte;
+        } else {
+            m_report += QStringLiteral("Quesito: ") + padded(q, 2) + QStringLiteral(" -> Cap: ") + capitolo +
+                        QStringLiteral(" -> domande disp. ") + padded(available, 3) +
+                        QStringLiteral(" -> pesca standard tra le non svolte -> ") +
+                        TrkToolsText::PadLs(sheet[q].IdMaster, 5) + QStringLiteral(" -> Blk: ") + sheet[q].Blocco +
+                        QStringLiteral(" -> Rec: ") + QString::number(sheet[q].nRecAl) + CrLf;
+        }
+        if (sheet[q].IdMaster == 0 && !missing.contains(capitolo))
+            missing << capitolo;
+        removeDuplicates(ADataSet, q, capitolo, blocco, l);
+        sheet[q].Svolta.clear();
+    }
+    ADataSet.CancelRange();
+    if (!m_rangeError.isEmpty() || !missing.isEmpty())
+        reportMissing(missing);
+    debugDiagnostics(capitoli);
+    ADataSet.SetFiltered(false);
+    if (StatoDebug != 0 && ctrlAltHeld()) {
+        const int pairs = CoppieStessoRecord(sheet, m_numDomande);
+        if (pairs > 0)
+            rkTools.vTShowMessage(nullptr, {m_report + CrLf + CrLf + QStringLiteral(" -> %1 doppie su %2 domande")
+                                                                         .arg(pairs)
+                                                                         .arg(m_numDomande)});
+    }
+    return m_giaSvolte > 0;
+}
+
+void SheetComposer::reportMissing(const QStringList& capitoli) {
+    m_completa = false;
+    const QString error = m_rangeError.isEmpty()
+                              ? QStringLiteral("nessuna domanda disponibile per i capitoli ") +
+                                    capitoli.join(QStringLiteral(", "))
+                              : m_rangeError;
+    ReportFailure(QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim > Scheda d'esame incompleta - ModalitàQuiz: ") +
+                      enumName(ModoQuiz) + QStringLiteral(" - Eccezione: ") + error,
+                  QStringLiteral("Impossibile comporre una scheda d'esame completa: l'archivio dell'allievo non ha "
+                                 "abbastanza domande."),
+                  QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim - ") + error);
+}
+
+void SheetComposer::debugDiagnostics(const QStringList& capitoli) {
+    if (StatoDebug != 0 && ctrlAltHeld())
+        rkTools.vTShowMessage(nullptr, {m_report});
+    if (StatoDebug != 2)
+        return;
+    const TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
+    const QString report = ReportPerPosizione(sheet, capitoli, m_numDomande);
+    int doppie = 0;
+    const QString righe = RigheDoppie(sheet, m_numDomande, doppie);
+    if (doppie > 0 || (m_giaSvolte > 0 && rkTools.CtrlKeyPressed(VK_SHIFT))) {
+        if (debugHooks.fermaRispostaAutomatica)
+            debugHooks.fermaRispostaAutomatica();
+        rkTools.vTShowMessage(nullptr, {QStringLiteral("Attenzione DOPPIE: %1 - Già svolte in precedenza: %2")
+                                                .arg(doppie)
+                                                .arg(m_giaSvolte) +
+                                            CrLf + righe + CrLf + CrLf + report + CrLf + CrLf + m_duplicates});
+    }
+    if (debugHooks.segnalaScheda)
+        debugHooks.segnalaScheda(doppie, m_giaSvolte, righe, report);
+}
+
+bool SheetComposer::CkDomSufficientiXSkEsKey(ClientDataSet& ADataSet) {
+    if (OperateMode != omCustomKey)
+        return true;
+    const bool filtered = ADataSet.Filtered();
+    ADataSet.SetFiltered(false);
+    ADataSet.CancelRange();
+    const QVariantList keys{QString(), QStringLiteral("E")};
+    const bool enough = ADataSet.SetIndexFieldNames(QStringLiteral("dtEsame;TagSk")) && ADataSet.SetRange(keys, keys) &&
+                        ADataSet.RecordCount() >= GetNumDomXScheda(ModoQuiz);
+    ADataSet.CancelRange();
+    ADataSet.SetFiltered(filtered);
+    return enough;
+}

@@ -1,0 +1,72 @@
+#include "platform/BuildMarker.h"
+
+#include <QFile>
+
+#ifndef VT_FILE_VERSION
+#define VT_FILE_VERSION "0.0.0.0"
+#endif
+
+// Kept by the linker in every executable (see src/platform/CMakeLists.txt), read by
+// readFileVersion() from the file on disk.
+extern "C" __attribute__((used)) const char vt_build_marker[] = "VANTORIGO-FILEVERSION:" VT_FILE_VERSION;
+
+namespace platform {
+
+namespace {
+
+const QByteArray kPrefix = QByteArrayLiteral("VANTORIGO-") + QByteArrayLiteral("FILEVERSION:");
+constexpr qsizetype kLongestVersion = 4 * 5 + 3; // four numbers up to 65535 and three points
+constexpr qint64 kChunk = 1 << 20;
+
+// Four numbers up to 65535 joined by points and followed by anything but a digit or a point
+// (the NUL of the marker, or a line end in a script). Anything else is not a marker, such as
+// the prefix this reader searches with.
+std::optional<FileVersion> parseVersion(const QByteArray& text) {
+    quint32 numbers[4] = {};
+    int index = 0;
+    int digits = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c >= '0' && c <= '9') {
+            numbers[index] = numbers[index] * 10 + static_cast<quint32>(c - '0');
+            if (++digits > 5 || numbers[index] > 0xFFFF)
+                return std::nullopt;
+        } else if (c == '.' && digits > 0 && index < 3) {
+            ++index;
+            digits = 0;
+        } else {
+            break;
+        }
+    }
+    if (index != 3 || digits == 0)
+        return std::nullopt;
+    return FileVersion{static_cast<quint16>(numbers[0]), static_cast<quint16>(numbers[1]),
+                       static_cast<quint16>(numbers[2]), static_cast<quint16>(numbers[3])};
+}
+
+} // namespace
+
+std::optional<FileVersion> readFileVersion(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Chunks overlap by a whole marker, so a marker cut by a chunk border is seen in the next.
+    const qsizetype overlap = kPrefix.size() + kLongestVersion + 1;
+    QByteArray window;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(kChunk);
+        if (chunk.isEmpty())
+            break;
+        window = window.right(overlap) + chunk;
+        for (qsizetype at = window.indexOf(kPrefix); at >= 0; at = window.indexOf(kPrefix, at + 1)) {
+            const qsizetype start = at + kPrefix.size();
+            if (window.size() - start <= kLongestVersion && !file.atEnd())
+                break; // the rest comes with the next chunk
+            if (const auto version = parseVersion(window.mid(start, kLongestVersion + 1)))
+                return version;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace platform

@@ -1,0 +1,67 @@
+#include "platform/MaskedClipReader.h"
+
+#include "platform/ClipMask.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+namespace platform {
+
+MaskedClipReader::MaskedClipReader(const QString& fileName, QObject* parent) : QIODevice(parent), m_file(fileName) {
+    if (const ClipMask* kind = clipMaskForStored(fileName))
+        m_header = kind->standard;
+}
+
+MaskedClipReader::~MaskedClipReader() = default;
+
+bool MaskedClipReader::open(OpenMode mode) {
+    if ((mode & ReadWrite) != ReadOnly) {
+        setErrorString(QStringLiteral("Il filmato si apre solo in lettura."));
+        return false;
+    }
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        setErrorString(m_file.errorString());
+        return false;
+    }
+    return QIODevice::open(mode | Unbuffered);
+}
+
+void MaskedClipReader::close() {
+    QIODevice::close();
+    m_file.close();
+}
+
+qint64 MaskedClipReader::size() const {
+    return m_file.size();
+}
+
+bool MaskedClipReader::seek(qint64 pos) {
+    if (pos < 0 || pos > size())
+        return false;
+    return QIODevice::seek(pos);
+}
+
+QUrl MaskedClipReader::playableUrl() const {
+    const ClipMask* kind = clipMaskForStored(m_file.fileName());
+    return QUrl::fromLocalFile(kind ? withExtension(m_file.fileName(), kind->playableExtension) : m_file.fileName());
+}
+
+qint64 MaskedClipReader::readData(char* data, qint64 maxSize) {
+    const qint64 position = pos();
+    if (!m_file.seek(position))
+        return -1;
+    const qint64 count = m_file.read(data, maxSize);
+    if (count <= 0)
+        return count;
+    const qint64 headerEnd = std::min<qint64>(m_header.size(), position + count);
+    for (qint64 i = position; i < headerEnd; ++i)
+        data[i - position] = m_header.at(i);
+    return count;
+}
+
+qint64 MaskedClipReader::writeData(const char*, qint64) {
+    return -1;
+}
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/MediaVolume.h"
+
+#include "platform/FacilitySlot.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+
+namespace platform {
+
+namespace {
+
+class ProgramVolume final : public MediaVolume {
+public:
+    bool hasOutputDevice() override { return !QMediaDevices::audioOutputs().isEmpty(); }
+
+    bool waveVolume(quint16& left, quint16& right) override {
+        left = m_left;
+        right = m_right;
+        return true;
+    }
+
+    bool setWaveVolume(quint16 left, quint16 right) override {
+        m_left = left;
+        m_right = right;
+        return true;
+    }
+
+private:
+    quint16 m_left = 0xFFFF;
+    quint16 m_right = 0xFFFF;
+};
+
+FacilitySlot<MediaVolume, ProgramVolume> g_slot;
+
+} // namespace
+
+MediaVolume& mediaVolume() {
+    return g_slot.get();
+}
+
+void setMediaVolume(MediaVolume* v) {
+    g_slot.install(v);
+}
+
+} // namespace platform

@@ -1,0 +1,7 @@
+#include "results/FormPlayPause.h"
+
+TFormPlayPause* FormPlayPause = nullptr;
+
+TFormPlayPause::TFormPlayPause() : TGlobalForm(FormPlayPause) {
+    setObjectName(QStringLiteral("FormPlayPause"));
+}

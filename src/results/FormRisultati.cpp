@@ -1,0 +1,7 @@
+#include "results/FormRisultati.h"
+
+TFormRisultati* FormRisultati = nullptr;
+
+TFormRisultati::TFormRisultati() : TGlobalForm(FormRisultati) {
+    setObjectName(QStringLiteral("FormRisultati"));
+}

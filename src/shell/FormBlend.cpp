@@ -1,0 +1,48 @@
+#include "shell/FormBlend.h"
+
+#include "shell/Log.h"
+#include "shell/Opzioni.h"
+#include "shell/TrkTools.h"
+
+#include <exception>
+
+TFormBlend* FormBlend = nullptr;
+bool BackFormAttivo = false;
+
+TFormBlend::TFormBlend() : TGlobalForm(FormBlend) {
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setObjectName(QStringLiteral("FormBlend"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setEnabled(false);
+    setWindowOpacity(120 / 255.0);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+void ShowBackForm(bool Switch) {
+    if (Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PImgsFormsFade")) != QLatin1String("Abilitata"))
+        return;
+    QString stato = QStringLiteral("non modificato");
+    try {
+        if (Switch && !BackFormAttivo)
+            rkTools._GrayForms();
+        else if (!Switch && BackFormAttivo)
+            rkTools._NormalForms();
+        BackFormAttivo = Switch;
+        stato = Switch ? QStringLiteral("attivato") : QStringLiteral("disattivato");
+        WriteLog({}, 5,
+                 QStringLiteral("UfBack/ShowBackForm() > Crea back modale - Switch: ") +
+                     (Switch ? QStringLiteral("True") : QStringLiteral("False")));
+    } catch (const std::exception& e) {
+        const QString message = QString::fromLocal8Bit(e.what());
+        WriteLog({}, 2,
+                 QStringLiteral("UfBack/ShowBackForm() > Errore: back modale ") + stato + QStringLiteral(" - ") +
+                     message);
+        rkTools.vTShowMessage(
+            nullptr, {QStringLiteral("È avvenuto un errore durante le operazioni di disegno "
+                                     "dell'interfaccia."),
+                      QStringLiteral("UfBack/ShowBackForm() - Errore di ") + stato + QStringLiteral(" - ") + message});
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "shell/GlobalForm.h"
+
+class TFormBlend;
+extern TFormBlend* FormBlend;
+
+// The white see-through cover (alpha 120 of 255) that lies over the windows behind a modal one.
+// It takes no input and never the focus.
+class TFormBlend : public TGlobalForm<TFormBlend> {
+    Q_OBJECT
+public:
+    TFormBlend();
+};
+
+// True while the windows behind a modal window are covered.
+extern bool BackFormAttivo;
+
+// Covers (True) or uncovers (False) every visible window, when the option PImgsFormsFade is
+// "Abilitata"; otherwise nothing happens. Callers pair the two calls around their modal window,
+// the False one also when the window fails.
+void ShowBackForm(bool Switch);

@@ -1,0 +1,666 @@
+#include "shell/FormLogin.h"
+
+#include "platform/AppDirs.h"
+#include "platform/Clock.h"
+#include "platform/Display.h"
+#include "platform/PathMap.h"
+#include "shell/Application.h"
+#include "shell/CommandLine.h"
+#include "shell/CustomCursors.h"
+#include "shell/DesktopRestore.h"
+#include "shell/GammaSetting.h"
+#include "shell/Globals.h"
+#include "shell/JfPkgImages.h"
+#include "shell/Log.h"
+#include "shell/LoginAccess.h"
+#include "shell/LoginLinks.h"
+#include "shell/Opzioni.h"
+#include "shell/PowerOffListener.h"
+#include "shell/PowerOffQuestion.h"
+#include "shell/ScreenLayout.h"
+#include "shell/TextTable.h"
+#include "shell/TrkTools.h"
+#include "widgets/BgrColor.h"
+#include "widgets/PanelReflection.h"
+#include "widgets/ProgressSpinner.h"
+#include "widgets/SmoothPanel.h"
+#include "widgets/TouchKeyboard.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QWindow>
+
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+TFormLogin* FormLogin = nullptr;
+bool BassAvviato = false;
+
+namespace {
+
+constexpr quint32 kHighlightGreen = 0x008000;
+constexpr int kIdlePulseMarginMs = 100;
+constexpr int kRimanda = 3;
+constexpr int kDebugKeyIndex = 28;
+// The indicator stands still at this step while a picture is shown.
+constexpr int kStoppedStepMs = 10000;
+constexpr int kSpinStepMs = 60;
+
+QString trueFalse(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool ctrlAndAltHeld() {
+    return rkTools.CtrlKeyPressed(VK_CONTROL) && rkTools.CtrlKeyPressed(VK_MENU);
+}
+
+QString displayOption(const char* name) {
+    return Opzioni.Param_EDisplay.GetParameter(QLatin1String(name));
+}
+QString baseOption(const char* name) {
+    return Opzioni.Param_EBase.GetParameter(QLatin1String(name));
+}
+
+bool isMouseInput(QEvent::Type type) {
+    return type == QEvent::MouseMove || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick;
+}
+
+bool isUserInput(QEvent::Type type) {
+    return isMouseInput(type) || type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::Wheel ||
+           type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd;
+}
+
+// The program's volume as a percentage, the way the quiz audio speaks of it.
+quint8 programVolume() {
+    quint32 left = 0, right = 0;
+    if (!rkTools.GetWaveVolumeWAV(left, right))
+        return 0;
+    return static_cast<quint8>(std::lround((left & 0xFFFF) * 100.0 / 0xFFFF));
+}
+
+void setProgramVolume(quint8 percent) {
+    const auto level = static_cast<quint16>(std::lround(std::min<int>(percent, 100) * 0xFFFF / 100.0));
+    rkTools.SetWaveVolumeWAV(level, level);
+}
+
+} // namespace
+
+TFormLogin::TFormLogin() : Idle(loginLinks().idle, [this] { return m_lastInputTick; }) {
+    FormLogin = this;
+    buildComponents();
+    rkTools.setLoginWindow(this);
+    rkTools.SetDesktopRestore([this] { RipristinaWinMods(); });
+
+    OldColor = platform::display().highlightColor();
+    platform::display().setHighlightColor(colorFromBgr(kHighlightGreen));
+
+    TApplication::setExceptionHandler([this](const QString& message) { AppException(message); });
+    m_lastInputTick = platform::clock().tickCount();
+    m_idlePulse.setTimerType(Qt::PreciseTimer);
+    connect(&m_idlePulse, &QTimer::timeout, this, &TFormLogin::AppIdle);
+    m_idlePulse.start(Idle.TimeWaitAppIdle + kIdlePulseMarginMs);
+    qApp->installEventFilter(this);
+    LoadCustomCursors();
+
+    connect(TimerActivate, &QTimer::timeout, this, &TFormLogin::TimerActivateTimer);
+    connect(TimerPowerOff, &QTimer::timeout, this, &TFormLogin::TimerPowerOffTimer);
+    connect(IdUDPServer, &PowerOffListener::datagramReceived, this, &TFormLogin::IdUDPServerUDPRead);
+    connect(BtOk, &QPushButton::clicked, this, &TFormLogin::BtOkClick);
+    for (QLineEdit* edit : {EdUser, EdKey}) {
+        connect(edit, &QLineEdit::returnPressed, this, &TFormLogin::BtOkClick);
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { applyLetterCase(edit); });
+    }
+    connect(KeyBoard, &TouchKeyboard::keyClicked, this, &TFormLogin::KeyBoardKeyClick);
+    connect(KeyBoard, &TouchKeyboard::keyDown, this, &TFormLogin::KeyBoardKeyDown);
+    connect(SpLogin, &SmoothPanel::doubleClicked, this, &TFormLogin::SpLoginDblClick);
+    connect(SpLoginRiflesso, &PanelReflection::doubleClicked, this, &TFormLogin::SpLoginDblClick);
+    connect(PpOpzioni, &QAction::triggered, this, &TFormLogin::PpOpzioniClick);
+    connect(PpMinimizza, &QAction::triggered, this, &TFormLogin::PpMinimizzaClick);
+    connect(PpUscita, &QAction::triggered, this, &TFormLogin::PpUscitaClick);
+}
+
+TFormLogin::~TFormLogin() {
+    qApp->removeEventFilter(this);
+    m_idlePulse.stop();
+    if (BassAvviato)
+        setProgramVolume(VolumeWin);
+    RipristinaWinMods();
+    BassAvviato = false;
+    WriteLog(QStringLiteral(">STOP:"), 2, QStringLiteral("TFormLogin.FormDestroy > End application."));
+    TApplication::setExceptionHandler({});
+    rkTools.SetDesktopRestore({});
+    rkTools.setLoginWindow(nullptr);
+    if (FormLogin == this)
+        FormLogin = nullptr;
+}
+
+// --- Start ---------------------------------------------------------------------------------------
+
+void TFormLogin::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The start runs from the event loop, so that it may end the program.
+    if (!m_showStarted) {
+        m_showStarted = true;
+        QTimer::singleShot(0, this, &TFormLogin::FormShow);
+    }
+}
+
+void TFormLogin::FormShow() {
+    WriteLog(QStringLiteral(">START:"), 2, QStringLiteral("TFormLogin.FormShow() > Begin start application..."));
+    try {
+        Opzioni.NumberStartApp = 0;
+        Opzioni.RW_Opzioni(ofmRead, QStringLiteral("TFormLogin.FormShow"));
+        Opzioni.NumberStartApp += 1;
+        Opzioni.RW_Opzioni(ofmWrite, QStringLiteral("TFormLogin.FormShow"));
+    } catch (const std::exception&) {
+        // The start goes on with whatever the options hold.
+    }
+
+    SpLogin->setCaption(tableText(Txt::LoginUtente, IdLingua));
+    Label_Cod->setText(tableText(Txt::CodiceUtente, IdLingua));
+    Label_key->setText(tableText(Txt::Chiave, IdLingua));
+    m_hintsEnabled = displayOption("PHintsEnabled") == QLatin1String("Abilitate");
+
+    QString codice, cognome, nome, patente;
+    if (Opzioni.LeggiParam(codice, cognome, nome, patente, InfoCustomAllievo.LinguaTxtDom)) {
+        CodiceAllievo = codice.toInt();
+        InfoCustomAllievo.Nome_Allievo = nome;
+        InfoCustomAllievo.Cogn_Allievo = cognome;
+    }
+
+    if (!checkOperateMode())
+        return;
+    if (OperateMode == omVtScServer && loginLinks().prepareServer)
+        loginLinks().prepareServer();
+    if (InitAndCheckAudioDevices())
+        VolumeWin = programVolume();
+    loadRoadSigns();
+    vtScreenMode = GetSizeInterfaccia();
+
+    KeyPress = 0;
+    WriteLog({}, 5,
+             QStringLiteral("TFormLogin.FormShow() > End start application... - OperateMode: ") +
+                 enumName(OperateMode));
+    m_started = true;
+    if (isActiveWindow())
+        FormActivate();
+}
+
+bool TFormLogin::checkOperateMode() {
+    switch (OperateMode) {
+    case omStandAlone:
+    case omVtScServer:
+    case omVtScClient:
+    case omCustomScool:
+        return true;
+    case omVtHome:
+    case omCustomHome:
+        HomeMode = true;
+        return true;
+    case omCustomKey:
+        SpLoginRiflesso->hide();
+        return true;
+    case omUdefined:
+    case omNoMessage:
+        break;
+    }
+    const QStringList params =
+        Opzioni.hooks.arguments ? Opzioni.hooks.arguments() : QCoreApplication::arguments().mid(1);
+    const QString details = QStringLiteral(" - OperateMode: ") + enumName(OperateMode) +
+                            QStringLiteral(" - Parametri: ") + platform::executablePath() + QLatin1Char(' ') +
+                            params.value(0) + QLatin1Char(' ') + params.value(1) + QLatin1Char(' ') + params.value(2) +
+                            QStringLiteral(" - Exe drive: ") + exeDrive() + QStringLiteral(" - Exe folder: ") +
+                            exeFolderName();
+    const QString what = QStringLiteral("TFormLogin.FormShow() - OperateMode out of range.");
+    WriteLog({}, 2, what + details + QStringLiteral(" > Application.Terminate"));
+    if (OperateMode != omNoMessage) {
+        QString technical = details;
+        technical.replace(QStringLiteral(" - "), QStringLiteral("<br>"));
+        rkTools.vTShowMessage(
+            this, {QStringLiteral("Applicazione non configurata correttamente, non è consentito procedere oltre."),
+                   what + technical});
+    }
+    terminate();
+    return false;
+}
+
+bool TFormLogin::InitAndCheckAudioDevices() {
+    BassAvviato = false;
+    QString reason;
+    if (!rkTools.TestAudio())
+        reason = QStringLiteral(" - Dispositivi audio non rilevati");
+    else
+        BassAvviato = true;
+    if (!reason.isEmpty()) {
+        rkTools.vTShowMessage(this,
+                              {QStringLiteral("Errore audio") + reason, QStringLiteral("TFormSimVr.FormCreate()")});
+        WriteLog({}, 3, QStringLiteral("TFormLogin.InitAndCheckAudioDevices > Dispositivi audio error") + reason);
+        return false;
+    }
+    WriteLog({}, 5, QStringLiteral("TFormLogin.InitAndCheckAudioDevices > Dispositivi audio ok"));
+    return true;
+}
+
+void TFormLogin::loadRoadSigns() {
+    const QString file = platform::PathMap::resolveFile(PathPrg, QStringLiteral("Signal.pim"));
+    if (!QFileInfo(file).isFile()) {
+        WriteLog({}, 2, QStringLiteral("TFormLogin.FormShow() - Errore: libreria segnali non trovato - File: ") + file);
+        return;
+    }
+    QString error;
+    JfPkgSignal->SetInitMode(rimFILE);
+    if (!JfPkgSignal->SetPkgName(QStringLiteral("Signal"), &error) || !JfPkgSignal->LoadFromFile(file, &error)) {
+        // A damaged package leaves the program without figures, as a missing one does.
+        WriteLog({}, 2,
+                 QStringLiteral("TFormLogin.FormShow() - Errore: libreria segnali non leggibile - File: ") + file +
+                     QStringLiteral(" - Eccezione: ") + error);
+        return;
+    }
+    if (JfPkgSignal->Images()->Count() > 0)
+        WriteLog({}, 5, QStringLiteral("TFormLogin.FormShow() - Libreria segnali ") + file + QStringLiteral(" OK"));
+}
+
+TvtScreenMode TFormLogin::GetSizeInterfaccia() {
+    try {
+        if (OperateMode == omCustomKey || OperateMode == omVtHome) {
+            SpLogin->hide();
+            KeyBoard->hide();
+            SpLoginRiflesso->show();
+        }
+        resize(1024, kWindowHeight);
+        auto& display = platform::display();
+        const platform::DisplayMode screen = display.currentMode();
+        const bool forced43 = displayOption("PForzaAspectRatio4terzi") == QLatin1String("4:3 forzato");
+        const ScreenLayoutChoice layout = ChooseScreenLayout(screen.width, screen.height, forced43);
+
+        // The saved mode is put back by RipristinaWinMods only when the settings ask for it.
+        bool ripristino = AutoResumeResolution;
+        ModoGrCorrente = rkTools.GestisciDisplay(
+            layout.width, kWindowHeight, displayOption("PAutoChangeResolution") != QLatin1String("Disabilitato"),
+            displayOption("PNotificaChangeRes") == QLatin1String("Mostra messaggio"), ripristino, 0);
+        const platform::DisplayMode now = display.currentMode();
+        setGeometry(CentredLeft(now.width, layout.width), std::max(0, (now.height - kWindowHeight) / 2), layout.width,
+                    kWindowHeight);
+        if (now.height == kWindowHeight)
+            display.setTaskBarVisible(false);
+
+        placeComponents();
+        raise();
+        activateWindow();
+        WriteLog({}, 5,
+                 QStringLiteral("TFormLogin.GetSizeInterfaccia() > vtScreenMode = %1 - Ris. Vantorigo: %2x%3")
+                     .arg(enumName(layout.mode))
+                     .arg(width())
+                     .arg(height()));
+        return layout.mode;
+    } catch (const std::exception& e) {
+        const QString message = QString::fromLocal8Bit(e.what());
+        WriteLog({}, 2,
+                 QStringLiteral("TFormLogin.GetSizeInterfaccia() - Errore durante il setup dell'interfaccia - "
+                                "Eccezione: ") +
+                     message);
+        rkTools.vTShowMessage(this, {QStringLiteral("È avvenuto un errore durante il setup dell'interfaccia."),
+                                     QStringLiteral("TFormLogin.GetSizeInterfaccia() - ") + message});
+        return smNormal;
+    }
+}
+
+// --- Activation ----------------------------------------------------------------------------------
+
+bool TFormLogin::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_started && !m_activeHandled)
+        FormActivate();
+    else if (event->type() == QEvent::WindowDeactivate && m_activeHandled)
+        FormDeactivate();
+    return QWidget::event(event);
+}
+
+void TFormLogin::FormActivate() {
+    m_activeHandled = true;
+    GammaCorrection(this);
+    m_upperCase = baseOption("PLoginUppercase") == QLatin1String("Abilitato");
+    m_popupEnabled = OperateMode == omStandAlone ||
+                     (OperateMode == omVtScServer && baseOption("PLoginSrvPopup") == QLatin1String("Abilitato"));
+    EdUser->clear();
+    EdKey->clear();
+    if (OperateMode != omVtHome && OperateMode != omCustomKey) {
+        IdUDPServer->setActive(true);
+        TimerActivate->start();
+    }
+    if (OperateMode == omVtHome && HomeMode && !ArchivioAllievoAperto) {
+        SpLoginRiflesso->hide();
+        QString codice, cognome, nome;
+        HomeMode = Opzioni.LeggiDatAllHome(platform::PathMap::resolveFile(PathPrg, QStringLiteral("Home.dat")), codice,
+                                           cognome, nome);
+        CodiceAllievo = codice.toInt();
+        IdLingua = InfoCustomAllievo.LinguaTxtDom;
+        ModoQuiz = InfoCustomAllievo.ModalitaQuiz;
+        WiewOperation(tableText(Txt::StatoAutenticazione, IdLingua), 0, 1);
+        WriteLog({}, 5,
+                 QStringLiteral("TFormLogin.FormActivate() > Modalità HOME > CodiceAllievo: %1 - IdLingua: %2")
+                     .arg(codice)
+                     .arg(IdLingua));
+        vTLogin(EdUser->text(), EdKey->text());
+    }
+    if (OperateMode == omCustomKey && !ArchivioAllievoAperto && !CustomKeyLogged) {
+        IdLingua = InfoCustomAllievo.LinguaTxtDom;
+        ModoQuiz = InfoCustomAllievo.ModalitaQuiz;
+        vTLogin(QString::number(CodiceAllievo), QString());
+    }
+}
+
+void TFormLogin::FormDeactivate() {
+    m_activeHandled = false;
+    IdUDPServer->setActive(false);
+}
+
+void TFormLogin::TimerActivateTimer() {
+    if (isVisible() && SpLogin->isVisible() && OperateMode != omVtHome && OperateMode != omCustomKey) {
+        rkTools.ForceForegroundWindow(this);
+        EdUser->setFocus();
+        KeyBoard->show();
+        TrkToolsText::Delay(5);
+    }
+    TimerActivate->stop();
+}
+
+void TFormLogin::applyLetterCase(QLineEdit* edit) {
+    if (!m_upperCase)
+        return;
+    const QString upper = edit->text().toUpper();
+    if (upper == edit->text())
+        return;
+    const int cursor = edit->cursorPosition();
+    edit->setText(upper);
+    edit->setCursorPosition(cursor);
+}
+
+// --- Status line ---------------------------------------------------------------------------------
+
+void TFormLogin::WiewOperation(const QString& Msg, int TDelay, int ImgIdx) {
+    LabelOperation->setText(QStringLiteral("<P align=\"center\">") + Msg + QStringLiteral("</P>"));
+    if (TDelay < 0) {
+        CircularProgress->setStep(kStoppedStepMs);
+        CircularProgress->stop();
+        CircularProgress->hide();
+        IconOperation->setPixmap(OperationImages.value(ImgIdx));
+        IconOperation->setVisible(ImgIdx >= 0 && ImgIdx < OperationImages.size());
+    } else {
+        IconOperation->hide();
+        CircularProgress->setStep(kSpinStepMs);
+        CircularProgress->setVisible(!Msg.isEmpty());
+        if (Msg.isEmpty())
+            CircularProgress->stop();
+        else
+            CircularProgress->start();
+    }
+    // Painted at once: a long operation may follow before the event loop runs again.
+    LabelOperation->repaint();
+    if (TDelay != 0) {
+        TrkToolsText::Delay(std::abs(TDelay));
+        IconOperation->hide();
+        CircularProgress->stop();
+        CircularProgress->hide();
+        LabelOperation->clear();
+    }
+}
+
+// --- Desktop -------------------------------------------------------------------------------------
+
+void TFormLogin::GammaCorrection(QObject* Sender) {
+    const GammaDecision decision = DecideGamma(displayOption("PGammaCorrection"), Sender != nullptr);
+    switch (decision.action) {
+    case GammaDecision::Action::Nothing:
+        return;
+    case GammaDecision::Action::Disable:
+        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PGammaCorrection"), QStringLiteral("Disabilitata"));
+        return;
+    case GammaDecision::Action::Apply:
+        // The ramp found before the first change is the desktop's own; later readings would only
+        // give back our own ramp.
+        if (!m_gammaKept)
+            m_gammaKept = rkTools.GammaBoost(gmGetDefault, 0);
+        if (m_gammaKept)
+            m_gammaApplied = rkTools.GammaBoost(gmSetValue, decision.value) || m_gammaApplied;
+        return;
+    }
+}
+
+void TFormLogin::FormClose() {
+    if (displayOption("PGammaCorrection") == QLatin1String("Disabilitata") || !m_gammaApplied)
+        return;
+    if (!rkTools.GammaBoost(gmSetDefault, 0))
+        rkTools.GammaBoost(gmSetValue, 128);
+}
+
+bool TFormLogin::RipristinaWinMods() {
+    const bool allDone = RestoreDesktop(OldColor);
+    WriteLog({}, 5,
+             QStringLiteral("TFormLogin.RipristinaWinMods > Ripristino colori, risoluzione, taskbar, StartButton e "
+                            "cancella i log = ") +
+                 trueFalse(allDone));
+    return allDone;
+}
+
+void TFormLogin::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const bool wasMinimized = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
+    if (isMinimized() && !wasMinimized)
+        ApplicationEventsMinimize();
+    else if (!isMinimized() && wasMinimized)
+        ApplicationEventsRestore();
+}
+
+void TFormLogin::ApplicationEventsMinimize() {
+    RipristinaWinMods();
+}
+
+void TFormLogin::ApplicationEventsRestore() {
+    vtScreenMode = GetSizeInterfaccia();
+}
+
+// --- Ending --------------------------------------------------------------------------------------
+
+void TFormLogin::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+    terminate();
+}
+
+void TFormLogin::terminate() {
+    QCoreApplication::quit();
+}
+
+void TFormLogin::AppException(const QString& message) {
+    if (ModoLogging != 0)
+        WriteLog(QStringLiteral(">EXCEPT:"), 2, message);
+    else
+        rkTools.vTShowMessage(nullptr, {message});
+}
+
+// --- Idle work and power-off ---------------------------------------------------------------------
+
+void TFormLogin::AppIdle() {
+    Idle.AppIdle();
+    m_idlePulse.setInterval(Idle.TimeWaitAppIdle + kIdlePulseMarginMs);
+}
+
+void TFormLogin::IdUDPServerUDPRead(const QByteArray& datagram, const QHostAddress& sender) {
+    const QString from = QStringLiteral(" - Mittente: ") + sender.toString();
+    using poweroff::Verdict;
+    switch (m_orderGuard.check(datagram, Opzioni.CodiceAutoscuola, Opzioni.CodiceInsegnante, platform::clock().now())) {
+    case Verdict::Accepted:
+        WriteLog({}, 5, QStringLiteral("TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento dal server") + from);
+        TimerPowerOff->start(powerOffTimings.orderDelayMs);
+        return;
+    case Verdict::BadMac:
+        WriteLog({}, 3,
+                 QStringLiteral("TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento rifiutato: firma non "
+                                "valida") +
+                     from);
+        return;
+    case Verdict::Stale:
+        WriteLog({}, 3,
+                 QStringLiteral("TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento rifiutato: orario non "
+                                "valido") +
+                     from);
+        return;
+    case Verdict::Repeated:
+        WriteLog({}, 5, QStringLiteral("TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento già ricevuto") + from);
+        return;
+    case Verdict::NotAnOrder:
+        return;
+    }
+}
+
+void TFormLogin::TimerPowerOffTimer() {
+    activateWindow();
+    TimerPowerOff->stop();
+    TimeDialogResult = AskPowerOffQuestion(this, powerOffTimings.questionMs);
+    if (TimeDialogResult == kRimanda)
+        return;
+    terminate();
+    TrkToolsText::Delay(powerOffTimings.exitDelayMs);
+    rkTools.RkExitWindows(0);
+}
+
+// --- Login panel and menu ------------------------------------------------------------------------
+
+bool TFormLogin::vTLogin(const QString& UserText, const QString& KeyText) {
+    // Nobody is let in until the students list and the teacher login are part of the program.
+    Q_UNUSED(UserText)
+    Q_UNUSED(KeyText)
+    return false;
+}
+
+void TFormLogin::BtOkClick() {
+    vTLogin(EdUser->text(), EdKey->text());
+}
+
+void TFormLogin::EdUserEnter() {
+    KeyBoard->show();
+}
+
+void TFormLogin::Label_CodClick() {
+    if (SpLogin->isVisible() && EdUser->isVisible() && !EdUser->hasFocus())
+        EdUser->setFocus();
+}
+
+void TFormLogin::Label_keyClick() {
+    if (EdKey->isVisible() && !EdKey->hasFocus())
+        EdKey->setFocus();
+}
+
+void TFormLogin::KeyBoardKeyClick(int Index) {
+    KeyPress = Index;
+}
+
+void TFormLogin::KeyBoardKeyDown() {
+    if (StatoDebug != 0 && KeyPress == kDebugKeyIndex && ctrlAndAltHeld() && loginLinks().showDebugForm)
+        loginLinks().showDebugForm();
+    KeyPress = 0;
+}
+
+void TFormLogin::SpLoginDblClick() {
+    if (StatoDebug == 2 || (StatoDebug == 1 && ctrlAndAltHeld()))
+        close();
+}
+
+void TFormLogin::JfLabel1DblClick() {
+    if (StatoDebug == 0 || !ctrlAndAltHeld())
+        return;
+    // Lets a teacher see how the program treats a failure nobody caught.
+    QDateTime date;
+    if (!TryStrToDate(QStringLiteral("99/99/9999"), date, FormatSettingsIta))
+        throw std::runtime_error("'99/99/9999' non è una data valida");
+}
+
+void TFormLogin::PpOpzioniClick() {
+    WriteLog({}, 5, QStringLiteral("TFormLogin.PpOpzioniClick() > Opzioni insegnante da popup login"));
+    EdUser->setText(QLatin1String(MasterUser));
+    EdKey->setText(QLatin1String(MasterKey));
+    BtOkClick();
+    EdUser->clear();
+    EdKey->clear();
+}
+
+void TFormLogin::PpMinimizzaClick() {
+    WriteLog({}, 5, QStringLiteral("TFormLogin.PpMinimizzaClick() > Minimize applicazione da popup login"));
+    showMinimized();
+}
+
+void TFormLogin::PpUscitaClick() {
+    WriteLog({}, 5, QStringLiteral("TFormLogin.PpUscitaClick() > Uscita dall'applicazione da popup login"));
+    close();
+}
+
+void TFormLogin::contextMenuEvent(QContextMenuEvent* event) {
+    if (m_popupEnabled)
+        PopupLogin->exec(event->globalPos());
+}
+
+// --- Every event of the program ------------------------------------------------------------------
+
+bool TFormLogin::eventFilter(QObject* watched, QEvent* event) {
+    if (ApplicationEventsMessage(watched, event))
+        return true;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (watched == EdUser || watched == EdKey)
+            EdUserEnter();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == Label_Cod)
+            Label_CodClick();
+        else if (watched == Label_key)
+            Label_keyClick();
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == JfLabel1)
+            JfLabel1DblClick();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool TFormLogin::ApplicationEventsMessage(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ToolTip)
+        return !m_hintsEnabled;
+    if (!isUserInput(type))
+        return false;
+    const LoginLinks& links = loginLinks();
+
+    // The window receives each input once, before any widget: the place to note it.
+    if (watched->isWindowType()) {
+        m_lastInputTick = platform::clock().tickCount();
+        if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            links.clickUnlockCommento)
+            links.clickUnlockCommento();
+        return false;
+    }
+    if (isMouseInput(type)) {
+        if (OperateMode == omCustomKey && links.isQuizMenuButton && links.isQuizMenuButton(watched))
+            return true;
+        // The window still gets its context menu: that is asked for apart from the press.
+        return type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+    }
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+        return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && links.isQuizFormWindow &&
+               links.isQuizFormWindow(watched);
+    return false;
+}

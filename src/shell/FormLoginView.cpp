@@ -1,0 +1,228 @@
+// The login window's components and their places on the screen.
+
+#include "shell/FormLogin.h"
+
+#include "platform/AppDirs.h"
+#include "shell/JfPkgImages.h"
+#include "shell/JfPkgVars.h"
+#include "shell/LoginArtwork.h"
+#include "shell/PowerOffListener.h"
+#include "shell/ScreenLayout.h"
+#include "shell/TrkTools.h"
+#include "widgets/PanelReflection.h"
+#include "widgets/ProgressSpinner.h"
+#include "widgets/SmoothPanel.h"
+#include "widgets/TouchKeyboard.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLoginWidth = 660;
+constexpr int kLoginHeight = 100;
+constexpr int kLoginBottomGap = 34;
+constexpr int kStatusTop = 285;
+constexpr int kStatusLabelOffset = 85;
+constexpr int kStatusLabelWidth = 820;
+constexpr int kKeyboardGap = 50;
+constexpr int kIconInset = 6;
+constexpr int kIconSize = 52;
+constexpr int kEditMaxLength = 10;
+
+const QString kFontFamily = QStringLiteral("DejaVu Sans");
+const QString kDarkGreen = QStringLiteral("#1F4D31");
+
+QFont pixelFont(int pixels, bool bold = false) {
+    QFont font(kFontFamily);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QLineEdit* newKeyEdit(QWidget* parent, const QString& name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(kEditMaxLength);
+    edit->setFixedSize(150, 32);
+    edit->setFont(pixelFont(18, true));
+    // Right clicks belong to the window's own menu.
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #8FAE98; border-radius: 6px;"
+                                       " padding: 0 8px; color: #1F4D31; }"
+                                       "QLineEdit:focus { border: 2px solid #2F6642; }"));
+    return edit;
+}
+
+QLabel* newCaption(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(pixelFont(15, true));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGreen));
+    return label;
+}
+
+} // namespace
+
+void TFormLogin::buildComponents() {
+    setObjectName(QStringLiteral("FormLogin"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Vantorigo"));
+    resize(1024, kWindowHeight);
+    m_background = LoginPicture(QStringLiteral("Background"), QSize(1366, kWindowHeight));
+
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("ImgLogo"));
+    logo->setPixmap(LoginPicture(QStringLiteral("Logo"), QSize(104, 104)));
+    logo->resize(104, 104);
+    auto* title = new QLabel(QStringLiteral("Vantorigo"), this);
+    title->setObjectName(QStringLiteral("LbTitolo"));
+    title->setFont(pixelFont(58, true));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGreen));
+    title->adjustSize();
+    auto* subtitle = new QLabel(QStringLiteral("Quiz per la patente di guida"), this);
+    subtitle->setObjectName(QStringLiteral("LbSottotitolo"));
+    subtitle->setFont(pixelFont(21));
+    subtitle->setStyleSheet(QStringLiteral("color: #3F6E50;"));
+    subtitle->adjustSize();
+
+    SpLogin = new SmoothPanel(this);
+    SpLogin->setObjectName(QStringLiteral("SpLogin"));
+    SpLogin->resize(kLoginWidth, kLoginHeight);
+    Label_Cod = newCaption(SpLogin, QStringLiteral("Label_Cod"));
+    EdUser = newKeyEdit(SpLogin, QStringLiteral("EdUser"));
+    Label_key = newCaption(SpLogin, QStringLiteral("Label_key"));
+    EdKey = newKeyEdit(SpLogin, QStringLiteral("EdKey"));
+    BtOk = new QPushButton(QStringLiteral("OK"), SpLogin);
+    BtOk->setObjectName(QStringLiteral("BtOk"));
+    BtOk->setFixedSize(78, 34);
+    BtOk->setFont(pixelFont(16, true));
+    BtOk->setCursor(Qt::PointingHandCursor);
+    BtOk->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; border: 1px solid #1F4D31; border-radius: 7px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5FA877, stop:1 #2F6642); }"
+                       "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                       " stop:0 #6DBB86, stop:1 #367550); }"
+                       "QPushButton:pressed { background: #24553A; }"));
+    auto* row = new QHBoxLayout(SpLogin);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(Label_Cod);
+    row->addWidget(EdUser);
+    row->addSpacing(14);
+    row->addWidget(Label_key);
+    row->addWidget(EdKey);
+    row->addStretch();
+    row->addWidget(BtOk);
+
+    SpLoginRiflesso = new PanelReflection(SpLogin, this);
+    SpLoginRiflesso->setObjectName(QStringLiteral("SpLoginRiflesso"));
+
+    KeyBoard = new TouchKeyboard(this);
+    KeyBoard->setObjectName(QStringLiteral("KeyBoard"));
+    KeyBoard->hide();
+
+    LabelOperation = new QLabel(this);
+    LabelOperation->setObjectName(QStringLiteral("LabelOperation"));
+    LabelOperation->setTextFormat(Qt::RichText);
+    LabelOperation->setFont(pixelFont(19, true));
+    LabelOperation->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGreen));
+    LabelOperation->resize(kStatusLabelWidth, 34);
+    LabelOperation->setAttribute(Qt::WA_TransparentForMouseEvents);
+    CircularProgress = new ProgressSpinner(this);
+    CircularProgress->setObjectName(QStringLiteral("CircularProgress"));
+    CircularProgress->hide();
+    IconOperation = new QLabel(this);
+    IconOperation->setObjectName(QStringLiteral("IconOperation"));
+    IconOperation->resize(kIconSize, kIconSize);
+    IconOperation->hide();
+    for (const char* name :
+         {"ErrorCircle", "ErrorLock", "ErrorDeny", "CheckOk", "IcnContentKey_1", "IcnContentKey_2", "IcnContentKey_3"})
+        OperationImages << LoginPicture(QLatin1String(name), QSize(kIconSize, kIconSize));
+
+    PanelVar = new QWidget(this);
+    PanelVar->setObjectName(QStringLiteral("PanelVar"));
+    auto* info = new QVBoxLayout(PanelVar);
+    info->setContentsMargins(0, 0, 0, 0);
+    info->setSpacing(0);
+    JfLabel1 = new QLabel(QStringLiteral("Vantorigo"), PanelVar);
+    JfLabel1->setObjectName(QStringLiteral("JfLabel1"));
+    JfLabel1->setFont(pixelFont(13, true));
+    JfLabel1->setStyleSheet(QStringLiteral("color: #2F5A3E;"));
+    quint16 v1 = 0, v2 = 0, v3 = 0, v4 = 0;
+    const QString build = rkTools.GetBuildInfoV(platform::executablePath(), v1, v2, v3, v4);
+    VtVersion = new QLabel(build.isEmpty() ? QString() : QStringLiteral("Versione ") + build, PanelVar);
+    VtVersion->setObjectName(QStringLiteral("VtVersion"));
+    VtVersion->setFont(pixelFont(12));
+    VtVersion->setStyleSheet(QStringLiteral("color: #2F5A3E;"));
+    info->addWidget(JfLabel1, 0, Qt::AlignRight);
+    info->addWidget(VtVersion, 0, Qt::AlignRight);
+    PanelVar->adjustSize();
+
+    PopupLogin = new QMenu(this);
+    PopupLogin->setObjectName(QStringLiteral("PopupLogin"));
+    PopupLogin->setFont(pixelFont(15));
+    PopupLogin->setStyleSheet(
+        QStringLiteral("QMenu { background: #F7FBF8; border: 1px solid #8FAE98; padding: 6px 0; }"
+                       "QMenu::item { padding: 7px 28px; color: #1F4D31; }"
+                       "QMenu::item:selected { background: #CFE6D6; }"
+                       "QMenu::separator { height: 1px; background: #C3D6C9; margin: 4px 10px; }"));
+    PpOpzioni = PopupLogin->addAction(QStringLiteral("Opzioni insegnante"));
+    PpMinimizza = PopupLogin->addAction(QStringLiteral("Minimizza"));
+    PopupLogin->addSeparator();
+    PpUscita = PopupLogin->addAction(QStringLiteral("Uscita"));
+
+    TimerActivate = new QTimer(this);
+    TimerActivate->setSingleShot(true);
+    TimerActivate->setInterval(400);
+    TimerPowerOff = new QTimer(this);
+    TimerPowerOff->setSingleShot(true);
+    IdUDPServer = new PowerOffListener(this);
+
+    JfPkgSignal = new TJfPkgImages(this);
+    JfPkgSignal->setObjectName(QStringLiteral("JfPkgSignal"));
+    JfPkgLibro = new TJfPkgImages(this);
+    JfPkgLibro->setObjectName(QStringLiteral("JfPkgLibro"));
+    JfPkgVars_VR = new TJfPkgVars(this);
+    JfPkgVars_VR->setObjectName(QStringLiteral("JfPkgVars_VR"));
+
+    placeComponents();
+}
+
+void TFormLogin::placeComponents() {
+    const int w = width();
+    const int h = height();
+    if (auto* logo = findChild<QLabel*>(QStringLiteral("ImgLogo"))) {
+        auto* title = findChild<QLabel*>(QStringLiteral("LbTitolo"));
+        auto* subtitle = findChild<QLabel*>(QStringLiteral("LbSottotitolo"));
+        const int textWidth = std::max(title->width(), subtitle->width());
+        const int left = (w - (logo->width() + 24 + textWidth)) / 2;
+        logo->move(left, 78);
+        title->move(left + logo->width() + 24, 78);
+        subtitle->move(left + logo->width() + 28, 78 + title->height());
+    }
+
+    SpLogin->move((w - SpLogin->width()) / 2, h - kLoginBottomGap - SpLogin->height());
+    SpLoginRiflesso->setGeometry(SpLogin->x(), SpLogin->y() + SpLogin->height(), SpLogin->width(), kLoginBottomGap);
+
+    // The status line and the keyboard stand where every layout expects them.
+    CircularProgress->move((w - CircularProgress->width()) / 2, kStatusTop);
+    LabelOperation->move((w - LabelOperation->width()) / 2, CircularProgress->y() + kStatusLabelOffset);
+    IconOperation->move(CircularProgress->x() + kIconInset, CircularProgress->y() + kIconInset);
+    KeyBoard->move((w - KeyBoard->width()) / 2, SpLogin->y() - kKeyboardGap - KeyBoard->height());
+
+    PanelVar->move(w - PanelVar->width() - 24, h - PanelVar->height() - 14);
+}
+
+void TFormLogin::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // The artwork is drawn for the widest layout; narrower windows show its middle.
+    painter.drawPixmap((width() - m_background.width()) / 2, 0, m_background);
+}

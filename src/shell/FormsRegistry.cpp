@@ -1,0 +1,58 @@
+#include "shell/FormsRegistry.h"
+
+#include <exception>
+#include <stdexcept>
+
+QString formClassName(LongLivedForm form) {
+    static const char* const names[kLongLivedFormCount] = {
+        "TFormLogin",  "TFormSimVr", "TFNewSim",   "TFormOpzioni", "TFormMenu",        "TFormArgomenti",
+        "TFormCross",  "TFormBlend", "TFormVideo", "TFormVfloat",  "TFormPlayPause",   "TFormCigSim",
+        "TFormSimCap", "TFSimCde",   "TFSimCqc",   "TFSimRev",     "TFormSchedaEsame",
+    };
+    const int index = static_cast<int>(form);
+    return index >= 0 && index < kLongLivedFormCount ? QString::fromLatin1(names[index]) : QString::number(index);
+}
+
+void FormsRegistry::setFactory(LongLivedForm form, Factory factory) {
+    m_factories[static_cast<std::size_t>(form)] = std::move(factory);
+}
+
+bool FormsRegistry::hasFactory(LongLivedForm form) const {
+    return static_cast<bool>(m_factories[static_cast<std::size_t>(form)]);
+}
+
+void FormsRegistry::createAll() {
+    for (int i = 0; i < kLongLivedFormCount; ++i) {
+        const auto form = static_cast<LongLivedForm>(i);
+        const Factory& factory = m_factories[static_cast<std::size_t>(i)];
+        if (!factory)
+            throw std::runtime_error(
+                ("Finestra " + formClassName(form) + " non disponibile in questa versione").toStdString());
+        QWidget* window = nullptr;
+        try {
+            window = factory();
+        } catch (const std::exception& e) {
+            throw std::runtime_error((formClassName(form) + ": ").toStdString() + e.what());
+        }
+        if (!window)
+            throw std::runtime_error((formClassName(form) + ": finestra non creata").toStdString());
+        m_created << window;
+    }
+}
+
+void FormsRegistry::destroyAll() {
+    while (!m_created.isEmpty())
+        delete m_created.takeLast().data();
+}
+
+int FormsRegistry::createdCount() const {
+    int alive = 0;
+    for (const QPointer<QWidget>& window : m_created)
+        alive += window ? 1 : 0;
+    return alive;
+}
+
+FormsRegistry& formsRegistry() {
+    static FormsRegistry registry;
+    return registry;
+}

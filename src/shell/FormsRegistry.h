@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+// The windows that live from the start to the end of the program, in the order the start
+// creates them; the login window comes first and is the main window.
+enum class LongLivedForm : int {
+    Login,
+    SimVr,
+    NewSim,
+    Opzioni,
+    Menu,
+    Argomenti,
+    Cross,
+    Blend,
+    Video,
+    Vfloat,
+    PlayPause,
+    CigSim,
+    SimCap,
+    SimCde,
+    SimCqc,
+    SimRev,
+    SchedaEsame,
+};
+inline constexpr int kLongLivedFormCount = static_cast<int>(LongLivedForm::SchedaEsame) + 1;
+
+// "TFormLogin", "TFormSimVr" ... for log lines.
+QString formClassName(LongLivedForm form);
+
+// The shell cannot name the classes of the windows above it, so each layer registers a factory
+// for its windows before the start. A factory builds its window, sets the window's global and
+// may throw when it cannot.
+class FormsRegistry {
+public:
+    using Factory = std::function<QWidget*()>;
+
+    void setFactory(LongLivedForm form, Factory factory);
+    bool hasFactory(LongLivedForm form) const;
+
+    // Creates every window in order. On a failure the windows made so far stay, and the failure
+    // is thrown as std::runtime_error naming the window.
+    void createAll();
+    // Deletes the windows in the reverse order, the main window last.
+    void destroyAll();
+    int createdCount() const;
+
+private:
+    std::array<Factory, kLongLivedFormCount> m_factories;
+    QList<QPointer<QWidget>> m_created;
+};
+
+FormsRegistry& formsRegistry();

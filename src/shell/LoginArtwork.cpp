@@ -1,0 +1,18 @@
+#include "shell/LoginArtwork.h"
+
+#include "widgets/SvgPicture.h"
+
+// Resources of a static library must be registered by hand, outside any namespace.
+static void registerLoginArtwork() {
+    Q_INIT_RESOURCE(LoginArtwork);
+}
+
+void InitLoginArtwork() {
+    static const bool registered = (registerLoginArtwork(), true);
+    Q_UNUSED(registered)
+}
+
+QPixmap LoginPicture(const QString& name, const QSize& size) {
+    InitLoginArtwork();
+    return svgPicture(QStringLiteral(":/login/") + name + QStringLiteral(".svg"), size);
+}

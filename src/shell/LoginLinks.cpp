@@ -1,0 +1,6 @@
+#include "shell/LoginLinks.h"
+
+LoginLinks& loginLinks() {
+    static LoginLinks links;
+    return links;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/IdleWork.h"
+
+#include <functional>
+
+class QObject;
+
+// What the login window needs from the windows above the shell, registered by their layers at
+// start. An empty member means the window that would answer is not there: nothing is done.
+struct LoginLinks {
+    // The quiz form: its general and ordering menu buttons, its own window, and the click that
+    // releases a comment being read.
+    std::function<bool(const QObject* target)> isQuizMenuButton;
+    std::function<bool(const QObject* target)> isQuizFormWindow;
+    std::function<void()> clickUnlockCommento;
+    // The debug window.
+    std::function<void()> showDebugForm;
+    // The options window prepares the register of students on a school server.
+    std::function<void()> prepareServer;
+    IdleServices idle;
+};
+
+LoginLinks& loginLinks();

@@ -1,0 +1,83 @@
+#include "shell/ProgramMain.h"
+
+#include "platform/PlatformLog.h"
+#include "shell/FormBlend.h"
+#include "shell/FormLogin.h"
+#include "shell/FormsRegistry.h"
+#include "shell/InstanceLock.h"
+#include "shell/Log.h"
+#include "shell/TrkTools.h"
+
+#include <QApplication>
+
+#include <exception>
+
+namespace {
+
+constexpr int kInitFailureExitCode = 1;
+constexpr int kRefusalCues = 3;
+constexpr int kCuePauseMs = 300;
+
+bool refuseLargeFonts() {
+    int fontSz = 0;
+    if (!rkTools.HasLargeFont(fontSz))
+        return false;
+    rkTools.vTShowMessage(nullptr,
+                          {QStringLiteral("È stata rilevata una dimensione dei font di sistema non compatibile: "
+                                          "selezionare nelle Proprietà dello schermo \"Caratteri normali - 96 "
+                                          "dpi\" o \"Piccolo - 100%\".<br>Non è possibile avviare il "
+                                          "programma, procedere prima con la modifica.")});
+    WriteLog({}, 2,
+             QStringLiteral("program Vantorigo() - Dimensione caratteri nelle impostazioni di visualizzazione: %1 dpi.")
+                 .arg(fontSz));
+    return true;
+}
+
+void refuseSecondCopy() {
+    WriteLog({}, 3,
+             QStringLiteral("program Vantorigo() > Impossibile avviare ") + QApplication::applicationDisplayName() +
+                 QStringLiteral(", è gia in esecuzione."));
+    for (int i = 0; i < kRefusalCues; ++i) {
+        PlayBeep(1);
+        TrkToolsText::Delay(kCuePauseMs);
+    }
+}
+
+} // namespace
+
+int ProgramMain() {
+    platform::setLogSink([](int level, const QString& text) { WriteLog({}, level, text); });
+    QApplication::setApplicationName(QStringLiteral("Vantorigo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantorigo"));
+    // Only the login window's closing ends the program, not the last of some other windows.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    if (refuseLargeFonts())
+        return 0;
+    InstanceLock instance;
+    if (!instance.tryLock()) {
+        refuseSecondCopy();
+        return 0;
+    }
+
+    FormsRegistry& forms = formsRegistry();
+    forms.setFactory(LongLivedForm::Login, [] { return new TFormLogin; });
+    forms.setFactory(LongLivedForm::Blend, [] { return new TFormBlend; });
+    try {
+        forms.createAll();
+    } catch (const std::exception& e) {
+        rkTools.vTShowMessage(nullptr,
+                              {QStringLiteral("È avvenuto un errore durante l'inizializzazione dell'applicazione.")});
+        WriteLog({}, 2,
+                 QStringLiteral("program Vantorigo() - Errore di inizializzazione - Eccezione: ") +
+                     QString::fromLocal8Bit(e.what()));
+        // Every part of the program counts on all of its windows: without them it cannot run.
+        forms.destroyAll();
+        return kInitFailureExitCode;
+    }
+
+    FormLogin->show();
+    const int exitCode = QApplication::exec();
+    forms.destroyAll();
+    return exitCode;
+}

@@ -1,0 +1,7 @@
+#include "simulators/FNewSim.h"
+
+TFNewSim* FNewSim = nullptr;
+
+TFNewSim::TFNewSim() : TGlobalForm(FNewSim) {
+    setObjectName(QStringLiteral("FNewSim"));
+}

@@ -1,0 +1,7 @@
+#include "simulators/FSimCde.h"
+
+TFSimCde* FSimCde = nullptr;
+
+TFSimCde::TFSimCde() : TGlobalForm(FSimCde) {
+    setObjectName(QStringLiteral("FSimCde"));
+}

@@ -1,0 +1,7 @@
+#include "simulators/FSimRev.h"
+
+TFSimRev* FSimRev = nullptr;
+
+TFSimRev::TFSimRev() : TGlobalForm(FSimRev) {
+    setObjectName(QStringLiteral("FSimRev"));
+}

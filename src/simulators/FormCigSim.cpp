@@ -1,0 +1,7 @@
+#include "simulators/FormCigSim.h"
+
+TFormCigSim* FormCigSim = nullptr;
+
+TFormCigSim::TFormCigSim() : TGlobalForm(FormCigSim) {
+    setObjectName(QStringLiteral("FormCigSim"));
+}

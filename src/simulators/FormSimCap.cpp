@@ -1,0 +1,7 @@
+#include "simulators/FormSimCap.h"
+
+TFormSimCap* FormSimCap = nullptr;
+
+TFormSimCap::TFormSimCap() : TGlobalForm(FormSimCap) {
+    setObjectName(QStringLiteral("FormSimCap"));
+}

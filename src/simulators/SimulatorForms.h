@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the exam windows of the licence classes.
+void registerSimulatorForms();

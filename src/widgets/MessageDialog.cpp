@@ -1,0 +1,197 @@
+#include "widgets/MessageDialog.h"
+
+#include "widgets/BgrColor.h"
+#include "widgets/HtmlFontSizes.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMargin = 25;
+constexpr int kCaptionHeight = 40;
+constexpr int kMinBodyWidth = 260;
+constexpr int kMaxBodyWidth = 760;
+
+constexpr quint32 kCaptionColour = 0x3C5744;
+constexpr quint32 kButtonNormal = 0xBFDDCC;
+constexpr quint32 kButtonHover = 0xCFF1E0;
+constexpr quint32 kButtonFocused = 0xA4CAB0;
+constexpr quint32 kButtonPressed = 0xFFFFFF;
+constexpr quint32 kButtonDisabled = 0x9EA7A3;
+
+QString buttonStyle() {
+    // Later rules win at equal weight: pressed must beat hover and focus.
+    return QStringLiteral("QPushButton { font: bold 11pt \"Arial\"; color: black; background: %1;"
+                          " border: 1px solid %6; padding: 6px 18px; min-width: 70px; }"
+                          "QPushButton:focus { background: %3; }"
+                          "QPushButton:hover { background: %2; }"
+                          "QPushButton:pressed { background: %4; }"
+                          "QPushButton:disabled { background: %5; color: #5a5a5a; }")
+        .arg(colorFromBgr(kButtonNormal).name(), colorFromBgr(kButtonHover).name(), colorFromBgr(kButtonFocused).name(),
+             colorFromBgr(kButtonPressed).name(), colorFromBgr(kButtonDisabled).name(),
+             colorFromBgr(kCaptionColour).name());
+}
+
+// Wide enough for the longest line up to a limit, beyond which the body wraps.
+int bodyWidthFor(const QString& html, const QFont& font) {
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.setHtml(html);
+    return std::clamp(static_cast<int>(document.idealWidth()) + 2, kMinBodyWidth, kMaxBodyWidth);
+}
+
+} // namespace
+
+MessageDialog::MessageDialog(QWidget* parent, const QString& caption, const QString& bodyHtml,
+                             Qt::Alignment bodyAlignment, const QList<MessageButton>& buttons)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("MessageDialog"));
+    setStyleSheet(QStringLiteral("#MessageDialog { background: white; }"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (!caption.isEmpty()) {
+        m_caption = new QLabel(caption, this);
+        m_caption->setTextFormat(Qt::PlainText);
+        m_caption->setFixedHeight(kCaptionHeight);
+        m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_caption->setStyleSheet(
+            QStringLiteral("font: bold 13pt \"Arial\"; color: %1;").arg(colorFromBgr(kCaptionColour).name()));
+        layout->addWidget(m_caption);
+    }
+
+    const QString html = htmlWithPointSizes(bodyHtml);
+    m_body = new QLabel(this);
+    m_body->setTextFormat(Qt::RichText);
+    m_body->setFont(QFont(QStringLiteral("Tahoma")));
+    m_body->setAlignment(bodyAlignment);
+    m_body->setWordWrap(true);
+    m_body->setText(html);
+    m_body->setFixedWidth(bodyWidthFor(html, m_body->font()));
+    layout->addWidget(m_body);
+
+    if (!buttons.isEmpty()) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, kMargin / 2, 0, 0);
+        row->addStretch();
+        for (const MessageButton& wanted : buttons) {
+            auto* pushButton = new QPushButton(wanted.caption, this);
+            pushButton->setStyleSheet(buttonStyle());
+            pushButton->setEnabled(wanted.enabled);
+            const int result = wanted.result;
+            connect(pushButton, &QPushButton::clicked, this, [this, result] { done(result); });
+            row->addWidget(pushButton);
+            m_buttons << pushButton;
+        }
+        row->addStretch();
+        layout->addLayout(row);
+    }
+}
+
+int MessageDialog::run() {
+    setModal(true);
+    if (DialogScript* script = DialogScript::active()) {
+        const std::optional<DialogAnswer> answer = script->dialogShown(description(true));
+        QTimer::singleShot(0, this, [this, answer] { applyAnswer(answer); });
+    }
+    return exec();
+}
+
+void MessageDialog::showNotice(bool onTop) {
+    setModal(false);
+    if (onTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (DialogScript* script = DialogScript::active())
+        script->dialogShown(description(false));
+    show();
+}
+
+void MessageDialog::centreOver(const QWidget* area) {
+    adjustSize();
+    QRect target;
+    if (area)
+        target = QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
+    else if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        target = screen->geometry();
+    if (target.isValid())
+        move(target.center() - rect().center());
+}
+
+QString MessageDialog::caption() const {
+    return m_caption ? m_caption->text() : QString();
+}
+
+QString MessageDialog::plainText() const {
+    QTextDocument document;
+    document.setHtml(m_body->text());
+    return document.toPlainText().trimmed();
+}
+
+QPushButton* MessageDialog::button(const QString& caption) const {
+    const auto found =
+        std::find_if(m_buttons.begin(), m_buttons.end(), [&](QPushButton* b) { return b->text() == caption; });
+    return found == m_buttons.end() ? nullptr : *found;
+}
+
+void MessageDialog::done(int result) {
+    m_ctrlHeldAtClose = m_scriptedCtrl || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    QDialog::done(result);
+}
+
+void MessageDialog::reject() {
+    done(CancelResult);
+}
+
+// Without a window frame the box needs an edge of its own to stand out from what lies below.
+void MessageDialog::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(colorFromBgr(kCaptionColour));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+ShownDialog MessageDialog::description(bool modal) const {
+    ShownDialog shown;
+    shown.caption = caption();
+    shown.text = plainText();
+    shown.modal = modal;
+    for (const QPushButton* b : m_buttons) {
+        shown.buttons << b->text();
+        if (!b->isEnabled())
+            shown.disabledButtons << b->text();
+    }
+    return shown;
+}
+
+void MessageDialog::applyAnswer(const std::optional<DialogAnswer>& answer) {
+    if (!answer) {
+        reject();
+        return;
+    }
+    m_scriptedCtrl = answer->ctrlHeld;
+    if (answer->button.isEmpty()) {
+        reject();
+        return;
+    }
+    QPushButton* target = button(answer->button);
+    if (!target || !target->isEnabled()) {
+        if (DialogScript* script = DialogScript::active())
+            script->reportProblem(
+                QStringLiteral("the box \"%1\" has no enabled button \"%2\"").arg(plainText(), answer->button));
+        reject();
+        return;
+    }
+    target->click();
+}

@@ -1,0 +1,73 @@
+#include "widgets/SmoothPanel.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr qreal kRadius = 14;
+}
+
+SmoothPanel::SmoothPanel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setContentsMargins(kShadow + 14, kShadow + 10, kShadow + 14, kShadow + 12);
+}
+
+void SmoothPanel::setCaption(const QString& caption) {
+    m_caption = caption;
+    setContentsMargins(kShadow + 14, kShadow + (caption.isEmpty() ? 10 : kCaptionHeight + 8), kShadow + 14,
+                       kShadow + 12);
+    update();
+}
+
+void SmoothPanel::setColors(const QColor& top, const QColor& bottom) {
+    m_top = top;
+    m_bottom = bottom;
+    update();
+}
+
+void SmoothPanel::mouseDoubleClickEvent(QMouseEvent*) {
+    emit doubleClicked();
+}
+
+void SmoothPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body = QRectF(rect()).adjusted(kShadow, kShadow / 2.0, -kShadow, -kShadow * 1.5);
+
+    // A soft shadow: a few widening, fading outlines below the body.
+    for (int i = kShadow; i > 0; --i) {
+        QPainterPath shade;
+        shade.addRoundedRect(body.adjusted(-i, -i + 3, i, i + 3), kRadius + i, kRadius + i);
+        painter.fillPath(shade, QColor(20, 50, 30, 10));
+    }
+
+    QPainterPath shape;
+    shape.addRoundedRect(body, kRadius, kRadius);
+    QLinearGradient fill(body.topLeft(), body.bottomLeft());
+    fill.setColorAt(0, m_top);
+    fill.setColorAt(1, m_bottom);
+    painter.fillPath(shape, fill);
+
+    if (!m_caption.isEmpty()) {
+        const QRectF bar(body.left(), body.top(), body.width(), kCaptionHeight);
+        QPainterPath barShape;
+        barShape.addRoundedRect(bar.adjusted(0, 0, 0, kRadius), kRadius, kRadius);
+        QLinearGradient barFill(bar.topLeft(), bar.bottomLeft());
+        barFill.setColorAt(0, QColor(0x4E, 0x8C, 0x62));
+        barFill.setColorAt(1, QColor(0x2F, 0x66, 0x42));
+        painter.save();
+        painter.setClipRect(bar);
+        painter.fillPath(barShape.intersected(shape), barFill);
+        painter.restore();
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(16);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(bar.adjusted(16, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, m_caption);
+    }
+
+    painter.setPen(QPen(QColor(255, 255, 255, 210), 1.2));
+    painter.drawPath(shape);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+// A rounded panel with a soft vertical gradient, a drop shadow and an optional caption bar.
+// Children are laid out below the caption (contentsRect()).
+class SmoothPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit SmoothPanel(QWidget* parent = nullptr);
+
+    void setCaption(const QString& caption);
+    QString caption() const { return m_caption; }
+    void setColors(const QColor& top, const QColor& bottom);
+
+    static constexpr int kCaptionHeight = 34;
+    static constexpr int kShadow = 6;
+
+signals:
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QString m_caption;
+    QColor m_top{0xFA, 0xFD, 0xFB};
+    QColor m_bottom{0xD5, 0xE6, 0xDA};
+};

@@ -1,0 +1,178 @@
+#include "DataSetFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataSetEdit : public testing::Test {
+protected:
+    void SetUp() override {
+        defineArchive(ds);
+        fillArchive(ds, {{1, "1", "A1", {}, {}, ""}, {2, "1", "A2", {}, {}, ""}, {3, "2", "B1", {}, {}, ""}});
+    }
+    ClientDataSet ds;
+};
+
+TEST_F(DataSetEdit, AutoIncrementNumbersNewRecordsAndFollowsExplicitValues) {
+    EXPECT_EQ(viewIds(ds), (QList<int>{1, 2, 3}));
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("nRec").AsInteger(), 1);
+    ds.Append();
+    ds.FieldByName("nRec").SetAsInteger(40);
+    ds.Post();
+    ds.Append();
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("nRec").AsInteger(), 41);
+    ds.EmptyDataSet();
+    ds.Append();
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("nRec").AsInteger(), 42); // emptying does not restart the numbering
+}
+
+TEST_F(DataSetEdit, InsertGoesBeforeTheCurrentRecordAndAppendAtTheEnd) {
+    ds.Locate("IdMaster", 2);
+    ds.Insert();
+    ds.FieldByName("IdMaster").SetAsInteger(9);
+    EXPECT_EQ(ds.DataSetState(), ClientDataSet::State::Insert);
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 9);
+    EXPECT_EQ(viewIds(ds), (QList<int>{1, 9, 2, 3}));
+    ds.Append();
+    ds.FieldByName("IdMaster").SetAsInteger(10);
+    ds.Post();
+    EXPECT_EQ(viewIds(ds), (QList<int>{1, 9, 2, 3, 10}));
+}
+
+TEST_F(DataSetEdit, CancelDropsTheChangesAndMovingPostsThem) {
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("Blocco").SetAsString("ZZ");
+    EXPECT_EQ(ds.FieldByName("Blocco").AsString(), "ZZ"); // the edit buffer is what fields read
+    ds.Cancel();
+    EXPECT_EQ(ds.FieldByName("Blocco").AsString(), "A1");
+
+    ds.Append();
+    ds.Cancel();
+    EXPECT_EQ(ds.RecordCount(), 3);
+
+    ds.First();
+    ds.FieldByName("Blocco").SetAsString("Q1");
+    ds.Next(); // a pending change is kept, not lost
+    EXPECT_EQ(ds.DataSetState(), ClientDataSet::State::Browse);
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("Blocco").AsString(), "Q1");
+}
+
+TEST_F(DataSetEdit, DeleteMovesToTheNextRecordOrThePreviousAtTheEnd) {
+    ds.Locate("IdMaster", 2);
+    ASSERT_TRUE(ds.Delete());
+    EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 3);
+    ASSERT_TRUE(ds.Delete());
+    EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 1);
+    ASSERT_TRUE(ds.Delete());
+    EXPECT_FALSE(ds.Delete());
+    EXPECT_TRUE(ds.IsEmpty());
+    EXPECT_EQ(ds.RecNo(), 0);
+}
+
+TEST_F(DataSetEdit, FieldsConvertValuesTheWayCallersReadThem) {
+    ds.First();
+    Field& blocco = ds.FieldByName("Blocco");
+    Field& date = ds.FieldByName("dtEsame");
+    Field& result = ds.FieldByName("rsEsame");
+    Field& id = ds.FieldByName("IdMaster");
+
+    EXPECT_TRUE(date.IsNull());
+    EXPECT_FALSE(date.AsDateTime().isValid());
+    EXPECT_EQ(date.AsString(), "");
+    EXPECT_FALSE(result.AsBoolean());
+    EXPECT_TRUE(result.IsNull()); // an empty result is neither right nor wrong
+
+    EXPECT_TRUE(date.SetAsDateTime(QDateTime(QDate(2024, 3, 1), QTime(8, 30, 15, 250))));
+    EXPECT_TRUE(result.SetAsBoolean(false));
+    EXPECT_TRUE(blocco.SetAsString("ABCDEFGHIJ")); // cut to the width of 7
+    EXPECT_TRUE(id.SetAsString(" 42 "));
+    ds.Post();
+
+    EXPECT_EQ(date.AsDateTime(), QDateTime(QDate(2024, 3, 1), QTime(8, 30, 15, 250)));
+    EXPECT_EQ(date.AsString(), "01/03/2024 08:30:15");
+    EXPECT_DOUBLE_EQ(date.AsFloat(), 45352.0 + (8 * 3600 + 30 * 60 + 15.25) / 86400.0);
+    EXPECT_FALSE(result.IsNull());
+    EXPECT_EQ(result.AsString(), "False");
+    EXPECT_EQ(blocco.AsString(), "ABCDEFG");
+    EXPECT_EQ(id.AsInteger(), 42);
+    EXPECT_EQ(id.Value(), QVariant(42));
+
+    // An empty text empties a date; a bad value is refused and changes nothing.
+    EXPECT_TRUE(date.SetAsString(""));
+    EXPECT_TRUE(date.IsNull());
+    EXPECT_FALSE(id.SetAsString("dodici"));
+    EXPECT_FALSE(ds.ErrorString().isEmpty());
+    EXPECT_EQ(id.AsInteger(), 42);
+    EXPECT_TRUE(date.SetAsString("15/02/2024"));
+    EXPECT_EQ(date.AsDateTime(), QDateTime(QDate(2024, 2, 15), QTime(0, 0)));
+    EXPECT_EQ(date.AsString(), "15/02/2024");
+    ds.Post();
+}
+
+TEST(DataSetFields, IntegerKindsRefuseValuesOutsideTheirWidth) {
+    ClientDataSet ds;
+    ds.AddFieldDef("b", FieldKind::Byte);
+    ds.AddFieldDef("s", FieldKind::SmallInt);
+    ASSERT_TRUE(ds.CreateDataSet());
+    ds.Append();
+    EXPECT_TRUE(ds.FieldByName("b").SetAsInteger(255));
+    EXPECT_FALSE(ds.FieldByName("b").SetAsInteger(256));
+    EXPECT_FALSE(ds.FieldByName("b").SetAsInteger(-1));
+    EXPECT_TRUE(ds.FieldByName("s").SetAsInteger(-32768));
+    EXPECT_FALSE(ds.FieldByName("s").SetAsInteger(40000));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("b").AsInteger(), 255);
+    EXPECT_EQ(ds.FieldByName("s").AsInteger(), -32768);
+}
+
+TEST_F(DataSetEdit, MissingFieldsAreReportedNotFatal) {
+    EXPECT_EQ(ds.FindField("TagRc"), nullptr);
+    EXPECT_EQ(ds.FindField("blocco"), &ds.FieldByName("BLOCCO"));
+    Field& missing = ds.FieldByName("TagRc");
+    EXPECT_TRUE(ds.ErrorString().contains("TagRc"));
+    EXPECT_TRUE(missing.IsNull());
+    EXPECT_FALSE(missing.SetAsString("1"));
+    EXPECT_EQ(missing.AsString(), "");
+}
+
+TEST(DataSetDefinition, BadDefinitionsAreRefused) {
+    const struct {
+        const char* what;
+        QList<FieldDef> defs;
+    } cases[] = {
+        {"no fields", {}},
+        {"same name twice", {{"a", FieldKind::Integer, 0}, {"A", FieldKind::Integer, 0}}},
+        {"string without width", {{"s", FieldKind::String, 0}}},
+        {"empty name", {{"", FieldKind::Integer, 0}}},
+    };
+    for (const auto& c : cases) {
+        ClientDataSet ds;
+        for (const FieldDef& def : c.defs)
+            ds.AddFieldDef(def.name, def.kind, def.size);
+        EXPECT_FALSE(ds.CreateDataSet()) << c.what;
+        EXPECT_FALSE(ds.ErrorString().isEmpty()) << c.what;
+        EXPECT_FALSE(ds.Active()) << c.what;
+    }
+}
+
+TEST_F(DataSetEdit, ClosedDataSetRefusesWorkWithoutCrashing) {
+    ds.Close();
+    EXPECT_FALSE(ds.Active());
+    EXPECT_EQ(ds.RecordCount(), 0);
+    EXPECT_FALSE(ds.Edit());
+    EXPECT_FALSE(ds.Append());
+    EXPECT_FALSE(ds.Locate("IdMaster", 1));
+    EXPECT_FALSE(ds.FieldByName("IdMaster").SetAsInteger(1));
+    EXPECT_TRUE(ds.FieldByName("IdMaster").IsNull());
+    ds.Next();
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_FALSE(ds.Open()); // no file name
+}
+
+} // namespace

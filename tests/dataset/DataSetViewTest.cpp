@@ -1,0 +1,227 @@
+#include "DataSetFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataSetView : public testing::Test {
+protected:
+    void SetUp() override {
+        defineArchive(ds);
+        fillArchive(ds, {
+                            {101, "1", "A1", {}, {}, "E"},
+                            {102, "1", "A1", at(3), true, "E"},
+                            {103, "2", "B1", {}, {}, "N"},
+                            {104, "1", "A2", {}, {}, "E"},
+                            {105, "2", "B1", at(4), false, "E"},
+                            {106, "1", "A2", at(5), false, "N"},
+                        });
+    }
+
+    // Accepts records never answered in an exam, like a practice sequence's filter.
+    void filterUnanswered() {
+        ds.SetOnFilterRecord([](ClientDataSet& d, bool& accept) { accept = d.FieldByName("dtEsame").IsNull(); });
+        ds.SetFiltered(true);
+    }
+
+    ClientDataSet ds;
+};
+
+TEST_F(DataSetView, RangeWithAnEmptyDateSelectsTheChaptersRecordsWithNoExamDate) {
+    ASSERT_TRUE(ds.SetIndexFieldNames("Capitolo;dtEsame"));
+    ASSERT_TRUE(ds.SetRange({"1", ""}, {"1", ""}));
+    EXPECT_EQ(viewIds(ds), (QList<int>{101, 104}));
+    EXPECT_EQ(ds.RecordCount(), 2);
+
+    // Three keys over a four-field index, the composition's shape.
+    ASSERT_TRUE(ds.SetIndexFieldNames("Capitolo;dtEsame;Blocco;TagSk"));
+    ASSERT_TRUE(ds.SetRange({"1", "", "A2"}, {"1", "", "A2"}));
+    EXPECT_EQ(viewIds(ds), (QList<int>{104}));
+
+    ds.CancelRange();
+    EXPECT_EQ(ds.RecordCount(), 6);
+}
+
+TEST_F(DataSetView, RangeNeedsAnIndexAndMatchingKeys) {
+    EXPECT_FALSE(ds.SetRange({"1"}, {"1"}));
+    EXPECT_FALSE(ds.ErrorString().isEmpty());
+    ds.SetIndexFieldNames("Capitolo");
+    EXPECT_FALSE(ds.SetRange({"1", "x"}, {"1", "x"}));
+    EXPECT_FALSE(ds.SetRange({"1"}, {}));
+    EXPECT_EQ(ds.RecordCount(), 6);
+}
+
+TEST_F(DataSetView, RangeAndFilterCombine) {
+    filterUnanswered();
+    ds.SetIndexFieldNames("Capitolo;Blocco");
+    ds.SetRange({"2", "B1"}, {"2", "B1"});
+    EXPECT_EQ(viewIds(ds), (QList<int>{103}));
+}
+
+TEST_F(DataSetView, APostThatFailsTheFilterMovesToTheNextRecordOfTheView) {
+    filterUnanswered();
+    ASSERT_EQ(viewIds(ds), (QList<int>{101, 103, 104}));
+    ASSERT_TRUE(ds.Locate("IdMaster", 103));
+
+    ds.Edit();
+    ds.FieldByName("dtEsame").SetAsDateTime(at(9));
+    ASSERT_TRUE(ds.Post());
+    EXPECT_EQ(ds.RecordCount(), 2);
+    EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 104);
+
+    // At the end of the view the cursor falls back to the previous record.
+    ds.FieldByName("dtEsame").SetAsDateTime(at(9)); // starts the edit by itself
+    ASSERT_TRUE(ds.Post());
+    EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 101);
+    EXPECT_FALSE(ds.Eof());
+
+    ds.FieldByName("dtEsame").SetAsDateTime(at(9));
+    ASSERT_TRUE(ds.Post());
+    EXPECT_TRUE(ds.IsEmpty());
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_TRUE(ds.FieldByName("IdMaster").IsNull());
+}
+
+TEST_F(DataSetView, APostThatKeepsTheRecordInTheViewFollowsItToItsNewPlace) {
+    ds.SetIndexFieldNames("Blocco");
+    ASSERT_TRUE(ds.Locate("IdMaster", 101));
+    ds.Edit();
+    ds.FieldByName("Blocco").SetAsString("Z9");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 101);
+    EXPECT_EQ(ds.RecNo(), 6);
+    EXPECT_EQ(viewIds(ds), (QList<int>{102, 104, 106, 103, 105, 101}));
+}
+
+TEST_F(DataSetView, EqualKeysKeepTheirInsertionOrderInBothDirections) {
+    ds.SetIndexFieldNames("Capitolo");
+    EXPECT_EQ(viewIds(ds), (QList<int>{101, 102, 104, 106, 103, 105}));
+
+    ASSERT_TRUE(ds.AddIndex("IndiceDifficolta", "Capitolo", ClientDataSet::IndexOption::Descending));
+    EXPECT_FALSE(ds.AddIndex("IndiceDifficolta", "Blocco")); // names are unique
+    ASSERT_TRUE(ds.SetIndexName("IndiceDifficolta"));
+    EXPECT_EQ(viewIds(ds), (QList<int>{103, 105, 101, 102, 104, 106}));
+    EXPECT_EQ(ds.IndexName(), "IndiceDifficolta");
+
+    EXPECT_FALSE(ds.SetIndexName("indicedifficolta")); // exact names only
+    ASSERT_TRUE(ds.SetIndexName(""));
+    EXPECT_EQ(viewIds(ds), (QList<int>{101, 102, 103, 104, 105, 106}));
+}
+
+TEST_F(DataSetView, NullDatesSortFirstAndAnIndexOnAMissingFieldIsRefused) {
+    ds.SetIndexFieldNames("dtEsame");
+    EXPECT_EQ(viewIds(ds), (QList<int>{101, 103, 104, 102, 105, 106}));
+    EXPECT_FALSE(ds.SetIndexFieldNames("Capitolo;Nessuno"));
+    EXPECT_TRUE(ds.ErrorString().contains("Nessuno"));
+    EXPECT_EQ(ds.IndexFieldNames(), "dtEsame");
+}
+
+TEST_F(DataSetView, ChangingTheIndexKeepsTheCurrentRecord) {
+    ds.Locate("IdMaster", 104);
+    ds.SetIndexFieldNames("Blocco;IdMaster");
+    EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 104);
+    EXPECT_EQ(ds.RecNo(), 3);
+}
+
+TEST_F(DataSetView, LocateAndLookupSearchTheViewOnSeveralFields) {
+    EXPECT_TRUE(ds.Locate("Capitolo;Blocco;TagSk", {"1", "A2", "N"}));
+    EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 106);
+    EXPECT_TRUE(ds.Locate("idmaster;NREC", {"105", 5})); // any case, values converted
+    EXPECT_EQ(ds.RecNo(), 5);
+
+    EXPECT_FALSE(ds.Locate("IdMaster", 999));
+    EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 105); // a miss does not move
+    EXPECT_FALSE(ds.Locate("IdMaster;Blocco", {101}));
+
+    EXPECT_EQ(ds.Lookup("IdMaster", {102}, "Blocco").toString(), "A1");
+    EXPECT_EQ(ds.Lookup("IdMaster", {102}, "Blocco;rsEsame").toList(), (QVariantList{"A1", true}));
+    EXPECT_TRUE(ds.Lookup("IdMaster", {999}, "Blocco").isNull());
+    EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 105);
+
+    filterUnanswered();
+    EXPECT_FALSE(ds.Locate("IdMaster", 102)); // filtered out
+}
+
+TEST_F(DataSetView, NavigationStopsAtBothEnds) {
+    ds.First();
+    EXPECT_TRUE(ds.Bof());
+    EXPECT_EQ(ds.MoveBy(10), 5); // stays on the last record
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 106);
+    EXPECT_EQ(ds.MoveBy(-2), -2);
+    EXPECT_FALSE(ds.Eof());
+    EXPECT_EQ(ds.RecNo(), 4);
+    ds.Last();
+    ds.Next();
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.RecNo(), 6);
+    ds.First();
+    ds.Prior();
+    EXPECT_TRUE(ds.Bof());
+    EXPECT_EQ(ds.RecNo(), 1);
+}
+
+TEST_F(DataSetView, BookmarksSurviveViewChangesButNotDeletionOrReload) {
+    ds.Locate("IdMaster", 104);
+    const ClientDataSet::Bookmark mark = ds.GetBookmark();
+    ds.SetIndexFieldNames("Blocco");
+    ds.Last();
+    ASSERT_TRUE(ds.GotoBookmark(mark));
+    EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 104);
+
+    ds.SetRange({"B1"}, {"B1"});
+    EXPECT_TRUE(ds.BookmarkValid(mark));
+    EXPECT_FALSE(ds.GotoBookmark(mark)); // outside the range
+    ds.CancelRange();
+
+    ASSERT_TRUE(ds.GotoBookmark(mark));
+    ds.Delete();
+    EXPECT_FALSE(ds.BookmarkValid(mark));
+
+    ds.Locate("IdMaster", 101);
+    const ClientDataSet::Bookmark before = ds.GetBookmark();
+    ds.EmptyDataSet();
+    fillArchive(ds, {{101, "1", "A1", {}, {}, "E"}});
+    EXPECT_FALSE(ds.BookmarkValid(before));
+}
+
+TEST_F(DataSetView, FilterSwitchOnGoesFirstAndRefreshRereadsTheCondition) {
+    int wanted = 103;
+    ds.SetOnFilterRecord(
+        [&wanted](ClientDataSet& d, bool& accept) { accept = d.FieldByName("IdMaster").AsInteger() >= wanted; });
+    ds.Last();
+    ds.SetFiltered(true);
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(ds.RecordCount(), 4);
+    wanted = 105;
+    EXPECT_EQ(ds.RecordCount(), 4); // the view is worked out when asked to
+    ds.Refresh();
+    EXPECT_EQ(viewIds(ds), (QList<int>{105, 106}));
+    ds.SetFiltered(false);
+    EXPECT_EQ(ds.RecordCount(), 6);
+}
+
+TEST_F(DataSetView, ControlsNotifyOnceWhenReenabled) {
+    int notified = 0;
+    ds.First();
+    ds.SetOnChange([&notified] { ++notified; });
+    ds.Next();
+    EXPECT_EQ(notified, 1);
+
+    ds.DisableControls();
+    ds.DisableControls();
+    ds.Next();
+    ds.Edit();
+    ds.FieldByName("Blocco").SetAsString("X");
+    ds.Post();
+    ds.EnableControls();
+    EXPECT_TRUE(ds.ControlsDisabled());
+    EXPECT_EQ(notified, 1);
+    ds.EnableControls();
+    EXPECT_FALSE(ds.ControlsDisabled());
+    EXPECT_EQ(notified, 2);
+    ds.EnableControls(); // unbalanced: ignored
+    EXPECT_EQ(notified, 2);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "DataSetFixtures.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+ToolRun vtData(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(VT_DATA_TOOL), args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class VtDataTool : public testing::Test {
+protected:
+    void SetUp() override {
+        ClientDataSet ds;
+        defineArchive(ds);
+        fillArchive(ds, {{101, "1", "A1", at(3, 9), true, "E"}, {102, "12", "B7", {}, {}, ""}});
+        ds.Locate("IdMaster", 102);
+        ds.FieldByName("TagSk").Clear(); // null, where "" above was an empty text
+        ds.Post();
+        ASSERT_TRUE(ds.SaveToFile(archive));
+    }
+
+    TestFolder folder;
+    QString archive = folder.file("A0001.RKD");
+};
+
+TEST_F(VtDataTool, DumpShowsFieldsAndOneLinePerRecordWithNullsApart) {
+    const ToolRun r = vtData({"dump", archive});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("(binario)"));
+    EXPECT_TRUE(r.out.contains("  Blocco string(7)\n"));
+    EXPECT_TRUE(r.out.contains("  dtEsame datetime\n"));
+    EXPECT_TRUE(r.out.contains("[1] nRec=1 | IdMaster=101 | Capitolo=\"1\" | Blocco=\"A1\" | "
+                               "dtEsame=2024-01-03 09:00:00 | rsEsame=True | TagSk=\"E\"\n"));
+    EXPECT_TRUE(r.out.contains("[2] nRec=2 | IdMaster=102 | Capitolo=\"12\" | Blocco=\"B7\" | "
+                               "dtEsame=NULL | rsEsame=NULL | TagSk=NULL\n"));
+}
+
+TEST_F(VtDataTool, ConvertsBothWaysWithoutLoss) {
+    const QString xml = folder.file("A0001.XML");
+    const QString back = folder.file("ritorno.RKD");
+    ASSERT_EQ(vtData({"convert", archive, xml}).exitCode, 0);
+    ASSERT_EQ(vtData({"convert", xml, back}).exitCode, 0);
+    EXPECT_TRUE(bytesOf(xml).startsWith("<?xml"));
+    EXPECT_EQ(bytesOf(back), bytesOf(archive));
+
+    const QString fromBinary = vtData({"dump", archive}).out.section('\n', 1);
+    EXPECT_EQ(vtData({"dump", xml}).out.section('\n', 1), fromBinary);
+}
+
+TEST_F(VtDataTool, CreatesFromCsvAndReportsTheFaultyLine) {
+    const QString csv = folder.file("domande.csv");
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Id:autoinc;Testo:string:40;Vero:boolean;Quando:datetime\n"
+            ";\"Il segnale; \"\"stop\"\"\";V;15/02/2024\n"
+            ";\"\";;\n");
+    f.close();
+    const QString out = folder.file("domande.xml");
+    const ToolRun created = vtData({"create", csv, out});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    const ToolRun dump = vtData({"dump", out});
+    EXPECT_TRUE(
+        dump.out.contains("[1] Id=1 | Testo=\"Il segnale; \\\"stop\\\"\" | Vero=True | Quando=2024-02-15 00:00:00"));
+    EXPECT_TRUE(dump.out.contains("[2] Id=2 | Testo=\"\" | Vero=NULL | Quando=NULL"));
+
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(";x;forse;\n");
+    f.close();
+    const ToolRun bad = vtData({"create", csv, folder.file("no.RKD")});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.err.contains("riga 4")) << bad.err.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.file("no.RKD")));
+}
+
+TEST_F(VtDataTool, StatsAndErrors) {
+    const ToolRun stats = vtData({"stats", archive});
+    EXPECT_TRUE(stats.out.contains("Record: 2\n"));
+    EXPECT_TRUE(stats.out.contains("  dtEsame datetime: 1 valori, 1 vuoti\n"));
+
+    const ToolRun missing = vtData({"dump", folder.file("assente.RKD")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("assente.RKD"));
+    EXPECT_EQ(vtData({"boh"}).exitCode, 2);
+}
+
+} // namespace

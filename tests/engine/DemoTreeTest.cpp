@@ -1,0 +1,103 @@
+#include "demo/DemoTree.h"
+#include "demo/DemoCatalogue.h"
+#include "demo/DemoMasters.h"
+#include "demo/DemoStatements.h"
+#include "platform/Cp1252.h"
+#include "shell/TrkTools.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<demo::DemoStatement> fullStatements(const demo::DemoMaster& plan) {
+    const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
+    const int perTopic = (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
+    return demo::generateStatements(plan, topics, perTopic, false);
+}
+
+TEST(DemoTree, EveryMasterReachesItsMinimumWithUsableStatements) {
+    for (const demo::DemoMaster& plan : demo::demoMasters()) {
+        SCOPED_TRACE(plan.fileName.toStdString());
+        const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
+        EXPECT_LE(topics.size(), 31);
+        QSet<QString> topicKeys;
+        for (const demo::DemoTopic& topic : topics)
+            topicKeys.insert(topic.indice);
+        EXPECT_EQ(topicKeys.size(), topics.size());
+
+        const QList<demo::DemoStatement> statements = fullStatements(plan);
+        EXPECT_GE(statements.size(), plan.minRecords);
+        EXPECT_LE(statements.size(), 9999);
+        QSet<QString> chapters;
+        QSet<QString> texts;
+        QHash<QString, QList<bool>> blocks;
+        for (int i = 0; i < statements.size(); ++i) {
+            const demo::DemoStatement& s = statements[i];
+            ASSERT_EQ(s.id, i + 1);
+            ASSERT_TRUE(topicKeys.contains(s.indice));
+            ASSERT_LE(s.blocco.size(), 7);
+            ASSERT_LE(s.figura, demo::figureCount(false));
+            chapters.insert(s.capitolo);
+            texts.insert(s.testo[0]);
+            blocks[s.blocco].append(s.risposta);
+            for (int lang = 1; lang < demo::TextLanguages && plan.translated; ++lang)
+                ASSERT_FALSE(s.testo[lang].isEmpty());
+        }
+        EXPECT_EQ(chapters.size(), plan.chapters.size());
+        EXPECT_EQ(texts.size(), statements.size()); // no statement is said twice
+        for (const QList<bool>& answers : blocks) {
+            if (plan.style == demo::BlockStyle::Statements)
+                continue;
+            ASSERT_EQ(answers.size(), 3);
+            if (plan.style == demo::BlockStyle::OneTrueTriplets) {
+                ASSERT_EQ(answers.count(true), 1);
+            }
+        }
+    }
+}
+
+TEST(DemoTree, AbMasterHas25ChaptersAndPassesTheFileProbe) {
+    const demo::DemoMaster& plan = *demo::demoMasterFor(mqAuto);
+    EXPECT_EQ(plan.chapters.size(), 25);
+    EXPECT_TRUE(plan.translated);
+    TestFolder folder;
+    QString error;
+    const QString master = folder.file(plan.fileName);
+    const QString topics = folder.file(plan.topicsFile);
+    ASSERT_TRUE(demo::writeMaster(master, plan, fullStatements(plan), &error)) << error.toStdString();
+    ASSERT_TRUE(demo::writeTopicList(topics, plan, demo::topicsOf(plan), &error)) << error.toStdString();
+    EXPECT_TRUE(rkTools.TestRkd(master, 7144));
+    EXPECT_TRUE(rkTools.TestXml(topics));
+}
+
+TEST(DemoTree, TextsSurviveTheMastersCodePage) {
+    for (const demo::Theme& theme : demo::themes(demo::ThemeFamily::Base))
+        for (const demo::Texts& situation : theme.situations)
+            for (int lang = 0; lang < 3; ++lang) // Slovenian loses its č on the way, by design
+                EXPECT_TRUE(platform::cp1252::canEncode(situation[lang])) << situation[lang].toStdString();
+}
+
+TEST(DemoTree, InstallationIsCompleteAndNeverOverwritten) {
+    TestFolder folder;
+    const QString root = folder.file(QStringLiteral("tree/"));
+    QDir().mkpath(root + QStringLiteral("Program")); // prepared by the caller: still empty
+    demo::DemoTreeOptions options;
+    options.small = true;
+    QString error;
+    ASSERT_TRUE(demo::buildDemoTree(root, options, &error)) << error.toStdString();
+    for (const char* file : {"NQM2016.RKD", "ARG2013.XML", "KQM2020.RKD", "Signal/1.JPG", "Book/BKM2013.PIM",
+                             "Allievi/Allievi.rec", "Program/Vantorigo.xml", "Program/Signal.pim"})
+        EXPECT_TRUE(QFile::exists(root + QLatin1String(file))) << file;
+    EXPECT_TRUE(QDir(root + QStringLiteral("Schede")).exists());
+
+    EXPECT_FALSE(demo::buildDemoTree(root, options, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("contiene già dei file")));
+}
+
+} // namespace

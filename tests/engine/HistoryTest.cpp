@@ -1,0 +1,103 @@
+#include "EngineFixture.h"
+
+#include "support/FakeClock.h"
+
+#include <QFileInfo>
+
+namespace {
+
+TEST(ListIdMasterRispOk, OneEntryPerPositionInFixedWidths) {
+    TArrDomandeEsame sheet;
+    for (int p = 1; p <= 30; ++p) {
+        sheet[p].IdMaster = p == 3 ? 1234 : 57;
+        sheet[p].Svolta = p % 2 ? QStringLiteral("V") : QStringLiteral("F");
+        sheet[p].ok = p % 3 != 0;
+    }
+    const QString list = ListIdMasterRispOk(sheet, 30);
+    EXPECT_EQ(list.size(), 390);
+    EXPECT_TRUE(list.startsWith(QStringLiteral("[01_0057_V_V][02_0057_F_V][03_1234_V_F]")));
+    EXPECT_TRUE(list.endsWith(QStringLiteral("[30_0057_F_F]")));
+
+    sheet[3].Svolta.clear();
+    sheet[3].ok = false;
+    EXPECT_EQ(ListIdMasterRispOk(sheet, 3).mid(26), QStringLiteral("[03_1234__F]"));
+
+    // Seventy unanswered positions still fit the history's field.
+    EXPECT_LE(ListIdMasterRispOk(TArrDomandeEsame(), 70).size(), 1024);
+}
+
+class HistoryTest : public EngineTest {
+protected:
+    void answerSheet(int questions, int wrong) {
+        for (int p = 1; p <= questions; ++p) {
+            session.ArrDomandeEsame()[p].IdMaster = p;
+            session.ArrDomandeEsame()[p].Svolta = QStringLiteral("V");
+            session.ArrDomandeEsame()[p].ok = p > wrong;
+        }
+    }
+    static int counterOnDisk(int code) {
+        auto archive = loadFile(GetNameArkAllievo(code));
+        archive->Locate(QStringLiteral("nRec"), 1);
+        return archive->FieldByName(QStringLiteral("Data")).AsInteger();
+    }
+    ScopedFakeClock clock{QDateTime(QDate(2026, 3, 15), QTime(10, 30))};
+};
+
+TEST_F(HistoryTest, OpeningAMissingHistoryCreatesAnEmptyOne) {
+    ASSERT_TRUE(session.OpenArchivioStorico(7));
+    EXPECT_TRUE(QFileInfo::exists(GetNameArkStorico(7)));
+    ASSERT_NE(session.CdsStoricoSchede(), nullptr);
+    EXPECT_EQ(session.CdsStoricoSchede()->RecordCount(), 0);
+    EXPECT_EQ(session.CdsStoricoSchede()->FieldCount(), 7);
+
+    // Without the students' folder there is nothing to open.
+    PathAll = folder.file(QStringLiteral("nowhere/"));
+    EXPECT_FALSE(session.OpenArchivioStorico(8));
+}
+
+TEST_F(HistoryTest, EndedSheetsAreNumberedByTheArchiveCounter) {
+    ASSERT_TRUE(openStudent(7, mqAuto));
+    answerSheet(30, 2);
+    EXPECT_EQ(session.StoreSchedaEsame(rwWrite, 2, 30, QStringLiteral("TFNewSim")), 1);
+    clock.clock.advanceMs(60000);
+    answerSheet(30, 5);
+    EXPECT_EQ(session.StoreSchedaEsame(rwWrite, 5, 30, QStringLiteral("TFNewSim")), 2);
+    EXPECT_EQ(session.StoreSchedaEsame(rwRead, 0, 30, QStringLiteral("TFNewSim")), 2);
+
+    // Both files carry the same numbers, with no save of the quiz form in between.
+    EXPECT_EQ(counterOnDisk(7), 2);
+    auto history = loadFile(GetNameArkStorico(7));
+    ASSERT_EQ(history->RecordCount(), 2);
+    history->Last();
+    EXPECT_EQ(history->FieldByName(QStringLiteral("TypScheda")).AsInteger(), 1);
+    EXPECT_EQ(history->FieldByName(QStringLiteral("NumScheda")).AsInteger(), 2);
+    EXPECT_EQ(history->FieldByName(QStringLiteral("DatScheda")).AsDateTime(), clock.clock.now());
+    EXPECT_EQ(history->FieldByName(QStringLiteral("ErrScheda")).AsInteger(), 5);
+    EXPECT_EQ(history->FieldByName(QStringLiteral("TotDomande")).AsInteger(), 30);
+    EXPECT_EQ(history->FieldByName(QStringLiteral("List_IdMaster_Risp_Ok")).AsString(),
+              ListIdMasterRispOk(session.ArrDomandeEsame(), 30));
+}
+
+TEST_F(HistoryTest, StickSheetsAreMarkedAsSuch) {
+    OperateMode = omCustomKey;
+    ASSERT_TRUE(openStudent(7, mqAuto));
+    answerSheet(30, 0);
+    ASSERT_EQ(session.StoreSchedaEsame(rwWrite, 0, 30, QStringLiteral("TFNewSim")), 1);
+    session.CdsStoricoSchede()->Last();
+    EXPECT_EQ(session.CdsStoricoSchede()->FieldByName(QStringLiteral("TypScheda")).AsInteger(), 2);
+}
+
+TEST_F(HistoryTest, NewHistoryReplacesTheSheetsAndLeavesNoneOpen) {
+    DbInXml = true;
+    ASSERT_TRUE(openStudent(7, mqAuto));
+    answerSheet(30, 1);
+    ASSERT_EQ(session.StoreSchedaEsame(rwWrite, 1, 30, QStringLiteral("TFNewSim")), 1);
+    EXPECT_EQ(loadFile(PathAll + QStringLiteral("STS0007.XML"))->RecordCount(), 1);
+
+    ASSERT_TRUE(session.CreaNuovoStorico(7));
+    EXPECT_EQ(session.CdsStoricoSchede(), nullptr);
+    EXPECT_EQ(loadFile(GetNameArkStorico(7))->RecordCount(), 0);
+    EXPECT_EQ(loadFile(PathAll + QStringLiteral("STS0007.XML"))->RecordCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include "EngineFixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QByteArray digestOf(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+class StudentArchiveTest : public EngineTest {
+protected:
+    // Keeps the first `records` records of a student's archive file, as an archive of another
+    // edition of the master would be.
+    void truncateArchive(int code, int records) {
+        auto archive = loadFile(GetNameArkAllievo(code));
+        archive->Last();
+        while (archive->RecordCount() > records)
+            archive->Delete();
+        ASSERT_TRUE(archive->SaveToFile(GetNameArkAllievo(code)));
+    }
+
+    // Writes the student's archive in the layout of an older program: no TagSk and TagRc.
+    void writeOldLayoutArchive(int code, int records) {
+        ClientDataSet archive;
+        archive.AddFieldDef(QStringLiteral("nRec"), FieldKind::AutoInc);
+        archive.AddFieldDef(QStringLiteral("IdMaster"), FieldKind::Integer);
+        archive.AddFieldDef(QStringLiteral("Data"), FieldKind::String, 4);
+        archive.AddFieldDef(QStringLiteral("Info"), FieldKind::String, 20);
+        ASSERT_TRUE(archive.CreateDataSet());
+        for (int i = 1; i <= records; ++i) {
+            archive.Append();
+            archive.FieldByName(QStringLiteral("IdMaster")).SetAsInteger(i);
+            archive.Post();
+        }
+        ASSERT_TRUE(archive.SaveToFile(GetNameArkAllievo(code)));
+    }
+
+    static bool noticeShown(const DialogScript& boxes, const QString& words) {
+        return !boxes.shownTexts().filter(words).isEmpty();
+    }
+};
+
+TEST_F(StudentArchiveTest, NewArchiveHoldsOneEmptyRecordPerMasterStatement) {
+    ASSERT_TRUE(session.CreaNuovoAllievo(7, mqAuto));
+    EXPECT_EQ(session.CdsAllievo(), nullptr);
+    auto archive = loadFile(GetNameArkAllievo(7));
+
+    const QStringList expectedFields = {"nRec",        "IdMaster",    "Blocco",  "Domanda", "Risposta",  "Capitolo",
+                                        "Indice",      "Difficolta",  "Data",    "Info",    "dtNormali", "rsNormali",
+                                        "dtDifficili", "rsDifficili", "dtEsame", "rsEsame", "dtDubbie",  "rsDubbie",
+                                        "dtErrori",    "rsErrori",    "TagSk",   "TagRc"};
+    QStringList fields;
+    for (int i = 0; i < archive->FieldCount(); ++i)
+        fields << archive->Fields(i).FieldName();
+    EXPECT_EQ(fields, expectedFields);
+    EXPECT_EQ(archive->FieldByName(QStringLiteral("Blocco")).Size(), 7);
+    EXPECT_EQ(archive->FieldByName(QStringLiteral("Info")).Size(), 20);
+    EXPECT_EQ(archive->FieldByName(QStringLiteral("nRec")).Kind(), FieldKind::AutoInc);
+
+    ClientDataSet& master = session.CdsMaster();
+    ASSERT_EQ(archive->RecordCount(), master.RecordCount());
+    archive->First();
+    master.First();
+    EXPECT_EQ(archive->FieldByName(QStringLiteral("nRec")).AsInteger(), 1);
+    EXPECT_EQ(archive->FieldByName(QStringLiteral("IdMaster")).AsInteger(),
+              master.FieldByName(QStringLiteral("Id")).AsInteger());
+    for (const char* copied : {"Blocco", "Capitolo", "Indice", "Difficolta"})
+        EXPECT_EQ(archive->FieldByName(QLatin1String(copied)).AsString(),
+                  master.FieldByName(QLatin1String(copied)).AsString());
+    EXPECT_EQ(archive->FieldByName(QStringLiteral("Domanda")).AsString(),
+              QString::number(master.FieldByName(QStringLiteral("Domanda")).AsInteger()));
+    EXPECT_EQ(archive->FieldByName(QStringLiteral("Risposta")).AsBoolean(),
+              master.FieldByName(QStringLiteral("Risposta")).AsBoolean());
+    for (int i = 10; i < archive->FieldCount(); ++i)
+        EXPECT_TRUE(archive->Fields(i).IsNull()) << archive->Fields(i).FieldName().toStdString();
+}
+
+TEST_F(StudentArchiveTest, OpeningReadsTheHistoryAndRewritesTheCustomRecord) {
+    ASSERT_TRUE(openStudent(7, mqAuto));
+    EXPECT_EQ(CodiceAllievo, 7);
+    ASSERT_NE(session.CdsStoricoSchede(), nullptr);
+    EXPECT_TRUE(session.CdsStoricoSchede()->Active());
+    EXPECT_EQ(session.CdsStoricoSchede()->RecordCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(GetNameArkStorico(7)));
+    EXPECT_EQ(InfoCustomAllievo.ModalitaQuiz, mqAuto);
+    ClientDataSet& archive = *session.CdsAllievo();
+    ASSERT_TRUE(archive.Locate(QStringLiteral("nRec"), 2));
+    EXPECT_EQ(archive.FieldByName(QStringLiteral("Data")).AsString(), QString::number(mqAuto));
+}
+
+TEST_F(StudentArchiveTest, CountDifferenceOf23RebuildsTheArchive) {
+    ASSERT_TRUE(demoTree->rewriteMaster(mqAuto, 1000));
+    const struct {
+        int records;
+        bool rebuilt;
+    } cases[] = {{978, false}, {977, true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(session.CreaNuovoAllievo(7, mqAuto));
+        truncateArchive(7, c.records);
+        ASSERT_TRUE(session.ApriArchivioAllievo(7, true, mqAuto));
+        EXPECT_EQ(session.CdsAllievo()->RecordCount(), c.rebuilt ? 1000 : c.records);
+        EXPECT_EQ(noticeShown(boxes, QStringLiteral("sarà automaticamente azzerato")), c.rebuilt);
+    }
+}
+
+TEST_F(StudentArchiveTest, ClientLeavesTheResetToTheServer) {
+    ASSERT_TRUE(demoTree->rewriteMaster(mqAuto, 1000));
+    ASSERT_TRUE(session.CreaNuovoAllievo(7, mqAuto));
+    truncateArchive(7, 977);
+    const QByteArray before = digestOf(GetNameArkAllievo(7));
+    OperateMode = omVtScClient;
+    EXPECT_FALSE(session.ApriArchivioAllievo(7, true, mqAuto));
+    EXPECT_TRUE(noticeShown(boxes, QStringLiteral("è pertanto necessario azzerarlo dal server")));
+    EXPECT_FALSE(session.CdsAllievo()->Active());
+    EXPECT_EQ(digestOf(GetNameArkAllievo(7)), before);
+}
+
+TEST_F(StudentArchiveTest, OldLayoutIsRebuiltEvenOnAClient) {
+    OperateMode = omVtScClient;
+    ASSERT_TRUE(session.LoadMasterFilesForModeQuiz(mqAuto));
+    writeOldLayoutArchive(7, session.CdsMaster().RecordCount());
+    ASSERT_TRUE(session.ApriArchivioAllievo(7, true, mqAuto));
+    EXPECT_NE(session.CdsAllievo()->FindField(QStringLiteral("TagSk")), nullptr);
+    EXPECT_EQ(session.CdsAllievo()->RecordCount(), session.CdsMaster().RecordCount());
+}
+
+TEST_F(StudentArchiveTest, StickArchiveWithFewRecordsIsKept) {
+    OperateMode = omCustomKey;
+    ASSERT_TRUE(session.CreaNuovoAllievo(7, mqAuto));
+    truncateArchive(7, 30);
+    ASSERT_TRUE(session.ApriArchivioAllievo(7, false, mqAuto));
+    EXPECT_EQ(session.CdsAllievo()->RecordCount(), 30);
+}
+
+TEST_F(StudentArchiveTest, FailedRebuildKeepsTheOldArchiveAndHistory) {
+    // On a stick whose student gives up reconnecting nothing can be written.
+    OperateMode = omCustomKey;
+    ASSERT_TRUE(session.LoadMasterFilesForModeQuiz(mqAuto));
+    writeOldLayoutArchive(7, 40);
+    ASSERT_TRUE(session.CreaNuovoStorico(7));
+    const QByteArray archive = digestOf(GetNameArkAllievo(7));
+    const QByteArray history = digestOf(GetNameArkStorico(7));
+    session.hooks.checkDriveConnect = [] { return false; };
+    EXPECT_FALSE(session.ApriArchivioAllievo(7, false, mqAuto));
+    EXPECT_FALSE(ArchivioAllievoAperto);
+    EXPECT_EQ(digestOf(GetNameArkAllievo(7)), archive);
+    EXPECT_EQ(digestOf(GetNameArkStorico(7)), history);
+}
+
+TEST_F(StudentArchiveTest, CqcFromTheOldCategoryIsRebuiltAsGoodsCqc) {
+    InfoCustomAllievo.ModalitaQuiz = mqCqcC;
+    ASSERT_TRUE(session.LoadMasterFilesForModeQuiz(mqCqcC));
+    writeOldLayoutArchive(7, 10);
+    ASSERT_TRUE(session.ApriArchivioAllievo(7, true, mqCqcC));
+    EXPECT_EQ(ModoQuiz, mqCqc1M);
+    EXPECT_EQ(QFileInfo(session.CdsMaster().FileName()).fileName(), QStringLiteral("QQM2021.1.RKD"));
+    EXPECT_EQ(session.CdsAllievo()->RecordCount(), session.CdsMaster().RecordCount());
+    EXPECT_EQ(InfoCustomAllievo.ModalitaQuiz, mqCqc1M);
+}
+
+TEST_F(StudentArchiveTest, ArchiveIsNotBuiltOnTheMasterOfAnotherMode) {
+    ASSERT_TRUE(session.LoadMasterFilesForModeQuiz(mqAuto));
+    QFile::remove(demoTree->masterFile(mqCig));
+    EXPECT_FALSE(session.CreaNuovoAllievo(7, mqCig));
+    EXPECT_FALSE(QFileInfo::exists(GetNameArkAllievo(7)));
+}
+
+TEST_F(StudentArchiveTest, XmlCopyBesideABinarySave) {
+    DbInXml = true;
+    ASSERT_TRUE(openStudent(7, mqAuto));
+    ASSERT_TRUE(session.SaveDatabaseAllievo());
+    const QString binary = GetNameArkAllievo(7);
+    const QString copy = PathAll + QStringLiteral("NQA0007.XML");
+    QFile rkd(binary);
+    ASSERT_TRUE(rkd.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(rkd.read(5).startsWith("<?xml"));
+    QFile xml(copy);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(xml.read(5).startsWith("<?xml"));
+    EXPECT_EQ(loadFile(copy)->RecordCount(), session.CdsAllievo()->RecordCount());
+
+    // An archive kept in XML form is written once, in that form.
+    const QString xmlArchive = PathAll + QStringLiteral("nqa0008.xml");
+    ASSERT_TRUE(session.MakeDataSet(xmlArchive, &session.CdsMaster(), true));
+    EXPECT_EQ(QDir(PathAll).entryList({QStringLiteral("nqa0008*")}, QDir::Files),
+              QStringList{QStringLiteral("nqa0008.xml")});
+}
+
+TEST_F(StudentArchiveTest, HomeEditionRebuildsAMissingArchiveWhenAsked) {
+    OperateMode = omVtHome;
+    ModoQuiz = mqAuto;
+    EXPECT_FALSE(session.ApriArchivioAllievo(7, false, mqAuto));
+    commandLine = {QStringLiteral("-rebuild")};
+    ASSERT_TRUE(session.ApriArchivioAllievo(7, false, mqAuto));
+    EXPECT_TRUE(QFileInfo::exists(GetNameArkAllievo(7)));
+    EXPECT_TRUE(QFileInfo::exists(GetNameArkStorico(7)));
+}
+
+TEST_F(StudentArchiveTest, ThreeStatementModesHaveNoCommentAudio) {
+    for (TModalitaQuiz mode : {mqCig, mqCapB}) {
+        ASSERT_TRUE(openStudent(7, mode));
+        EXPECT_EQ(InfoCustomAllievo.LinguaCommnt, LiNoAudio);
+        ClientDataSet& archive = *session.CdsAllievo();
+        ASSERT_TRUE(archive.Locate(QStringLiteral("nRec"), 4));
+        EXPECT_EQ(archive.FieldByName(QStringLiteral("Data")).AsString(), QStringLiteral("4"));
+    }
+}
+
+TEST_F(StudentArchiveTest, ClosedOrMissingArchiveIsNeverWritten) {
+    EXPECT_FALSE(session.SaveDatabaseAllievo());
+    ASSERT_TRUE(openStudent(7, mqAuto));
+    const QByteArray saved = digestOf(GetNameArkAllievo(7));
+    session.CdsAllievo()->Close();
+    EXPECT_FALSE(session.SaveDatabaseAllievo());
+    EXPECT_EQ(digestOf(GetNameArkAllievo(7)), saved);
+    EXPECT_TRUE(boxes.shownTexts().isEmpty());
+}
+
+} // namespace

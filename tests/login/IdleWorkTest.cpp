@@ -1,0 +1,130 @@
+#include "LoginFixture.h"
+
+#include "platform/PathMap.h"
+#include "shell/IdleWork.h"
+
+#include <QDir>
+
+// A server or client station whose windows and services are played by the test.
+class IdleWorkTest : public LoginTest {
+protected:
+    IdleWorkTest() {
+        services.resultsWindowVisible = [this] { return resultsVisible; };
+        services.optionsOnRegisterPage = [this] { return onRegisterPage; };
+        services.backupRunning = [this] { return backupRunning; };
+        services.downloadRunning = [] { return false; };
+        services.autoBackup = [this] {
+            calls << QStringLiteral("backup");
+            return backupDone;
+        };
+        services.autoUpgrades = [this] {
+            calls << QStringLiteral("update");
+            return false;
+        };
+        services.optionsWindowExists = [] { return true; };
+        services.clientUpdNotify = [this] { return notified; };
+        services.testAlignServer = [this] {
+            calls << QStringLiteral("align");
+            return true;
+        };
+        services.setAlignServerButtonVisible = [this](bool visible) { buttonVisible = visible; };
+        OperateMode = omVtScServer;
+    }
+
+    // The idle work seen after `pause` ms of quiet.
+    void idleAfter(IdleWork& idle, int pause) {
+        time.clock.advanceMs(pause);
+        idle.AppIdle();
+    }
+
+    IdleServices services;
+    qint64 lastInput = 0;
+    bool resultsVisible = false;
+    bool onRegisterPage = true;
+    bool backupRunning = false;
+    bool backupDone = false;
+    bool notified = false;
+    bool buttonVisible = false;
+    QStringList calls;
+};
+
+TEST_F(IdleWorkTest, ServerBacksUpOrChecksForUpdatesThenRestsAndDropsOldInstallers) {
+    PathBak = platform::PathMap::folder(tmp.path() + QStringLiteral("root/C/Varisten/Backup/"));
+    QDir().mkpath(PathBak);
+    const QDate today = time.clock.now().date();
+    for (const auto& [name, age] : {std::pair{"UPDM_1.99.001.exe", 201}, std::pair{"UPDM_1.99.002.exe", 199}}) {
+        QFile file(PathBak + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.setFileTime(QDateTime(today.addDays(-age), QTime(12, 0)), QFileDevice::FileModificationTime);
+    }
+
+    IdleWork idle(services, [this] { return lastInput; });
+    idleAfter(idle, 2001);
+    EXPECT_EQ(calls, QStringList({"backup", "update"}));
+    EXPECT_EQ(idle.TimeWaitAppIdle, 30 * 60 * 1000);
+    EXPECT_FALSE(QFile::exists(PathBak + "UPDM_1.99.001.exe"));
+    EXPECT_TRUE(QFile::exists(PathBak + "UPDM_1.99.002.exe"));
+
+    calls.clear();
+    idleAfter(idle, 2001);
+    EXPECT_TRUE(calls.isEmpty()) << "resting for half an hour";
+    lastInput = time.clock.tickCount();
+    idleAfter(idle, 30 * 60 * 1000 + 1);
+    EXPECT_EQ(calls, QStringList({"backup", "update"}));
+}
+
+TEST_F(IdleWorkTest, ServerWaitsForQuietAndTheRegisterPage) {
+    IdleWork idle(services, [this] { return lastInput; });
+    idleAfter(idle, 2000);
+    EXPECT_TRUE(calls.isEmpty()) << "2000 ms is not more than the pause";
+
+    onRegisterPage = false;
+    idleAfter(idle, 5000);
+    EXPECT_TRUE(calls.isEmpty()) << "options window on another page or not active";
+
+    onRegisterPage = true;
+    AppOperation = opArkedit;
+    idleAfter(idle, 5000);
+    EXPECT_TRUE(calls.isEmpty()) << "another operation running";
+
+    AppOperation = opNone;
+    backupDone = true;
+    idleAfter(idle, 5000);
+    EXPECT_EQ(calls, QStringList({"backup"}));
+    EXPECT_EQ(idle.TimeWaitAppIdle, 2000) << "a backup ran: look again soon";
+
+    calls.clear();
+    backupRunning = true;
+    idleAfter(idle, 5000);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(idle.TimeWaitAppIdle, 30 * 60 * 1000) << "a backup already running counts as nothing to do";
+}
+
+TEST_F(IdleWorkTest, NothingRunsWhileTheResultsAreShownAndTheGapKeepsGrowing) {
+    IdleWork idle(services, [this] { return lastInput; });
+    idleAfter(idle, 1000);
+    const qint64 noted = idle.LastIdleTick;
+    resultsVisible = true;
+    idleAfter(idle, 5000);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(idle.LastIdleTick, noted);
+
+    resultsVisible = false;
+    lastInput = time.clock.tickCount() - 3000;
+    idleAfter(idle, 10);
+    EXPECT_EQ(calls, QStringList({"backup", "update"})) << "the first moment after the results sees the long gap";
+}
+
+TEST_F(IdleWorkTest, ClientShowsTheUpdateButtonUntilTheNoticeWasGiven) {
+    OperateMode = omVtScClient;
+    IdleWork idle(services, [this] { return lastInput; });
+    idleAfter(idle, 2001);
+    EXPECT_EQ(calls, QStringList({"align"}));
+    EXPECT_TRUE(buttonVisible);
+
+    notified = true;
+    calls.clear();
+    idleAfter(idle, 2001);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(idle.TimeWaitAppIdle, 30000);
+}

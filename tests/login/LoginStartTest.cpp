@@ -1,0 +1,122 @@
+#include "LoginFixture.h"
+
+#include "shell/JfPkgImages.h"
+#include "widgets/ProgressSpinner.h"
+#include "widgets/TouchKeyboard.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+class LoginStartTest : public LoginTest {};
+
+TEST_F(LoginStartTest, StartsCountsTheStartAndGoesOnWithoutRoadSigns) {
+    saveSettings();
+    startLogin();
+    ASSERT_TRUE(login->isStarted());
+    EXPECT_TRUE(logHas(QStringLiteral(">START:  TFormLogin.FormShow() > Begin start application...")));
+    EXPECT_TRUE(
+        logHas(QStringLiteral(">ERRORE: TFormLogin.FormShow() - Errore: libreria segnali non trovato - File: ") +
+               tmp.programDir() + QStringLiteral("Signal.pim")));
+    EXPECT_TRUE(logHas(
+        QStringLiteral(">STATUS: TFormLogin.FormShow() > End start application... - OperateMode: omStandAlone")));
+    EXPECT_EQ(Opzioni.NumberStartApp, 1);
+    EXPECT_TRUE(BassAvviato);
+    EXPECT_EQ(display.fake.highlight, QColor(0, 128, 0)) << "the desktop's highlight turns green";
+    EXPECT_TRUE(script.shownDialogs().isEmpty());
+}
+
+TEST_F(LoginStartTest, LoadsTheRoadSignsBesideTheProgram) {
+    TJfPkgImages signs;
+    signs.setObjectName(QStringLiteral("Segnali"));
+    QString error;
+    ASSERT_TRUE(signs.Images()->Add(12, &error)) << error.toStdString();
+    ASSERT_TRUE(signs.SaveToFile(tmp.programDir() + QStringLiteral("Signal.pim"), &error)) << error.toStdString();
+    saveSettings();
+    startLogin();
+    EXPECT_EQ(login->JfPkgSignal->Images()->Count(), 1);
+    EXPECT_EQ(login->JfPkgSignal->PkgName(), QStringLiteral("Signal"));
+    EXPECT_TRUE(logHas(QStringLiteral(">STATUS: TFormLogin.FormShow() - Libreria segnali ") + tmp.programDir() +
+                       QStringLiteral("Signal.pim OK")));
+}
+
+TEST_F(LoginStartTest, AnUndefinedOperatingModeEndsTheStartWithItsMessage) {
+    saveSettings([] { OperateMode = omUdefined; });
+    script.pushAnswer(QStringLiteral("Ok"));
+    startLogin([this] { return !script.shownDialogs().isEmpty(); });
+    QTest::qWait(50);
+    EXPECT_FALSE(login->isStarted());
+    ASSERT_EQ(script.shownDialogs().size(), 1);
+    EXPECT_EQ(script.shownTexts().first(),
+              QStringLiteral("Applicazione non configurata correttamente, non è consentito procedere oltre."));
+    EXPECT_EQ(logCount(QStringLiteral(">ERRORE: TFormLogin.FormShow() - OperateMode out of range. - OperateMode: "
+                                      "omUdefined - Parametri: ")),
+              1);
+    EXPECT_FALSE(BassAvviato) << "nothing after the check runs";
+}
+
+TEST_F(LoginStartTest, NoMessageEndsTheStartSilently) {
+    saveSettings([] { OperateMode = omNoMessage; });
+    startLogin([this] { return logCount(QStringLiteral(">ERRORE: TFormLogin.FormShow() - OperateMode")) > 0; });
+    QTest::qWait(50);
+    EXPECT_FALSE(login->isStarted());
+    EXPECT_TRUE(script.shownDialogs().isEmpty());
+    EXPECT_EQ(logCount(QStringLiteral(">ERRORE: TFormLogin.FormShow() - OperateMode out of range. - OperateMode: "
+                                      "omNoMessage")),
+              1);
+}
+
+TEST_F(LoginStartTest, WithoutAudioOutputTheProgramRunsSilent) {
+    volume.fake.device = false;
+    saveSettings();
+    script.pushAnswer(QStringLiteral("Ok"));
+    startLogin();
+    ASSERT_TRUE(login->isStarted());
+    EXPECT_FALSE(BassAvviato);
+    EXPECT_EQ(script.shownTexts(), QStringList({"Errore audio - Dispositivi audio non rilevati"}));
+    EXPECT_TRUE(logHas(
+        QStringLiteral(">ALERTS: TFormLogin.InitAndCheckAudioDevices > Dispositivi audio error - Dispositivi audio non "
+                       "rilevati")));
+}
+
+TEST_F(LoginStartTest, TheStatusLineSpinsShowsPicturesAndClearsItself) {
+    saveSettings();
+    startLogin();
+    login->WiewOperation(QStringLiteral("Ricerca allievo..."), 0, 0);
+    EXPECT_TRUE(login->CircularProgress->isVisible());
+    EXPECT_TRUE(login->CircularProgress->isRunning());
+    EXPECT_FALSE(login->IconOperation->isVisible());
+    EXPECT_TRUE(login->LabelOperation->text().contains(QStringLiteral("Ricerca allievo...")));
+
+    // With a negative time the picture stands in for the indicator until the line clears.
+    bool pictureDuring = false;
+    QTimer::singleShot(
+        5, [&] { pictureDuring = login->IconOperation->isVisible() && !login->CircularProgress->isVisible(); });
+    login->WiewOperation(QStringLiteral("Allievo non trovato"), -60, 2);
+    EXPECT_TRUE(pictureDuring);
+    EXPECT_FALSE(login->IconOperation->isVisible());
+    EXPECT_FALSE(login->CircularProgress->isVisible());
+    EXPECT_TRUE(login->LabelOperation->text().isEmpty());
+
+    bool unknownShown = true;
+    QTimer::singleShot(5, [&] { unknownShown = login->IconOperation->isVisible(); });
+    login->WiewOperation(QStringLiteral("Fatto"), -60, 99);
+    EXPECT_FALSE(unknownShown) << "an unknown picture shows nothing";
+}
+
+TEST_F(LoginStartTest, TheKeyboardTypesIntoTheFocusedEditInCapitals) {
+    saveSettings();
+    startLogin();
+    waitFor([&] { return login->KeyBoard->isVisible(); }, 2000);
+    ASSERT_TRUE(login->KeyBoard->isVisible()) << "shown once the window is active";
+    login->EdUser->setFocus();
+    TouchKeyboard* keys = login->KeyBoard;
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_1, Qt::Key_Backspace, Qt::Key_B})
+        keys->press(keys->indexOf(key));
+    EXPECT_EQ(login->EdUser->text(), QStringLiteral("AB"));
+    EXPECT_EQ(login->KeyPress, 0) << "each key down clears the index noted by its click";
+
+    QTest::keyClicks(login->EdKey, QStringLiteral("abc"));
+    EXPECT_EQ(login->EdKey->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(login->EdKey->maxLength(), 10);
+}

@@ -1,0 +1,104 @@
+#include "LoginFixture.h"
+
+#include "admin/AdminForms.h"
+#include "engine/EngineForms.h"
+#include "engine/FormSimVr.h"
+#include "results/ResultsForms.h"
+#include "shell/FormsRegistry.h"
+#include "shell/InstanceLock.h"
+#include "shell/ProgramMain.h"
+#include "simulators/SimulatorForms.h"
+#include "support/FakeSoundCue.h"
+
+#include <QSysInfo>
+
+#include <stdexcept>
+
+// The whole program, started in-process with every window registered.
+class ProgramMainTest : public LoginTest {
+protected:
+    ProgramMainTest() {
+        registerEngineForms();
+        registerSimulatorForms();
+        registerResultsForms();
+        registerAdminForms();
+    }
+
+    // Runs the program and leaves it through the login window's "Uscita" once it has started.
+    int runAndQuit() {
+        QTimer quitter;
+        QObject::connect(&quitter, &QTimer::timeout, [&] {
+            if (FormLogin && FormLogin->isStarted()) {
+                quitter.stop();
+                startedForms = formsRegistry().createdCount();
+                FormLogin->PpUscitaClick();
+            }
+        });
+        quitter.start(20);
+        return ProgramMain();
+    }
+
+    int startedForms = 0;
+};
+
+TEST_F(ProgramMainTest, RunsUntilUscitaAndLeavesTheDesktopAsItWas) {
+    saveSettings();
+    const QColor highlight = display.fake.highlight;
+    EXPECT_EQ(runAndQuit(), 0);
+    EXPECT_EQ(startedForms, kLongLivedFormCount);
+    EXPECT_EQ(formsRegistry().createdCount(), 0);
+    EXPECT_EQ(FormLogin, nullptr);
+    EXPECT_EQ(FormSimVr, nullptr);
+    EXPECT_EQ(display.fake.highlight, highlight);
+    EXPECT_EQ(display.fake.requests.last(), QStringLiteral("taskbar show"));
+    EXPECT_TRUE(
+        logHas(QStringLiteral(">STATUS: TFormLogin.PpUscitaClick() > Uscita dall'applicazione da popup login")));
+    EXPECT_EQ(logLines().last(), QStringLiteral(">STOP:   TFormLogin.FormDestroy > End application."));
+}
+
+TEST_F(ProgramMainTest, RefusesAScreenOf120Dpi) {
+    display.fake.dpi = 120;
+    script.pushAnswer(QStringLiteral("Ok"));
+    EXPECT_EQ(ProgramMain(), 0);
+    ASSERT_EQ(script.shownDialogs().size(), 1);
+    EXPECT_TRUE(script.shownTexts().first().startsWith(
+        QStringLiteral("È stata rilevata una dimensione dei font di sistema non compatibile")));
+    EXPECT_TRUE(logHas(QStringLiteral(
+        ">ERRORE: program Vantorigo() - Dimensione caratteri nelle impostazioni di visualizzazione: 120 dpi.")));
+    EXPECT_EQ(formsRegistry().createdCount(), 0);
+    EXPECT_FALSE(display.fake.requests.contains(QStringLiteral("highlight #008000"))) << "no window was made";
+}
+
+TEST_F(ProgramMainTest, ASecondCopyIsRefusedWithThreeCues) {
+    InstanceLock first;
+    ASSERT_TRUE(first.tryLock());
+    EXPECT_EQ(ProgramMain(), 0);
+    EXPECT_EQ(logLines(),
+              QStringList({">ALERTS: program Vantorigo() > Impossibile avviare Vantorigo, è gia in esecuzione."}));
+    EXPECT_EQ(testSoundCue().played, QStringList({"tone 440 25", "tone 440 25", "tone 440 25"}));
+    EXPECT_TRUE(script.shownDialogs().isEmpty());
+    EXPECT_EQ(formsRegistry().createdCount(), 0);
+}
+
+TEST_F(ProgramMainTest, TheLockOfACrashedCopyIsTakenOver) {
+    QFile lock(InstanceLock::defaultFileName());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    // A process number no process has.
+    lock.write("2147483646\nVantorigo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    saveSettings();
+    EXPECT_EQ(runAndQuit(), 0);
+    EXPECT_EQ(startedForms, kLongLivedFormCount);
+}
+
+TEST_F(ProgramMainTest, AWindowThatCannotBeMadeEndsTheProgramWithAnError) {
+    formsRegistry().setFactory(LongLivedForm::Menu, []() -> QWidget* { throw std::runtime_error("memoria esaurita"); });
+    script.pushAnswer(QStringLiteral("Ok"));
+    EXPECT_EQ(ProgramMain(), 1);
+    EXPECT_EQ(script.shownTexts(), QStringList({"È avvenuto un errore durante l'inizializzazione dell'applicazione."}));
+    EXPECT_TRUE(logHas(QStringLiteral(">ERRORE: program Vantorigo() - Errore di inizializzazione - Eccezione: "
+                                      "TFormMenu: memoria esaurita")));
+    EXPECT_EQ(formsRegistry().createdCount(), 0) << "the windows made before are gone again";
+    EXPECT_EQ(FormLogin, nullptr);
+    EXPECT_EQ(logLines().last(), QStringLiteral(">STOP:   TFormLogin.FormDestroy > End application."));
+}

@@ -1,0 +1,284 @@
+#include "SelectionFixture.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// The modes whose master holds every chapter of their scheme (mqCqcC keeps the A/B scheme on a
+// CQC master).
+QList<TModalitaQuiz> modesWithMaster() {
+    QList<TModalitaQuiz> modes;
+    for (int m = 0; m < kNumModalitaQuiz; ++m) {
+        const auto mode = static_cast<TModalitaQuiz>(m);
+        const demo::MasterSpec* spec = demo::masterSpecFor(mode);
+        if (!spec)
+            continue;
+        bool covered = true;
+        for (const QString& chapter : chapterScheme(chapterSchemeFor(mode)))
+            covered = covered && spec->chapters.contains(chapter.toInt());
+        if (covered)
+            modes << mode;
+    }
+    return modes;
+}
+
+QStringList sorted(QStringList list) {
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// The chapters a mode's sheet must hold, one per position.
+QStringList schemeOf(TModalitaQuiz mode) {
+    if (mode != mqCig)
+        return chapterScheme(chapterSchemeFor(mode));
+    QStringList chapters;
+    for (int c = 1; c <= 10; ++c) {
+        const QString chapter = QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
+        chapters << chapter << chapter << chapter;
+    }
+    return chapters;
+}
+
+bool isTripletMode(TModalitaQuiz mode) {
+    return mode == mqCig || mode == mqCapB;
+}
+
+class ComposerTest : public SelectionTest {
+protected:
+    struct Record {
+        int idMaster = 0;
+        QString capitolo;
+        QString blocco;
+        bool done = false;
+        QString tagSk;
+    };
+
+    static Record recordAt(ClientDataSet& archive, int nRec) {
+        const QVariantList v = archive.Lookup("nRec", {nRec}, "IdMaster;Capitolo;Blocco;dtEsame;TagSk").toList();
+        if (v.size() != 5)
+            return {};
+        return {v[0].toInt(), v[1].toString(), v[2].toString(), !v[3].isNull(), v[4].toString()};
+    }
+
+    // The sheet holds N distinct questions, each from the chapter of its position, the chapters being
+    // the mode's scheme; three-statement groups share chapter and Blocco, and moped groups differ in
+    // chapter.
+    void expectValidSheet(ClientDataSet& archive, TModalitaQuiz mode) {
+        const int n = GetNumDomXScheda(mode);
+        const QStringList chapters = chapterArray(chapterSchemeFor(mode));
+        ASSERT_EQ(sorted(chapters), sorted(schemeOf(mode))) << enumName(mode).toStdString();
+        QSet<int> seen;
+        QSet<QString> groupChapters;
+        for (int q = 1; q <= n; ++q) {
+            const TDomandaEsame& d = sheet()[q];
+            const Record r = recordAt(archive, d.nRecAl);
+            const std::string where = enumName(mode).toStdString() + " position " + std::to_string(q);
+            ASSERT_NE(d.IdMaster, 0) << where;
+            EXPECT_EQ(r.idMaster, d.IdMaster) << where;
+            EXPECT_EQ(r.blocco, d.Blocco) << where;
+            EXPECT_EQ(r.capitolo, chapters[q - 1]) << where;
+            EXPECT_FALSE(seen.contains(d.IdMaster)) << where << " repeats " << d.IdMaster;
+            seen.insert(d.IdMaster);
+            EXPECT_TRUE(d.Svolta.isEmpty()) << where;
+            if (isTripletMode(mode) && q % 3 != 1) {
+                EXPECT_EQ(d.Blocco, sheet()[q - 1].Blocco) << where;
+            }
+            if (mode == mqCig && q % 3 == 1) {
+                EXPECT_FALSE(groupChapters.contains(r.capitolo)) << where;
+                groupChapters.insert(r.capitolo);
+            }
+        }
+    }
+
+    int positionsDone(ClientDataSet& archive, TModalitaQuiz mode) {
+        int done = 0;
+        for (int q = 1; q <= GetNumDomXScheda(mode); ++q)
+            done += recordAt(archive, sheet()[q].nRecAl).done ? 1 : 0;
+        return done;
+    }
+};
+
+TEST_F(ComposerTest, EveryModeGivesItsSchemeWithoutRepeats) {
+    for (TModalitaQuiz mode : modesWithMaster()) {
+        ModoQuiz = mode;
+        auto archive = archiveOf(statementsOf(mode, 40));
+        for (int sheetNo = 0; sheetNo < 3; ++sheetNo) {
+            EXPECT_FALSE(compose(*archive)) << "nothing was answered yet";
+            EXPECT_TRUE(composer.SchedaCompleta());
+            expectValidSheet(*archive, mode);
+            EXPECT_FALSE(archive->Filtered());
+        }
+    }
+    EXPECT_TRUE(boxes.shownDialogs().isEmpty()) << boxes.shownTexts().join(" | ").toStdString();
+}
+
+TEST_F(ComposerTest, QuestionsNotYetAnsweredInExamsComeFirst) {
+    for (TModalitaQuiz mode : {mqAuto, mqCig, mqOld1M, mqCapB}) {
+        ModoQuiz = mode;
+        auto archive = archiveOf(statementsOf(mode, 40));
+        // Whole blocks, so that every group can still be made of statements not yet answered.
+        markExamDone(*archive, [](ClientDataSet& r) { return r.FieldByName("Blocco").AsString().right(1).toInt() % 2; });
+        for (int sheetNo = 0; sheetNo < 3; ++sheetNo) {
+            EXPECT_FALSE(compose(*archive)) << enumName(mode).toStdString();
+            expectValidSheet(*archive, mode);
+            EXPECT_EQ(positionsDone(*archive, mode), 0) << enumName(mode).toStdString();
+        }
+    }
+}
+
+TEST_F(ComposerTest, ChapterAnsweredThroughStillGivesAFullSheet) {
+    struct Case {
+        TModalitaQuiz mode;
+        QString chapter;
+        int positions;
+    };
+    for (const Case& c : {Case{mqAuto, "05", 2}, Case{mqCig, "03", 3}, Case{mqSuperC, "11", 5}}) {
+        ModoQuiz = c.mode;
+        auto archive = archiveOf(statementsOf(c.mode, 40));
+        markExamDone(*archive, [&](ClientDataSet& r) { return r.FieldByName("Capitolo").AsString() == c.chapter; });
+        EXPECT_TRUE(compose(*archive)) << enumName(c.mode).toStdString();
+        EXPECT_TRUE(composer.SchedaCompleta());
+        expectValidSheet(*archive, c.mode);
+        EXPECT_EQ(positionsDone(*archive, c.mode), c.positions) << enumName(c.mode).toStdString();
+        EXPECT_EQ(composer.reportComposizione().count("PESCA ANCHE GIÀ SVOLTE"), c.positions);
+    }
+}
+
+// Every block has one statement left to answer: a group can only be completed with answered ones,
+// which a redraw loop without a bound would wait for forever.
+TEST_F(ComposerTest, CapBGroupsWithOneNewStatementStillComplete) {
+    ModoQuiz = mqCapB;
+    auto archive = archiveOf(statementsOf(mqCapB, 12));
+    markExamDone(*archive, [](ClientDataSet& r) { return r.FieldByName("Domanda").AsString() != "1"; });
+    EXPECT_TRUE(compose(*archive));
+    expectValidSheet(*archive, mqCapB);
+    EXPECT_EQ(positionsDone(*archive, mqCapB), 40) << "two statements of every group were answered before";
+}
+
+TEST_F(ComposerTest, StickArchiveDrawsOnlyItsExamQuestionsAndListsThem) {
+    OperateMode = omCustomKey;
+    ModoQuiz = mqAuto;
+    auto archive = archiveOf(statementsOf(mqAuto, 40));
+    archive->SetFiltered(false);
+    for (archive->First(); !archive->Eof(); archive->Next()) {
+        const int id = archive->FieldByName("IdMaster").AsInteger();
+        archive->FieldByName("TagSk").SetAsString(id % 3 == 0 ? "E" : "N");
+        archive->Post();
+    }
+    EXPECT_TRUE(composer.CkDomSufficientiXSkEsKey(*archive));
+    archive->SetFiltered(true);
+    composer.ListaEstratte = QStringList{"not a question"};
+
+    EXPECT_FALSE(compose(*archive));
+    expectValidSheet(*archive, mqAuto);
+    QStringList onSheet;
+    for (int q = 1; q <= 30; ++q) {
+        EXPECT_EQ(recordAt(*archive, sheet()[q].nRecAl).tagSk, "E");
+        onSheet << QString::number(sheet()[q].IdMaster);
+    }
+    EXPECT_EQ(composer.ListaEstratte, onSheet) << "the list starts afresh on a stick";
+
+    // Leave fewer exam questions to answer than a sheet needs.
+    archive->SetFiltered(true);
+    int left = 29;
+    markExamDone(*archive, [&](ClientDataSet& r) { return r.FieldByName("TagSk").AsString() == "E" && left-- <= 0; });
+    EXPECT_FALSE(composer.CkDomSufficientiXSkEsKey(*archive));
+    EXPECT_TRUE(archive->Filtered()) << "the filter is as it was";
+    OperateMode = omStandAlone;
+    EXPECT_TRUE(composer.CkDomSufficientiXSkEsKey(*archive));
+}
+
+TEST_F(ComposerTest, SheetsBuiltForAStickInARowShareNoQuestion) {
+    ModoQuiz = mqAuto;
+    auto archive = archiveOf(statementsOf(mqAuto, 40));
+    composer.ListaEstratte.clear();
+    QSet<int> ids;
+    for (int sheetNo = 0; sheetNo < 2; ++sheetNo) {
+        compose(*archive, true);
+        expectValidSheet(*archive, mqAuto);
+        for (int q = 1; q <= 30; ++q)
+            ids.insert(sheet()[q].IdMaster);
+    }
+    EXPECT_EQ(ids.size(), 60);
+    EXPECT_EQ(composer.ListaEstratte.size(), 60);
+}
+
+TEST_F(ComposerTest, PositionsBeyondTheSheetKeepTheirContents) {
+    ModoQuiz = mqSuperC0; // ten questions
+    auto archive = archiveOf(statementsOf(mqSuperC0, 20));
+    for (int q = 11; q <= 70; ++q)
+        sheet()[q] = TDomandaEsame{q * 1000, "V", "old", q, true};
+    compose(*archive);
+    expectValidSheet(*archive, mqSuperC0);
+    for (int q = 11; q <= 70; ++q) {
+        EXPECT_EQ(sheet()[q].IdMaster, q * 1000);
+        EXPECT_EQ(sheet()[q].Svolta, "V");
+    }
+}
+
+TEST_F(ComposerTest, ChapterWithoutQuestionsLeavesItsPositionEmptyAndSaysSo) {
+    ModoQuiz = mqAuto;
+    QList<demo::DemoStatement> statements = statementsOf(mqAuto, 20);
+    statements.removeIf([](const demo::DemoStatement& s) { return s.capitolo == "07"; });
+    auto archive = archiveOf(statements);
+    compose(*archive);
+    EXPECT_FALSE(composer.SchedaCompleta());
+    const QStringList chapters = chapterArray(ChapterScheme::AB);
+    for (int q = 1; q <= 30; ++q)
+        EXPECT_EQ(sheet()[q].IdMaster == 0, chapters[q - 1] == "07") << q;
+    ASSERT_EQ(boxes.shownTexts().size(), 1);
+    EXPECT_TRUE(boxes.shownTexts()[0].startsWith("Impossibile comporre una scheda d'esame completa"));
+}
+
+TEST_F(ComposerTest, DebugStateReportsRepeatsThatCannotBeAvoided) {
+    StatoDebug = 2;
+    ModoQuiz = mqAuto;
+    QList<demo::DemoStatement> statements = statementsOf(mqAuto, 20);
+    // Chapter 05 appears twice on the sheet but has one statement only.
+    bool kept = false;
+    statements.removeIf([&](const demo::DemoStatement& s) {
+        if (s.capitolo != "05")
+            return false;
+        const bool drop = kept;
+        kept = true;
+        return drop;
+    });
+    auto archive = archiveOf(statements);
+    int reported = -1;
+    bool autoAnswerStopped = false;
+    composer.debugHooks.fermaRispostaAutomatica = [&] { autoAnswerStopped = true; };
+    composer.debugHooks.segnalaScheda = [&](int doppie, int, const QString& righe, const QString&) {
+        reported = doppie;
+        EXPECT_TRUE(righe.startsWith("DOPPIA: ")) << righe.toStdString();
+    };
+    compose(*archive);
+    EXPECT_EQ(reported, 1);
+    EXPECT_TRUE(autoAnswerStopped);
+    ASSERT_EQ(boxes.shownTexts().size(), 1);
+    EXPECT_TRUE(boxes.shownTexts()[0].startsWith("Attenzione DOPPIE: 1 - Già svolte in precedenza: 0"));
+}
+
+TEST_F(ComposerTest, ShufflesKeepEverySchemeAndBuildTheMopedOne) {
+    for (int s = 0; s < kNumChapterSchemes; ++s) {
+        const auto scheme = static_cast<ChapterScheme>(s);
+        ShuffleArrCapitoliEsame(scheme, random);
+        if (scheme != ChapterScheme::CG) {
+            EXPECT_EQ(sorted(chapterArray(scheme)), sorted(chapterScheme(scheme))) << enumName(scheme).toStdString();
+            continue;
+        }
+        const QStringList cg = chapterArray(scheme);
+        ASSERT_EQ(cg.size(), 30);
+        QSet<QString> groups;
+        for (int g = 0; g < 10; ++g) {
+            EXPECT_EQ(cg[3 * g], cg[3 * g + 1]);
+            EXPECT_EQ(cg[3 * g], cg[3 * g + 2]);
+            groups.insert(cg[3 * g]);
+        }
+        const QStringList moped = schemeOf(mqCig);
+        EXPECT_EQ(groups, QSet<QString>(moped.begin(), moped.end()));
+    }
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "dataset/ClientDataSet.h"
+#include "demo/DemoCatalogue.h"
+#include "demo/DemoMasters.h"
+#include "demo/DemoStatements.h"
+#include "engine/ArchiveLayout.h"
+#include "engine/Filtri.h"
+#include "engine/QuizSession.h"
+#include "engine/RandomDraw.h"
+#include "engine/RandomSource.h"
+#include "engine/Scoring.h"
+#include "engine/SheetComposer.h"
+#include "shell/Globals.h"
+#include "shell/Log.h"
+#include "shell/Opzioni.h"
+#include "shell/QuizFiles.h"
+#include "shell/TrkTools.h"
+#include "support/TestEnvironment.h"
+#include "widgets/DialogScript.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Demo statements of a quiz mode's master, `perTopic` per topic.
+inline QList<demo::DemoStatement> statementsOf(TModalitaQuiz mode, int perTopic) {
+    const demo::MasterSpec& spec = *demo::masterSpecFor(mode);
+    return demo::generateStatements(spec, demo::topicsOf(spec), perTopic, true);
+}
+
+// A student archive in memory with one record per statement and nothing answered, filtered by the
+// quiz form's filter as it is during an exam.
+inline std::unique_ptr<ClientDataSet> archiveOf(const QList<demo::DemoStatement>& statements) {
+    auto archive = std::make_unique<ClientDataSet>();
+    DefineArchivioAllievoFields(*archive);
+    EXPECT_TRUE(archive->CreateDataSet());
+    archive->SetLogChanges(false);
+    for (const demo::DemoStatement& s : statements) {
+        archive->Append();
+        archive->FieldByName("IdMaster").SetAsInteger(s.id);
+        archive->FieldByName("Blocco").SetAsString(s.blocco);
+        archive->FieldByName("Domanda").SetAsString(QString::number(s.domanda));
+        archive->FieldByName("Risposta").SetAsBoolean(s.risposta);
+        archive->FieldByName("Capitolo").SetAsString(s.capitolo);
+        archive->FieldByName("Indice").SetAsString(s.indice);
+        archive->FieldByName("Difficolta").SetAsString(s.difficolta);
+        EXPECT_TRUE(archive->Post()) << archive->ErrorString().toStdString();
+    }
+    archive->SetOnFilterRecord(OnFilterRecordAllievo);
+    archive->SetFiltered(true);
+    return archive;
+}
+
+inline QDateTime someDay() {
+    return QDateTime(QDate(2024, 3, 14), QTime(10, 30));
+}
+
+// Marks every record for which `pick` answers true as answered in exam mode.
+template <typename Pick> void markExamDone(ClientDataSet& archive, Pick pick) {
+    const bool filtered = archive.Filtered();
+    archive.SetFiltered(false);
+    archive.SetIndexFieldNames(QString()); // an index on dtEsame would move the records while they change
+    for (archive.First(); !archive.Eof(); archive.Next()) {
+        if (pick(archive)) {
+            archive.FieldByName("dtEsame").SetAsDateTime(someDay());
+            archive.FieldByName("rsEsame").SetAsBoolean(true);
+            archive.Post();
+        }
+    }
+    archive.SetFiltered(filtered);
+}
+
+// Sets an option for the length of a test.
+class ScopedOption {
+public:
+    ScopedOption(TOptionGroup& group, const QString& name, const QString& word)
+        : m_group(group), m_name(name), m_saved(group.GetParameter(name)) {
+        group.SetParameter(name, word);
+    }
+    ~ScopedOption() { m_group.SetParameter(m_name, m_saved); }
+
+private:
+    TOptionGroup& m_group;
+    QString m_name;
+    QString m_saved;
+};
+
+// A fresh program state in a test folder (the students' files go there), every message box answered
+// at once and recorded, and the selection objects on one session with a fixed seed.
+class SelectionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetGlobalsForTesting();
+        PathAll = folder.path();
+        PathMst = folder.path();
+        TipoSequenza = tsEsame;
+        session.hooks.onFilterRecordAllievo = OnFilterRecordAllievo; // as the quiz form installs it
+    }
+    void TearDown() override {
+        rkTools.SetExamSheet({});
+        ResetGlobalsForTesting();
+    }
+
+    // Writes the master and topic list of a mode into PathMst.
+    static bool writeModeFiles(TModalitaQuiz mode, int perTopic) {
+        const demo::MasterSpec& spec = *demo::masterSpecFor(mode);
+        QString error;
+        const TMasterFiles files = MasterFilesForModeQuiz(mode);
+        const bool ok = demo::writeMaster(PathMst + files.master, spec, statementsOf(mode, perTopic), &error) &&
+                        demo::writeTopicList(PathMst + files.topics, spec, demo::topicsOf(spec), &error);
+        EXPECT_TRUE(ok) << error.toStdString();
+        return ok;
+    }
+
+    // Stores the archive as student `code`'s file and opens it in the session.
+    bool openInSession(ClientDataSet& archive, int code = 1) {
+        archive.SetFiltered(false);
+        return archive.SaveToFile(GetNameArkAllievo(code)) && session.OpenArchivioAllievo(code, false);
+    }
+
+    // Composes one sheet of the current ModoQuiz from `archive`, shuffling its scheme first.
+    bool compose(ClientDataSet& archive, bool forBuildKey = false) {
+        ShuffleArrCapitoliEsame(chapterSchemeFor(ModoQuiz), random);
+        return composer.FilterCdsAndLoadArrSim(archive, forBuildKey);
+    }
+
+    TArrDomandeEsame& sheet() { return session.ArrDomandeEsame(); }
+
+    TestFolder folder;
+    DialogScript boxes;
+    QuizSession session;
+    SeededRandomSource random{20240314};
+    RandomDraw draw{random};
+    ExamScoring scoring{session};
+    SheetComposer composer{session, draw, scoring};
+};

@@ -1,0 +1,238 @@
+#include "StudentsFixture.h"
+
+#include "dataset/ClientDataSet.h"
+#include "shell/Allievi.h"
+#include "shell/AllieviGrid.h"
+#include "shell/InfoCustomRecord.h"
+#include "shell/QuizFiles.h"
+
+namespace {
+
+DettaglioAllievo bianchi() {
+    DettaglioAllievo d;
+    d.Cognome = QStringLiteral("Bianchi");
+    d.Nome = QStringLiteral("Luca");
+    d.DataN = QStringLiteral("31/02/99"); // no such day: not kept
+    d.CatPat = QStringLiteral("C1");
+    d.ScadFr = QStringLiteral("30/06/26");
+    d.Chiave = QStringLiteral("LUCA");
+    d.Telefono = QStringLiteral("051 1234567");
+    d.Note = QStringLiteral("Una nota che va ben oltre i centoventi caratteri del campo delle note, ripetuta: ") +
+             QStringLiteral("una nota che va ben oltre i centoventi caratteri del campo delle note.");
+    d.LinguaQuiz = 2;
+    d.LinguaAudio = 3; // "NO Audio"
+    return d;
+}
+
+TInfoCustomAllievo customRecordOf(int codice) {
+    ClientDataSet archive;
+    TInfoCustomAllievo info = InfoCustomIniziale(mqNone);
+    EXPECT_TRUE(archive.LoadFromFile(GetNameArkAllievo(codice)));
+    EXPECT_TRUE(LeggiInfoCustom(archive, info));
+    return info;
+}
+
+// The logged-in student, whom no register operation on another student may touch.
+void setSession() {
+    CodiceAllievo = 9;
+    IdLingua = 1;
+    InfoCustomAllievo.Cogn_Allievo = QStringLiteral("CONNESSO");
+    InfoCustomAllievo.LinguaTxtDom = liFrancese;
+    InfoCustomAllievo.VolumeAuQuiz = 33;
+}
+
+void expectSessionUntouched() {
+    EXPECT_EQ(CodiceAllievo, 9);
+    EXPECT_EQ(IdLingua, 1);
+    EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, QStringLiteral("CONNESSO"));
+    EXPECT_EQ(InfoCustomAllievo.LinguaTxtDom, liFrancese);
+    EXPECT_EQ(InfoCustomAllievo.VolumeAuQuiz, 33);
+}
+
+} // namespace
+
+using StudentsOperations = StudentsTest;
+
+TEST_F(StudentsOperations, InsertIntoAnEmptyListWritesRecordArchivesAndCustomRecord) {
+    writeList({});
+    setSession();
+    DettaglioAllievo d = bianchi();
+
+    EXPECT_EQ(rkAllievi.InsertNuovoAllievo(false, mqNone, d), 1);
+    EXPECT_EQ(d.Codice, QStringLiteral("0001"));
+    EXPECT_TRUE(readList().isEmpty()); // only the code was chosen
+
+    EXPECT_EQ(rkAllievi.InsertNuovoAllievo(true, mqSuperC1, d), 1);
+    const QList<REC_ALL> list = readList();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].Codice, QStringLiteral("0001"));
+    EXPECT_EQ(list[0].Presenza, 'S');
+    EXPECT_EQ(list[0].Cognome, QStringLiteral("Bianchi"));
+    EXPECT_EQ(list[0].DataN, QString());
+    EXPECT_EQ(list[0].ScadFr, QStringLiteral("30/06/26"));
+    EXPECT_EQ(list[0].Note.size(), 120);
+    ASSERT_EQ(archives.fake.requests.size(), 1);
+    EXPECT_EQ(archives.fake.requests[0], qMakePair(1, mqSuperC1));
+
+    const TInfoCustomAllievo info = customRecordOf(1);
+    EXPECT_EQ(info.LinguaTxtDom, liTedesco);
+    EXPECT_EQ(info.LinguaCommnt, LiNoAudio);
+    EXPECT_EQ(info.VolumeAuQuiz, 80);
+    EXPECT_EQ(info.VolumeMMedia, 2400);
+    EXPECT_EQ(info.ModalitaQuiz, mqSuperC1);
+    EXPECT_EQ(info.DtScadenzaFR.date(), QDate(2026, 6, 30));
+    expectSessionUntouched();
+    EXPECT_TRUE(script.shownTexts().isEmpty());
+}
+
+TEST_F(StudentsOperations, InsertReusesTheDeletedSlotAndKeepsTheStudentWhenNoArchiveIsBuilt) {
+    writeList({student("0001"), student("0002"), student("0003")});
+    ASSERT_TRUE(rkAllievi.CancellaAllievo(QStringLiteral("0002")));
+    archives.fake.fails = true;
+    DettaglioAllievo d = bianchi();
+    EXPECT_EQ(rkAllievi.InsertNuovoAllievo(true, mqAuto, d), 2);
+    const QList<REC_ALL> list = readList();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[1].Cognome, QStringLiteral("Bianchi"));
+    EXPECT_TRUE(list[1].isAttivo());
+    EXPECT_FALSE(QFile::exists(GetNameArkAllievo(2)));
+}
+
+TEST_F(StudentsOperations, MissingListIsReportedAndNothingIsWritten) {
+    DettaglioAllievo d = bianchi();
+    EXPECT_EQ(rkAllievi.InsertNuovoAllievo(true, mqAuto, d), 0);
+    EXPECT_FALSE(rkAllievi.CancellaAllievo(QStringLiteral("0001")));
+    EXPECT_FALSE(rkAllievi.SalvaModificheArchivio(true));
+    EXPECT_EQ(script.shownTexts().size(), 3);
+    EXPECT_TRUE(script.shownTexts().value(0).startsWith(
+        QStringLiteral("Attenzione, l'archivio degli allievi non è stato rilevato.")));
+    EXPECT_FALSE(QFile::exists(listFile()));
+    EXPECT_TRUE(archives.fake.requests.isEmpty());
+}
+
+TEST_F(StudentsOperations, DeleteThenSaveDropsTheStudentAndHisFiles) {
+    writeList({student("0001"), student("0002", 'S', QStringLiteral("Verdi")), student("0003")});
+    ASSERT_TRUE(archives.fake.creaArchiviAllievo(2, mqAuto));
+    ASSERT_TRUE(archives.fake.creaArchiviAllievo(3, mqAuto));
+
+    EXPECT_FALSE(rkAllievi.CancellaAllievo(QStringLiteral("002")));  // not a 4-character code
+    EXPECT_FALSE(rkAllievi.CancellaAllievo(QStringLiteral("0009"))); // nobody holds it
+    EXPECT_EQ(readList().size(), 3);
+
+    EXPECT_TRUE(rkAllievi.CancellaAllievo(QStringLiteral("0002")));
+    EXPECT_EQ(readList()[1].Presenza, 'C');
+    EXPECT_FALSE(QFile::exists(GetNameArkAllievo(2)));
+    EXPECT_FALSE(QFile::exists(GetNameArkStorico(2)));
+    EXPECT_TRUE(QFile::exists(GetNameArkAllievo(3)));
+
+    EXPECT_TRUE(rkAllievi.SalvaModificheArchivio(true));
+    const QList<REC_ALL> list = readList();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].Codice, QStringLiteral("0001"));
+    EXPECT_EQ(list[1].Codice, QStringLiteral("0003"));
+    EXPECT_TRUE(QFile::exists(PathStu + QStringLiteral("Allievi.xxx")));
+    EXPECT_EQ(readFile(PathStu + QStringLiteral("Allievi1.rec")), readFile(listFile()));
+    EXPECT_TRUE(script.shownTexts().isEmpty());
+}
+
+TEST_F(StudentsOperations, SaveWithoutCompactionOnlyRefreshesTheSafetyCopy) {
+    writeList({student("0001"), student("0002", 'C')});
+    const QByteArray before = readFile(listFile());
+    EXPECT_TRUE(rkAllievi.SalvaModificheArchivio(false));
+    EXPECT_EQ(readFile(listFile()), before);
+    EXPECT_EQ(readFile(PathStu + QStringLiteral("Allievi1.rec")), before);
+    EXPECT_FALSE(QFile::exists(PathStu + QStringLiteral("Allievi.xxx")));
+}
+
+TEST_F(StudentsOperations, FailedSaveLeavesTheListAsItWas) {
+    // A folder where a file has to be written makes that write fail.
+    for (const char* blocked : {"Allievi1.rec", "Allievi.xxx"}) {
+        SCOPED_TRACE(blocked);
+        writeList({student("0001"), student("0002", 'C'), student("0003")});
+        const QByteArray before = readFile(listFile());
+        const QString blocker = PathStu + QString::fromLatin1(blocked);
+        QFile::remove(blocker);
+        ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
+
+        EXPECT_FALSE(rkAllievi.SalvaModificheArchivio(true));
+        EXPECT_EQ(readFile(listFile()), before);
+        ASSERT_FALSE(script.shownTexts().isEmpty());
+        EXPECT_TRUE(script.shownTexts().last().startsWith(
+            QStringLiteral("Errore durante il salvataggio del database della situazione allievi.")));
+        QDir(blocker).removeRecursively();
+    }
+}
+
+TEST_F(StudentsOperations, DeleteReportsAPersonalFileThatCannotBeRemoved) {
+    writeList({student("0001")});
+    ASSERT_TRUE(QDir().mkpath(GetNameArkAllievo(1) + QStringLiteral("/inside")));
+    EXPECT_FALSE(rkAllievi.CancellaAllievo(QStringLiteral("0001")));
+    ASSERT_EQ(script.shownTexts().size(), 1);
+    EXPECT_TRUE(script.shownTexts()[0].startsWith(
+        QStringLiteral("Errore durante la cancellazione dell'archivio dell'allievo.")));
+}
+
+TEST_F(StudentsOperations, EditRewritesChangedFieldsGridRowAndCustomRecord) {
+    writeList({student("0001", 'C'), student("0002", 'S', QStringLiteral("Neri"), QStringLiteral("Anna"))});
+    ASSERT_TRUE(archives.fake.creaArchiviAllievo(2, mqAuto));
+    AllieviGrid grid;
+    ASSERT_EQ(rkAllievi.CaricaAllieviInGriglia(grid), 1);
+    ASSERT_TRUE(rkAllievi.LeggiSlLinguaggi(QStringLiteral("0002"), 1, grid));
+    setSession();
+
+    // The detail panel as the register fills it from the row, then changed by the teacher.
+    DettaglioAllievo d;
+    d.Codice = grid.Cell(1, AllieviGrid::ColCodice);
+    d.Cognome = QStringLiteral("Neri Rossi");
+    d.Nome = grid.Cell(1, AllieviGrid::ColNome);
+    d.CatPat = grid.Cell(1, AllieviGrid::ColCatPat);
+    d.ScadFr = QStringLiteral("01/09/26");
+    d.LinguaQuiz = 1;
+    d.LinguaAudio = 0;
+    EXPECT_TRUE(rkAllievi.EditRecordAllievo(1, 7, QStringLiteral("0002"), mqSuperD, d, grid)); // 7: beyond the end
+
+    const QList<REC_ALL> list = readList();
+    EXPECT_EQ(list[1].Cognome, QStringLiteral("Neri Rossi"));
+    EXPECT_EQ(list[1].Nome, QStringLiteral("Anna")); // unchanged in the panel: left as stored
+    EXPECT_EQ(list[1].ScadFr, QStringLiteral("01/09/26"));
+    EXPECT_EQ(list[0].Presenza, 'C');
+    EXPECT_EQ(grid.Cell(1, AllieviGrid::ColCognome), QStringLiteral("Neri Rossi"));
+    EXPECT_EQ(grid.Cell(1, AllieviGrid::ColCognomeNome), QStringLiteral("Neri Rossi ANNA"));
+    EXPECT_EQ(grid.Cell(1, AllieviGrid::ColLinguaTesti), QStringLiteral("1"));
+
+    const TInfoCustomAllievo info = customRecordOf(2);
+    EXPECT_EQ(info.LinguaTxtDom, liFrancese);
+    EXPECT_EQ(info.LinguaCommnt, liItaliano);
+    EXPECT_EQ(info.ModalitaQuiz, mqSuperD);
+    EXPECT_EQ(info.DtScadenzaFR.date(), QDate(2026, 9, 1));
+    expectSessionUntouched();
+}
+
+TEST_F(StudentsOperations, EditChangesNothingWithoutAMatchingRecord) {
+    writeList({});
+    AllieviGrid grid;
+    DettaglioAllievo d = bianchi();
+    EXPECT_FALSE(rkAllievi.EditRecordAllievo(1, 0, QStringLiteral("0001"), mqAuto, d, grid)); // empty list
+    EXPECT_TRUE(readList().isEmpty());
+
+    writeList({student("0001"), student("0002")});
+    const QByteArray before = readFile(listFile());
+    EXPECT_FALSE(rkAllievi.EditRecordAllievo(1, 9, QStringLiteral("0001"), mqAuto, d, grid)); // last is 0002
+    EXPECT_FALSE(rkAllievi.EditRecordAllievo(1, 0, QStringLiteral("1"), mqAuto, d, grid));
+    EXPECT_EQ(readFile(listFile()), before);
+}
+
+TEST_F(StudentsOperations, CheckAndMakeRebuildsMissingOrUnreadableArchives) {
+    ASSERT_TRUE(archives.fake.creaArchiviAllievo(1, mqAuto));
+    writeFile(GetNameArkAllievo(2), QByteArray("not a data set"));
+    archives.fake.requests.clear();
+
+    EXPECT_TRUE(rkAllievi.CheckAndMakeAllievo(QStringLiteral("0001"), mqAuto)); // opens: left alone
+    EXPECT_TRUE(rkAllievi.CheckAndMakeAllievo(QStringLiteral("0002"), mqAm));   // unreadable: rebuilt
+    EXPECT_TRUE(rkAllievi.CheckAndMakeAllievo(QStringLiteral("0003"), mqCapB)); // missing: built
+    EXPECT_FALSE(rkAllievi.CheckAndMakeAllievo(QStringLiteral("0000"), mqAuto));
+    const QList<QPair<int, TModalitaQuiz>> expected = {{2, mqAm}, {3, mqCapB}};
+    EXPECT_EQ(archives.fake.requests, expected);
+    ClientDataSet rebuilt;
+    EXPECT_TRUE(rebuilt.LoadFromFile(GetNameArkAllievo(2)));
+}

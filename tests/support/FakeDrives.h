@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Drives.h"
+
+#include <QHash>
+#include <QStringList>
+
+// Free space by folder (`free`, -1 for others) and recorded "eject <folder>".
+class FakeDrives final : public platform::Drives {
+public:
+    qint64 freeBytes(const QString& folder) override {
+        requests << QStringLiteral("free ") + folder;
+        return free.value(folder, -1);
+    }
+    bool eject(const QString& mountFolder) override {
+        requests << QStringLiteral("eject ") + mountFolder;
+        return true;
+    }
+
+    QHash<QString, qint64> free;
+    QStringList requests;
+};

@@ -1,0 +1,86 @@
+#include "shell/BalloonTip.h"
+#include "shell/RichTextWords.h"
+#include "shell/TrkTools.h"
+#include "widgets/DialogScript.h"
+
+#include <QApplication>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+TEST(Effects, GreyOverlaysOncePerVisibleWindow) {
+    QWidget login;
+    login.setGeometry(10, 20, 300, 200);
+    login.show();
+    QWidget quiz;
+    quiz.show();
+    QWidget hidden;
+    rkTools._NormalForms();
+    rkTools._GrayForms();
+    ASSERT_TRUE(rkTools.Overlays().shown());
+    EXPECT_EQ(rkTools.Overlays().count(), 2);
+    rkTools._GrayForms();
+    rkTools._GrayDesktop();
+    EXPECT_EQ(rkTools.Overlays().count(), 2) << "a shown set is not added to";
+    const auto veils = login.findChildren<QWidget*>("FormOverlay");
+    ASSERT_EQ(veils.size(), 1);
+    EXPECT_EQ(veils.first()->geometry(), login.frameGeometry());
+    EXPECT_FALSE(veils.first()->isEnabled());
+    EXPECT_NEAR(veils.first()->windowOpacity(), 120 / 255.0, 0.01);
+
+    rkTools._NormalForms();
+    EXPECT_FALSE(rkTools.Overlays().shown());
+    EXPECT_TRUE(login.findChildren<QWidget*>("FormOverlay").isEmpty());
+    rkTools._NormalForms();
+
+    rkTools._GrayDesktop();
+    EXPECT_EQ(rkTools.Overlays().count(), static_cast<int>(QGuiApplication::screens().size()));
+    rkTools._NormalForms();
+}
+
+TEST(Effects, OneBalloonAtATime) {
+    QWidget menu;
+    menu.show();
+    rkTools.ShowBalloonTip(QPoint(40, 50), &menu, 1, "Vantorigo chiavetta USB", "Nuovi contenuti", Qt::white,
+                           Qt::darkGreen, -1);
+    BalloonTip* first = rkTools.CurrentBalloonTip();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->title(), "Vantorigo chiavetta USB");
+    EXPECT_EQ(first->text(), "Nuovi contenuti");
+    EXPECT_EQ(first->pos(), QPoint(40, 50));
+    EXPECT_LE(first->width(), 500);
+
+    rkTools.ShowBalloonTip(QPoint(0, 0), &menu, 2, "Titolo", "Altro", Qt::white, Qt::black, -1);
+    EXPECT_EQ(menu.findChildren<BalloonTip*>().size(), 1);
+    rkTools.HideBalloonTip();
+    EXPECT_EQ(rkTools.CurrentBalloonTip(), nullptr);
+
+    rkTools.ShowBalloonTip(QPoint(0, 0), &menu, 0, "Titolo", "Breve", Qt::white, Qt::black, 0);
+    EXPECT_EQ(rkTools.CurrentBalloonTip(), nullptr) << "a timed balloon is gone when the call returns";
+
+    DialogScript script;
+    rkTools.ShowBalloonTip(QPoint(0, 0), nullptr, 1, "Titolo", "Senza controllo", Qt::white, Qt::black, -1);
+    ASSERT_EQ(script.shownDialogs().size(), 1);
+    EXPECT_TRUE(script.shownDialogs().first().text.startsWith("Senza controllo"));
+}
+
+TEST(Effects, RichTextWords) {
+    QTextEdit edit;
+    edit.setPlainText("Il segnaletica e il SEGNALE indica segnale");
+    rkTools.MarkThisWord(&edit, "segnale");
+    const QTextCursor mark = edit.textCursor();
+    EXPECT_EQ(mark.selectionStart(), 20);
+    EXPECT_EQ(mark.selectedText(), "SEGNALE");
+    EXPECT_EQ(mark.charFormat().foreground().color(), QColor(0, 128, 0));
+    EXPECT_TRUE(mark.charFormat().fontUnderline());
+
+    const QString text = "Il segnale  stradale\r\nfine";
+    struct Case {
+        int index;
+        QString word;
+    };
+    for (const Case& c : {Case{0, "Il"}, Case{5, "segnale"}, Case{2, "segnale"}, Case{10, ""}, Case{13, "stradale"},
+                          Case{23, "fine"}, Case{25, "fine"}, Case{26, ""}, Case{-1, ""}})
+        EXPECT_EQ(wordAround(text, c.index), c.word) << c.index;
+}

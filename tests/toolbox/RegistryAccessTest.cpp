@@ -1,0 +1,54 @@
+#include "ToolboxFixture.h"
+
+#include "shell/TrkTools.h"
+#include "support/FakeAutostart.h"
+#include "support/FakeRegistry.h"
+#include "support/ScopedFake.h"
+
+class RegistryAccess : public ToolboxTest {
+protected:
+    ScopedFake<FakeRegistry, platform::setRegistry> store;
+    ScopedFake<FakeAutostart, platform::setAutostart> autostart;
+    const QString runKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+};
+
+TEST_F(RegistryAccess, TheAutorunValueIsTheDesktopAutostartEntry) {
+    const QString program = tmp.programDir() + "Vantorigo";
+    EXPECT_EQ(rkTools.AccessToRegistry(ramAdd, 0, "", "", "ignorato"), "");
+    EXPECT_EQ(autostart.fake.requests, QStringList({"install Vantorigo " + program}));
+    EXPECT_EQ(rkTools.AccessToRegistry(ramRead, HKEY_CURRENT_USER, runKey, "Vantorigo", ""), program);
+    EXPECT_EQ(rkTools.AccessToRegistry(ramRead, 0, "software\\microsoft\\windows\\currentversion\\run\\", "", ""),
+              program);
+    EXPECT_EQ(rkTools.AccessToRegistry(ramRemove, 0, "", "", ""), "");
+    EXPECT_EQ(rkTools.AccessToRegistry(ramRemove, 0, "", "", ""), "Accesso negato (Delete) alla chiave: " + runKey);
+    EXPECT_EQ(rkTools.AccessToRegistry(ramRead, 0, "", "", ""), "");
+    EXPECT_TRUE(store.fake.values.isEmpty());
+}
+
+TEST_F(RegistryAccess, OtherKeysLiveInTheProgramsStore) {
+    const QString key = "\\Software\\Vudedeza ULMO\\Contenuti Vantorigo USB";
+    EXPECT_EQ(rkTools.AccessToRegistry(ramRead, HKEY_CURRENT_USER, key, "cntMarker", ""), "");
+    EXPECT_EQ(rkTools.AccessToRegistry(ramWrite, HKEY_CURRENT_USER, key, "cntMarker", "2026-03"), "");
+    EXPECT_EQ(rkTools.AccessToRegistry(ramRead, 0, key.toUpper(), "CNTMARKER", ""), "2026-03");
+    EXPECT_EQ(rkTools.AccessToRegistry(ramRead, HKEY_LOCAL_MACHINE, key, "cntMarker", ""), "");
+    EXPECT_EQ(rkTools.AccessToRegistry(ramWrite, HKEY_LOCAL_MACHINE, runKey, "Altro", "/usr/bin/altro"), "");
+    EXPECT_TRUE(autostart.fake.requests.isEmpty()) << "only the current user's autorun key is the desktop's";
+
+    store.fake.failWrites = true;
+    EXPECT_EQ(rkTools.AccessToRegistry(ramWrite, 0, key, "cntMarker", "x"),
+              "Accesso negato (write) alla chiave: " + key);
+    EXPECT_EQ(rkTools.AccessToRegistry(ramAdd, 0, key, "cntMarker", ""), "Accesso negato (add) alla chiave: " + key);
+    EXPECT_EQ(rkTools.AccessToRegistry(ramRemove, 0, key, "cntMarker", ""),
+              "Accesso negato (Delete) alla chiave: " + key);
+    EXPECT_EQ(rkTools.AccessToRegistry(ramWrite, 12345, key, "x", "y"), "Accesso negato (write) alla chiave: " + key);
+}
+
+TEST_F(RegistryAccess, DriveAutorunPolicyIsAFourByteValue) {
+    const QString key =
+        FakeRegistry::path(platform::Registry::Hive::CurrentUser,
+                           "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer", "NoDriveTypeAutoRun");
+    rkTools.SetKeyDrivesAutoRun(true);
+    EXPECT_EQ(store.fake.values.value(key).toByteArray(), QByteArray("\x91\0\0\0", 4));
+    rkTools.SetKeyDrivesAutoRun(false);
+    EXPECT_EQ(store.fake.values.value(key).toByteArray(), QByteArray("\x95\0\0\0", 4));
+}

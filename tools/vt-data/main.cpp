@@ -1,0 +1,84 @@
+// vt-data: looks inside data-set files and makes them (fixtures, demo masters).
+#include "CsvImport.h"
+#include "DataDump.h"
+
+#include "dataset/ClientDataSet.h"
+#include "dataset/DataPacket.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+const char* const kUsage =
+    "Uso:\n"
+    "  vt-data dump FILE           campi e record, NULL per i valori vuoti\n"
+    "  vt-data stats FILE          formato, numero di record, valori per campo\n"
+    "  vt-data convert FILE NUOVO  riscrive in XML se NUOVO finisce con .xml, altrimenti in binario\n"
+    "  vt-data create CSV FILE     crea un archivio da un CSV con intestazione nome:tipo[:lunghezza]\n"
+    "Tipi: autoinc integer smallint byte boolean float datetime string memo\n";
+
+int fail(const QString& message) {
+    QTextStream(stderr) << "vt-data: " << message << '\n';
+    return 1;
+}
+
+bool load(ClientDataSet& ds, const QString& path) {
+    if (ds.LoadFromFile(path))
+        return true;
+    fail(ds.ErrorString());
+    return false;
+}
+
+QString formOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && datapacket::looksLikeBinary(file.read(4)) ? QStringLiteral("binario")
+                                                                                       : QStringLiteral("XML");
+}
+
+int run(const QStringList& args) {
+    QTextStream out(stdout);
+    const QString command = args.value(0);
+    ClientDataSet ds;
+    if (command == QLatin1String("dump") && args.size() == 2) {
+        if (!load(ds, args[1]))
+            return 1;
+        out << "File: " << args[1] << " (" << formOf(args[1]) << ")\n";
+        dumpDataSet(ds, out);
+        return 0;
+    }
+    if (command == QLatin1String("stats") && args.size() == 2) {
+        if (!load(ds, args[1]))
+            return 1;
+        out << "File: " << args[1] << '\n'
+            << "Formato: " << formOf(args[1]) << '\n'
+            << "Dimensione: " << QFileInfo(args[1]).size() << " byte\n";
+        printStats(ds, out);
+        return 0;
+    }
+    if (command == QLatin1String("convert") && args.size() == 3) {
+        if (!load(ds, args[1]))
+            return 1;
+        return ds.SaveToFile(args[2]) ? 0 : fail(ds.ErrorString());
+    }
+    if (command == QLatin1String("create") && args.size() == 3) {
+        QFile csv(args[1]);
+        if (!csv.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("impossibile leggere \"%1\".").arg(args[1]));
+        QString error;
+        if (!createFromCsv(QString::fromUtf8(csv.readAll()), ds, &error))
+            return fail(args[1] + QStringLiteral(", ") + error);
+        return ds.SaveToFile(args[2]) ? 0 : fail(ds.ErrorString());
+    }
+    QTextStream(stderr) << kUsage;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return run(app.arguments().mid(1));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The parts of the demo tree that make it an installation: the students list and the settings
+// file beside the program.
+namespace demo {
+
+// The teacher's login code written into the demo settings.
+inline constexpr char TeacherCode[] = "DOCENTE";
+
+// A students list with a handful of invented students of different licence kinds; one of them
+// logs in with a key ("GIULIA22") instead of his code.
+bool writeStudentsList(const QString& fileName, QString* error);
+
+// The settings file of a stand-alone station whose three roots are `root`, named after the
+// executable `programDir` + "Vantorigo". Changes the program-wide folder values as reading the
+// file back would.
+bool writeSettings(const QString& programDir, const QString& root, QString* error);
+
+} // namespace demo

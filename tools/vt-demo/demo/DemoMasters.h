@@ -1,0 +1,18 @@
+#pragma once
+
+#include "demo/DemoStatements.h"
+
+#include <QString>
+
+namespace demo {
+
+// Writes a question master file (binary data packet) with the fields the program reads; the
+// translations go into Lingua1..3 when the master carries them. False with the reason in *error.
+bool writeMaster(const QString& fileName, const DemoMaster& plan, const QList<DemoStatement>& statements,
+                 QString* error);
+
+// Writes a topic list: the count, then per topic its titles in the four interface languages, its
+// key, letter and sub-topic code.
+bool writeTopicList(const QString& fileName, const DemoMaster& plan, const QList<DemoTopic>& topics, QString* error);
+
+} // namespace demo

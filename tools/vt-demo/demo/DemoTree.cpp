@@ -1,0 +1,125 @@
+#include "demo/DemoTree.h"
+
+#include "demo/DemoCatalogue.h"
+#include "demo/DemoInstallation.h"
+#include "demo/DemoMasters.h"
+#include "demo/DemoPackages.h"
+#include "demo/DemoPictures.h"
+#include "demo/DemoStatements.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QSaveFile>
+#include <QSet>
+
+namespace demo {
+
+namespace {
+
+constexpr int FigureSize = 160;
+constexpr int SmallFigureSize = 40;
+constexpr int PageWidth = 500;
+constexpr int PageHeight = 700;
+constexpr int SmallPageWidth = 60;
+constexpr int SmallPageHeight = 84;
+
+const char* const kFolders[] = {"Signal", "Book",  "Allievi", "Schede", "Program", "Photo",
+                                "Cross",  "Video", "Audio",   "Html",   "Backup"};
+
+bool writeFile(const QString& fileName, const QByteArray& bytes, QString* error) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QStringLiteral("impossibile scrivere ") + fileName + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool buildMasters(const QString& root, bool small, QString* error) {
+    QSet<QString> topicListsWritten;
+    for (const DemoMaster& plan : demoMasters()) {
+        const QList<DemoTopic> topics = topicsOf(plan);
+        const int perTopic =
+            small ? SmallStatementsPerTopic : (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
+        const QList<DemoStatement> statements = generateStatements(plan, topics, perTopic, small);
+        if (!small && statements.size() < plan.minRecords) {
+            *error = QStringLiteral("%1: %2 domande invece di almeno %3")
+                         .arg(plan.fileName)
+                         .arg(statements.size())
+                         .arg(plan.minRecords);
+            return false;
+        }
+        if (!writeMaster(root + plan.fileName, plan, statements, error))
+            return false;
+        // Two masters may share a topic list; both then use the same topics.
+        if (!topicListsWritten.contains(plan.topicsFile)) {
+            if (!writeTopicList(root + plan.topicsFile, plan, topics, error))
+                return false;
+            topicListsWritten.insert(plan.topicsFile);
+        }
+    }
+    return true;
+}
+
+bool buildFigures(const QString& root, bool small, QString* error) {
+    QList<PackageImage> signs;
+    for (int figure = 1; figure <= figureCount(small); ++figure) {
+        const FigureOwner owner = figureOwner(figure, small);
+        const QByteArray jpeg = drawFigure(figure, owner.family, owner.theme, small ? SmallFigureSize : FigureSize);
+        if (!writeFile(root + QStringLiteral("Signal/%1.JPG").arg(figure), jpeg, error))
+            return false;
+        signs.append({figure, jpeg});
+    }
+    return writeImagePackage(root + QStringLiteral("Program/Signal.pim"), QStringLiteral("Signal"),
+                             QStringLiteral("Segnali stradali"), signs, error);
+}
+
+bool buildBooks(const QString& root, bool small, QString* error) {
+    for (const DemoBook& book : demoBooks()) {
+        QList<PackageImage> pages;
+        const QList<Theme>& family = themes(book.family);
+        for (int page = 1; page <= family.size(); ++page)
+            pages.append(
+                {page, drawBookPage(book.title, page, family[page - 1].title[0], small ? SmallPageWidth : PageWidth,
+                                    small ? SmallPageHeight : PageHeight)});
+        const QString packageName = book.fileName.left(book.fileName.size() - 4);
+        if (!writeImagePackage(root + QStringLiteral("Book/") + book.fileName, packageName, book.title, pages, error))
+            return false;
+    }
+    return true;
+}
+
+QString asFolder(const QString& path) {
+    const QString clean = QDir(path).absolutePath();
+    return clean.endsWith(QLatin1Char('/')) ? clean : clean + QLatin1Char('/');
+}
+
+} // namespace
+
+bool buildDemoData(const QString& rootPath, const DemoTreeOptions& options, QString* error) {
+    const QString root = asFolder(rootPath);
+    for (const char* folder : kFolders) {
+        if (!QDir().mkpath(root + QLatin1String(folder))) {
+            *error = QStringLiteral("impossibile creare la cartella ") + root + QLatin1String(folder);
+            return false;
+        }
+    }
+    return buildMasters(root, options.small, error) && buildFigures(root, options.small, error) &&
+           buildBooks(root, options.small, error);
+}
+
+bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QString* error) {
+    const QString root = asFolder(rootPath);
+    // Empty folders prepared by the caller are welcome; a single file means a tree in use.
+    if (QDirIterator(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories).hasNext()) {
+        *error = QStringLiteral("la cartella ") + root +
+                 QStringLiteral(" contiene già dei file: l'albero dimostrativo si crea solo in una cartella nuova "
+                                "o vuota");
+        return false;
+    }
+    return buildDemoData(root, options, error) &&
+           writeStudentsList(root + QStringLiteral("Allievi/Allievi.rec"), error) &&
+           writeSettings(root + QStringLiteral("Program/"), root, error);
+}
+
+} // namespace demo

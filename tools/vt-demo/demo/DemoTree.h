@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The demo data tree: a complete installation of invented contents for every quiz mode.
+//
+//   <root>/                  masters (*.RKD) and topic lists (ARG*.XML)
+//   <root>/Signal/           road-sign figures "<n>.JPG"
+//   <root>/Book/             textbook packages
+//   <root>/Allievi/          students list "Allievi.rec"
+//   <root>/Schede/           the students' archives, made at their first login
+//   <root>/Program/          settings "Vantorigo.xml" and "Signal.pim", beside the executable
+//   <root>/Photo, Cross, Video, Audio, Html, Backup/   empty
+namespace demo {
+
+struct DemoTreeOptions {
+    bool small = false; // a few statements per topic and tiny pictures, for tests
+};
+
+// The question data alone: masters, topic lists, figures, the road-sign package and textbooks.
+bool buildDemoData(const QString& root, const DemoTreeOptions& options, QString* error);
+
+// The whole installation in a missing folder or one without files (empty sub-folders are fine); a
+// folder holding any file is refused, so a tree in use (with students' archives) is never overwritten.
+bool buildDemoTree(const QString& root, const DemoTreeOptions& options, QString* error);
+
+// Statements per topic of a master in the small tree.
+inline constexpr int SmallStatementsPerTopic = 6;
+
+} // namespace demo

@@ -1,0 +1,40 @@
+// vt-demo OUTDIR [--small]: builds the demo data tree, a complete installation of invented
+// contents (question masters, topic lists, figures, textbooks, students list, settings).
+
+#include "demo/DemoTree.h"
+#include "shell/Globals.h"
+#include "widgets/DialogScript.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[]) {
+    // Drawing needs a GUI application, never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InitGlobals();
+    QTextStream err(stderr);
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    demo::DemoTreeOptions options;
+    options.small = args.removeAll(QStringLiteral("--small")) > 0;
+    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
+        err << "Uso: vt-demo CARTELLA [--small]\n"
+               "Crea nella CARTELLA (nuova o vuota) l'albero dei dati dimostrativi di Vantorigo.\n";
+        return 2;
+    }
+
+    // No message box may wait for a person: whatever one would say is reported here instead.
+    DialogScript noPerson;
+    QString error;
+    const bool built = demo::buildDemoTree(args.first(), options, &error);
+    for (const QString& text : noPerson.shownTexts())
+        err << "vt-demo: " << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
+    if (!built) {
+        err << "vt-demo: " << error << '\n';
+        return 1;
+    }
+    QTextStream(stdout) << "Albero dimostrativo creato in " << args.first() << '\n';
+    return 0;
+}

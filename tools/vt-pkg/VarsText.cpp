@@ -1,0 +1,146 @@
+#include "VarsText.h"
+
+#include "shell/JfPkgVars.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+const char* const kTypeWords[] = {"bool", "int", "float", "string", "dir"};
+
+QString escaped(const QString& text) {
+    QString out = text;
+    return out.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"));
+}
+
+QString unescaped(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\\') || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const QChar next = text[++i];
+        out += next == QLatin1Char('n') ? QChar(u'\n') : next == QLatin1Char('r') ? QChar(u'\r') : next;
+    }
+    return out;
+}
+
+QString valueText(const TJfPkgVarsItem& item) {
+    switch (item.ItemType()) {
+    case vitBoolean:
+        return QLatin1String(item.VBoolean() ? "True" : "False");
+    case vitInteger:
+        return QString::number(item.VInteger());
+    case vitFloat:
+        return QString::number(item.VFloat(), 'g', QLocale::FloatingPointShortest);
+    default:
+        return escaped(item.VString());
+    }
+}
+
+void appendLines(const TJfPkgVarsItem* first, QStringList& lines) {
+    for (const TJfPkgVarsItem* item = first; item; item = item->Next()) {
+        if (item->ItemType() == vitDirectory)
+            lines << QStringLiteral("dir ") + item->Path();
+        else if (item->ItemType() < vitDirectory)
+            lines << QLatin1String(kTypeWords[item->ItemType()]) + QLatin1Char(' ') + item->Path() +
+                         QStringLiteral(" = ") + valueText(*item);
+        else
+            lines << QStringLiteral("# tipo %1 non rappresentabile: %2").arg(item->ItemType()).arg(item->Path());
+        appendLines(item->NextNiv(), lines);
+    }
+}
+
+// One line into the package; false with the reason in `error`.
+bool applyLine(TJfPkgVars& package, const QString& line, QString& error) {
+    const qsizetype space = line.indexOf(QLatin1Char(' '));
+    const QString type = line.left(space);
+    const QString rest = space < 0 ? QString() : line.mid(space + 1);
+    if (type == QLatin1String("dir"))
+        return package.Add(rest.trimmed(), vitDirectory, &error) != nullptr;
+    const qsizetype equals = rest.indexOf(QLatin1String(" = "));
+    if (equals < 0) {
+        error = QStringLiteral("manca \" = \"");
+        return false;
+    }
+    const QString path = rest.left(equals).trimmed();
+    const QString value = rest.mid(equals + 3);
+    bool ok = false;
+    if (type == QLatin1String("bool")) {
+        const bool isTrue = value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+        if (!isTrue && value.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0) {
+            error = QStringLiteral("valore non booleano");
+            return false;
+        }
+        return package.WriteBool(path, isTrue, &error);
+    }
+    if (type == QLatin1String("int")) {
+        const qint32 number = value.trimmed().toInt(&ok);
+        if (!ok) {
+            error = QStringLiteral("numero intero non valido");
+            return false;
+        }
+        return package.WriteInteger(path, number, &error);
+    }
+    if (type == QLatin1String("float")) {
+        const double number = value.trimmed().toDouble(&ok);
+        if (!ok) {
+            error = QStringLiteral("numero non valido");
+            return false;
+        }
+        return package.WriteFloat(path, number, &error);
+    }
+    if (type == QLatin1String("string"))
+        return package.WriteString(path, unescaped(value), &error);
+    error = QStringLiteral("tipo sconosciuto \"%1\"").arg(type);
+    return false;
+}
+
+} // namespace
+
+QStringList varsTextLines(const TJfPkgVars& package) {
+    QStringList lines;
+    appendLines(package.Root(), lines);
+    return lines;
+}
+
+bool readVarsText(TJfPkgVars& package, const QString& fileName, QTextStream& err) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        err << "vt-pkg: impossibile leggere " << fileName << ".\n";
+        return false;
+    }
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    for (int number = 1; !in.atEnd(); ++number) {
+        const QString line = in.readLine();
+        if (line.trimmed().isEmpty() || line.trimmed().startsWith(QLatin1Char('#')))
+            continue;
+        QString error;
+        if (!applyLine(package, line, error)) {
+            err << "vt-pkg: " << fileName << " riga " << number << ": " << error << ".\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeVarsText(const TJfPkgVars& package, const QString& fileName, QTextStream& err) {
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QTextStream out(&file);
+        out.setEncoding(QStringConverter::Utf8);
+        for (const QString& line : varsTextLines(package))
+            out << line << '\n';
+        out.flush();
+        if (file.commit())
+            return true;
+    }
+    err << "vt-pkg: impossibile scrivere " << fileName << ".\n";
+    return false;
+}

@@ -1,0 +1,15 @@
+// vt-pkg: lists, unpacks and builds the package files (road signs, textbooks, variables).
+#include "PkgTool.h"
+
+#include "shell/JfPkgHost.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const JfPkgHost host; // the messages every package error is worded from
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runPkgTool(app.arguments().mid(1), out, err);
+}

@@ -1,0 +1,208 @@
+#include "Comandi.h"
+
+#include "platform/PathMap.h"
+#include "shell/Allievi.h"
+#include "shell/AllieviFile.h"
+#include "shell/AllieviGrid.h"
+#include "shell/Globals.h"
+#include "shell/QuizFiles.h"
+#include "shell/ToolsText.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// The categories the register offers, and the moped CIG that older lists hold.
+const QStringList kCategorie = {"AM", "A",  "B",  "C1", "C0", "C",  "CX", "D1", "D",  "DX", "CM", "CP", "XM", "XP",
+                                "QM", "QP", "EM", "EP", "QB", "RA", "RB", "R0", "RC", "RD", "RM", "RP", "KB", "CG"};
+
+// The data tree's students folder and archives folder become the program's folders.
+void usaAlbero(const QString& albero) {
+    PathRdb = platform::PathMap::folder(albero);
+    PathStu = PathRdb + QStringLiteral("Allievi/");
+    PathAll = PathRdb + QStringLiteral("Schede/");
+}
+
+QString codiceA4Cifre(const QString& codice) {
+    return TrkToolsText::PadL0(qRound(TrkToolsText::Str2Real(codice)), 4);
+}
+
+bool leggiLingua(const ValoriDettaglio& valori, const QString& nome, int massimo, int& lingua, QTextStream& err) {
+    if (!valori.contains(nome))
+        return true;
+    bool ok = false;
+    const int valore = valori.value(nome).toInt(&ok);
+    if (!ok || valore < 0 || valore > massimo) {
+        err << "vt-students: --" << nome << " vuole un numero da 0 a " << massimo << ".\n";
+        return false;
+    }
+    lingua = valore;
+    return true;
+}
+
+// Puts the given values over the detail; false with a message for a value the register refuses.
+bool applicaValori(const ValoriDettaglio& valori, DettaglioAllievo& d, QTextStream& err) {
+    const QList<QPair<QString, QString DettaglioAllievo::*>> testi = {
+        {"cognome", &DettaglioAllievo::Cognome},   {"nome", &DettaglioAllievo::Nome},
+        {"nascita", &DettaglioAllievo::DataN},     {"categoria", &DettaglioAllievo::CatPat},
+        {"scadenza", &DettaglioAllievo::ScadFr},   {"chiave", &DettaglioAllievo::Chiave},
+        {"telefono", &DettaglioAllievo::Telefono}, {"indirizzo", &DettaglioAllievo::Indirizzo},
+        {"civico", &DettaglioAllievo::NumCiv},     {"localita", &DettaglioAllievo::Localita},
+        {"cap", &DettaglioAllievo::Cap},           {"prov", &DettaglioAllievo::Prov},
+        {"note", &DettaglioAllievo::Note},
+    };
+    for (const auto& [nome, campo] : testi) {
+        if (valori.contains(nome))
+            d.*campo = valori.value(nome).trimmed();
+    }
+    d.CatPat = d.CatPat.toUpper();
+    if (d.Cognome.isEmpty()) {
+        err << "vt-students: il cognome è obbligatorio.\n";
+        return false;
+    }
+    if (!kCategorie.contains(d.CatPat)) {
+        err << "vt-students: categoria \"" << d.CatPat << "\" sconosciuta; valori ammessi: " << kCategorie.join(' ')
+            << ".\n";
+        return false;
+    }
+    return leggiLingua(valori, QStringLiteral("lingua-quiz"), 2, d.LinguaQuiz, err) &&
+           leggiLingua(valori, QStringLiteral("lingua-audio"), 3, d.LinguaAudio, err);
+}
+
+// The detail as the register fills it for editing, from the student's row.
+DettaglioAllievo dettaglioDaRiga(const AllieviGrid& griglia, int riga) {
+    DettaglioAllievo d;
+    const auto cella = [&](int colonna) { return griglia.Cell(riga, colonna); };
+    d.Cognome = cella(AllieviGrid::ColCognome);
+    d.Nome = cella(AllieviGrid::ColNome);
+    d.DataN = cella(AllieviGrid::ColDataN);
+    d.CatPat = cella(AllieviGrid::ColCatPat);
+    d.ScadFr = cella(AllieviGrid::ColScadFr);
+    d.Codice = cella(AllieviGrid::ColCodice);
+    d.Chiave = cella(AllieviGrid::ColChiave);
+    d.Telefono = cella(AllieviGrid::ColTelefono);
+    d.Indirizzo = cella(AllieviGrid::ColIndirizzo);
+    d.NumCiv = cella(AllieviGrid::ColNumCiv);
+    d.Localita = cella(AllieviGrid::ColLocalita);
+    d.Cap = cella(AllieviGrid::ColCap);
+    d.Prov = cella(AllieviGrid::ColProv);
+    d.Note = cella(AllieviGrid::ColNote);
+    d.LinguaQuiz = cella(AllieviGrid::ColLinguaTesti).toInt();
+    const int audio = cella(AllieviGrid::ColLinguaAudio).toInt();
+    d.LinguaAudio = audio >= 0 && audio <= 2 ? audio : 3;
+    return d;
+}
+
+} // namespace
+
+const QList<QPair<QString, QString>>& opzioniDettaglio() {
+    static const QList<QPair<QString, QString>> opzioni = {
+        {"cognome", "cognome (obbligatorio)"},
+        {"nome", "nome"},
+        {"nascita", "data di nascita gg/mm/aa"},
+        {"categoria", "categoria della patente (obbligatoria): " + kCategorie.join(' ')},
+        {"scadenza", "scadenza del foglio rosa gg/mm/aa"},
+        {"chiave", "chiave di accesso"},
+        {"telefono", "telefono"},
+        {"indirizzo", "via"},
+        {"civico", "numero civico"},
+        {"localita", "località"},
+        {"cap", "CAP"},
+        {"prov", "provincia"},
+        {"note", "note"},
+        {"lingua-quiz", "lingua dei testi: 0 italiano, 1 francese, 2 tedesco"},
+        {"lingua-audio", "lingua dell'audio: 0 italiano, 1 francese, 2 tedesco, 3 nessun audio"},
+    };
+    return opzioni;
+}
+
+int elencaAllievi(const QString& fileAllievi, QTextStream& out, QTextStream& err) {
+    FileAllievi lista;
+    if (!lista.carica(fileAllievi)) {
+        err << "vt-students: impossibile leggere \"" << fileAllievi << "\": " << lista.errore() << '\n';
+        return 1;
+    }
+    for (int i = 0; i < lista.count(); ++i) {
+        const REC_ALL rec = lista.record(i);
+        out << rec.Codice << '\t' << QChar::fromLatin1(rec.Presenza) << '\t' << rec.Cognome << '\t' << rec.Nome << '\t'
+            << rec.CatPat << '\n';
+    }
+    return 0;
+}
+
+int aggiungiAllievo(const QString& albero, const ValoriDettaglio& valori, QTextStream& out, QTextStream& err) {
+    DettaglioAllievo d;
+    d.CatPat = QStringLiteral("B");
+    if (!applicaValori(valori, d, err))
+        return 2;
+    usaAlbero(albero);
+    QString errore;
+    if (!QDir().mkpath(PathStu) || !QDir().mkpath(PathAll) ||
+        (rkAllievi.GetFileArchivioStu(true).isEmpty() &&
+         !FileAllievi::scriviFile(PathStu + QStringLiteral("Allievi.rec"), {}, &errore))) {
+        err << "vt-students: impossibile preparare l'elenco allievi in \"" << PathStu << "\" " << errore << '\n';
+        return 1;
+    }
+    const int codice = rkAllievi.InsertNuovoAllievo(true, ModalitaDaCodice(d.CatPat), d);
+    if (codice <= 0 || !rkAllievi.SalvaModificheArchivio(true))
+        return 1;
+    out << TrkToolsText::PadL0(codice, 4) << '\n';
+    return 0;
+}
+
+int modificaAllievo(const QString& albero, const QString& codice, const ValoriDettaglio& valori, QTextStream& out,
+                    QTextStream& err) {
+    usaAlbero(albero);
+    const QString codice4 = codiceA4Cifre(codice);
+    AllieviGrid griglia;
+    if (rkAllievi.CaricaAllieviInGriglia(griglia) <= 0 && rkAllievi.GetFileArchivioStu(false).isEmpty())
+        return 1;
+    int riga = 0;
+    for (int r = 1; r < griglia.RowCount() && riga == 0; ++r) {
+        if (griglia.Cell(r, AllieviGrid::ColCodice) == codice4)
+            riga = r;
+    }
+    if (riga == 0) {
+        err << "vt-students: nessun allievo con il codice " << codice4 << ".\n";
+        return 1;
+    }
+    rkAllievi.LeggiSlLinguaggi(codice4, riga, griglia);
+    DettaglioAllievo d = dettaglioDaRiga(griglia, riga);
+    const QString categoriaPrima = d.CatPat;
+    if (!applicaValori(valori, d, err))
+        return 2;
+    // A new category needs archives of its own kind: the old ones go, as in the register.
+    if (d.CatPat != categoriaPrima) {
+        QFile::remove(GetNameArkAllievo(codice4.toInt()));
+        QFile::remove(GetNameArkStorico(codice4.toInt()));
+    }
+    const TModalitaQuiz modo = ModalitaDaCodice(d.CatPat);
+    rkAllievi.CheckAndMakeAllievo(codice4, modo);
+    const bool fatto = rkAllievi.EditRecordAllievo(riga, griglia.Cell(riga, AllieviGrid::ColRecord).toInt(), codice4,
+                                                   modo, d, griglia);
+    if (!fatto && QFile::exists(GetNameArkAllievo(codice4.toInt())))
+        return 1;
+    if (!rkAllievi.SalvaModificheArchivio(true))
+        return 1;
+    if (!fatto)
+        err << "vt-students: " << codice4
+            << " non ha un archivio personale: le lingue non sono registrate, l'archivio nasce al primo accesso.\n";
+    out << codice4 << '\n';
+    return 0;
+}
+
+int eliminaAllievo(const QString& albero, const QString& codice, QTextStream& out, QTextStream& err) {
+    usaAlbero(albero);
+    const QString codice4 = codiceA4Cifre(codice);
+    if (rkAllievi.GetFileArchivioStu(false).isEmpty())
+        return 1;
+    if (!rkAllievi.CancellaAllievo(codice4)) {
+        err << "vt-students: impossibile eliminare l'allievo " << codice4 << ".\n";
+        return 1;
+    }
+    if (!rkAllievi.SalvaModificheArchivio(true))
+        return 1;
+    out << codice4 << '\n';
+    return 0;
+}
