@@ -3,9 +3,10 @@
 
 The program counts as shown when its first log line (">START:", written by the login window's
 first show once the event loop runs) reaches the daily log; the minimal Qt Widgets window of
-startup_baseline signals the same moment through a marker file. Both run alternately in fresh
+startup_baseline signals the same moment through a marker file. They run alternately in fresh
 installation folders, and the medians are compared: the target is at most 1.5 times the
-baseline.
+baseline. startup_linked, the same minimal window loading every library the program links, shows
+how much of the difference is library loading alone.
 
     bench/startup/startup.py [BUILD_DIR] [--runs N]
 """
@@ -26,8 +27,9 @@ TIMEOUT_S = 20
 def environment(root):
     env = dict(os.environ)
     env.pop("VANTORIGO_MODE", None)
-    runtime = os.path.join(root, "runtime")
-    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    # A desktop session's runtime folder is in memory; the single-instance lock lives there.
+    shm = "/dev/shm"
+    runtime = tempfile.mkdtemp(prefix="vt-runtime-", dir=shm if os.path.isdir(shm) else root)
     env.update({
         "QT_QPA_PLATFORM": "offscreen",
         "QT_MEDIA_BACKEND": "gstreamer",
@@ -72,23 +74,27 @@ def log_has_start(log_dir):
 
 def program_run(executable):
     root = tempfile.mkdtemp(prefix="vt-startup-")
+    env = environment(root)
     try:
         program_dir = os.path.join(root, "Program")
         os.makedirs(program_dir)
         copy = os.path.join(program_dir, "Vantorigo")
         shutil.copy2(executable, copy)
         log_dir = os.path.join(program_dir, "ErrorLog")
-        return timed_start([copy], environment(root), lambda: log_has_start(log_dir))
+        return timed_start([copy], env, lambda: log_has_start(log_dir))
     finally:
+        shutil.rmtree(env["XDG_RUNTIME_DIR"], ignore_errors=True)
         shutil.rmtree(root, ignore_errors=True)
 
 
 def baseline_run(executable):
     root = tempfile.mkdtemp(prefix="vt-startup-")
+    env = environment(root)
     try:
         marker = os.path.join(root, "shown")
-        return timed_start([executable, marker], environment(root), lambda: os.path.exists(marker))
+        return timed_start([executable, marker], env, lambda: os.path.exists(marker))
     finally:
+        shutil.rmtree(env["XDG_RUNTIME_DIR"], ignore_errors=True)
         shutil.rmtree(root, ignore_errors=True)
 
 
@@ -100,23 +106,25 @@ def main():
 
     program = os.path.join(args.build, "src", "app", "Vantorigo")
     baseline = os.path.join(args.build, "bench", "startup", "startup_baseline")
-    for path in (program, baseline):
+    linked = os.path.join(args.build, "bench", "startup", "startup_linked")
+    for path in (program, baseline, linked):
         if not os.access(path, os.X_OK):
-            sys.exit(f"missing {path}: build the targets Vantorigo and startup_baseline first")
+            sys.exit(f"missing {path}: build Vantorigo, startup_baseline and startup_linked first")
 
-    # One unmeasured run each warms the file cache.
-    baseline_run(baseline)
-    program_run(program)
-    program_times, baseline_times = [], []
+    runs = {"minimal Qt window": lambda: baseline_run(baseline),
+            "same, program's libraries": lambda: baseline_run(linked),
+            "Vantorigo login": lambda: program_run(program)}
+    for run in runs.values():  # one unmeasured run each warms the file cache
+        run()
+    times = {name: [] for name in runs}
     for _ in range(args.runs):
-        baseline_times.append(baseline_run(baseline))
-        program_times.append(program_run(program))
+        for name, run in runs.items():
+            times[name].append(run())
 
-    program_ms = statistics.median(program_times) * 1000
-    baseline_ms = statistics.median(baseline_times) * 1000
-    ratio = program_ms / baseline_ms
-    print(f"minimal Qt window: median {baseline_ms:.1f} ms over {args.runs} runs")
-    print(f"Vantorigo login:   median {program_ms:.1f} ms over {args.runs} runs")
+    medians = {name: statistics.median(values) * 1000 for name, values in times.items()}
+    for name, ms in medians.items():
+        print(f"{name:27} median {ms:6.1f} ms over {args.runs} runs")
+    ratio = medians["Vantorigo login"] / medians["minimal Qt window"]
     print(f"ratio {ratio:.2f} (target at most {TARGET_RATIO})")
     sys.exit(0 if ratio <= TARGET_RATIO else 1)
 

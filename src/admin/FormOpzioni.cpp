@@ -34,6 +34,13 @@ bool schoolNetwork(TOperateModes mode) {
     return mode == omVtScServer || mode == omVtScClient || mode == omCustomScool;
 }
 
+// The stand-alone and stick showings rename the switch's states; on a school network it speaks
+// of server and client again.
+void networkCaptions(ModeSlider* slider) {
+    slider->setOnCaption(QStringLiteral("SERVER"));
+    slider->setOffCaption(QStringLiteral("CLIENT"));
+}
+
 } // namespace
 
 TFormOpzioni::TFormOpzioni() : TGlobalForm(FormOpzioni), Handlers(Opzioni) {
@@ -186,6 +193,7 @@ void TFormOpzioni::AggiornaInterfaccia() {
     case omVtScServer:
     case omVtScClient:
     case omCustomScool:
+        networkCaptions(SlModoOperativo);
         SlModoOperativo->show();
         SlModoOperativo->setEnabled(true);
         SlModoAlternativo->hide();
@@ -220,6 +228,8 @@ void TFormOpzioni::setModeSwitches(const TModeSwitches& switches) {
     if (switches.shown == Shown::Unchanged)
         return;
     const bool network = switches.shown == Shown::ServerClient;
+    if (network)
+        networkCaptions(SlModoOperativo);
     SlModoOperativo->setVisible(network);
     SlModoAlternativo->setVisible(!network);
     if (switches.on)
@@ -278,7 +288,7 @@ void TFormOpzioni::FormClose() {
     QApplication::instance()->removeEventFilter(this);
     m_fadePending = false;
     setWindowOpacity(0);
-    if (FormLogin && FormLogin->isVisible())
+    if (FormLogin && FormLogin->isVisible() && FormLogin->TimerActivate)
         FormLogin->TimerActivate->start();
     WriteLog({}, 5, QStringLiteral("TFormOpzioni.FormClose() > Close form opzioni"));
 }

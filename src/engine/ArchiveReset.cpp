@@ -41,9 +41,9 @@ TTopicSet chooseTopics(ClientDataSet& archive, TTipoSequenza kind, const TResetH
         const QString error = QStringLiteral("finestra scelta argomenti non disponibile");
         WriteLog(QString(), 2,
                  QStringLiteral("TFormSimVr.ResetPerSequenze() > Errore durante l'apertura form argomenti - ") + error);
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("È avvenuto un errore durante l'apertura della finestra scelta argomenti."),
-                               QStringLiteral("TFormSimVr.ResetPerSequenze() - ") + error});
+        rkTools.vTShowMessage(
+            nullptr, {QStringLiteral("È avvenuto un errore durante l'apertura della finestra scelta argomenti."),
+                      QStringLiteral("TFormSimVr.ResetPerSequenze() - ") + error});
         return TTopicSet();
     }
     const TTipoOrdineSq saved = TipoOrdineSq;
@@ -94,9 +94,8 @@ bool eraseAnswers(ClientDataSet& archive, TTipoSequenza kind, bool perArgomento,
     }
     // The exam-sheet counter starts again with the emptied history.
     if (kind == tsEsame && taken > 0 &&
-        !(archive.Locate(QStringLiteral("nRec"), 1) && archive.FieldByName(QStringLiteral("Data")).SetAsString(
-                                                           QStringLiteral("0")) &&
-          archive.Post())) {
+        !(archive.Locate(QStringLiteral("nRec"), 1) &&
+          archive.FieldByName(QStringLiteral("Data")).SetAsString(QStringLiteral("0")) && archive.Post())) {
         *error = archive.ErrorString();
         return false;
     }

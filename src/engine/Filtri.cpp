@@ -29,7 +29,8 @@ bool passesKindTest(ClientDataSet& record, bool accept) {
         return true;
     case tsDubbia:
     case tsErrore:
-        return hasDate(record, CampoDataSequenza(TipoSequenza)) && isFalse(record, CampoRisultatoSequenza(TipoSequenza));
+        return hasDate(record, CampoDataSequenza(TipoSequenza)) &&
+               isFalse(record, CampoRisultatoSequenza(TipoSequenza));
     default:
         return accept;
     }

@@ -12,7 +12,7 @@ class QuizSession;
 // Which questions of the student archive a sequence may use, and in which order.
 
 // Indexes made on demand by the sequences that need an order of their own.
-inline constexpr char NomeIndiceNRec[] = "Indice_nRec";           // master order, on IdMaster
+inline constexpr char NomeIndiceNRec[] = "Indice_nRec";            // master order, on IdMaster
 inline constexpr char NomeIndiceDifficolta[] = "IndiceDifficolta"; // hardest first, on Difficolta
 
 // The archive's date and result fields of a sequence kind ("dtNormali"/"rsNormali" ...); empty for

@@ -1,5 +1,6 @@
 #include "engine/QuizSession.h"
 
+#include "engine/Filtri.h"
 #include "engine/SessionReport.h"
 #include "platform/PathMap.h"
 #include "shell/Globals.h"
@@ -62,7 +63,7 @@ QString topicSection(int index) {
     return QStringLiteral("Argomento_") + (QStringLiteral("00") + QString::number(index)).right(2);
 }
 
-QString doneLetter(TTipoSequenza typeSeq) {
+QString sequenceLetter(TTipoSequenza typeSeq) {
     switch (typeSeq) {
     case tsDifficile:
         return QStringLiteral("D");
@@ -75,24 +76,14 @@ QString doneLetter(TTipoSequenza typeSeq) {
     }
 }
 
-// Whether an archive record counts as done (for doubtful and wrong ones: still open) in a kind.
+// Whether an archive record counts as done in a kind: answered, and for doubtful and wrong
+// questions still open.
 bool isDone(ClientDataSet& archive, TTipoSequenza typeSeq) {
-    auto dateSet = [&](const char* field) {
-        return TrkToolsText::DateTimeValido(archive.FieldByName(QLatin1String(field)).Value());
-    };
-    auto resultFalse = [&](const char* field) {
-        return TrkToolsText::BooleanFalso(archive.FieldByName(QLatin1String(field)).Value());
-    };
-    switch (typeSeq) {
-    case tsErrore:
-        return dateSet("dtErrori") && resultFalse("rsErrori");
-    case tsDubbia:
-        return dateSet("dtDubbie") && resultFalse("rsDubbie");
-    case tsDifficile:
-        return dateSet("dtDifficili");
-    default:
-        return dateSet("dtNormali");
-    }
+    const bool stillOpen = typeSeq == tsDubbia || typeSeq == tsErrore;
+    const TTipoSequenza kind = stillOpen || typeSeq == tsDifficile ? typeSeq : tsNormale;
+    if (!TrkToolsText::DateTimeValido(archive.FieldByName(CampoDataSequenza(kind)).Value()))
+        return false;
+    return !stillOpen || TrkToolsText::BooleanFalso(archive.FieldByName(CampoRisultatoSequenza(kind)).Value());
 }
 
 } // namespace
@@ -205,7 +196,7 @@ void QuizSession::GetNumDomandePerArg(ClientDataSet* ADataSet, TTipoSequenza Typ
         QList<int> totals(ArrArgomenti.size(), 0);
         QList<int> done(ArrArgomenti.size(), 0);
 
-        const QString letter = doneLetter(TypeSeq);
+        const QString letter = sequenceLetter(TypeSeq);
         // Stick archives carry one letter per sequence kind; doubtful and wrong answers are counted
         // whatever kind the statement was assigned to.
         const bool byStickLetter =

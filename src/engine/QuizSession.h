@@ -6,6 +6,7 @@
 #include "shell/Vocabulary.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -40,8 +41,6 @@ public:
         std::function<void()> pulisciInterfaccia;
         // The question audio takes the student's volume.
         std::function<void(int volume)> setQuizVolume;
-        // The record filter of the student archive (by sequence kind and topics).
-        ClientDataSet::FilterRecordEvent onFilterRecordAllievo;
         // The program's command line without the program name ("-rebuild" of the home edition).
         std::function<QStringList()> commandLineParameters;
     };
@@ -78,6 +77,9 @@ public:
     void GetNumDomandePerArg(ClientDataSet* ADataSet, TTipoSequenza TypeSeq, bool DisableFull);
     // Master and topic list of a mode from PathMst, each falling back to PathPrg.
     bool LoadMasterFilesForModeQuiz(TModalitaQuiz mode);
+    // What every change of quiz mode calls: the hook initMasterFilesForModeQuiz when set, else
+    // LoadMasterFilesForModeQuiz().
+    bool initMasterFiles(TModalitaQuiz mode);
 
     // --- Student archive ---------------------------------------------------------------------------
     // Writes an archive file with the archive layout, with one record per master statement when
@@ -105,8 +107,9 @@ public:
     // log lines ("TFNewSim", "TFSimCde" ...).
     int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDomande, const QString& owner);
 
-    // A fresh archive on the master of `modo` and an empty history for a student who is not the
-    // one in the session; the session's master, archive and history stay as they are.
+    // A fresh archive on the master of `modo` and an empty history for a student, leaving the
+    // session's master, archive and history as they are (the students list builds the files of
+    // new students with it, the home edition a missing archive).
     bool creaArchiviAllievo(int codice, TModalitaQuiz modo) override;
 
     // --- Custom record -----------------------------------------------------------------------------
@@ -115,7 +118,6 @@ public:
     bool ArkInfoCustomAllievo(ClientDataSet* ADataSet, TReadWrite Mode);
 
 private:
-    bool initMasterFiles(TModalitaQuiz mode);
     bool loadMaster(ClientDataSet& master, const QString& NomeDatabase);
     bool writeEmptyStorico(const QString& name);
     bool saveStorico(ClientDataSet& history);

@@ -119,11 +119,12 @@ int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoS
                                    .arg(spacing)
                                    .arg(TrueFalse(spacingOk), TrueFalse(notDone))
                                    .arg(nRec);
-        reportDraw(QStringLiteral("TFormSimVr.IndiceDomandaRandom() > Problemi a generare un id casuale: criteri di "
-                                  "selezione non soddisfatti - ") +
-                       detail,
-                   QStringLiteral("Impossibile generare un indice di domanda:<br>criteri di selezione non soddisfatti."),
-                   detail);
+        reportDraw(
+            QStringLiteral("TFormSimVr.IndiceDomandaRandom() > Problemi a generare un id casuale: criteri di "
+                           "selezione non soddisfatti - ") +
+                detail,
+            QStringLiteral("Impossibile generare un indice di domanda:<br>criteri di selezione non soddisfatti."),
+            detail);
     }
     UltimoRandom = idMaster;
     return idMaster;

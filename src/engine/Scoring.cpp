@@ -35,8 +35,8 @@ int firstUnanswered(const TArrDomandeEsame& sheet, int from, int to) {
 QString judgement(int errors, int allowed) {
     if (errors == 0)
         return tableText(Txt::ComplimentiNessunErrore, IdLingua);
-    const QString count = QString::number(errors) + QLatin1Char(' ') + tableText(Txt::Errori, IdLingua) +
-                          QLatin1Char('!');
+    const QString count =
+        QString::number(errors) + QLatin1Char(' ') + tableText(Txt::Errori, IdLingua) + QLatin1Char('!');
     if (errors > allowed)
         return tableText(Txt::NonIdoneoHaiCommesso, IdLingua) + count;
     if (errors == 1)
@@ -109,8 +109,9 @@ QString ExamScoring::ErroriFattiInSkEsame() {
                  QStringLiteral("TFormSimVr.ErroriFattiInSkEsame > Problema durante la rilevazione errori nella scheda "
                                 "esame. - TipoSequenza: ") +
                      enumName(TipoSequenza) + QStringLiteral(" - Eccezione: ") + error);
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Problema durante la rilevazione degli errori nella scheda Esame."),
-                                        QStringLiteral("TFormSimVr.ErroriFattiInSkEsame - ") + error});
+        rkTools.vTShowMessage(nullptr,
+                              {QStringLiteral("Problema durante la rilevazione degli errori nella scheda Esame."),
+                               QStringLiteral("TFormSimVr.ErroriFattiInSkEsame - ") + error});
         return QString();
     }
 
@@ -124,7 +125,8 @@ QString ExamScoring::ErroriFattiInSkEsame() {
             continue;
         }
         const bool vera = risposta.AsBoolean();
-        question.ok = (question.Svolta == QLatin1String("V") && vera) || (question.Svolta == QLatin1String("F") && !vera);
+        question.ok =
+            (question.Svolta == QLatin1String("V") && vera) || (question.Svolta == QLatin1String("F") && !vera);
         if (!question.ok)
             ArrErroriEsame[static_cast<std::size_t>(++errors)] = q;
     }
@@ -145,9 +147,9 @@ void ExamScoring::NavigaDomandaEsame(int step, const TNavigaHooks& hooks) {
     if (hooks.impostaRisposta)
         hooks.impostaRisposta(svolta == QLatin1String("V"), svolta == QLatin1String("F"));
     if (hooks.revisioneVisibile && hooks.revisioneVisibile() && hooks.didascaliaRevisione)
-        hooks.didascaliaRevisione(tableText(Txt::RevisioneErroreDomanda, IdLingua) +
-                                  QStringLiteral("%1/%2 (%3)").arg(ProgressivoErrori).arg(TotaleErroriSkeda).arg(
-                                      IdDomandaEsame));
+        hooks.didascaliaRevisione(
+            tableText(Txt::RevisioneErroreDomanda, IdLingua) +
+            QStringLiteral("%1/%2 (%3)").arg(ProgressivoErrori).arg(TotaleErroriSkeda).arg(IdDomandaEsame));
     if (hooks.esercitazione)
         hooks.esercitazione();
 }

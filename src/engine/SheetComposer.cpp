@@ -190,12 +190,11 @@ void SheetComposer::removeDuplicates(ClientDataSet& dataSet, int q, const QStrin
                 drawn = redrawRepeat(dataSet, q, k, capitolo, blocco, l);
             }
             const QString at = QStringLiteral("ArrDE[%1].IdMaster").arg(k);
-            m_duplicates += QStringLiteral("ArrDE[%1].IdMaster = %2 (%3 = %4)").arg(q).arg(at).arg(sheet[q].IdMaster).arg(
-                                former) +
-                            CrLf + at + QStringLiteral("  -> ") + TrkToolsText::PadLs(drawn, 5) +
-                            QStringLiteral(" -> GiàSv: ") + QString::number(m_giaSvolte) + CrLf + at +
-                            QStringLiteral("  -> ") + TrkToolsText::PadLs(sheet[k].IdMaster, 5) +
-                            QStringLiteral(" -> Blk: ") + sheet[k].Blocco + CrLf + CrLf;
+            m_duplicates +=
+                QStringLiteral("ArrDE[%1].IdMaster = %2 (%3 = %4)").arg(q).arg(at).arg(sheet[q].IdMaster).arg(former) +
+                CrLf + at + QStringLiteral("  -> ") + TrkToolsText::PadLs(drawn, 5) + QStringLiteral(" -> GiàSv: ") +
+                QString::number(m_giaSvolte) + CrLf + at + QStringLiteral("  -> ") +
+                TrkToolsText::PadLs(sheet[k].IdMaster, 5) + QStringLiteral(" -> Blk: ") + sheet[k].Blocco + CrLf + CrLf;
         }
     }
 }
@@ -277,19 +276,18 @@ bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuil
     if (StatoDebug != 0 && ctrlAltHeld()) {
         const int pairs = CoppieStessoRecord(sheet, m_numDomande);
         if (pairs > 0)
-            rkTools.vTShowMessage(nullptr, {m_report + CrLf + CrLf + QStringLiteral(" -> %1 doppie su %2 domande")
-                                                                         .arg(pairs)
-                                                                         .arg(m_numDomande)});
+            rkTools.vTShowMessage(
+                nullptr,
+                {m_report + CrLf + CrLf + QStringLiteral(" -> %1 doppie su %2 domande").arg(pairs).arg(m_numDomande)});
     }
     return m_giaSvolte > 0;
 }
 
 void SheetComposer::reportMissing(const QStringList& capitoli) {
     m_completa = false;
-    const QString error = m_rangeError.isEmpty()
-                              ? QStringLiteral("nessuna domanda disponibile per i capitoli ") +
-                                    capitoli.join(QStringLiteral(", "))
-                              : m_rangeError;
+    const QString error = m_rangeError.isEmpty() ? QStringLiteral("nessuna domanda disponibile per i capitoli ") +
+                                                       capitoli.join(QStringLiteral(", "))
+                                                 : m_rangeError;
     ReportFailure(QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim > Scheda d'esame incompleta - ModalitàQuiz: ") +
                       enumName(ModoQuiz) + QStringLiteral(" - Eccezione: ") + error,
                   QStringLiteral("Impossibile comporre una scheda d'esame completa: l'archivio dell'allievo non ha "
@@ -309,10 +307,10 @@ void SheetComposer::debugDiagnostics(const QStringList& capitoli) {
     if (doppie > 0 || (m_giaSvolte > 0 && rkTools.CtrlKeyPressed(VK_SHIFT))) {
         if (debugHooks.fermaRispostaAutomatica)
             debugHooks.fermaRispostaAutomatica();
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Attenzione DOPPIE: %1 - Già svolte in precedenza: %2")
-                                                .arg(doppie)
-                                                .arg(m_giaSvolte) +
-                                            CrLf + righe + CrLf + CrLf + report + CrLf + CrLf + m_duplicates});
+        rkTools.vTShowMessage(
+            nullptr,
+            {QStringLiteral("Attenzione DOPPIE: %1 - Già svolte in precedenza: %2").arg(doppie).arg(m_giaSvolte) +
+             CrLf + righe + CrLf + CrLf + report + CrLf + CrLf + m_duplicates});
     }
     if (debugHooks.segnalaScheda)
         debugHooks.segnalaScheda(doppie, m_giaSvolte, righe, report);

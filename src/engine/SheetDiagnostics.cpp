@@ -27,8 +27,11 @@ QString RigheDoppie(const TArrDomandeEsame& sheet, int numDomande, int& doppie) 
                 continue;
             ++doppie;
             lastPartner = k;
-            text += QStringLiteral("DOPPIA: %1 (num.d. %2) = %3 (num.d. %4)").arg(sheet[q].IdMaster).arg(q).arg(
-                        sheet[k].IdMaster).arg(k) +
+            text += QStringLiteral("DOPPIA: %1 (num.d. %2) = %3 (num.d. %4)")
+                        .arg(sheet[q].IdMaster)
+                        .arg(q)
+                        .arg(sheet[k].IdMaster)
+                        .arg(k) +
                     CrLf;
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/QuizSession.h"
 
 #include "engine/ArchiveLayout.h"
+#include "engine/Filtri.h"
 #include "engine/SessionReport.h"
 #include "engine/StudentFileSave.h"
 #include "shell/Allievi.h"
@@ -191,8 +192,7 @@ bool QuizSession::OpenArchivioAllievo(int codice, bool Build) {
                           QStringLiteral("TFormSimVr.OpenArchivioAllievo() - ") + archive.ErrorString());
         } else {
             archive.SetFileName(name);
-            if (hooks.onFilterRecordAllievo)
-                archive.SetOnFilterRecord(hooks.onFilterRecordAllievo);
+            archive.SetOnFilterRecord(OnFilterRecordAllievo);
             result = archive.Active();
         }
     }

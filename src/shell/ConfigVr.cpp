@@ -111,31 +111,36 @@ std::optional<EarlierConfig> readEarlierConfig(const QString& fileName, QString&
     return cfg;
 }
 
+// Each folder of the earlier configuration: the program-wide value it sets (none for the two roots
+// that have none) and the option that keeps it.
+struct FolderWord {
+    QString* global;
+    const char* parameter;
+    QString word;
+};
+
+QList<FolderWord> folderWords(const EarlierConfig& cfg) {
+    return {
+        {&PathRdb, "PathRdbFolder", cfg.rdb}, {nullptr, "PathRdtFolder", cfg.mst},
+        {nullptr, "PathRprFolder", cfg.rdb},  {&PathMst, "PathMstFolder", cfg.mst},
+        {&PathAll, "PathAllFolder", cfg.all}, {&PathStu, "PathStuFolder", cfg.stu},
+        {&PathVrp, "PathVrpFolder", cfg.vrp}, {&PathSgn, "PathSgnFolder", cfg.sgn},
+        {&PathFot, "PathFotFolder", cfg.fot}, {&PathLib, "PathLibFolder", cfg.lib},
+        {&PathCrs, "PathCrsFolder", cfg.crs}, {&PathVid, "PathVidFolder", cfg.vid},
+        {&PathAud, "PathAudFolder", cfg.aud}, {&PathHtm, "PathHtmFolder", cfg.htm},
+        {&PathBak, "PathBakFolder", cfg.bak},
+    };
+}
+
 void applyFolders(const EarlierConfig& cfg) {
-    PathRdb = PathMap::folder(cfg.rdb);
-    PathAll = PathMap::folder(cfg.all);
-    PathMst = PathMap::folder(cfg.mst);
-    PathVrp = PathMap::folder(cfg.vrp);
-    PathSgn = PathMap::folder(cfg.sgn);
-    PathFot = PathMap::folder(cfg.fot);
-    PathLib = PathMap::folder(cfg.lib);
-    PathStu = PathMap::folder(cfg.stu);
-    PathCrs = PathMap::folder(cfg.crs);
-    PathVid = PathMap::folder(cfg.vid);
-    PathHtm = PathMap::folder(cfg.htm);
-    PathAud = PathMap::folder(cfg.aud);
-    PathBak = PathMap::folder(cfg.bak);
+    for (const FolderWord& folder : folderWords(cfg))
+        if (folder.global)
+            *folder.global = PathMap::folder(folder.word);
 }
 
 void applyOptions(TOpzioni& opzioni, const EarlierConfig& cfg) {
-    const std::pair<const char*, QString> words[] = {
-        {"PathRdbFolder", cfg.rdb}, {"PathRdtFolder", cfg.mst}, {"PathRprFolder", cfg.rdb}, {"PathMstFolder", cfg.mst},
-        {"PathAllFolder", cfg.all}, {"PathStuFolder", cfg.stu}, {"PathVrpFolder", cfg.vrp}, {"PathSgnFolder", cfg.sgn},
-        {"PathFotFolder", cfg.fot}, {"PathLibFolder", cfg.lib}, {"PathCrsFolder", cfg.crs}, {"PathVidFolder", cfg.vid},
-        {"PathAudFolder", cfg.aud}, {"PathHtmFolder", cfg.htm}, {"PathBakFolder", cfg.bak},
-    };
-    for (const auto& [name, word] : words)
-        opzioni.Param_EPath.SetParameter(QLatin1String(name), word);
+    for (const FolderWord& folder : folderWords(cfg))
+        opzioni.Param_EPath.SetParameter(QLatin1String(folder.parameter), folder.word);
     opzioni.NomeAutoscuola = cfg.nomeAutoscuola;
     opzioni.CodiceAutoscuola = cfg.codiceAutoscuola;
     opzioni.CodiceInsegnante = cfg.codiceInsegnante;

@@ -8,14 +8,7 @@
 
 namespace {
 
-QHash<int, QCursor>& loaded() {
-    static QHash<int, QCursor> cursors;
-    return cursors;
-}
-
-} // namespace
-
-void LoadCustomCursors() {
+QHash<int, QCursor> drawCursors() {
     InitLoginArtwork();
     struct Shape {
         TCustomCursor number;
@@ -27,14 +20,20 @@ void LoadCustomCursors() {
         {crPanL, "PAN_L", {16, 16}},    {crPanR, "PAN_R", {16, 16}}, {crPanLR, "PAN_LR", {16, 16}},
         {crPanRL, "PAN_RL", {16, 16}},
     };
+    QHash<int, QCursor> cursors;
     for (const Shape& shape : shapes) {
         const QPixmap picture =
             svgPicture(QStringLiteral(":/cursors/%1.svg").arg(QLatin1String(shape.name)), QSize(32, 32));
         if (!picture.isNull())
-            loaded().insert(shape.number, QCursor(picture, shape.hotSpot.x(), shape.hotSpot.y()));
+            cursors.insert(shape.number, QCursor(picture, shape.hotSpot.x(), shape.hotSpot.y()));
     }
+    return cursors;
 }
 
+} // namespace
+
 QCursor CustomCursor(int number) {
-    return loaded().value(number, QCursor(Qt::ArrowCursor));
+    // Drawn when first asked for: the start of the program does not wait for them.
+    static const QHash<int, QCursor> cursors = drawCursors();
+    return cursors.value(number, QCursor(Qt::ArrowCursor));
 }

@@ -15,7 +15,6 @@ enum TCustomCursor : int {
 // The cursor the program shows where a cross would be shown.
 inline constexpr TCustomCursor crCrossCursor = crPanLR;
 
-// Loads the cursors from the program's artwork; done once, by the login window.
-void LoadCustomCursors();
-// The cursor of that number; the arrow when it is unknown or not loaded.
+// The cursor of that number, drawn from the program's artwork on first use; the arrow when the
+// number is unknown.
 QCursor CustomCursor(int number);

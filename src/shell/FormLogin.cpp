@@ -6,7 +6,6 @@
 #include "platform/PathMap.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
-#include "shell/CustomCursors.h"
 #include "shell/DesktopRestore.h"
 #include "shell/GammaSetting.h"
 #include "shell/Globals.h"
@@ -110,7 +109,6 @@ TFormLogin::TFormLogin() : Idle(loginLinks().idle, [this] { return m_lastInputTi
     connect(&m_idlePulse, &QTimer::timeout, this, &TFormLogin::AppIdle);
     m_idlePulse.start(Idle.TimeWaitAppIdle + kIdlePulseMarginMs);
     qApp->installEventFilter(this);
-    LoadCustomCursors();
 
     connect(TimerActivate, &QTimer::timeout, this, &TFormLogin::TimerActivateTimer);
     connect(TimerPowerOff, &QTimer::timeout, this, &TFormLogin::TimerPowerOffTimer);
@@ -393,8 +391,9 @@ void TFormLogin::WiewOperation(const QString& Msg, int TDelay, int ImgIdx) {
         CircularProgress->setStep(kStoppedStepMs);
         CircularProgress->stop();
         CircularProgress->hide();
-        IconOperation->setPixmap(OperationImages.value(ImgIdx));
-        IconOperation->setVisible(ImgIdx >= 0 && ImgIdx < OperationImages.size());
+        const QPixmap picture = operationImage(ImgIdx);
+        IconOperation->setPixmap(picture);
+        IconOperation->setVisible(!picture.isNull());
     } else {
         IconOperation->hide();
         CircularProgress->setStep(kSpinStepMs);

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSvgRenderer;
 class SmoothPanel;
 class TJfPkgImages;
 class TJfPkgVars;
@@ -60,7 +61,8 @@ public:
     QLabel* LabelOperation = nullptr;
     ProgressSpinner* CircularProgress = nullptr;
     QLabel* IconOperation = nullptr;
-    QList<QPixmap> OperationImages; // ErrorCircle, ErrorLock, ErrorDeny, CheckOk, IcnContentKey_1..3
+    // ErrorCircle, ErrorLock, ErrorDeny, CheckOk, IcnContentKey_1..3; drawn when first shown.
+    QList<QPixmap> OperationImages;
     QWidget* PanelVar = nullptr;
     QLabel* JfLabel1 = nullptr;
     QLabel* VtVersion = nullptr;
@@ -136,6 +138,7 @@ private:
     void loadRoadSigns();
     void buildComponents();
     void placeComponents();
+    QPixmap operationImage(int index);
     void applyLetterCase(QLineEdit* edit);
     bool ApplicationEventsMessage(QObject* watched, QEvent* event);
     void terminate();
@@ -150,7 +153,7 @@ private:
     bool m_gammaApplied = false;
     qint64 m_lastInputTick = 0;
     QTimer m_idlePulse;
-    QPixmap m_background;
+    QSvgRenderer* m_background = nullptr;
     poweroff::OrderGuard m_orderGuard;
 };
 

@@ -2,13 +2,11 @@
 
 #include "shell/FormLogin.h"
 
-#include "platform/AppDirs.h"
 #include "shell/JfPkgImages.h"
 #include "shell/JfPkgVars.h"
 #include "shell/LoginArtwork.h"
 #include "shell/PowerOffListener.h"
 #include "shell/ScreenLayout.h"
-#include "shell/TrkTools.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/ProgressSpinner.h"
 #include "widgets/SmoothPanel.h"
@@ -19,9 +17,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
+
+// The version marker every executable of the project carries (platform/BuildMarker.cpp): read in
+// place, since reading it back from the file would slow the start.
+extern "C" const char vt_build_marker[];
 
 namespace {
 
@@ -69,6 +73,10 @@ QLabel* newCaption(QWidget* parent, const QString& name) {
     return label;
 }
 
+QString ownVersion() {
+    return QString::fromLatin1(vt_build_marker).section(QLatin1Char(':'), 1);
+}
+
 } // namespace
 
 void TFormLogin::buildComponents() {
@@ -76,7 +84,8 @@ void TFormLogin::buildComponents() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Vantorigo"));
     resize(1024, kWindowHeight);
-    m_background = LoginPicture(QStringLiteral("Background"), QSize(1366, kWindowHeight));
+    InitLoginArtwork();
+    m_background = new QSvgRenderer(QStringLiteral(":/login/Background.svg"), this);
 
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("ImgLogo"));
@@ -156,9 +165,7 @@ void TFormLogin::buildComponents() {
     JfLabel1->setObjectName(QStringLiteral("JfLabel1"));
     JfLabel1->setFont(pixelFont(13, true));
     JfLabel1->setStyleSheet(QStringLiteral("color: #2F5A3E;"));
-    quint16 v1 = 0, v2 = 0, v3 = 0, v4 = 0;
-    const QString build = rkTools.GetBuildInfoV(platform::executablePath(), v1, v2, v3, v4);
-    VtVersion = new QLabel(build.isEmpty() ? QString() : QStringLiteral("Versione ") + build, PanelVar);
+    VtVersion = new QLabel(QStringLiteral("Versione ") + ownVersion(), PanelVar);
     VtVersion->setObjectName(QStringLiteral("VtVersion"));
     VtVersion->setFont(pixelFont(12));
     VtVersion->setStyleSheet(QStringLiteral("color: #2F5A3E;"));
@@ -221,8 +228,19 @@ void TFormLogin::placeComponents() {
     PanelVar->move(w - PanelVar->width() - 24, h - PanelVar->height() - 14);
 }
 
-void TFormLogin::paintEvent(QPaintEvent*) {
+QPixmap TFormLogin::operationImage(int index) {
+    static const char* const names[] = {"ErrorCircle",     "ErrorLock",       "ErrorDeny",      "CheckOk",
+                                        "IcnContentKey_1", "IcnContentKey_2", "IcnContentKey_3"};
+    if (OperationImages.isEmpty())
+        for (const char* name : names)
+            OperationImages << LoginPicture(QLatin1String(name), QSize(kIconSize, kIconSize));
+    return OperationImages.value(index);
+}
+
+void TFormLogin::paintEvent(QPaintEvent* event) {
+    // The artwork is drawn for the widest layout, straight into the window: narrower windows show
+    // its middle.
     QPainter painter(this);
-    // The artwork is drawn for the widest layout; narrower windows show its middle.
-    painter.drawPixmap((width() - m_background.width()) / 2, 0, m_background);
+    painter.setClipRegion(event->region());
+    m_background->render(&painter, QRectF((width() - 1366) / 2.0, 0, 1366, kWindowHeight));
 }

@@ -91,7 +91,7 @@ void TInfoSistema::CaricaInfoSistema(const QString& versionText) {
     setValue(QStringLiteral("Info_ModOp"), enumName(OperateMode));
     const qint64 freeDisk = rkTools.GetDiskFreeSpace(QStringLiteral("C"));
     setValue(QStringLiteral("Info_DskSp"), freeDisk < 0 ? Unknown : gigabytesText(freeDisk));
-    // The pages of the program are shown by its own HTML view, not by a browser of the system.
+    // The program takes no browser component from the system.
     setValue(QStringLiteral("Info_VerIE"), QStringLiteral("Non rilevata"));
     setValue(QStringLiteral("Info_VerFL"), QStringLiteral("Disabilitato"));
     setValue(QStringLiteral("Info_ScrDx"), rkTools.GetVersionDirectX());

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using platform::PathMap;
 
@@ -101,6 +102,9 @@ TEST_F(FormOpzioniTest, UnpreparedServerOpensOnTheFoldersWithItsWarning) {
 
 TEST_F(FormOpzioniTest, StandAloneShowsTheHomeSwitchDisabled) {
     saveSettings(omStandAlone);
+    QTimer::singleShot(0, window, [this] { window->BtOpzioniAnnulla->click(); });
+    window->ShowModal(); // returns once the window is closed
+    EXPECT_FALSE(window->isVisible());
     show();
     EXPECT_EQ(OperateMode, omStandAlone);
     EXPECT_TRUE(window->SlModoOperativo->isHidden());
@@ -109,6 +113,12 @@ TEST_F(FormOpzioniTest, StandAloneShowsTheHomeSwitchDisabled) {
     EXPECT_EQ(window->SlModoAlternativo->stateCaption(), "StandAlone");
     EXPECT_TRUE(window->EdCodiceIns->isHidden());
     EXPECT_TRUE(window->btUscitaApp->isHidden());
+    EXPECT_EQ(window->SlModoOperativo->offCaption(), "StandAlone");
+
+    // A network preset speaks of server and client again.
+    window->Param_EPath->pick(window->Param_EPath->row("PathTipePreset"), "Varisten client");
+    EXPECT_FALSE(window->SlModoOperativo->isHidden());
+    EXPECT_EQ(window->SlModoOperativo->stateCaption(), "CLIENT");
 }
 
 TEST_F(FormOpzioniTest, ChangedOptionIsFoundInTheSettingsFileAfterOk) {

@@ -15,7 +15,8 @@ protected:
         session.hooks.commandLineParameters = [] { return QStringList(); };
         ASSERT_TRUE(session.CreaNuovoAllievo(1, mqAuto));
         hooks.sceltaArgomenti = [this](ClientDataSet& archive, TTipoSequenza kind) {
-            chooserSaw = QStringLiteral("%1 %2 %3").arg(archive.RecordCount()).arg(enumName(kind), enumName(TipoOrdineSq));
+            chooserSaw =
+                QStringLiteral("%1 %2 %3").arg(archive.RecordCount()).arg(enumName(kind), enumName(TipoOrdineSq));
             return chooserAnswer;
         };
     }
@@ -155,7 +156,8 @@ TEST_F(ArchiveResetTest, ChooserThatCannotOpenChangesNothing) {
     hooks.sceltaArgomenti = nullptr;
     EXPECT_TRUE(ResetArkAllievo(session, "1", tsDubbia, true, mqAuto, hooks));
     EXPECT_EQ(dated("dtDubbie"), before);
-    EXPECT_EQ(boxes.shownTexts(), QStringList{"È avvenuto un errore durante l'apertura della finestra scelta argomenti."});
+    EXPECT_EQ(boxes.shownTexts(),
+              QStringList{"È avvenuto un errore durante l'apertura della finestra scelta argomenti."});
 }
 
 TEST_F(ArchiveResetTest, WholeArchiveRebuiltForAValidCodeOnly) {

@@ -12,12 +12,12 @@ QList<TModalitaQuiz> modesWithMaster() {
     QList<TModalitaQuiz> modes;
     for (int m = 0; m < kNumModalitaQuiz; ++m) {
         const auto mode = static_cast<TModalitaQuiz>(m);
-        const demo::MasterSpec* spec = demo::masterSpecFor(mode);
-        if (!spec)
+        const demo::DemoMaster* plan = demo::demoMasterFor(mode);
+        if (!plan)
             continue;
         bool covered = true;
         for (const QString& chapter : chapterScheme(chapterSchemeFor(mode)))
-            covered = covered && spec->chapters.contains(chapter.toInt());
+            covered = covered && plan->chapters.contains(chapter.toInt());
         if (covered)
             modes << mode;
     }
@@ -119,7 +119,8 @@ TEST_F(ComposerTest, QuestionsNotYetAnsweredInExamsComeFirst) {
         ModoQuiz = mode;
         auto archive = archiveOf(statementsOf(mode, 40));
         // Whole blocks, so that every group can still be made of statements not yet answered.
-        markExamDone(*archive, [](ClientDataSet& r) { return r.FieldByName("Blocco").AsString().right(1).toInt() % 2; });
+        markExamDone(*archive,
+                     [](ClientDataSet& r) { return r.FieldByName("Blocco").AsString().right(1).toInt() % 2; });
         for (int sheetNo = 0; sheetNo < 3; ++sheetNo) {
             EXPECT_FALSE(compose(*archive)) << enumName(mode).toStdString();
             expectValidSheet(*archive, mode);

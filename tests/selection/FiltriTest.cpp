@@ -98,10 +98,14 @@ TEST_F(FiltriTest, KindStickAndTopicTests) {
 }
 
 TEST_F(FiltriTest, SequenceFieldNames) {
-    const std::tuple<TTipoSequenza, const char*, const char*> table[] = {
-        {tsNormale, "dtNormali", "rsNormali"}, {tsEsame, "dtEsame", "rsEsame"},
-        {tsDifficile, "dtDifficili", "rsDifficili"}, {tsDubbia, "dtDubbie", "rsDubbie"},
-        {tsErrore, "dtErrori", "rsErrori"}, {tsNulla, "", ""}, {tsCustom, "", ""}, {tsAll, "", ""}};
+    const std::tuple<TTipoSequenza, const char*, const char*> table[] = {{tsNormale, "dtNormali", "rsNormali"},
+                                                                         {tsEsame, "dtEsame", "rsEsame"},
+                                                                         {tsDifficile, "dtDifficili", "rsDifficili"},
+                                                                         {tsDubbia, "dtDubbie", "rsDubbie"},
+                                                                         {tsErrore, "dtErrori", "rsErrori"},
+                                                                         {tsNulla, "", ""},
+                                                                         {tsCustom, "", ""},
+                                                                         {tsAll, "", ""}};
     for (const auto& [kind, date, result] : table) {
         EXPECT_EQ(CampoDataSequenza(kind), date);
         EXPECT_EQ(CampoRisultatoSequenza(kind), result);

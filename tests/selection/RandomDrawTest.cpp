@@ -154,8 +154,10 @@ TEST_F(RandomDrawTest, CapBRepeatedGroupIsDrawnAgain) {
     // Group t takes the t-th Blocco, then group 2 repeats group 1.
     archive->First();
     for (int q = 1; q <= 60; ++q, archive->Next())
-        sheet()[q] = TDomandaEsame{archive->FieldByName("IdMaster").AsInteger(), {},
-                                   archive->FieldByName("Blocco").AsString(), archive->FieldByName("nRec").AsInteger(),
+        sheet()[q] = TDomandaEsame{archive->FieldByName("IdMaster").AsInteger(),
+                                   {},
+                                   archive->FieldByName("Blocco").AsString(),
+                                   archive->FieldByName("nRec").AsInteger(),
                                    false};
     for (int q = 4; q <= 6; ++q)
         sheet()[q] = sheet()[q - 3];

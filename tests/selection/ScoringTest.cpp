@@ -16,9 +16,9 @@ protected:
         open.First();
         for (int q = 1; q <= GetNumDomXScheda(mode); ++q, open.Next()) {
             const bool vera = open.FieldByName("Risposta").AsBoolean();
-            sheet()[q] = TDomandaEsame{open.FieldByName("IdMaster").AsInteger(), vera ? "V" : "F",
-                                       open.FieldByName("Blocco").AsString(), open.FieldByName("nRec").AsInteger(),
-                                       false};
+            sheet()[q] =
+                TDomandaEsame{open.FieldByName("IdMaster").AsInteger(), vera ? "V" : "F",
+                              open.FieldByName("Blocco").AsString(), open.FieldByName("nRec").AsInteger(), false};
         }
     }
     void answerWrong(int q) { sheet()[q].Svolta = sheet()[q].Svolta == "V" ? "F" : "V"; }
@@ -31,16 +31,20 @@ TEST_F(ScoringTest, JudgementInEveryLanguage) {
         QString texts[4];
     };
     const Case cases[] = {
-        {mqAuto, 0,
+        {mqAuto,
+         0,
          {"Complimenti, non hai commesso errori!", "Félicitations, vous faites pas de fautes!",
           "Herzlichen Glückwunsch, Sie haben keine Fehler!", "Congratulations, you made no mistakes!"}},
-        {mqAuto, 1,
+        {mqAuto,
+         1,
          {"IDONEO, ma hai commesso 1 errore!", "APTE, mais tu as commis 1 erreur!",
           "GEEIGNET, aber Sie haben einen Fehler gemacht!", "SUITABLE, but you made a mistake!"}},
-        {mqAuto, 3,
+        {mqAuto,
+         3,
          {"IDONEO, ma hai commesso 3 errori!", "APTE, mais tu as commis 3 erreurs!",
           "GEEIGNET, aber Sie haben sich verpflichtet 3 Fehler!", "SUITABLE, but you have committed 3 errors!"}},
-        {mqAuto, 4,
+        {mqAuto,
+         4,
          {"NON IDONEO, hai commesso 4 errori!", "PAS APTE, tu as commis 4 erreurs!",
           "NICHT GEEIGNET, haben Sie begangen 4 Fehler!", "NOT SUITABLE, you have committed 4 errors!"}},
         {mqSuperC0, 1, {"IDONEO, ma hai commesso 1 errore!", "", "", ""}},
@@ -122,7 +126,9 @@ TEST_F(ScoringTest, NavigationShowsTheQuestionAndTheReviewPosition) {
     bool reviewing = true;
     TNavigaHooks hooks;
     hooks.fermaAudio = [&] { shown << "stop"; };
-    hooks.impostaRisposta = [&](bool vero, bool falso) { shown << QStringLiteral("toggles %1 %2").arg(vero).arg(falso); };
+    hooks.impostaRisposta = [&](bool vero, bool falso) {
+        shown << QStringLiteral("toggles %1 %2").arg(vero).arg(falso);
+    };
     hooks.revisioneVisibile = [&] { return reviewing; };
     hooks.didascaliaRevisione = [&](const QString& caption) { shown << caption; };
     hooks.esercitazione = [&] { shown << QStringLiteral("question %1").arg(scoring.IdDomandaEsame); };

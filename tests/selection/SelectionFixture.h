@@ -27,8 +27,8 @@
 
 // Demo statements of a quiz mode's master, `perTopic` per topic.
 inline QList<demo::DemoStatement> statementsOf(TModalitaQuiz mode, int perTopic) {
-    const demo::MasterSpec& spec = *demo::masterSpecFor(mode);
-    return demo::generateStatements(spec, demo::topicsOf(spec), perTopic, true);
+    const demo::DemoMaster& plan = *demo::demoMasterFor(mode);
+    return demo::generateStatements(plan, demo::topicsOf(plan), perTopic, true);
 }
 
 // A student archive in memory with one record per statement and nothing answered, filtered by the
@@ -97,7 +97,6 @@ protected:
         PathAll = folder.path();
         PathMst = folder.path();
         TipoSequenza = tsEsame;
-        session.hooks.onFilterRecordAllievo = OnFilterRecordAllievo; // as the quiz form installs it
     }
     void TearDown() override {
         rkTools.SetExamSheet({});
@@ -106,11 +105,11 @@ protected:
 
     // Writes the master and topic list of a mode into PathMst.
     static bool writeModeFiles(TModalitaQuiz mode, int perTopic) {
-        const demo::MasterSpec& spec = *demo::masterSpecFor(mode);
+        const demo::DemoMaster& plan = *demo::demoMasterFor(mode);
         QString error;
         const TMasterFiles files = MasterFilesForModeQuiz(mode);
-        const bool ok = demo::writeMaster(PathMst + files.master, spec, statementsOf(mode, perTopic), &error) &&
-                        demo::writeTopicList(PathMst + files.topics, spec, demo::topicsOf(spec), &error);
+        const bool ok = demo::writeMaster(PathMst + files.master, plan, statementsOf(mode, perTopic), &error) &&
+                        demo::writeTopicList(PathMst + files.topics, plan, demo::topicsOf(plan), &error);
         EXPECT_TRUE(ok) << error.toStdString();
         return ok;
     }

@@ -1,3 +1,4 @@
+#include "support/FakeMediaVolume.h"
 #include "support/FakeSoundCue.h"
 
 #include "platform/PathMap.h"
@@ -13,6 +14,14 @@ FakeSoundCue& testSoundCue() {
     static FakeSoundCue cue;
     return cue;
 }
+
+namespace {
+// Listing or opening audio devices would reach the machine's sound server.
+FakeMediaVolume& testMediaVolume() {
+    static FakeMediaVolume volume;
+    return volume;
+}
+} // namespace
 
 namespace {
 
@@ -52,6 +61,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     platform::setSoundCue(&testSoundCue());
+    platform::setMediaVolume(&testMediaVolume());
 
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
