@@ -29,12 +29,6 @@ bool resetsKind(TTipoSequenza kind) {
     return kind == tsNormale || kind == tsDifficile || kind == tsEsame || kind == tsDubbia;
 }
 
-bool loadMasterFiles(QuizSession& session, TModalitaQuiz mode) {
-    if (session.hooks.initMasterFilesForModeQuiz)
-        return session.hooks.initMasterFilesForModeQuiz(mode);
-    return session.LoadMasterFilesForModeQuiz(mode);
-}
-
 // The chooser shows in reset mode; TipoOrdineSq is back as it was afterwards.
 TTopicSet chooseTopics(ClientDataSet& archive, TTipoSequenza kind, const TResetHooks& hooks) {
     if (!hooks.sceltaArgomenti) {
@@ -201,7 +195,7 @@ bool ResetArkAllievo(QuizSession& session, const QString& CdAllievo, TTipoSequen
             result = ArchivioAllievoAperto;
             historyToo = result;
         } else if (TipoSeq != tsNulla && TipoSeq != tsCustom) {
-            loadMasterFiles(session, ModoQuiz);
+            session.initMasterFiles(ModoQuiz);
             const ResetOutcome outcome =
                 resetFile(session, GetNameArkAllievo(CodiceAllievo), TipoSeq, PerArgomento, ModoQuiz, hooks);
             result = outcome != ResetOutcome::Failed;

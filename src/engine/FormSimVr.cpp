@@ -1,5 +1,7 @@
 #include "engine/FormSimVr.h"
 
+#include "engine/FormArgomenti.h"
+
 #include <QPushButton>
 
 TFormSimVr* FormSimVr = nullptr;
@@ -10,4 +12,12 @@ TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr) {
     MenuGenerale->setObjectName(QStringLiteral("MenuGenerale"));
     MenuOrdinamento = new QPushButton(this);
     MenuOrdinamento->setObjectName(QStringLiteral("MenuOrdinamento"));
+    m_session.hooks.topicsLoaded = [] {
+        if (FormArgomenti)
+            FormArgomenti->CaricaBottoni();
+    };
+    m_session.hooks.topicsCounted = [](TTipoSequenza kind, bool disableFull) {
+        if (FormArgomenti)
+            FormArgomenti->AggiornaConteggi(kind, disableFull);
+    };
 }

@@ -5,6 +5,7 @@
 #include "shell/FormLogin.h"
 #include "shell/FormsRegistry.h"
 #include "shell/InstanceLock.h"
+#include "shell/JfPkgHost.h"
 #include "shell/Log.h"
 #include "shell/TrkTools.h"
 
@@ -59,6 +60,9 @@ int ProgramMain() {
         refuseSecondCopy();
         return 0;
     }
+
+    // The "System" messages and "User" pictures every package and window reads.
+    JfPkgHost packages;
 
     FormsRegistry& forms = formsRegistry();
     forms.setFactory(LongLivedForm::Login, [] { return new TFormLogin; });

@@ -13,13 +13,14 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress)
             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton ? ++rightPresses : ++leftPresses;
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
-            ++spaces;
+        if (event->type() == QEvent::KeyPress)
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space ? ++spaces : ++otherKeys;
         return false;
     }
     int leftPresses = 0;
     int rightPresses = 0;
     int spaces = 0;
+    int otherKeys = 0;
 };
 
 class InputRulesTest : public LoginTest {
@@ -69,4 +70,5 @@ TEST_F(InputRulesTest, TheSpaceBarNeverReachesTheQuizFormItself) {
     QTest::keyClick(quiz.windowHandle(), Qt::Key_Space);
     QTest::keyClick(quiz.windowHandle(), Qt::Key_A);
     EXPECT_EQ(onQuiz.spaces, 0);
+    EXPECT_EQ(onQuiz.otherKeys, 1);
 }

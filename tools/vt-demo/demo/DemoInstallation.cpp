@@ -76,6 +76,8 @@ bool writeSettings(const QString& programDir, const QString& root, QString* erro
     };
     for (const auto& folder : folders)
         options.Param_EPath.SetParameter(folder[0], root + folder[1]);
+    // The demo keeps a full daily log, so a person trying the program can follow what it did.
+    options.Param_EBase.SetParameter(QStringLiteral("PAppFileLogging"), QStringLiteral("Completo"));
     options.CodiceInsegnante = QString::fromLatin1(TeacherCode);
     options.RW_Opzioni(ofmWrite, QStringLiteral("vt-demo"));
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QString>
+
+// A flat rounded button with a left-aligned caption and a small round badge at its right end
+// showing a count. Its colours carry state for the windows that use it, so they are set from
+// outside and read back as they were set.
+class BadgeButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit BadgeButton(QWidget* parent = nullptr);
+
+    void setBadge(const QString& badge);
+    QString badge() const { return m_badge; }
+    void setBadgeVisible(bool visible);
+
+    void setColor(const QColor& color);
+    QColor color() const { return m_color; }
+    void setTextColor(const QColor& color);
+    QColor textColor() const { return m_textColor; }
+    // A highlight drawn round the button (keyboard focus); invalid for none.
+    void setBevelColor(const QColor& color);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_badge;
+    bool m_badgeVisible = true;
+    QColor m_color{53, 86, 41};
+    QColor m_textColor{Qt::white};
+    QColor m_bevel;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "dataset/ClientDataSet.h"
+#include "engine/FormArgomenti.h"
+#include "engine/FormSimVr.h"
+#include "shell/Globals.h"
+#include "shell/Opzioni.h"
+#include "support/DemoTreeFixture.h"
+#include "support/TestEnvironment.h"
+#include "widgets/DialogScript.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// A fresh program state on the small demo tree, with the quiz form and the topic chooser built
+// and student 1 logged in on the car licence; message boxes are answered at once.
+class MenuTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetGlobalsForTesting();
+        Opzioni = TOpzioni();
+        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QStringLiteral("Disabilitata"));
+        demoTree = std::make_unique<DemoTreeFixture>(folder);
+        ASSERT_TRUE(demoTree->built()) << demoTree->error().toStdString();
+        simVr = std::make_unique<TFormSimVr>();
+        argomenti = std::make_unique<TFormArgomenti>();
+        simVr->Session().noticeDelays.refusedOnClient = -1;
+        simVr->Session().noticeDelays.beforeRebuild = 1;
+        ModoQuiz = mqAuto;
+        CodiceAllievo = 1;
+        ASSERT_TRUE(session().CreaNuovoAllievo(1, mqAuto));
+        ArchivioAllievoAperto = session().ApriArchivioAllievo(1, true, mqAuto);
+        ASSERT_TRUE(ArchivioAllievoAperto);
+    }
+    void TearDown() override {
+        argomenti.reset();
+        simVr.reset();
+        Opzioni = TOpzioni();
+        ResetGlobalsForTesting();
+    }
+
+    QuizSession& session() { return simVr->Session(); }
+    ClientDataSet& archive() { return *session().CdsAllievo(); }
+
+    // Marks the archive's records of a topic (all of them when `limit` is negative) as answered
+    // now in a sequence kind ("Normali", "Difficili" ...).
+    int answerTopic(const QString& indice, const QString& kind, int limit = -1, bool result = true) {
+        int marked = 0;
+        for (archive().First(); !archive().Eof() && marked != limit; archive().Next()) {
+            if (!indice.isEmpty() && archive().FieldByName(QStringLiteral("Indice")).AsString() != indice)
+                continue;
+            archive().Edit();
+            archive().FieldByName(QStringLiteral("dt") + kind).SetAsDateTime(QDateTime::currentDateTime());
+            archive().FieldByName(QStringLiteral("rs") + kind).SetAsBoolean(result);
+            archive().Post();
+            ++marked;
+        }
+        return marked;
+    }
+
+    // Runs `whileShown` once the modal window shown by `show` is up.
+    static void whileModal(const std::function<void()>& whileShown, const std::function<void()>& show) {
+        QTimer::singleShot(0, whileShown);
+        show();
+    }
+
+    static void releaseKey(QWidget* window, int key, const QString& text = {}) {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window, &release);
+    }
+
+    TestFolder folder;
+    DialogScript boxes;
+    std::unique_ptr<DemoTreeFixture> demoTree;
+    std::unique_ptr<TFormSimVr> simVr;
+    std::unique_ptr<TFormArgomenti> argomenti;
+};
