@@ -2,12 +2,15 @@
 
 #include "admin/ModeSlider.h"
 #include "admin/ParameterTree.h"
+#include "shell/CheckFilesNeedful.h"
 #include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
 #include "shell/Globals.h"
 #include "shell/Log.h"
+#include "shell/LoginShell.h"
 #include "shell/Opzioni.h"
 #include "shell/TrkTools.h"
+#include "widgets/MessageDialog.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
@@ -56,6 +59,8 @@ TFormOpzioni::TFormOpzioni() : TGlobalForm(FormOpzioni), Handlers(Opzioni) {
 TFormOpzioni::~TFormOpzioni() {
     QApplication::instance()->removeEventFilter(this);
     rkTools.setOptionsWindow(nullptr);
+    loginServices().showOptions = {};
+    loginServices().checkFilesNeedful = {};
     // The options outlive the window: nothing of it may stay bound to them.
     for (TOptionGroup* group :
          {&Opzioni.Param_EDisplay, &Opzioni.Param_EBase, &Opzioni.Param_EPath, &Opzioni.Param_EBakUpd})
@@ -84,6 +89,10 @@ void TFormOpzioni::bindOptions() {
         return CheckFilesNeedful(codice, mode, quiet);
     };
     Handlers.hooks.wordsChanged = [this] { refreshTrees(); };
+    loginServices().showOptions = [this] { ShowModal(); };
+    loginServices().checkFilesNeedful = [this](int codice, TModalitaQuiz mode, bool quiet) {
+        return CheckFilesNeedful(codice, mode, quiet);
+    };
 
     Opzioni.hooks.windowShown = [this] { return isVisible(); };
     Opzioni.hooks.editBoxes = [this] {
@@ -113,6 +122,24 @@ void TFormOpzioni::refreshTrees() {
     for (ParameterTree* tree : {Param_EDisplay, Param_EBase, Param_EPath})
         tree->refresh();
     Param_EPath->setMenuWord(folderconfig::PresetItem, Handlers.PathTipePreset);
+}
+
+bool TFormOpzioni::CheckFilesNeedful(int CodiceAllievo, TModalitaQuiz ModoQuiz, bool QuietMode) {
+    TCheckFiles check;
+    const bool ok = check.CheckFilesNeedful(CodiceAllievo, ModoQuiz, QuietMode);
+    if (!QuietMode) {
+        QString body = check.html();
+        body.replace(QStringLiteral("<IMG src=\"idx:1\" align=\"middle\">"),
+                     QStringLiteral("<FONT color=\"#2E7D32\">&#10004;</FONT>"));
+        body.replace(QStringLiteral("<IMG src=\"idx:0\" align=\"middle\">"),
+                     QStringLiteral("<FONT color=\"#C62828\">&#10008;</FONT>"));
+        body.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+        auto* report = new MessageDialog(this, check.title(), body, Qt::AlignLeft | Qt::AlignVCenter, {{"Ok", 1}});
+        report->setAttribute(Qt::WA_DeleteOnClose);
+        report->move(x() + width() / 2 - 190, y() + 50);
+        report->showNotice(false);
+    }
+    return ok;
 }
 
 void TFormOpzioni::ShowModal() {

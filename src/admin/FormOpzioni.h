@@ -84,7 +84,9 @@ public:
 
     // Each answers "nothing to do" until school administration is part of the program.
     bool InitSituazioneAll() { return true; }
-    bool CheckFilesNeedful(int CodiceAllievo, TModalitaQuiz ModoQuiz, bool QuietMode) { return true; }
+    // Checks the files a student needs in a quiz mode; with QuietMode False the report stays on
+    // screen, not modally, until the teacher presses its "Ok".
+    bool CheckFilesNeedful(int CodiceAllievo, TModalitaQuiz ModoQuiz, bool QuietMode);
     bool TestAlignServer(bool Execute) { return false; }
     bool AutoUpgrades() { return false; }
 

@@ -4,6 +4,8 @@
 #include "engine/FormMenu.h"
 #include "engine/FormSchedaEsame.h"
 #include "engine/FormSimVr.h"
+#include "engine/SessionLinks.h"
+#include "engine/StickCheck.h"
 #include "shell/FormsRegistry.h"
 #include "shell/LoginLinks.h"
 
@@ -11,7 +13,13 @@
 
 void registerEngineForms() {
     FormsRegistry& forms = formsRegistry();
-    forms.setFactory(LongLivedForm::SimVr, [] { return new TFormSimVr; });
+    forms.setFactory(LongLivedForm::SimVr, [] {
+        auto* form = new TFormSimVr;
+        linkSessionToLogin(form->Session());
+        installStickCheck(form->Session());
+        QObject::connect(form, &QObject::destroyed, [] { unlinkSessionFromLogin(); });
+        return form;
+    });
     forms.setFactory(LongLivedForm::Menu, [] { return new TFormMenu; });
     forms.setFactory(LongLivedForm::Argomenti, [] { return new TFormArgomenti; });
     forms.setFactory(LongLivedForm::SchedaEsame, [] { return new TFormSchedaEsame; });

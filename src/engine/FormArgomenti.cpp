@@ -216,6 +216,19 @@ int TFormArgomenti::ContaDomSelezionate() {
     return sum;
 }
 
+TTopicSet TFormArgomenti::SceltaPerReset(ClientDataSet& archive, TTipoSequenza kind) {
+    const TTipoOrdineSq order = TipoOrdineSq;
+    TipoOrdineSq = toArgReset;
+    TempDataset = &archive;
+    TempTipoSeq = kind;
+    TempStartSetArg.clear();
+    ShowModal();
+    TempDataset = nullptr;
+    TempTipoSeq = tsNulla;
+    TipoOrdineSq = order;
+    return ArgomentiScelti;
+}
+
 void TFormArgomenti::TimerLbLampTimer() {
     ++m_lampTicks;
     LbDomSelect->setVisible(!LbDomSelect->isVisible());

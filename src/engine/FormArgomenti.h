@@ -48,6 +48,8 @@ public:
     void AggiornaConteggi(TTipoSequenza kind, bool disableFull);
     void SelBtnByTempStartSetArg();
     int ContaDomSelezionate();
+    // The chooser of a reset by topic on `archive`, without preselection; returns ArgomentiScelti.
+    TTopicSet SceltaPerReset(ClientDataSet& archive, TTipoSequenza kind);
 
     void ArkOKClick();
     void ArkAnnullaClick();

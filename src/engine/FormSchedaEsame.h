@@ -1,13 +1,121 @@
 #pragma once
 
+#include "engine/SchedaEsameModel.h"
 #include "shell/GlobalForm.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+class QVBoxLayout;
+class QWidget;
 
 class TFormSchedaEsame;
 extern TFormSchedaEsame* FormSchedaEsame;
 
-// The exam sheet in the newer ministerial layout.
+// What the sheet asks of the quiz form and of the windows above the engine; an empty hook does
+// nothing.
+struct THooksSchedaEsame {
+    // The quiz form takes the scored sheet into its error review (panel shown, first error next).
+    std::function<void()> correzione;
+    // The quiz form's error review panel is showing.
+    std::function<bool()> correzioneVisibile;
+    std::function<void()> clearInterfaccia;
+    // The results window, modal.
+    std::function<void()> mostraRisultati;
+    // The question audio in a language, and its stop.
+    std::function<void(TLinguaggioId lingua)> suonaAudio;
+    std::function<void()> fermaAudio;
+    // Surname and first name of the student.
+    std::function<QString()> nomeAllievo;
+};
+
+// The exam sheet in the newer ministerial layout: a thin window over SchedaEsameModel.
 class TFormSchedaEsame : public TGlobalForm<TFormSchedaEsame> {
     Q_OBJECT
 public:
     TFormSchedaEsame();
+    ~TFormSchedaEsame() override;
+
+    // The quiz form's exam services; the window shows no sheet before they are linked.
+    void collega(const TServiziEsame& servizi, THooksSchedaEsame hooks);
+    SchedaEsameModel* modello() { return m_model.get(); }
+
+    int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk);
+    void SetDomBookFlag(int AIndice, bool AValue);
+    // Debug: the sheet answers itself, mostly right, and ends; sheets follow one another.
+    void AutoReplySkEsame();
+
+    bool AutoReplySkEs = false;
+
+    // Parts a test or a screenshot drives.
+    QLabel* LbTimeSim = nullptr;
+    QLabel* LbTimeRpl = nullptr;
+    QLabel* Lb_NumDomSim = nullptr;
+    QLabel* LbQuiz = nullptr;
+    QLabel* JPGfigura = nullptr;
+    QPushButton* ImgIconaBm = nullptr;
+    QPushButton* BtVero = nullptr;
+    QPushButton* BtFalso = nullptr;
+    QPushButton* BtIndietro = nullptr;
+    QPushButton* BtAvanti = nullptr;
+    QPushButton* Bt_FineSk = nullptr;
+    QWidget* PnSingleAsk = nullptr;
+    QWidget* PnGroupAsk = nullptr;
+    QWidget* SpRiepilogo = nullptr;
+    QScrollArea* ScrollBoxQuiz = nullptr;
+    QPushButton* BtModifica = nullptr; // "INDIETRO"
+    QPushButton* BtConferma = nullptr; // "TERMINA ESAME"
+    QPushButton* BtUp = nullptr;
+    QPushButton* BtDown = nullptr;
+    QTimer* TimerSim = nullptr;
+
+    // The figure box of the screen mode.
+    int FigMaxWidth = 200;
+    int FigMaxHeight = 200;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void creaPaginaDomanda();
+    void creaRiepilogo();
+    void ImpostaLayout();
+    void SettaTestiScheda();
+    void AvviaSchedaEsame();
+    void VisualizzaDomandaEsame(int NumDomanda);
+    void aggiornaNavigatore();
+    void DisplayFigSim(const QString& Figura);
+    void rispondi(const QString& svolta);
+    void TimerSimTimer();
+    void Bt_FineSkClick();
+    void BtModificaClick();
+    void BtConfermaClick();
+    void scorri(bool giu);
+    void CaricaRiepilogo();
+    void MostraSegnalibro(int NumDomanda);
+    void TerminaSchedaEsame(bool PerTempo);
+    int ComputaErrori(int NumErrori, const QString& Esito);
+    bool riepilogoAperto() const;
+    void fermaAudio();
+    void passoAutomatico();
+
+    std::unique_ptr<SchedaEsameModel> m_model;
+    THooksSchedaEsame m_hooks;
+    QLabel* m_lbName = nullptr;
+    QLabel* m_lbAbilitazione = nullptr;
+    QLabel* m_lbAutoReplyNum = nullptr;
+    QTimer* m_autoReply = nullptr;
+    int m_passiAutomatici = 0;
+    QWidget* m_paginaDomanda = nullptr;
+    QWidget* m_righe = nullptr;
+    QVBoxLayout* m_righeLayout = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "platform/SafeMode.h"
 #include "platform/SafeModeJournal.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStorageInfo>
 
@@ -27,6 +28,11 @@ bool runUdisks(const QStringList& arguments) {
 
 class UdisksDrives final : public Drives {
 public:
+    bool isReachable(const QString& folder) override {
+        const QFileInfo info(folder);
+        return info.isDir() && info.isReadable();
+    }
+
     qint64 freeBytes(const QString& folder) override {
         const QStorageInfo storage(folder);
         if (!storage.isValid() || !storage.isReady())

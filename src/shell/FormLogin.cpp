@@ -7,6 +7,8 @@
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
 #include "shell/DesktopRestore.h"
+#include "shell/FormBlend.h"
+#include "shell/FrmDebug.h"
 #include "shell/GammaSetting.h"
 #include "shell/Globals.h"
 #include "shell/JfPkgImages.h"
@@ -26,9 +28,11 @@
 #include "widgets/TouchKeyboard.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHostAddress>
 #include <QKeyEvent>
 #include <QLabel>
@@ -125,6 +129,7 @@ TFormLogin::TFormLogin() : Idle(loginLinks().idle, [this] { return m_lastInputTi
     connect(PpOpzioni, &QAction::triggered, this, &TFormLogin::PpOpzioniClick);
     connect(PpMinimizza, &QAction::triggered, this, &TFormLogin::PpMinimizzaClick);
     connect(PpUscita, &QAction::triggered, this, &TFormLogin::PpUscitaClick);
+    bindLoginShell();
 }
 
 TFormLogin::~TFormLogin() {
@@ -538,10 +543,34 @@ void TFormLogin::TimerPowerOffTimer() {
 // --- Login panel and menu ------------------------------------------------------------------------
 
 bool TFormLogin::vTLogin(const QString& UserText, const QString& KeyText) {
-    // Nobody is let in until the students list and the teacher login are part of the program.
-    Q_UNUSED(UserText)
-    Q_UNUSED(KeyText)
-    return false;
+    return m_loginShell.vTLogin(UserText, KeyText);
+}
+
+void TFormLogin::bindLoginShell() {
+    LoginView& view = m_loginShell.view;
+    view.status = [this](const QString& msg, int delayMs, int imageIndex) { WiewOperation(msg, delayMs, imageIndex); };
+    view.setPanelVisible = [this](bool visible) {
+        if (!visible) {
+            KeyBoard->hide();
+            KeyPress = 0;
+        }
+        SpLogin->setVisible(visible);
+        SpLoginRiflesso->setVisible(visible);
+        repaint();
+    };
+    view.windowVisible = [this] { return isVisible(); };
+    view.clearEdits = [this] {
+        EdUser->clear();
+        EdKey->clear();
+    };
+    view.startTimerActivate = [this] { TimerActivate->start(); };
+    view.showBackForm = [](bool cover) { ShowBackForm(cover); };
+    view.restoreTopmost = [this] { raise(); };
+    view.terminate = [this] { terminate(); };
+    view.copyToClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
+    view.customKeyLogged = [this] { CustomKeyLogged = true; };
+    if (!loginLinks().showDebugForm)
+        loginLinks().showDebugForm = ShowDebugForm;
 }
 
 void TFormLogin::BtOkClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/IdleWork.h"
+#include "shell/LoginShell.h"
 #include "shell/PowerOffOrder.h"
 #include "shell/Vocabulary.h"
 
@@ -142,7 +143,9 @@ private:
     void applyLetterCase(QLineEdit* edit);
     bool ApplicationEventsMessage(QObject* watched, QEvent* event);
     void terminate();
+    void bindLoginShell();
 
+    LoginShell m_loginShell;
     bool m_started = false;
     bool m_showStarted = false;
     bool m_activeHandled = false;

@@ -5,6 +5,7 @@
 #include "shell/AllieviFile.h"
 #include "shell/Globals.h"
 #include "shell/Log.h"
+#include "shell/LogText.h"
 #include "shell/LoginAccess.h"
 #include "shell/Opzioni.h"
 #include "shell/QuizFiles.h"
@@ -20,17 +21,12 @@
 
 namespace {
 
+using logtext::quoted;
+using logtext::trueFalse;
+
 const QString Convalida = QStringLiteral("TFormLogin.TrovaAllievoNelDatabase/ConvalidaCodiceVr() ");
 const QString Cerca = QStringLiteral("TFormLogin.TrovaAllievoNelDatabase/REC_CercaAllievo() ");
 const QString Trova = QStringLiteral("TFormLogin.TrovaAllievoNelDatabase() ");
-
-QString trueFalse(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-QString quoted(const QString& value) {
-    return QLatin1Char('"') + value + QLatin1Char('"');
-}
 
 QString text(Txt row) {
     return tableText(row, IdLingua);
@@ -118,15 +114,16 @@ bool LoginShell::vTLogin(const QString& UserText, const QString& KeyText) {
     bool result = false;
 
     const bool masterUser = UserText == QLatin1String(MasterUser);
-    const bool teacher = (UserText.trimmed() == Opzioni.CodiceInsegnante ||
-                          (masterUser && KeyText == QLatin1String(MasterKey))) &&
-                         !homeEdition();
+    const bool teacher =
+        (UserText.trimmed() == Opzioni.CodiceInsegnante || (masterUser && KeyText == QLatin1String(MasterKey))) &&
+        !homeEdition();
     if (teacher) {
         result = teacherLogin(UserText, KeyText);
     } else if (masterUser && KeyText == QLatin1String(DebugKey)) {
         StatoDebug = 2;
         WriteLog({}, 4,
-                 QStringLiteral("TFormLogin.vTLogin() > Attivazione ModoDebug da login") + credentials(UserText, KeyText));
+                 QStringLiteral("TFormLogin.vTLogin() > Attivazione ModoDebug da login") +
+                     credentials(UserText, KeyText));
         debugGreeting();
         if (view.clearEdits)
             view.clearEdits();
@@ -137,7 +134,8 @@ bool LoginShell::vTLogin(const QString& UserText, const QString& KeyText) {
         if (InitForNewPath()) {
             if (commandLine().value(0) == QLatin1String(DebugSwitch)) {
                 StatoDebug = 2;
-                WriteLog({}, 4, QStringLiteral("TFormLogin.vTLogin() > Attivazione ModoDebug da login parametro esterno."));
+                WriteLog({}, 4,
+                         QStringLiteral("TFormLogin.vTLogin() > Attivazione ModoDebug da login parametro esterno."));
                 debugGreeting();
             }
             result = JoinAllievo(UserText, KeyText);
@@ -153,8 +151,9 @@ bool LoginShell::vTLogin(const QString& UserText, const QString& KeyText) {
     if (homeEdition()) {
         failure = QStringLiteral("archivi home non aperti.");
         status(text(Txt::StatoErroreCaricamento), -HomeFailureDelayMs);
-        WriteLog({}, 5, QStringLiteral("FormLogin.vTLogin() > Login fallito: ") + failure +
-                            QStringLiteral(" > Application.Terminate"));
+        WriteLog({}, 5,
+                 QStringLiteral("FormLogin.vTLogin() > Login fallito: ") + failure +
+                     QStringLiteral(" > Application.Terminate"));
         if (view.terminate)
             view.terminate();
     } else {
@@ -162,7 +161,8 @@ bool LoginShell::vTLogin(const QString& UserText, const QString& KeyText) {
         if (view.startTimerActivate)
             view.startTimerActivate();
     }
-    WriteLog({}, 3, QStringLiteral("TFormLogin.vTLogin() > Login fallito: ") + failure + credentials(UserText, KeyText));
+    WriteLog({}, 3,
+             QStringLiteral("TFormLogin.vTLogin() > Login fallito: ") + failure + credentials(UserText, KeyText));
     return false;
 }
 
@@ -221,14 +221,15 @@ bool LoginShell::JoinAllievo(const QString& UserText, const QString& KeyText) {
     }
     const bool result = ArchivioAllievoAperto;
     if (result) {
-        if (OperateMode == omCustomKey)
-            CustomKeyLogged = true;
+        if (OperateMode == omCustomKey && view.customKeyLogged)
+            view.customKeyLogged();
         if (homeEdition() && view.restoreTopmost)
             view.restoreTopmost();
     } else {
         status(text(Txt::StatoAllievoNonTrovato), -StatusDelayMs);
     }
-    WriteLog({}, 5, QStringLiteral("TFormLogin.JoinAllievo > End Check/Read/Open files allievo = ") + trueFalse(result));
+    WriteLog({}, 5,
+             QStringLiteral("TFormLogin.JoinAllievo > End Check/Read/Open files allievo = ") + trueFalse(result));
     if (result && services.gotoMenuGenerale) {
         services.gotoMenuGenerale();
         // The menu has returned: the student has left it, and the next one logs in at the panel.
@@ -299,7 +300,8 @@ bool LoginShell::TrovaAllievoNelDatabase(const QString& UserText, const QString&
             return found;
         }
         case ccNeedKey:
-            WriteLog({}, 5, prefix + trueFalse(false) + QStringLiteral(" - Allievo trovato ma serve anche la password"));
+            WriteLog({}, 5,
+                     prefix + trueFalse(false) + QStringLiteral(" - Allievo trovato ma serve anche la password"));
             return false;
         case ccDenied:
             WriteLog({}, 5, prefix + trueFalse(false) + QStringLiteral(" - Allievo non trovato"));

@@ -43,6 +43,8 @@ struct LoginView {
     std::function<void()> restoreTopmost;
     std::function<void()> terminate;
     std::function<void(const QString& text)> copyToClipboard;
+    // A stick student is in: the stick's automatic login is not tried again.
+    std::function<void()> customKeyLogged;
 };
 
 // The login of the login window, without the window: who is at the keyboard, the student's
@@ -56,15 +58,14 @@ public:
     static constexpr int DebugGreetingMs = 1500;
 
     LoginView view;
-    bool CustomKeyLogged = false;
 
     // One login attempt: teacher, debug switch or student. True when the options window or the
     // main menu was reached.
     bool vTLogin(const QString& UserText, const QString& KeyText);
     bool InitForNewPath();
     bool JoinAllievo(const QString& UserText, const QString& KeyText);
-    bool CheckReadAllievo(const QString& UserText, const QString& KeyText, TModalitaQuiz& ModoQuizOut,
-                          QString& Nome, QString& Cognome, int& Codice);
+    bool CheckReadAllievo(const QString& UserText, const QString& KeyText, TModalitaQuiz& ModoQuizOut, QString& Nome,
+                          QString& Cognome, int& Codice);
     bool TrovaAllievoNelDatabase(const QString& UserText, const QString& KeyText, TModalitaQuiz& ModoQuizOut,
                                  QString& ArchiveFile, QString& Nome, QString& Cognome, int& Codice);
     TConvalida ConvalidaCodiceVr(const QString& UserText, const QString& KeyText, int& Codice,

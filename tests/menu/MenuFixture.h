@@ -2,6 +2,7 @@
 
 #include "dataset/ClientDataSet.h"
 #include "engine/FormArgomenti.h"
+#include "engine/FormMenu.h"
 #include "engine/FormSimVr.h"
 #include "shell/Globals.h"
 #include "shell/Opzioni.h"
@@ -30,15 +31,18 @@ protected:
         ASSERT_TRUE(demoTree->built()) << demoTree->error().toStdString();
         simVr = std::make_unique<TFormSimVr>();
         argomenti = std::make_unique<TFormArgomenti>();
+        menu = std::make_unique<TFormMenu>();
         simVr->Session().noticeDelays.refusedOnClient = -1;
         simVr->Session().noticeDelays.beforeRebuild = 1;
         ModoQuiz = mqAuto;
+        OperateMode = omStandAlone;
         CodiceAllievo = 1;
         ASSERT_TRUE(session().CreaNuovoAllievo(1, mqAuto));
         ArchivioAllievoAperto = session().ApriArchivioAllievo(1, true, mqAuto);
         ASSERT_TRUE(ArchivioAllievoAperto);
     }
     void TearDown() override {
+        menu.reset();
         argomenti.reset();
         simVr.reset();
         Opzioni = TOpzioni();
@@ -70,6 +74,18 @@ protected:
         show();
     }
 
+    // Shows the main menu, presses `keys` one by one and returns its answer.
+    TMenuSelected chooseWithKeys(const QList<int>& keys, TTipoSequenza& kind, TTipoOrdineSq& order) {
+        TMenuSelected choice = msNone;
+        whileModal(
+            [this, keys] {
+                for (int key : keys)
+                    releaseKey(menu.get(), key);
+            },
+            [&] { choice = SelezioneMenuGenerale(kind, order); });
+        return choice;
+    }
+
     static void releaseKey(QWidget* window, int key, const QString& text = {}) {
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(window, &release);
@@ -80,4 +96,5 @@ protected:
     std::unique_ptr<DemoTreeFixture> demoTree;
     std::unique_ptr<TFormSimVr> simVr;
     std::unique_ptr<TFormArgomenti> argomenti;
+    std::unique_ptr<TFormMenu> menu;
 };

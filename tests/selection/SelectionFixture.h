@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScopedOption.h"
+
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
@@ -72,21 +74,6 @@ template <typename Pick> void markExamDone(ClientDataSet& archive, Pick pick) {
     }
     archive.SetFiltered(filtered);
 }
-
-// Sets an option for the length of a test.
-class ScopedOption {
-public:
-    ScopedOption(TOptionGroup& group, const QString& name, const QString& word)
-        : m_group(group), m_name(name), m_saved(group.GetParameter(name)) {
-        group.SetParameter(name, word);
-    }
-    ~ScopedOption() { m_group.SetParameter(m_name, m_saved); }
-
-private:
-    TOptionGroup& m_group;
-    QString m_name;
-    QString m_saved;
-};
 
 // A fresh program state in a test folder (the students' files go there), every message box answered
 // at once and recorded, and the selection objects on one session with a fixed seed.

@@ -5,9 +5,13 @@
 #include <QHash>
 #include <QStringList>
 
-// Free space by folder (`free`, -1 for others) and recorded "eject <folder>".
+#include <functional>
+
+// Reachability by `reachable` (every folder when empty), free space by folder (`free`, -1 for
+// others) and recorded "eject <folder>".
 class FakeDrives final : public platform::Drives {
 public:
+    bool isReachable(const QString& folder) override { return !reachable || reachable(folder); }
     qint64 freeBytes(const QString& folder) override {
         requests << QStringLiteral("free ") + folder;
         return free.value(folder, -1);
@@ -17,6 +21,7 @@ public:
         return true;
     }
 
+    std::function<bool(const QString& folder)> reachable;
     QHash<QString, qint64> free;
     QStringList requests;
 };

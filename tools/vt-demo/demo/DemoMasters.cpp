@@ -1,6 +1,8 @@
 #include "demo/DemoMasters.h"
 
 #include "dataset/ClientDataSet.h"
+#include "demo/DemoPhotos.h"
+#include "demo/DemoSpeech.h"
 #include "platform/Cp1252.h"
 #include "shell/XmlIni.h"
 
@@ -69,6 +71,9 @@ bool appendStatement(ClientDataSet& master, const DemoStatement& s, bool transla
     master.FieldByName(QStringLiteral("Aiuto")).SetAsString(codePageText(s.aiuto));
     master.FieldByName(QStringLiteral("Commento")).SetAsString(codePageText(s.commento));
     master.FieldByName(QStringLiteral("Libro1")).SetAsString(QString::number(s.libro));
+    master.FieldByName(QStringLiteral("Foto1")).SetAsString(demoPhotoName(s.id));
+    master.FieldByName(QStringLiteral("Foto2")).SetAsString(demoPhotoName(s.id));
+    master.FieldByName(QStringLiteral("Audio1")).SetAsString(demoAudioName(s.id));
     return master.Post();
 }
 

@@ -158,4 +158,35 @@ QByteArray drawBookPage(const QString& book, int page, const QString& title, int
     return jpeg(image);
 }
 
+QByteArray drawPhoto(int number, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A road scene: sky, a grey road narrowing to the horizon, dashed centre line.
+    QLinearGradient sky(0, 0, 0, height / 2.0);
+    sky.setColorAt(0, QColor(110, 160, 215));
+    sky.setColorAt(1, QColor(200, 225, 245));
+    p.fillRect(0, 0, width, height / 2, sky);
+    p.fillRect(0, height / 2, width, height - height / 2, QColor(95, 140, 70 + number * 20 % 60));
+    const QPolygonF road({QPointF(width * 0.1, height), QPointF(width * 0.46, height / 2.0),
+                          QPointF(width * 0.54, height / 2.0), QPointF(width * 0.9, height)});
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(80, 80, 85));
+    p.drawPolygon(road);
+    p.setBrush(QColor(240, 240, 240));
+    for (int step = 0; step < 4; ++step) {
+        const double y = height / 2.0 + height / 2.0 * (step * 2 + 1) / 8.0;
+        const double w = qMax(1.0, width * 0.01 * (1 + step));
+        p.drawRect(QRectF(width / 2.0 - w / 2, y, w, height / 20.0));
+    }
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(qMax(6, height / 8));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, width, height / 3), Qt::AlignCenter, QStringLiteral("Foto %1").arg(number));
+    p.end();
+    return jpeg(image);
+}
+
 } // namespace demo

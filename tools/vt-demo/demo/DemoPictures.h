@@ -11,5 +11,7 @@ namespace demo {
 
 QByteArray drawFigure(int figure, ThemeFamily family, int theme, int size);
 QByteArray drawBookPage(const QString& book, int page, const QString& title, int width, int height);
+// A help photo: a road scene captioned "Foto <number>".
+QByteArray drawPhoto(int number, int width, int height);
 
 } // namespace demo

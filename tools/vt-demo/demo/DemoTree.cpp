@@ -1,11 +1,16 @@
 #include "demo/DemoTree.h"
 
 #include "demo/DemoCatalogue.h"
+#include "demo/DemoClips.h"
 #include "demo/DemoInstallation.h"
 #include "demo/DemoMasters.h"
 #include "demo/DemoPackages.h"
+#include "demo/DemoPhotos.h"
 #include "demo/DemoPictures.h"
+#include "demo/DemoSpeech.h"
 #include "demo/DemoStatements.h"
+#include "platform/PhotoMask.h"
+#include "shell/QuizFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -35,7 +40,10 @@ bool writeFile(const QString& fileName, const QByteArray& bytes, QString* error)
     return true;
 }
 
-bool buildMasters(const QString& root, bool small, QString* error) {
+// The first statements of the car master get a comment clip, so the video button can be tried.
+constexpr int ClipStatements = 3;
+
+bool buildMasters(const QString& root, bool small, QList<DemoStatement>* clipStatements, QString* error) {
     QSet<QString> topicListsWritten;
     for (const DemoMaster& plan : demoMasters()) {
         const QList<DemoTopic> topics = topicsOf(plan);
@@ -51,6 +59,8 @@ bool buildMasters(const QString& root, bool small, QString* error) {
         }
         if (!writeMaster(root + plan.fileName, plan, statements, error))
             return false;
+        if (plan.fileName == MasterFilesForModeQuiz(mqAuto).master)
+            *clipStatements = statements.mid(0, ClipStatements);
         // Two masters may share a topic list; both then use the same topics.
         if (!topicListsWritten.contains(plan.topicsFile)) {
             if (!writeTopicList(root + plan.topicsFile, plan, topics, error))
@@ -89,6 +99,15 @@ bool buildBooks(const QString& root, bool small, QString* error) {
     return true;
 }
 
+bool buildPhotos(const QString& root, bool small, QString* error) {
+    for (int photo = 1; photo <= DemoPhotoCount; ++photo) {
+        const QByteArray stored = platform::maskPhoto(demoPhotoJpeg(photo, small));
+        if (!writeFile(root + QStringLiteral("Photo/%1.RKP").arg(photo), stored, error))
+            return false;
+    }
+    return true;
+}
+
 QString asFolder(const QString& path) {
     const QString clean = QDir(path).absolutePath();
     return clean.endsWith(QLatin1Char('/')) ? clean : clean + QLatin1Char('/');
@@ -104,8 +123,18 @@ bool buildDemoData(const QString& rootPath, const DemoTreeOptions& options, QStr
             return false;
         }
     }
-    return buildMasters(root, options.small, error) && buildFigures(root, options.small, error) &&
-           buildBooks(root, options.small, error);
+    QList<DemoStatement> clipStatements;
+    if (!buildMasters(root, options.small, &clipStatements, error) || !buildFigures(root, options.small, error) ||
+        !buildBooks(root, options.small, error) || !buildPhotos(root, options.small, error))
+        return false;
+    // The clips are an extra the tree is complete without; the small tree of the tests skips them.
+    QString clipError;
+    if (!options.small && !buildExplanationClips(root + QStringLiteral("Video/"), clipStatements, &clipError))
+        qWarning("vt-demo: %s", qPrintable(clipError));
+    QString speechError;
+    if (!options.small && !buildSpokenQuestions(root + QStringLiteral("Audio/"), clipStatements, &speechError))
+        qWarning("vt-demo: %s", qPrintable(speechError));
+    return true;
 }
 
 bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QString* error) {

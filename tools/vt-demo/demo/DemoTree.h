@@ -10,11 +10,15 @@
 //   <root>/Allievi/          students list "Allievi.rec"
 //   <root>/Schede/           the students' archives, made at their first login
 //   <root>/Program/          settings "Vantorigo.xml" and "Signal.pim", beside the executable
-//   <root>/Photo, Cross, Video, Audio, Html, Backup/   empty
+//   <root>/Video/Explain/    comment clips of the first car statements, when ffmpeg is installed
+//   <root>/Photo/            help photos "<n>.RKP" of the first statements of every master
+//   <root>/Audio/            spoken questions and comments of the first car statements, when
+//                            espeak-ng and oggenc are installed
+//   <root>/Cross, Html, Backup/                          empty
 namespace demo {
 
 struct DemoTreeOptions {
-    bool small = false; // a few statements per topic and tiny pictures, for tests
+    bool small = false; // a few statements per topic, tiny pictures and no clips, for tests
 };
 
 // The question data alone: masters, topic lists, figures, the road-sign package and textbooks.

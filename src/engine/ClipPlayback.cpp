@@ -1,0 +1,51 @@
+#include "engine/ClipPlayback.h"
+
+#include "shell/IgnoraFileMancanti.h"
+#include "shell/Log.h"
+#include "shell/TrkTools.h"
+
+namespace {
+
+const QString kPlayFailure = QStringLiteral("È avvenuto un errore durante la riproduzione del video.");
+
+void reportMissing(TVideoType type, const QString& file) {
+    WriteLog(QString(), 2,
+             QStringLiteral("TFormSimVr.PlayVideo() > Errore player video quiz: il file non esiste - VideoType: ") +
+                 enumName(type) + QStringLiteral(" - NomeFile: ") + file);
+    if (!IgnoraFileMancanti())
+        rkTools.vTShowMessage(nullptr,
+                              {kPlayFailure, QStringLiteral("TFormSimVr.PlayVideo() - Il file ") + file +
+                                                 QStringLiteral("non esiste. - VideoType: ") + enumName(type)});
+}
+
+void reportFailure(TVideoType type, const QString& file, const QString& error) {
+    WriteLog(QString(), 2,
+             QStringLiteral("TFormSimVr.PlayVideo() > Errore player video quiz: apertura DirectShow fallita - "
+                            "VideoType: ") +
+                 enumName(type) + QStringLiteral(" - NomeFile: ") + file + QStringLiteral(" - Eccezione: ") + error);
+    rkTools.vTShowMessage(nullptr, {kPlayFailure, QStringLiteral("TFormSimVr.PlayVideo() - Apertura DirectShow fallita "
+                                                                 "- VideoType: ") +
+                                                      enumName(type) + QStringLiteral(" - NomeFile: ") + file +
+                                                      QStringLiteral(" - ") + error});
+}
+
+} // namespace
+
+bool playClip(TVideoType type, const TClipPlan& plan, const TClipPlayer& player) {
+    WriteLog(QString(), 5,
+             QStringLiteral("TFormSimVr.PlayVideo() > Avvio contributo video - VideoType: ") + enumName(type));
+    if (!plan.file.exists()) {
+        reportMissing(type, plan.file.played);
+        return false;
+    }
+    auto clip = std::make_unique<platform::MaskedClipReader>(plan.file.existing);
+    QString error;
+    if (!clip->open(QIODevice::ReadOnly))
+        error = clip->errorString();
+    else if (!player)
+        error = QStringLiteral("lettore video non disponibile");
+    else if (player(std::move(clip), plan, error))
+        return true;
+    reportFailure(type, plan.file.played, error);
+    return false;
+}

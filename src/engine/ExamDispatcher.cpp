@@ -1,0 +1,63 @@
+#include "engine/ExamDispatcher.h"
+
+#include "engine/SheetComposer.h"
+#include "shell/Globals.h"
+#include "shell/Opzioni.h"
+#include "shell/TrkTools.h"
+#include "widgets/ModalShow.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+QWidget* finestraDiProgramma(TFinestraEsame finestra) {
+    const QString name = NomeFinestraEsame(finestra);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name)
+            return widget;
+    return nullptr;
+}
+
+} // namespace
+
+QString NomeFinestraEsame(TFinestraEsame finestra) {
+    switch (finestra) {
+    case TFinestraEsame::FormSchedaEsame:
+        return QStringLiteral("FormSchedaEsame");
+    case TFinestraEsame::FNewSim:
+        return QStringLiteral("FNewSim");
+    case TFinestraEsame::FormCigSim:
+        return QStringLiteral("FormCigSim");
+    case TFinestraEsame::FSimCde:
+        return QStringLiteral("FSimCde");
+    case TFinestraEsame::FSimCqc:
+        return QStringLiteral("FSimCqc");
+    case TFinestraEsame::FormSimCap:
+        return QStringLiteral("FormSimCap");
+    case TFinestraEsame::FSimRev:
+        return QStringLiteral("FSimRev");
+    }
+    return QString();
+}
+
+bool AvviaSimulazioneEsame(ExamScoring& scoring, RandomSource& random, const TDispatcherHooks& hooks) {
+    scoring.IdDomandaEsame = 1;
+    if (hooks.pulisciInterfaccia)
+        hooks.pulisciInterfaccia();
+    ShuffleArrCapitoliEsame(chapterSchemeFor(ModoQuiz), random);
+    const TFinestraEsame which = FinestraEsamePerModo(ModoQuiz, UsaSchedaNuovoStile());
+    if (QWidget* window = hooks.finestra ? hooks.finestra(which) : finestraDiProgramma(which)) {
+        if (hooks.mostraModale)
+            hooks.mostraModale(window);
+        else
+            showModal(window);
+    }
+    TrkToolsText::Delay(100);
+    const bool menuInterno =
+        Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PEnableMenuInterno")) == QLatin1String("Abilitata");
+    const bool correzione = hooks.correzioneVisibile && hooks.correzioneVisibile();
+    if (!menuInterno && !correzione && hooks.gotoMenuGenerale)
+        hooks.gotoMenuGenerale();
+    return true;
+}

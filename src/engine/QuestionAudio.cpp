@@ -1,0 +1,186 @@
+#include "engine/QuestionAudio.h"
+
+#include "engine/QuizSession.h"
+#include "platform/AudioPlayer.h"
+#include "shell/FormLogin.h"
+#include "shell/Globals.h"
+#include "shell/LocalPath.h"
+#include "shell/Log.h"
+#include "shell/TrkTools.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+bool isRevision(TModalitaQuiz mode, const QString& prefix, const char* licence) {
+    return IsModalitaRevisione(mode) && prefix == QLatin1String(licence);
+}
+
+QString audioFolder(TModalitaQuiz mode, const QString& prefix) {
+    if (mode == mqAm || isRevision(mode, prefix, "05"))
+        return PathAud + QStringLiteral("Audio AM/");
+    if (IsModalitaSuperCD(mode) || isRevision(mode, prefix, "06"))
+        return PathAud + QStringLiteral("Audio CDE/");
+    if (IsModalitaCqc(mode) || IsModalitaCqcOld(mode) || isRevision(mode, prefix, "03"))
+        return PathAud + QStringLiteral("Audio CQC/");
+    return PathAud;
+}
+
+QString languagePart(TLinguaggioId lang) {
+    switch (lang) {
+    case liFrancese:
+        return QStringLiteral("Francese/fr_FR_");
+    case liTedesco:
+        return QStringLiteral("Tedesco/de_DE_");
+    case liSloveno:
+        return QStringLiteral("Sloveno/ru_RU_");
+    default:
+        return QStringLiteral("Italiano/it_IT_");
+    }
+}
+
+// The question number in two digits: "7" gives "07".
+QString twoDigits(const QString& domanda) {
+    return (QStringLiteral("00") + domanda.trimmed()).right(2);
+}
+
+QString numberedComment(const QString& blocco, const QString& domanda) {
+    return blocco + QLatin1Char('_') + twoDigits(domanda) + QStringLiteral(".ogg");
+}
+
+QString quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+const QString kTestTag = QStringLiteral("TFormSimVr.TestFilesAudioQuiz()");
+
+bool writeReport(const QString& fileName, const QStringList& lines) {
+    QSaveFile file(localPath(fileName));
+    const QByteArray bytes = lines.join(QStringLiteral("\r\n")).toUtf8();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool fileExists(const QString& file) {
+    return QFileInfo(localPath(file)).isFile();
+}
+
+} // namespace
+
+QStringList audioCandidates(TModalitaQuiz mode, const TAudioQuestion& question, const QString& fName,
+                            TLinguaggioId lang) {
+    if (lang == LiNoAudio)
+        return {};
+    const QString folder = audioFolder(mode, (fName.isEmpty() ? question.audio1 : fName).left(2));
+    if (fName.isEmpty())
+        return {folder + languagePart(lang) + question.audio1 + QStringLiteral(".ogg")};
+    if (fName == QLatin1String("Commento")) {
+        const QString audio2 = question.audio2.trimmed();
+        const QString numbered = numberedComment(question.blocco, question.domanda);
+        if (audio2.size() > 4)
+            return {folder + QStringLiteral("Commenti/") + audio2 + QStringLiteral(".ogg")};
+        if (mode == mqAm)
+            return {PathAud + QStringLiteral("Commenti AM/") + numbered};
+        if (mode == mqAuto)
+            return {folder + QStringLiteral("Commenti/") + numbered};
+        return {};
+    }
+    return {folder + languagePart(lang) + fName, folder + fName};
+}
+
+bool TQuestionAudio::AudioDomanda(TMplayCommand Command, const QString& fName, TLinguaggioId Lang) {
+    if (!BassAvviato || !QFileInfo(localPath(PathAud)).isDir() || ModoQuiz == mqCapB || ModoQuiz == mqCig)
+        return false;
+    platform::AudioPlayer& player = platform::audioPlayer();
+    if (Command == mpPause)
+        return false;
+    player.stop();
+    if (Command == mpStop)
+        return true;
+
+    ClientDataSet& master = m_session.CdsMaster();
+    const auto field = [&master](const char* name) { return master.FieldByName(QLatin1String(name)).AsString(); };
+    const TAudioQuestion question{field("Audio1"), field("Audio2"), field("Blocco"), field("Domanda")};
+    QString file;
+    for (const QString& candidate : audioCandidates(ModoQuiz, question, fName, Lang)) {
+        if (fileExists(candidate)) {
+            file = candidate;
+            break;
+        }
+    }
+    if (file.isEmpty())
+        return false;
+
+    QString error;
+    if (player.play(localPath(file), error))
+        return true;
+    WriteLog(QString(), 2,
+             QStringLiteral("TFormSimVr.AudioDomanda() > Impossibile accedere allo stream audio - NomeFileAud: %1 - "
+                            "Command: %2 - Lingua: %3 - Bass error: %4")
+                 .arg(file, enumName(Command), enumName(Lang), error));
+    rkTools.vTShowMessage(nullptr, {QStringLiteral("Errore di riproduzione audio"),
+                                    QStringLiteral("TFormSimVr.AudioDomanda() - Impossibile accedere allo stream audio "
+                                                   "- Bass error: ") +
+                                        error});
+    return false;
+}
+
+int TQuestionAudio::SetQuizVolume(int Value) {
+    if (!BassAvviato)
+        return 0;
+    platform::AudioPlayer& player = platform::audioPlayer();
+    if (Value < 0)
+        return player.volume();
+    player.setVolume(qBound(0, Value, 100));
+    return 0;
+}
+
+bool TQuestionAudio::isPlaying() {
+    return BassAvviato && platform::audioPlayer().isPlaying();
+}
+
+int TQuestionAudio::TestFilesAudioQuiz() {
+    const QString folder = PathAud + QStringLiteral("Commenti/");
+    const QString report = folder + QStringLiteral("_LogTestFilesAudioQuiz.txt");
+    if (!QFileInfo(localPath(folder)).isDir()) {
+        rkTools.vTShowMessage(
+            nullptr,
+            {QStringLiteral("Errore: la cartella ") + quoted(folder) + QStringLiteral(" non esite."), kTestTag});
+        return -1;
+    }
+    ClientDataSet& master = m_session.CdsMaster();
+    if (!master.Active()) {
+        rkTools.vTShowMessage(nullptr, {QStringLiteral("Errore: dataset non valido o non aperto."),
+                                        QStringLiteral("Dataset: ") + quoted(QStringLiteral("CdsMaster")) +
+                                            QStringLiteral(" - File: ") + quoted(master.FileName()),
+                                        kTestTag});
+        return -1;
+    }
+    master.DisableControls();
+    const ClientDataSet::Bookmark position = master.GetBookmark();
+    const bool filtered = master.Filtered();
+    master.SetFiltered(false);
+    QStringList missing;
+    int found = 0;
+    for (master.First(); !master.Eof(); master.Next()) {
+        const QString name = numberedComment(master.FieldByName(QStringLiteral("Blocco")).AsString(),
+                                             master.FieldByName(QStringLiteral("Domanda")).AsString());
+        if (fileExists(folder + name))
+            ++found;
+        else
+            missing << name + QStringLiteral(" > NON ESISTE!");
+    }
+    master.SetFiltered(filtered);
+    master.GotoBookmark(position);
+    master.EnableControls();
+    if (!writeReport(report, missing)) {
+        rkTools.vTShowMessage(nullptr, {QStringLiteral("Errore durante il test dei file audio"),
+                                        QStringLiteral("Impossibile scrivere ") + report, kTestTag});
+        return -1;
+    }
+    rkTools.vTShowMessage(nullptr, {QStringLiteral("Conteggio TestFilesAudioQuiz terminato."),
+                                    QStringLiteral("File trovati: %1").arg(found),
+                                    QStringLiteral("File non trovati: %1").arg(missing.size()),
+                                    QStringLiteral("Vedi file log: ") + report, kTestTag});
+    return int(missing.size());
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "shell/Vocabulary.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+class ExamScoring;
+class QuizSession;
+class RandomSource;
+class SheetComposer;
+
+// What an exam window works on: the quiz form's session, scoring and composer, and the chance the
+// chapter shuffles take.
+struct TServiziEsame {
+    QuizSession& session;
+    ExamScoring& scoring;
+    SheetComposer& composer;
+    RandomSource& random;
+};
+
+// A question as the sheet shows it.
+struct TDomandaMostrata {
+    bool inArchivio = false; // the archive has the question (else the number turns red)
+    bool inMaster = false;   // the master has it (else the number turns purple)
+    QString testo;
+    QString figura;
+};
+
+// One row of the summary page.
+struct TRigaRiepilogo {
+    int numero = 0;
+    QString testo;
+    QString figura; // empty: no figure
+    QString svolta; // "V", "F" or empty
+    bool segnalibro = false;
+};
+
+// How a sheet ended.
+struct TEsitoScheda {
+    int errori = 0;
+    QString esito;      // the verdict line, with the time-out words in front when time ran out
+    int numScheda = -1; // the sheet counter after the sheet, -1 when it could not be stored
+};
+
+// The timed sheet of the newer exam layout without its window: countdown, answers stored as they
+// are given, groups of ten, bookmarks, the summary and the end of the sheet. The sheet itself is
+// the session's ArrDomandeEsame; the current question is IndiceDomSim.
+class SchedaEsameModel {
+public:
+    static constexpr int NumSingleAsk = 10;    // questions per group
+    static constexpr int PassoRiepilogo = 195; // one summary row and its margin, in pixels
+    static constexpr int MaxDomande = 70;
+
+    explicit SchedaEsameModel(const TServiziEsame& servizi);
+
+    // Shuffles the mode's chapters, composes a new sheet, clears answers and bookmarks, shows
+    // question 1 and starts the countdown.
+    void AvviaSchedaEsame();
+
+    // --- Countdown ------------------------------------------------------------------------------------
+    // Minutes of a sheet: 2 in debug state 2, else the mode's exam time.
+    static int minutiScheda();
+    // "mm:ss" of the time left; "00:00" once the time is out.
+    QString testoCountdown() const;
+    // One second of the countdown: the text to show; sounds the cue through the last ten seconds and
+    // sets TempoScaduto when the text reaches "00:00".
+    QString tick();
+    bool countdownAttivo() const { return m_countdownAttivo; }
+
+    // --- Questions and groups -------------------------------------------------------------------------
+    // Moves to question NumDomanda (999: the first unanswered after the current one, else from the
+    // start) within 1..N and returns it.
+    int VisualizzaDomandaEsame(int NumDomanda);
+    QString svolta(int domanda) const;
+    bool risposta(int domanda) const { return !svolta(domanda).isEmpty(); }
+    int gruppoDi(int domanda) const { return (domanda - 1) / NumSingleAsk; } // 0-based
+    bool gruppoCompleto(int gruppo) const;
+    // The master text and figure of the current question, read from master and archive.
+    TDomandaMostrata LetturaDomandaDaDb();
+
+    // --- Answers --------------------------------------------------------------------------------------
+    // The answer a click on an answer button leaves: clicking the pressed one takes the answer back.
+    QString svoltaDopoClick(bool vero) const;
+    // The right answer of the current question ("V" or "F"; empty when the master lacks it).
+    QString svoltaGiusta();
+    // Records the answer ("V", "F" or empty) of the current question in the sheet and the archive,
+    // then moves on when auto-advance is on. False when a person's click came within the guard time
+    // of the previous one and was dropped; the automatic filling is not held back.
+    bool BtVeroFalsoClick(const QString& nuovaSvolta, bool automatica = false);
+    // Debug: the answer the automatic filling gives, mostly the right one.
+    QString svoltaAutomatica(bool soloGiuste);
+    int ContaSimEsame() const;
+
+    // --- Summary and bookmarks ------------------------------------------------------------------------
+    QList<TRigaRiepilogo> CaricaRiepilogo();
+    // "TERMINA ESAME" is allowed: the sheet is complete, or no answer is given yet, or the option
+    // that blocks incomplete sheets is off.
+    bool terminaAbilitato() const;
+    void SetDomBookFlag(int AIndice, bool AValue);
+    bool segnalibro(int domanda) const;
+    // Summary scrolling by whole rows; `range` is the largest scroll position.
+    static int scrollSu(int posizione) {
+        return qMax(0, ((posizione - PassoRiepilogo) / PassoRiepilogo) * PassoRiepilogo);
+    }
+    static int scrollGiu(int posizione, int range) {
+        return qMin(range, ((posizione + PassoRiepilogo) / PassoRiepilogo) * PassoRiepilogo);
+    }
+
+    // --- End of the sheet -----------------------------------------------------------------------------
+    // Stops the countdown, saves the archive, scores the sheet and appends it to the history.
+    TEsitoScheda TerminaSchedaEsame(bool PerTempo);
+    // Reads or raises the sheet counter; rwWrite also appends the sheet to the history.
+    int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk);
+    // The error review of the quiz form starts before its first wrong answer.
+    void PreparaCorrezione();
+    // Another sheet can still be drawn (outside the stick edition always).
+    bool nuovaSchedaPossibile();
+
+    int NumDomXSkd_Sim = 0;
+    int NumGroupsAsk = 0;
+    int IndiceDomSim = 1;
+    int TotaleSimSvolte = 0;
+    bool SchedaSimEsameCompletata = false;
+    bool TempoScaduto = false;
+    int SkdfFromShowAut = 0; // sheets ended since the program started
+    QDateTime NqSimEndTime;
+    QDateTime FInitialTime;
+
+private:
+    bool scriviRisposta(const QString& svolta);
+    bool locateArchivio(int domanda);
+    bool locateMaster(int idMaster);
+    QString testoMaster() const;
+
+    TServiziEsame m_servizi;
+    std::array<bool, MaxDomande + 1> m_DomBookFlag{};
+    bool m_countdownAttivo = false;
+    qint64 m_ultimoClick = -1; // tick of the last accepted answer click
+};

@@ -1,0 +1,121 @@
+#include "MenuFixture.h"
+
+#include "engine/ConteggioDomande.h"
+#include "shell/QuizFiles.h"
+#include "widgets/BadgeButton.h"
+#include "widgets/ExpanderPanel.h"
+#include "widgets/SmoothPanel.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class MainMenuTest : public MenuTest {
+protected:
+    // Student 1 again on a car master of `count` statements.
+    void reopenOnMaster(int count) {
+        ASSERT_TRUE(demoTree->rewriteMaster(mqAuto, count));
+        ASSERT_TRUE(session().CreaNuovoAllievo(1, mqAuto));
+        ASSERT_TRUE(session().ApriArchivioAllievo(1, true, mqAuto));
+    }
+    int countOf(int TConteggioDomande::*member) {
+        TConteggioDomande counts;
+        EXPECT_TRUE(ConteggioDomande(&archive(), counts, QDateTime::currentDateTime().addMonths(-6)));
+        return counts.*member;
+    }
+};
+
+TEST_F(MainMenuTest, KeysChooseNormalMixedAndBadgesShowTheCounts) {
+    InfoCustomAllievo.Cogn_Allievo = QStringLiteral("Rossi");
+    InfoCustomAllievo.Nome_Allievo = QStringLiteral("Anna");
+    answerTopic(QString(), QStringLiteral("Normali"), 3);
+    const int left = countOf(&TConteggioDomande::TotNormali) - 3;
+    TTipoSequenza kind = tsNulla;
+    TTipoOrdineSq order = toNulla;
+    EXPECT_EQ(chooseWithKeys({Qt::Key_1, Qt::Key_6, Qt::Key_Return}, kind, order), msNormali);
+    EXPECT_EQ(kind, tsNormale);
+    EXPECT_EQ(order, toMista);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(menu->baseButtons[0]->badge(), QString::number(left));
+    EXPECT_EQ(menu->SpMenu->caption(), QStringLiteral("Menu generale - Rossi Anna"));
+    EXPECT_EQ(menu->LbListato->text(), QStringLiteral("Listato: ") + DescrizioneModalita(mqAuto));
+}
+
+TEST_F(MainMenuTest, ExamButtonWaitsForTheRequiredNormalQuestions) {
+    reopenOnMaster(200);
+    Opzioni.Param_EBase.SetParameter(QStringLiteral("PPostBaseTypSimEs"), QStringLiteral("Normali"));
+    Opzioni.Param_EBase.SetParameter(QStringLiteral("PPostBaseDomSimEs"), QStringLiteral(" 120 "));
+    ASSERT_EQ(answerTopic(QString(), QStringLiteral("Normali"), 119), 119);
+    TTipoSequenza kind = tsNulla;
+    TTipoOrdineSq order = toNulla;
+    EXPECT_EQ(chooseWithKeys({Qt::Key_7, Qt::Key_1, Qt::Key_6, Qt::Key_Return}, kind, order), msNormali);
+    EXPECT_FALSE(menu->examButton->isEnabled());
+
+    answerTopic(QString(), QStringLiteral("Normali"), 120);
+    EXPECT_EQ(chooseWithKeys({Qt::Key_7, Qt::Key_Return}, kind, order), msEsame);
+    EXPECT_TRUE(menu->examButton->isEnabled());
+    EXPECT_EQ(kind, tsEsame);
+    EXPECT_EQ(order, toNulla);
+}
+
+TEST_F(MainMenuTest, EverythingDoneAndSheetLimitLocksTheMenu) {
+    answerTopic(QString(), QStringLiteral("Normali"));
+    answerTopic(QString(), QStringLiteral("Difficili"));
+    archive().First();
+    archive().Edit();
+    archive().FieldByName(QStringLiteral("Data")).SetAsString(QString::number(GetNumMaxFSchede(mqAuto)));
+    archive().Post();
+    TTipoSequenza kind = tsNulla;
+    TTipoOrdineSq order = toNulla;
+    whileModal(
+        [this] {
+            EXPECT_TRUE(menu->EpBase->isLocked());
+            EXPECT_TRUE(menu->EpEsame->isLocked());
+            EXPECT_TRUE(menu->EpMultimedia->isLocked());
+            EXPECT_TRUE(menu->LbGroupEp->text().contains(QStringLiteral("Domande esaurite.")));
+            releaseKey(menu.get(), Qt::Key_1); // a locked panel offers nothing
+            EXPECT_EQ(menu->menu.OutMenuSs, msNone);
+            releaseKey(menu.get(), Qt::Key_Escape);
+        },
+        [&] { SelezioneMenuGenerale(kind, order); });
+    EXPECT_EQ(kind, tsNulla);
+}
+
+TEST_F(MainMenuTest, SchoolLogOutSavesTheLastAnswerAndClosesTheFiles) {
+    ASSERT_EQ(answerTopic(QString(), QStringLiteral("Errori"), 1, false), 1);
+    const int idMaster = [this] {
+        archive().First();
+        return archive().FieldByName(QStringLiteral("IdMaster")).AsInteger();
+    }();
+    TTipoSequenza kind = tsNulla;
+    TTipoOrdineSq order = toNulla;
+    EXPECT_EQ(chooseWithKeys({Qt::Key_Escape}, kind, order), msNone);
+    EXPECT_FALSE(ArchivioAllievoAperto);
+    EXPECT_FALSE(archive().Active());
+
+    ClientDataSet onDisk;
+    ASSERT_TRUE(onDisk.LoadFromFile(GetNameArkAllievo(1))) << onDisk.ErrorString().toStdString();
+    ASSERT_TRUE(onDisk.Locate(QStringLiteral("IdMaster"), idMaster));
+    EXPECT_FALSE(onDisk.FieldByName(QStringLiteral("dtErrori")).IsNull());
+    EXPECT_FALSE(onDisk.FieldByName(QStringLiteral("rsErrori")).AsBoolean());
+}
+
+TEST_F(MainMenuTest, HomeExitClosesTheQuizFormAndReturnsNone) {
+    OperateMode = omVtHome;
+    boxes.pushAnswer(QStringLiteral("Si"));
+    TTipoSequenza kind = tsNulla;
+    TTipoOrdineSq order = toNulla;
+    whileModal(
+        [this] {
+            EXPECT_EQ(menu->BtLogOut->text(), QStringLiteral("Uscita"));
+            releaseKey(menu.get(), Qt::Key_Escape);
+        },
+        [&] { EXPECT_EQ(SelezioneMenuGenerale(kind, order), msNone); });
+    ASSERT_EQ(boxes.shownDialogs().size(), 1);
+    EXPECT_EQ(boxes.shownDialogs()[0].caption, QStringLiteral("Uscita da Vantorigo"));
+    EXPECT_TRUE(ArchivioAllievoAperto); // the home edition leaves its files to the program's end
+    EXPECT_TRUE(boxes.problems().isEmpty()) << boxes.problems().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
