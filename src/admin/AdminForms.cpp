@@ -3,6 +3,7 @@
 #include "admin/Backup.h"
 #include "admin/FormOpzioni.h"
 #include "admin/Update.h"
+#include "engine/FormSimVr.h"
 #include "shell/FormsRegistry.h"
 #include "shell/LoginLinks.h"
 
@@ -10,7 +11,13 @@
 #include <QStackedWidget>
 
 void registerAdminForms() {
-    formsRegistry().setFactory(LongLivedForm::Opzioni, [] { return new TFormOpzioni; });
+    formsRegistry().setFactory(LongLivedForm::Opzioni, [] {
+        auto* form = new TFormOpzioni;
+        // The quiz form, created before it, opens the options window from its program menu.
+        if (FormSimVr)
+            FormSimVr->hooks.mostraOpzioni = [] { FormOpzioni->ShowModal(); };
+        return form;
+    });
 
     LoginLinks& links = loginLinks();
     links.prepareServer = [] {

@@ -53,8 +53,8 @@ bool folderExists(const QString& path) {
 
 // Multimedia lessons belong to the car and moped licences, not to the professional ones.
 bool multimediaAllowed(TModalitaQuiz mode) {
-    const bool professional = (mode >= mqSuperC1 && mode <= mqSuperDx) || (mode >= mqOld1M && mode <= mqCqc5B) ||
-                              mode == mqCapB;
+    const bool professional =
+        (mode >= mqSuperC1 && mode <= mqSuperDx) || (mode >= mqOld1M && mode <= mqCqc5B) || mode == mqCapB;
     return !professional;
 }
 
@@ -201,11 +201,11 @@ void TFormMenu::syncView() {
     const bool examGreyed = !menu.exam.enabled;
     EpEsame->setCaptionColors(colorFromBgr(examGreyed ? 8699308 : 3954500),
                               colorFromBgr(examGreyed ? 10930365 : 5997672));
-    LbGroupEp->setText(menu.esauriteShown ? QStringLiteral("<FONT size=\"20\" face=\"Arial\"><B><P align=\"center\">") +
-                                                QStringLiteral("<BR>").repeated(6) +
-                                                tableText(Txt::DomandeEsaurite, IdLingua) +
-                                                QStringLiteral("</P></B></FONT>")
-                                          : QString());
+    LbGroupEp->setText(menu.esauriteShown
+                           ? QStringLiteral("<FONT size=\"20\" face=\"Arial\"><B><P align=\"center\">") +
+                                 QStringLiteral("<BR>").repeated(6) + tableText(Txt::DomandeEsaurite, IdLingua) +
+                                 QStringLiteral("</P></B></FONT>")
+                           : QString());
     BtOk->setEnabled(menu.okEnabled);
     QPalette palette = BtOk->palette();
     palette.setColor(QPalette::ButtonText, colorFromBgr(menu.okEnabled ? 1067683 : 7974634));
@@ -259,16 +259,18 @@ void TFormMenu::FormShow() {
     menu.beginShow();
     if (QApplication::instance())
         rkTools.HideBalloonTip();
-    WriteLog({}, 5, QStringLiteral("TFormMenu.FormShow() > Show form del Menu principale - ModalitàQuiz: ") +
-                        enumName(ModoQuiz));
+    WriteLog({}, 5,
+             QStringLiteral("TFormMenu.FormShow() > Show form del Menu principale - ModalitàQuiz: ") +
+                 enumName(ModoQuiz));
     numMaxSkede = GetNumMaxFSchede(ModoQuiz);
 
     menu.stickEdition = OperateMode == omCustomKey;
     const bool mediaFolders = folderExists(PathCrs) || folderExists(PathVid);
     menu.mediaPresent = mediaFolders;
     menu.ordineArgomento = option(Opzioni.Param_EBase, "POrdineArgomento");
-    const MenuModel::ExamConstraint constraint = MenuModel::constraintFor(
-        OperateMode, option(Opzioni.Param_EBase, "PPostBaseTypSimEs"), option(Opzioni.Param_EBase, "PPostBaseDomSimEs"));
+    const MenuModel::ExamConstraint constraint =
+        MenuModel::constraintFor(OperateMode, option(Opzioni.Param_EBase, "PPostBaseTypSimEs"),
+                                 option(Opzioni.Param_EBase, "PPostBaseDomSimEs"));
     LeggiDomandeRimanenti(constraint.base, constraint.minDomande, numMaxSkede);
 
     IndexCnt = VerificaContenuti(false, false) ? 5 : 4;
@@ -310,16 +312,18 @@ void TFormMenu::LeggiDomandeRimanenti(TTipoSequenza TipoBase, int MinDomande, in
             return;
         counted = true;
     }
-    WriteLog({}, 5, QStringLiteral("TFormMenu.LeggiDomandeRimanenti > Conteggio domande in archivio = ") +
-                        (counted ? QStringLiteral("True") : QStringLiteral("False")));
+    WriteLog({}, 5,
+             QStringLiteral("TFormMenu.LeggiDomandeRimanenti > Conteggio domande in archivio = ") +
+                 (counted ? QStringLiteral("True") : QStringLiteral("False")));
 }
 
 void TFormMenu::SettaLinguaggio(int NuovaLingua) {
     if (NuovaLingua == IdLingua)
         return;
-    WriteLog({}, 5, QStringLiteral("TFormMenu.SettaLinguaggio() > Cambia lingua corrente [%1] in [%2]")
-                        .arg(IdLingua)
-                        .arg(NuovaLingua));
+    WriteLog({}, 5,
+             QStringLiteral("TFormMenu.SettaLinguaggio() > Cambia lingua corrente [%1] in [%2]")
+                 .arg(IdLingua)
+                 .arg(NuovaLingua));
     IdLingua = NuovaLingua;
     AggiornaTesti();
 }
@@ -496,7 +500,8 @@ void TFormMenu::BtRisultatiClick() {
 void TFormMenu::BtGuidaClick() {
     hideBalloon();
     const QString name = QStringLiteral("Vantorigo.pdf");
-    QString file = QDir(rkTools.GetAllUsersComDocDataPath()).filePath(QStringLiteral("Vudedeza ULMO/Vantorigo home/Guide/") + name);
+    QString file = QDir(rkTools.GetAllUsersComDocDataPath())
+                       .filePath(QStringLiteral("Vudedeza ULMO/Vantorigo home/Guide/") + name);
     if (!QFileInfo::exists(file))
         file = PathPrg + name;
     if (QFileInfo::exists(file))
@@ -532,9 +537,9 @@ TMenuSelected SelezioneMenuGenerale(TTipoSequenza& TipoSeq, TTipoOrdineSq& TipoO
         WriteLog({}, 2,
                  QStringLiteral("UfMenu/SelezioneMenuGenerale() > Errore durante l'apertura form Menu") + context +
                      QStringLiteral(" - ") + message);
-        rkTools.vTShowMessage(FormMenu, {QStringLiteral("È avvenuto un errore durante l'apertura della finestra del menu."),
-                                         QStringLiteral("UfMenu/SelezioneMenuGenerale()") + context +
-                                             QStringLiteral(" - ") + message});
+        rkTools.vTShowMessage(
+            FormMenu, {QStringLiteral("È avvenuto un errore durante l'apertura della finestra del menu."),
+                       QStringLiteral("UfMenu/SelezioneMenuGenerale()") + context + QStringLiteral(" - ") + message});
         if (FormMenu)
             result = FormMenu->menu.OutMenuSs;
     }

@@ -1,9 +1,9 @@
 #include "engine/FormSimVr.h"
 
+#include "engine/Filtri.h"
 #include "engine/FormArgomenti.h"
 #include "engine/FormMenu.h"
 #include "engine/FormSchedaEsame.h"
-#include "engine/Filtri.h"
 #include "platform/Clock.h"
 #include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
@@ -39,7 +39,7 @@ QString option(const TOptionGroup& group, const char* name) {
 
 TTipoOrdineSq topicOrderFromOptions() {
     return option(Opzioni.Param_EBase, "POrdineArgomento") == QLatin1String("Mista") ? toArgomentoMista
-                                                                                      : toArgSequenziale;
+                                                                                     : toArgSequenziale;
 }
 
 constexpr TTipoSequenza kGeneraleKinds[5] = {tsNormale, tsDifficile, tsEsame, tsDubbia, tsErrore};
@@ -139,8 +139,7 @@ void TFormSimVr::FormActivate() {
         const bool exists = QFileInfo::exists(GetNameArkAllievo(CodiceAllievo));
         const bool created = exists || m_session.CreaNuovoAllievo(CodiceAllievo, ModoQuiz);
         if (created) {
-            ArchivioAllievoAperto =
-                m_session.ApriArchivioAllievo(CodiceAllievo, OperateMode != omCustomKey, ModoQuiz);
+            ArchivioAllievoAperto = m_session.ApriArchivioAllievo(CodiceAllievo, OperateMode != omCustomKey, ModoQuiz);
         } else {
             MessageDialog box(this, QStringLiteral("Archivio domande nuovi quiz"),
                               QStringLiteral("Il database dell'allievo n.") + TrkToolsText::PadL0(CodiceAllievo, 4) +
@@ -181,9 +180,9 @@ QString TFormSimVr::captionSequenza(TTipoSequenza kind) const {
     default:
         break;
     }
-    const Txt order = TipoOrdineSq == toArgomentoMista    ? Txt::PerArgomento
+    const Txt order = TipoOrdineSq == toArgomentoMista   ? Txt::PerArgomento
                       : TipoOrdineSq == toArgSequenziale ? Txt::Sequenziali
-                                                          : Txt::Miste;
+                                                         : Txt::Miste;
     return tableText(row, IdLingua) + QLatin1Char(' ') + tableText(order, IdLingua);
 }
 
@@ -222,11 +221,12 @@ void TFormSimVr::PulisciInterfaccia() {
     if (ordering)
         setMenuLook(MenuOrdinamento, true);
     const TLinguaggioId comment = InfoCustomAllievo.LinguaCommnt;
-    const bool switchShown = comment != InfoCustomAllievo.LinguaTxtDom && comment < LiNoAudio && ModoQuiz != mqCig &&
-                             ModoQuiz != mqCapB;
-    LbSwitchLng->setText(switchShown ? QStringLiteral("> ") +
-                                           NomiLingue[qBound(0, int(InfoCustomAllievo.LinguaTxtDom), 3)][comment].toString()
-                                     : QStringLiteral(" "));
+    const bool switchShown =
+        comment != InfoCustomAllievo.LinguaTxtDom && comment < LiNoAudio && ModoQuiz != mqCig && ModoQuiz != mqCapB;
+    LbSwitchLng->setText(switchShown
+                             ? QStringLiteral("> ") +
+                                   NomiLingue[qBound(0, int(InfoCustomAllievo.LinguaTxtDom), 3)][comment].toString()
+                             : QStringLiteral(" "));
     QCoreApplication::processEvents();
 }
 
@@ -314,8 +314,9 @@ void TFormSimVr::BtMenuClick() {
 }
 
 void TFormSimVr::GotoMenuGenerale() {
-    WriteLog({}, 5, QStringLiteral("TFormSimVr.GotoMenuGenerale() > Chiamata al menu generale - ModalitàQuiz: ") +
-                        enumName(ModoQuiz));
+    WriteLog({}, 5,
+             QStringLiteral("TFormSimVr.GotoMenuGenerale() > Chiamata al menu generale - ModalitàQuiz: ") +
+                 enumName(ModoQuiz));
     TTipoSequenza kind = tsNulla;
     TTipoOrdineSq order = toMista;
     const TMenuSelected choice = SelezioneMenuGenerale(kind, order);
@@ -363,11 +364,12 @@ void TFormSimVr::GotoMenuGenerale() {
 
 void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
     if (!ArchivioAllievoAperto) {
-        WriteLog({}, 2, QStringLiteral("TFormSimVr.CaricaDomanda() > Archivio dell'allievo ") +
-                            TrkToolsText::PadL0(codice, 4) + QStringLiteral(" non accessibile."));
-        rkTools.vTShowMessage(this, {QStringLiteral("È avvenuto un errore durante l'accesso all'archivio dell'allievo."),
-                                     QStringLiteral("TFormSimVr.CaricaDomanda() - Allievo: ") +
-                                         TrkToolsText::PadL0(codice, 4)});
+        WriteLog({}, 2,
+                 QStringLiteral("TFormSimVr.CaricaDomanda() > Archivio dell'allievo ") +
+                     TrkToolsText::PadL0(codice, 4) + QStringLiteral(" non accessibile."));
+        rkTools.vTShowMessage(
+            this, {QStringLiteral("È avvenuto un errore durante l'accesso all'archivio dell'allievo."),
+                   QStringLiteral("TFormSimVr.CaricaDomanda() - Allievo: ") + TrkToolsText::PadL0(codice, 4)});
         return;
     }
     TipoSequenza = kind;
@@ -416,8 +418,9 @@ void TFormSimVr::mostraPrimaDomanda() {
         testo = master.FieldByName(QStringLiteral("Testo")).AsString();
     MemoDom->setPlainText(testo);
     const int figura = master.FieldByName(QStringLiteral("Figura")).AsString().trimmed().toInt();
-    if (figura > 0 && FormLogin && FormLogin->JfPkgSignal) {
-        if (TJfPkgImagesImage* image = FormLogin->JfPkgSignal->Images()->FindId(figura)) {
+    TJfPkgImages* signs = FindPkgImages(QStringLiteral("Signal"));
+    if (figura > 0 && signs) {
+        if (TJfPkgImagesImage* image = signs->Images()->FindId(figura)) {
             const QImage picture = image->Picture();
             if (!picture.isNull())
                 FiDomFigura->setPixmap(QPixmap::fromImage(picture).scaled(FiDomFigura->size(), Qt::KeepAspectRatio,
@@ -425,7 +428,8 @@ void TFormSimVr::mostraPrimaDomanda() {
         }
     }
     LbInfoQuiz->setText(tableText(Txt::Allievo, IdLingua) + InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
-                        InfoCustomAllievo.Nome_Allievo + QStringLiteral("   %1 / %2").arg(1).arg(archive->RecordCount()));
+                        InfoCustomAllievo.Nome_Allievo +
+                        QStringLiteral("   %1 / %2").arg(1).arg(archive->RecordCount()));
 }
 
 void TFormSimVr::LogOutAllievo(QString& context) {
@@ -461,12 +465,13 @@ bool TFormSimVr::FormCloseQuery() {
         m_session.SaveDatabaseAllievo();
     const QString body = QStringLiteral("<FONT size=\"1\"><hr><br></FONT><FONT size=\"11\"><P align=\"right\">") +
                          tableText(Txt::TerminareEsercitazione, IdLingua) + QStringLiteral(" </P></FONT>");
-    MessageDialog box(FormLogin ? static_cast<QWidget*>(FormLogin) : this,
-                      tableText(Txt::UscitaDaVantorigo, IdLingua), body, Qt::AlignCenter,
+    MessageDialog box(FormLogin ? static_cast<QWidget*>(FormLogin) : this, tableText(Txt::UscitaDaVantorigo, IdLingua),
+                      body, Qt::AlignCenter,
                       {{tableText(Txt::Si, IdLingua), 1}, {tableText(Txt::No, IdLingua), MessageDialog::CancelResult}});
     const bool canClose = box.run() == 1;
-    WriteLog({}, 5, QStringLiteral("TFormSimVr.FormCloseQuery() > CloseQuery form esercitazioni - CanClose: ") +
-                        (canClose ? QStringLiteral("True") : QStringLiteral("False")));
+    WriteLog({}, 5,
+             QStringLiteral("TFormSimVr.FormCloseQuery() > CloseQuery form esercitazioni - CanClose: ") +
+                 (canClose ? QStringLiteral("True") : QStringLiteral("False")));
     if (!canClose && (OperateMode == omVtHome || OperateMode == omCustomKey))
         QTimer::singleShot(0, this, &TFormSimVr::GotoMenuGenerale);
     return canClose;

@@ -125,7 +125,7 @@ void TFormSimVr::buildComponents() {
     BtLibro = functionButton(SpAddHelp, "BtLibro");
     JfL_DATAORA = new QLabel(SpAddHelp);
     JfL_DATAORA->setObjectName(QStringLiteral("JfL_DATAORA"));
-    JfL_DATAORA->setStyleSheet(QStringLiteral("font: 10pt 'Arial'; color: rgb(68, 87, 60);"));
+    JfL_DATAORA->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial'; color: white;"));
     SpDomEsame = panel(PnRight, "SpDomEsame");
     BtNuovaSchedaEsame = functionButton(SpDomEsame, "BtNuovaSchedaEsame");
     BtErrorSimPre = functionButton(SpDomEsame, "BtErrorSimPre");
@@ -158,14 +158,13 @@ void TFormSimVr::buildMenus() {
             ++index;
         }
         menu->setToolTipsVisible(true);
-        button->setMenu(menu);
+        // The list opens on the button's click, so that whoever watches the click hears it.
+        connect(button, &QPushButton::clicked, menu,
+                [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
         button->setProperty("captions", captions);
         setMenuItem(button, 0);
         setMenuLook(button, false);
     };
-    build(MenuOrdinamento, "MenuOrdinamento",
-          {{"ARGOMENTO", "Sequenza domande per argomenti "}, {"ORDINE MISTO", "Sequenza di domande casuale"}},
-          [this](int index) { MenuOrdinamentoItemClick(index); });
     build(MenuGenerale, "MenuGenerale",
           {{"NORMALI", "Esercitazione su tutte le domande con aiuti e commenti agli errori"},
            {"DIFFICILI", "Domande ordinate per indice di difficoltà, a partire dalle più difficili"},
@@ -173,6 +172,9 @@ void TFormSimVr::buildMenus() {
            {"DUBBIE", "Riproposizione delle domande con risposte \"dubbie\" (tasto ?)"},
            {"ERRORI", "Riproposizione delle domande sbagliate, fino a che la risposta non è OK"}},
           [this](int index) { MenuGeneraleItemChange(MenuGenerale->property("item").toInt(), index); });
+    build(MenuOrdinamento, "MenuOrdinamento",
+          {{"ARGOMENTO", "Sequenza domande per argomenti "}, {"ORDINE MISTO", "Sequenza di domande casuale"}},
+          [this](int index) { MenuOrdinamentoItemClick(index); });
     build(MenuProgram, "MenuProgram", {{"OPZIONI", "Impostazioni"}, {"USCITA", "Termina il programma"}},
           [this](int index) { MenuProgramItemClick(index); });
 }
@@ -182,14 +184,14 @@ void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
         setGeometry(FormLogin->geometry());
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(QRect(screen->geometry().topLeft(), QSize(layoutWidth(Modo), 768)));
-    const bool internalMenu = Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PEnableMenuInterno")) ==
-                              QLatin1String("Abilitata");
+    const bool internalMenu =
+        Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PEnableMenuInterno")) == QLatin1String("Abilitata");
     const int top = internalMenu ? 3 : 64;
     PanelTop->setGeometry(0, 0, width(), top);
     SpMenu->setVisible(!internalMenu);
     SpMenu->setGeometry(8, 6, width() - 16, 52);
     int x = 12;
-    for (QPushButton* menu : {MenuOrdinamento, MenuGenerale, MenuProgram}) {
+    for (QPushButton* menu : {MenuGenerale, MenuOrdinamento, MenuProgram}) {
         menu->adjustSize();
         menu->move(x, 4);
         x += menu->width() + 24;
@@ -253,7 +255,8 @@ void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
     BtLibro->move(216, by);
     BtVideo->move(BtLibro->x() + 113, by);
     BtCorrErrLib->setEnabled(BtLibro->isEnabled());
-    JfL_DATAORA->setGeometry(SpAddHelp->width() - 260, by + 8, 250, 24);
+    // The clock sits in the caption bar, where the buttons leave it room in every layout.
+    JfL_DATAORA->setGeometry(SpAddHelp->width() - 270, 5, 256, 24);
     JfL_DATAORA->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     ImpostaTestiLingua();

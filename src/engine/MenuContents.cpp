@@ -36,5 +36,6 @@ QString contentsNotice(bool book, bool photo, bool audio, int idLingua) {
         which = QStringLiteral("book");
     else
         return tableText(Txt::NessunContenutoMultimediale, idLingua);
-    return tableText(Txt::ContenutiMultimediali, idLingua) + which + tableText(Txt::GiaInstallatiEDisponibili, idLingua);
+    return tableText(Txt::ContenutiMultimediali, idLingua) + which +
+           tableText(Txt::GiaInstallatiEDisponibili, idLingua);
 }

@@ -114,8 +114,8 @@ void MenuModel::AzzeraSelezione() {
 }
 
 void MenuModel::AbilitaBtOk() {
-    const bool basic = OutmenuTs == tsNormale || OutmenuTs == tsDifficile || OutmenuTs == tsDubbia ||
-                       OutmenuTs == tsErrore;
+    const bool basic =
+        OutmenuTs == tsNormale || OutmenuTs == tsDifficile || OutmenuTs == tsDubbia || OutmenuTs == tsErrore;
     okEnabled = OutMenuSs != msNone && (!basic || OutMenuOs != toNulla);
 }
 

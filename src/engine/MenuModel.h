@@ -43,7 +43,7 @@ public:
     TTipoSequenza OutmenuTs = tsNulla;
     TTipoOrdineSq OutMenuOs = toNulla;
 
-    std::array<Look, 4> base; // NORMALI, DIFFICILI, DUBBIE, ERRORI
+    std::array<Look, 4> base;  // NORMALI, DIFFICILI, DUBBIE, ERRORI
     std::array<Look, 2> order; // ARGOMENTI, MISTO
     Look exam;
     std::array<Look, 2> multimedia; // INCROCI, VIDEO

@@ -37,8 +37,7 @@ const GeneralOption kGeneralOptions[] = {
     {TOptionGroupId::Base, "POrdineArgomento", "Tipo di progressione nell'ordinamento per argomento: %1"},
     {TOptionGroupId::Base, "PAutoAudioPlayBase", "Riproduzione automatica dell'audio nelle esercitazioni di base: %1"},
     {TOptionGroupId::Base, "PAutoAudioPlaySimEs", "Riproduzione automatica dell'audio nella simulazione esame: %1"},
-    {TOptionGroupId::Base, "PAutoAvanzaAllaRisposta",
-     "Avanzamento automatico di domanda nella simulazione esame: %1"},
+    {TOptionGroupId::Base, "PAutoAvanzaAllaRisposta", "Avanzamento automatico di domanda nella simulazione esame: %1"},
     {TOptionGroupId::Base, "PStopVerificaSk", "Verifica errori quiz per schede nelle esercitazioni di base: %1"},
 };
 
@@ -62,8 +61,9 @@ void showLanguagePicture(QLabel* picture, int index) {
     static const char* codes[] = {"IT", "FR", "DE", "EN"};
     const bool noAudio = index < 0 || index > 3;
     picture->setText(noAudio ? QStringLiteral("—") : QLatin1String(codes[index]));
-    picture->setStyleSheet(QStringLiteral("font: bold 11pt 'Arial'; color: white; border-radius: 6px; background: %1;")
-                               .arg(noAudio ? QStringLiteral("rgb(150, 150, 150)") : QStringLiteral("rgb(53, 86, 41)")));
+    picture->setStyleSheet(
+        QStringLiteral("font: bold 11pt 'Arial'; color: white; border-radius: 6px; background: %1;")
+            .arg(noAudio ? QStringLiteral("rgb(150, 150, 150)") : QStringLiteral("rgb(53, 86, 41)")));
 }
 
 QLabel* link(QWidget* parent, const char* name) {
@@ -358,8 +358,8 @@ void MenuOptionsPanel::BtOpzOkClick() {
         Opzioni.RW_Opzioni(ofmRead, sender);
         for (int i = 0; i < ParamListOpzGen.size(); ++i) {
             const GeneralOption& line = kGeneralOptions[i];
-            Opzioni.group(line.group).SetParameter(QLatin1String(line.parameter),
-                                                   ParamListOpzGen[i]->property("word").toString());
+            Opzioni.group(line.group)
+                .SetParameter(QLatin1String(line.parameter), ParamListOpzGen[i]->property("word").toString());
         }
         Opzioni.RW_Opzioni(ofmWrite, sender);
     }

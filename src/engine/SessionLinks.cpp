@@ -1,6 +1,6 @@
 #include "engine/SessionLinks.h"
 
-#include "engine/FormMenu.h"
+#include "engine/FormSimVr.h"
 #include "engine/QuizSession.h"
 #include "shell/FormLogin.h"
 #include "shell/Globals.h"
@@ -27,14 +27,8 @@ void linkSessionToLogin(QuizSession& session) {
         return session.CreaNuovoAllievo(codice, mode);
     };
     services.gotoMenuGenerale = [] {
-        if (!FormMenu)
-            return;
-        // The quiz form will run the chosen sequence and come back to the menu; until it does,
-        // any answer of the menu ends the student's session as "Log OUT" does.
-        TTipoSequenza tipoSeq = tsNormale;
-        TTipoOrdineSq tipoOrd = {};
-        SelezioneMenuGenerale(tipoSeq, tipoOrd);
-        ArchivioAllievoAperto = false;
+        if (FormSimVr)
+            FormSimVr->GotoMenuGenerale();
     };
 }
 

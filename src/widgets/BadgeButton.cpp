@@ -60,8 +60,7 @@ void BadgeButton::paintEvent(QPaintEvent*) {
     QRectF textArea = area.adjusted(6, 0, -6, 0);
     if (m_badgeVisible && !m_badge.isEmpty()) {
         const qreal badgeWidth = std::max(badgeSize, badgeSize * 0.45 * m_badge.size());
-        const QRectF badgeRect(area.right() - badgeWidth - 6, area.center().y() - badgeSize / 2, badgeWidth,
-                               badgeSize);
+        const QRectF badgeRect(area.right() - badgeWidth - 6, area.center().y() - badgeSize / 2, badgeWidth, badgeSize);
         painter.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
         painter.setBrush(m_badge == QLatin1String("0") ? QColor(150, 150, 150) : QColor(200, 40, 30));
         painter.drawRoundedRect(badgeRect, badgeSize / 2, badgeSize / 2);

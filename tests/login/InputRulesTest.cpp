@@ -28,10 +28,14 @@ protected:
     InputRulesTest() {
         registerEngineForms();
         loginLinks().clickUnlockCommento = [this] { ++unlocks; };
-        saveSettings();
+        // The quiz form shows its top menus only when they are not reached through the main menu.
+        saveSettings([] {
+            Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PEnableMenuInterno"), QStringLiteral("Disabilitata"));
+        });
         startLogin();
         quiz.resize(400, 300);
         quiz.MenuGenerale->setGeometry(10, 10, 120, 30);
+        ArchivioAllievoAperto = true; // the quiz form's menus answer only while a student's archive is open
         quiz.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&quiz));
         quiz.installEventFilter(&onQuiz);

@@ -69,6 +69,7 @@ TEST_F(MainMenuTest, EverythingDoneAndSheetLimitLocksTheMenu) {
     TTipoSequenza kind = tsNulla;
     TTipoOrdineSq order = toNulla;
     whileModal(
+        menu.get(),
         [this] {
             EXPECT_TRUE(menu->EpBase->isLocked());
             EXPECT_TRUE(menu->EpEsame->isLocked());
@@ -107,6 +108,7 @@ TEST_F(MainMenuTest, HomeExitClosesTheQuizFormAndReturnsNone) {
     TTipoSequenza kind = tsNulla;
     TTipoOrdineSq order = toNulla;
     whileModal(
+        menu.get(),
         [this] {
             EXPECT_EQ(menu->BtLogOut->text(), QStringLiteral("Uscita"));
             releaseKey(menu.get(), Qt::Key_Escape);

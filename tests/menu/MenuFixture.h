@@ -68,9 +68,17 @@ protected:
         return marked;
     }
 
-    // Runs `whileShown` once the modal window shown by `show` is up.
-    static void whileModal(const std::function<void()>& whileShown, const std::function<void()>& show) {
-        QTimer::singleShot(0, whileShown);
+    // Runs `whileShown` once `window`, shown modally by `show`, is up.
+    static void whileModal(QWidget* window, const std::function<void()>& whileShown,
+                           const std::function<void()>& show) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (window->isVisible()) {
+                poll.stop();
+                whileShown();
+            }
+        });
+        poll.start(0);
         show();
     }
 
@@ -78,6 +86,7 @@ protected:
     TMenuSelected chooseWithKeys(const QList<int>& keys, TTipoSequenza& kind, TTipoOrdineSq& order) {
         TMenuSelected choice = msNone;
         whileModal(
+            menu.get(),
             [this, keys] {
                 for (int key : keys)
                     releaseKey(menu.get(), key);

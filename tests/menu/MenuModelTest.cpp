@@ -1,5 +1,5 @@
-#include "engine/ConteggioDomande.h"
 #include "engine/MenuModel.h"
+#include "engine/ConteggioDomande.h"
 
 #include <gtest/gtest.h>
 

@@ -36,17 +36,21 @@ TEST_F(QuizFormTest, LayoutFollowsScreenModeAndInternalMenu) {
 }
 
 TEST_F(QuizFormTest, MenuChoiceShowsTheFirstQuestionAndTheMenuButtonGoesBack) {
-    whileModal([this] {
-        for (int key : {Qt::Key_1, Qt::Key_6, Qt::Key_Return})
-            releaseKey(menu.get(), key);
-    }, [this] { simVr->GotoMenuGenerale(); });
+    whileModal(
+        menu.get(),
+        [this] {
+            for (int key : {Qt::Key_1, Qt::Key_6, Qt::Key_Return})
+                releaseKey(menu.get(), key);
+        },
+        [this] { simVr->GotoMenuGenerale(); });
     EXPECT_TRUE(simVr->isVisible());
     EXPECT_EQ(TipoSequenza, tsNormale);
     EXPECT_EQ(simVr->SpTxtQuiz->caption(), QStringLiteral("Domande normali miste"));
     EXPECT_FALSE(simVr->MemoDom->toPlainText().trimmed().isEmpty());
     EXPECT_EQ(simVr->ProgressivoDomanda, 1);
 
-    whileModal([this] { releaseKey(menu.get(), Qt::Key_Escape); }, [this] { simVr->BtMenu->click(); });
+    whileModal(
+        menu.get(), [this] { releaseKey(menu.get(), Qt::Key_Escape); }, [this] { simVr->BtMenu->click(); });
     EXPECT_FALSE(simVr->isVisible());
     EXPECT_FALSE(ArchivioAllievoAperto);
 }

@@ -99,9 +99,10 @@ TEST_F(FormArgomentiTest, PracticeEscConfirmsAndFullTopicIsNotSelectable) {
     TipoSequenza = tsNormale;
     TipoOrdineSq = toArgomentoMista;
     whileModal(
+        argomenti.get(),
         [this] {
-            EXPECT_EQ(argomenti->height(), TopicChooserModel::windowHeight(int(ArrArgomenti.size()),
-                                                                          TopicUse::Practice));
+            EXPECT_EQ(argomenti->height(),
+                      TopicChooserModel::windowHeight(int(ArrArgomenti.size()), TopicUse::Practice));
             EXPECT_FALSE(argomenti->ArkAnnulla->isVisible());
             argomenti->topicButtons[0]->click(); // all done: nothing happens
             argomenti->topicButtons[2]->click();
@@ -125,6 +126,7 @@ TEST_F(FormArgomentiTest, ResetUsePreselectsAndAnnullaCancels) {
     argomenti->TempTipoSeq = tsNormale;
     argomenti->TempStartSetArg = TTopicSet((1u << 1) | (1u << 2)); // topic 0 has nothing to erase
     whileModal(
+        argomenti.get(),
         [this] {
             EXPECT_TRUE(argomenti->ArkAnnulla->isVisible());
             EXPECT_EQ(argomenti->topicButtons[0]->color(), QColor(129, 142, 113));
@@ -143,6 +145,7 @@ TEST_F(FormArgomentiTest, StickUseWarnsAboveTheLimitButReturnsTheSum) {
     argomenti->TempTipoSeq = tsNormale;
     argomenti->TempDNflash = 1;
     whileModal(
+        argomenti.get(),
         [this] {
             argomenti->topicButtons[0]->click();
             argomenti->topicButtons[1]->click();
