@@ -25,6 +25,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -179,6 +181,9 @@ TFormMenu::TFormMenu() : TGlobalForm(FormMenu) {
 }
 
 void TFormMenu::ShowModal() {
+    // The menu opens in the middle of the screen, over the back form.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
     showModal(this);
 }
 
