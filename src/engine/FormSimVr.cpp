@@ -1,5 +1,6 @@
 #include "engine/FormSimVr.h"
 
+#include "engine/ExamDispatcher.h"
 #include "engine/Filtri.h"
 #include "engine/FormArgomenti.h"
 #include "engine/FormMenu.h"
@@ -44,9 +45,15 @@ TTipoOrdineSq topicOrderFromOptions() {
 
 constexpr TTipoSequenza kGeneraleKinds[5] = {tsNormale, tsDifficile, tsEsame, tsDubbia, tsErrore};
 
+// Taken once, so that every quiz form of a run draws from the same seed and no two runs repeat.
+quint32 semeDiProgramma() {
+    static const quint32 seed = quint32(platform::clock().now().toMSecsSinceEpoch());
+    return seed;
+}
+
 } // namespace
 
-TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr) {
+TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr), m_random(semeDiProgramma()) {
     setObjectName(QStringLiteral("FormSimVr"));
     setWindowOpacity(0);
     buildComponents();
@@ -388,6 +395,7 @@ void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
     filtri.abilitaStatistiche = [this] { BtStatistiche->setEnabled(true); };
     filtri.gotoMenuGenerale = [this] { GotoMenuGenerale(); };
     filtri.clearInterfaccia = [this] { ClearInterfaccia(); };
+    filtri.avviaSimulazioneEsame = [this] { avviaEsame(); };
     if (!PredisponiFiltri(m_session, filtri) || !isVisible())
         return;
     ProgressivoDomanda = 0;
@@ -399,6 +407,26 @@ void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
         mostraPrimaDomanda();
         ImpostaPannelloRisposte(ProgressivoDomanda > 0, true, TipoSequenza != tsEsame);
     }
+}
+
+void TFormSimVr::avviaEsame() {
+    // The sheet window is built after this form; it gets the exam services on the first exam.
+    if (FormSchedaEsame && FormSchedaEsame != m_schedaCollegata)
+        collegaSchedaEsame();
+    TDispatcherHooks dispatcher;
+    dispatcher.pulisciInterfaccia = [this] { PulisciInterfaccia(); };
+    dispatcher.gotoMenuGenerale = [this] { GotoMenuGenerale(); };
+    AvviaSimulazioneEsame(m_scoring, m_random, dispatcher);
+}
+
+void TFormSimVr::collegaSchedaEsame() {
+    THooksSchedaEsame hooks;
+    hooks.clearInterfaccia = [this] { ClearInterfaccia(); };
+    hooks.nomeAllievo = [] {
+        return InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') + InfoCustomAllievo.Nome_Allievo;
+    };
+    FormSchedaEsame->collega(TServiziEsame{m_session, m_scoring, m_composer, m_random}, std::move(hooks));
+    m_schedaCollegata = FormSchedaEsame;
 }
 
 void TFormSimVr::mostraPrimaDomanda() {

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "engine/QuizSession.h"
+#include "engine/RandomDraw.h"
+#include "engine/RandomSource.h"
+#include "engine/Scoring.h"
+#include "engine/SheetComposer.h"
 #include "shell/GlobalForm.h"
 #include "shell/Vocabulary.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -15,6 +20,7 @@ class QPushButton;
 class QTextBrowser;
 class QTimer;
 class SmoothPanel;
+class TFormSchedaEsame;
 class TFormSimVr;
 extern TFormSimVr* FormSimVr;
 
@@ -115,6 +121,8 @@ protected:
 
 private:
     void buildComponents();
+    void avviaEsame();
+    void collegaSchedaEsame();
     void buildMenus();
     void FormShow();
     void FormActivate();
@@ -127,5 +135,11 @@ private:
     QString captionSequenza(TTipoSequenza kind) const;
 
     QuizSession m_session;
+    // The exam services every exam window shares: one sheet, its scoring and one chance source.
+    SeededRandomSource m_random;
+    RandomDraw m_draw{m_random};
+    ExamScoring m_scoring{m_session};
+    SheetComposer m_composer{m_session, m_draw, m_scoring};
+    QPointer<TFormSchedaEsame> m_schedaCollegata;
     bool m_activating = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QDir>
 #include <QStorageInfo>
 
 namespace platform {
@@ -34,7 +35,11 @@ public:
     }
 
     qint64 freeBytes(const QString& folder) override {
-        const QStorageInfo storage(folder);
+        // A folder not made yet lives on the disk of its nearest existing parent.
+        QString existing = QDir::cleanPath(folder);
+        while (!existing.isEmpty() && !QFileInfo::exists(existing) && existing != QLatin1String("/"))
+            existing = QFileInfo(existing).absolutePath();
+        const QStorageInfo storage(existing);
         if (!storage.isValid() || !storage.isReady())
             return -1;
         return storage.bytesAvailable();

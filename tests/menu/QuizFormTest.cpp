@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 
+#include "engine/FormSchedaEsame.h"
 #include "shell/QuizFiles.h"
 #include "widgets/SmoothPanel.h"
 
@@ -88,6 +89,44 @@ TEST_F(QuizFormTest, CloseAsksAndNoKeepsTheForm) {
     EXPECT_TRUE(simVr->close());
     ASSERT_EQ(boxes.shownDialogs().size(), 2);
     EXPECT_EQ(boxes.shownDialogs()[0].caption, QStringLiteral("Uscita da Vantorigo"));
+}
+
+TEST_F(QuizFormTest, ExamChoiceOpensAComposedSheetAndComesBackToTheMenu) {
+    Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PEnableMenuInterno"), QStringLiteral("Disabilitata"));
+    auto sheet = std::make_unique<TFormSchedaEsame>();
+    int menus = 0;
+    int composed = 0;
+    bool sheetSeen = false;
+    // Each time a modal window comes up: the first menu chooses the exam, the sheet (once its
+    // countdown runs) is ended with "Uscita", and the menu it returns to logs out.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (menu->isVisible()) {
+            ++menus;
+            const QList<int> keys = menus == 1 ? QList<int>{Qt::Key_7, Qt::Key_Return} : QList<int>{Qt::Key_Escape};
+            for (int key : keys)
+                releaseKey(menu.get(), key);
+        } else if (sheet->isVisible() && sheet->TimerSim->isActive() && !sheetSeen) {
+            sheetSeen = true;
+            for (int q = 1; q <= 30; ++q)
+                composed += session().ArrDomandeEsame()[q].IdMaster > 0 ? 1 : 0;
+            boxes.pushAnswer(QStringLiteral("Uscita"));
+            sheet->Bt_FineSk->click();
+            sheet->BtConferma->click();
+        }
+    });
+    poll.start(0);
+    simVr->GotoMenuGenerale();
+    poll.stop();
+
+    EXPECT_TRUE(sheetSeen);
+    EXPECT_EQ(TipoSequenza, tsEsame);
+    EXPECT_EQ(composed, 30);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(menus, 2) << "back to the main menu after the sheet";
+    ASSERT_FALSE(boxes.shownDialogs().isEmpty());
+    EXPECT_TRUE(boxes.shownDialogs().front().buttons.contains(QStringLiteral("Uscita")));
+    EXPECT_TRUE(boxes.problems().isEmpty()) << boxes.problems().join('\n').toStdString();
 }
 
 } // namespace
