@@ -1,8 +1,10 @@
 #include "engine/SessionLinks.h"
 
+#include "engine/ConteggioDomande.h"
 #include "engine/FormSimVr.h"
 #include "engine/QuizSession.h"
 #include "shell/FormLogin.h"
+#include "shell/FrmDebug.h"
 #include "shell/Globals.h"
 #include "shell/LoginShell.h"
 #include "shell/MasterFiles.h"
@@ -30,6 +32,18 @@ void linkSessionToLogin(QuizSession& session) {
         if (FormSimVr)
             FormSimVr->GotoMenuGenerale();
     };
+
+    // The debug window shows the session's data sets and counts.
+    TDebugSources& debug = debugSources();
+    debug.master = [&session] { return &session.CdsMaster(); };
+    debug.archive = [&session] { return session.CdsAllievo(); };
+    debug.countQuestions = [](ClientDataSet& archive, const QDateTime& from) -> std::optional<TDebugCounts> {
+        TConteggioDomande c;
+        if (!ConteggioDomande(&archive, c, from))
+            return std::nullopt;
+        return TDebugCounts{c.TotNormali,  c.SvolteNormali, c.TotDifficili, c.SvolteDifficili, c.TotDubbie,
+                            c.TotErrori,   c.TotEsame,      c.SvolteEsame,  c.NumSchede};
+    };
 }
 
 void unlinkSessionFromLogin() {
@@ -39,4 +53,5 @@ void unlinkSessionFromLogin() {
     services.apriArchivioAllievo = {};
     services.creaNuovoAllievo = {};
     services.gotoMenuGenerale = {};
+    debugSources() = {};
 }
