@@ -58,6 +58,7 @@ TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr), m_random(semeDiProgramma()) {
     setWindowOpacity(0);
     buildComponents();
     buildMenus();
+    collegaPulsantiMedia();
     m_session.hooks.topicsLoaded = [] {
         if (FormArgomenti)
             FormArgomenti->CaricaBottoni();

@@ -39,6 +39,10 @@ public:
         std::function<void()> mostraVideo;
         std::function<void()> mostraIncroci;
         std::function<void()> mostraOpzioni;
+        // --- media windows (video, crossroads, textbook, results): filled by the results layer ---
+        // The results window, modal, opened with its entry context.
+        std::function<void(int entryContext)> mostraRisultati;
+        // --- end media windows ---
     };
     Hooks hooks;
 
@@ -121,6 +125,9 @@ protected:
 
 private:
     void buildComponents();
+    // --- media buttons (FormSimVrMedia.cpp) ---
+    void collegaPulsantiMedia();
+    // --- end media buttons ---
     void avviaEsame();
     void collegaSchedaEsame();
     void buildMenus();

@@ -1,0 +1,3 @@
+#include "engine/FormSimVr.h"
+
+void TFormSimVr::collegaPulsantiMedia() {}
