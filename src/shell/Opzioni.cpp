@@ -170,9 +170,12 @@ void TOpzioni::readKeys(const TXmlIni& ini) {
         case TSettingValue::CodiceInsegnante:
             schoolField(k.value) = readScrambled(ini, k);
             break;
-        case TSettingValue::OperateMode:
-            OperateMode = static_cast<TOperateModes>(ini.ReadInteger(Section, k.key, omStandAlone));
+        case TSettingValue::OperateMode: {
+            // A hand-edited number names no mode: the start treats it as a mode never set up.
+            const int mode = ini.ReadInteger(Section, k.key, omStandAlone);
+            OperateMode = mode >= omUdefined && mode <= omNoMessage ? static_cast<TOperateModes>(mode) : omUdefined;
             break;
+        }
         case TSettingValue::DataLastBackup:
             DataLastBackup = readDate(ini, k.key);
             break;

@@ -194,7 +194,9 @@ qint64 TrkToolsFiles::GetDiskFreeSpace(const QString& DriveLetter) {
         folder = QDir::currentPath();
     else if (letter <= QLatin1Char('Z'))
         folder = platform::PathMap::driveFolder(letter);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    // The system disk is there even before anything was stored on it; any other letter is a
+    // drive only while its folder exists.
+    if (folder.isEmpty() || (letter != QLatin1Char('C') && !QFileInfo(folder).isDir()))
         return -1;
     return platform::drives().freeBytes(folder);
 }

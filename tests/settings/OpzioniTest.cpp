@@ -110,6 +110,17 @@ TEST_F(SettingsTest, FirstStartWritesEveryKeyInOrderAndARewriteChangesNothing) {
     EXPECT_EQ(again.NumberStartApp, 2);
 }
 
+TEST_F(SettingsTest, AnOperatingModeOutsideTheKnownOnesIsUndefined) {
+    for (const char* stored : {"99", "-1"}) {
+        writeSettings(settingsFile(), {{"OperateMode", stored}});
+        opz.RW_Opzioni(ofmRead, "TFormLogin.FormShow");
+        EXPECT_EQ(OperateMode, omUdefined) << stored;
+    }
+    writeSettings(settingsFile(), {{"OperateMode", "8"}});
+    opz.RW_Opzioni(ofmRead, "TFormLogin.FormShow");
+    EXPECT_EQ(OperateMode, omNoMessage);
+}
+
 TEST_F(SettingsTest, ABadNumberStopsTheReadPassWhereItStands) {
     writeSettings(settingsFile(), {{"ModoDebug", "Avanzata"},
                                    {"OperateMode", "x"},

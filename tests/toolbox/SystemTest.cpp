@@ -153,9 +153,10 @@ TEST_F(ToolsSystem, ExitIntoTheInstaller) {
 TEST_F(ToolsSystem, DiskFreeSpaceOfADriveLetter) {
     ScopedFake<FakeDrives, platform::setDrives> drives;
     const QString c = platform::PathMap::driveFolder('C');
-    QDir().mkpath(c);
     drives.fake.free.insert(c, 123456789);
-    EXPECT_EQ(rkTools.GetDiskFreeSpace(" c:"), 123456789);
+    EXPECT_EQ(rkTools.GetDiskFreeSpace(" c:"), 123456789) << "the system disk, before its folder is made";
+    QDir().mkpath(c);
+    EXPECT_EQ(rkTools.GetDiskFreeSpace("C"), 123456789);
     EXPECT_EQ(rkTools.GetDiskFreeSpace("Q:\\"), -1) << "no such drive";
     EXPECT_EQ(rkTools.GetDiskFreeSpace("~"), -1);
 }

@@ -73,6 +73,9 @@ int composeSheet(const ComposeRequest& request, QTextStream& out, QTextStream& e
     const TArrDomandeEsame& sheet = session.ArrDomandeEsame();
     for (int q = 1; q <= GetNumDomXScheda(request.mode); ++q)
         out << q << ' ' << chapters.value(q - 1) << ' ' << sheet[q].IdMaster << ' ' << sheet[q].Blocco << '\n';
-    out << '\n' << QString(composer.reportComposizione()).remove(QLatin1Char('\r'));
+    QString report = QString(composer.reportComposizione()).remove(QLatin1Char('\r'));
+    if (!report.endsWith(QLatin1Char('\n')))
+        report += QLatin1Char('\n');
+    out << '\n' << report;
     return composer.SchedaCompleta() ? 0 : 1;
 }

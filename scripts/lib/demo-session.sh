@@ -1,0 +1,77 @@
+# Shared by the screenshot scripts: the real program on a fresh demo installation, on a virtual
+# 1366x768 display, driven with xdotool. Source it from a script, after scripts/env.sh:
+#   demo_session_display "$0" "$@"   re-runs the script under xvfb-run unless already there
+#   demo_session_build TARGET...      builds the program, the demo tool and TARGETs (unless VT_SKIP_BUILD)
+#   demo_session_start                lays out the demo in a temporary folder and starts the program
+#   demo_session_log                  the path of the run's log
+#   demo_session_login CODE           types a code in the login field and presses Return
+#   demo_session_shot FILE            saves the whole screen
+# The program runs in safe mode's opposite only inside the temporary folder: settings, log,
+# registry and drives all live there and go with it.
+# shellcheck shell=bash
+
+demo_session_display() { # script, args...
+    if [ -z "${VT_SCREENSHOT_DISPLAY:-}" ]; then
+        export VT_SCREENSHOT_DISPLAY=1
+        exec xvfb-run -a -s "-screen 0 1366x768x24" "$@"
+    fi
+}
+
+demo_session_build() { # extra targets...
+    [ -n "${VT_SKIP_BUILD:-}" ] && return 0
+    if [ ! -f "$VT_BUILD/build.ninja" ]; then
+        cmake -S "$VT_ROOT" -B "$VT_BUILD" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+    fi
+    cmake --build "$VT_BUILD" --target Vantorigo vt-demo "$@"
+}
+
+demo_session_stop() {
+    kill -TERM "$DEMO_PID" 2>/dev/null || return 0
+    # A window still waiting for an answer keeps the program from quitting: force it after 5 s.
+    for _ in $(seq 1 50); do
+        kill -0 "$DEMO_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$DEMO_PID" 2>/dev/null || true
+    wait "$DEMO_PID" 2>/dev/null || true
+}
+
+demo_session_log() { find "$DEMO_DIR/Program" -name '*.log' | head -n 1; }
+
+demo_session_start() {
+    DEMO_WORK="$(mktemp -d)"
+    DEMO_DIR="$DEMO_WORK/demo"
+    trap 'demo_session_stop; rm -rf "$DEMO_WORK"' EXIT
+    "$(find "$VT_BUILD/tools" -type f -name vt-demo -perm -u+x | head -n 1)" "$DEMO_DIR" >/dev/null
+    install -m 755 "$VT_BUILD/src/app/Vantorigo" "$DEMO_DIR/Program/Vantorigo"
+    unset VANTORIGO_MODE
+    export HOME="$DEMO_WORK/home" XDG_CONFIG_HOME="$DEMO_WORK/home/.config"
+    export XDG_DATA_HOME="$DEMO_WORK/home/.local/share" XDG_RUNTIME_DIR="$DEMO_WORK/runtime"
+    export VANTORIGO_ROOT="$DEMO_DIR/drives"
+    export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+    "$DEMO_DIR/Program/Vantorigo" &
+    DEMO_PID=$!
+    # Typing goes to the code field once the start is over and the field has the focus.
+    for _ in $(seq 1 200); do
+        grep -qs "End start application" "$(demo_session_log)" && break
+        sleep 0.1
+    done
+    sleep 2
+    # The start's notice of a machine without sound waits for its "Ok".
+    if [ "$(xdotool search --onlyvisible --class Vantorigo 2>/dev/null | wc -l)" -gt 1 ]; then
+        xdotool key Return
+        sleep 1
+    fi
+}
+
+demo_session_login() { # code
+    # The code field of the 1366x768 layout.
+    xdotool mousemove 575 698 click 1 key ctrl+a BackSpace
+    sleep 0.2
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+}
+
+demo_session_shot() { import -window root "$1"; }
