@@ -1,5 +1,6 @@
 #include "engine/ClipPlayback.h"
 
+#include "shell/Globals.h"
 #include "shell/IgnoraFileMancanti.h"
 #include "shell/Log.h"
 #include "shell/TrkTools.h"
@@ -29,7 +30,29 @@ void reportFailure(TVideoType type, const QString& file, const QString& error) {
                                                       QStringLiteral(" - ") + error});
 }
 
+void reportCrossroads(const QString& problem) {
+    const QString detail = QStringLiteral("Errore: Incroci animati quiz > ") + problem;
+    WriteLog(QString(), 2, QStringLiteral("TFormSimVr.PlayVideo() > ") + detail);
+    rkTools.vTShowMessage(nullptr, {QStringLiteral("Errore durante la visualizzazione della procedenza animata."),
+                                    QStringLiteral("TFormSimVr.PlayVideo() - ") + detail});
+}
+
 } // namespace
+
+void markCrossroads(TClipPlan& plan, const TCrossroadsTable& table) {
+    if (!table) {
+        plan.start = 0;
+        plan.end = 0;
+        reportCrossroads(QStringLiteral("Il database dbCross ") + PathCrs +
+                         QStringLiteral("rk_cross.cds non è aperto."));
+    } else if (!table(plan.number, plan.start, plan.end)) {
+        // Whatever the table left in the marks, the clip plays whole.
+        plan.start = 0;
+        plan.end = 0;
+        reportCrossroads(QStringLiteral("l'incrocio: ") + plan.number +
+                         QStringLiteral(" non è localizzabile nel dbCross."));
+    }
+}
 
 bool playClip(TVideoType type, const TClipPlan& plan, const TClipPlayer& player) {
     WriteLog(QString(), 5,

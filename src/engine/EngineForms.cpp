@@ -9,6 +9,9 @@
 #include "shell/FormsRegistry.h"
 #include "shell/LoginLinks.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QPushButton>
 
 void registerEngineForms() {
@@ -29,8 +32,18 @@ void registerEngineForms() {
         return FormSimVr && target && (target == FormSimVr->MenuGenerale || target == FormSimVr->MenuOrdinamento);
     };
     links.isQuizFormWindow = [](const QObject* target) { return FormSimVr && target == FormSimVr; };
+    // A press moves a correction on, except where it belongs to something else: an enabled button
+    // of the quiz form (the correction's "Video" and "Libro" act on it) or a modal window.
     links.clickUnlockCommento = [] {
-        if (FormSimVr)
-            FormSimVr->ClickUnlockCommento();
+        if (!FormSimVr)
+            return;
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != FormSimVr)
+            return;
+        const auto* button =
+            qobject_cast<const QAbstractButton*>(FormSimVr->childAt(FormSimVr->mapFromGlobal(QCursor::pos())));
+        if (button && button->isEnabled())
+            return;
+        FormSimVr->ClickUnlockCommento();
     };
 }

@@ -393,6 +393,7 @@ void TExercise::showCorrectionOf(bool right, bool commentoSuDubbia) {
         m_listener.scriviInfoDomanda(QStringLiteral("Risposta"), text(Txt::Risposta),
                                      text(Txt::ErroreInveceLaRisposta) + answer, QString());
     correction.foto1 = fieldText(master, "Foto1");
+    correction.figura = fieldText(master, "Figura").trimmed();
     correction.commento = fieldText(master, "Commento").trimmed();
     correction.fillCommentPanel = !(right && commentoSuDubbia);
     correction.videoVisible = !fieldText(master, "Video1").isEmpty() || explainVideoExists(master) || StatoDebug == 2;

@@ -53,6 +53,7 @@ struct TCorrection {
     QString commento; // trimmed, not yet formatted; empty when there is none
     bool fillCommentPanel = true;
     bool videoVisible = false; // lesson or explanation clip (the crossroads clip is the window's)
+    QString figura;            // as stored, for the crossroads clip
 };
 
 // What the quiz form does for the exercise. Every call has a harmless default, so a window

@@ -5,12 +5,15 @@
 #include "platform/PathMap.h"
 #include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
+#include "shell/FrmDebug.h"
 #include "shell/Globals.h"
 #include "shell/Log.h"
 #include "shell/Opzioni.h"
 #include "shell/TextTable.h"
 #include "shell/TrkTools.h"
 #include "widgets/MessageDialog.h"
+#include "widgets/PanelReflection.h"
+#include "widgets/SmoothPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +24,8 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -106,6 +111,11 @@ TFormSchedaEsame::TFormSchedaEsame() : TGlobalForm(FormSchedaEsame) {
     TimerSim = new QTimer(this);
     TimerSim->setInterval(1000);
     connect(TimerSim, &QTimer::timeout, this, &TFormSchedaEsame::TimerSimTimer);
+    TmFade = new QTimer(this);
+    TmFade->setInterval(10);
+    connect(TmFade, &QTimer::timeout, this, &TFormSchedaEsame::TmFadeTimer);
+    for (QLabel* label : {LbTimeSim, LbTimeRpl, LbQuiz})
+        label->installEventFilter(this);
     // One answer per tick, so a long run of sheets never deepens the stack.
     m_autoReply = new QTimer(this);
     m_autoReply->setInterval(10);
@@ -154,6 +164,9 @@ void TFormSchedaEsame::creaPaginaDomanda() {
     ImgIconaBm->setCheckable(true);
     ImgIconaBm->setFixedSize(40, 40);
     numberRow->addWidget(ImgIconaBm);
+    BtAudio = bottone(m_paginaDomanda, QStringLiteral("BtAudio"), QStringLiteral("Audio"));
+    BtAudio->setFixedHeight(40);
+    numberRow->addWidget(BtAudio);
     question->addLayout(numberRow);
     LbQuiz = etichetta(m_paginaDomanda, QStringLiteral("LbQuiz"));
     LbQuiz->setWordWrap(true);
@@ -206,6 +219,7 @@ void TFormSchedaEsame::creaPaginaDomanda() {
     connect(BtIndietro, &QPushButton::clicked, this, [this] { VisualizzaDomandaEsame(m_model->IndiceDomSim - 1); });
     connect(BtAvanti, &QPushButton::clicked, this, [this] { VisualizzaDomandaEsame(m_model->IndiceDomSim + 1); });
     connect(Bt_FineSk, &QPushButton::clicked, this, &TFormSchedaEsame::Bt_FineSkClick);
+    connect(BtAudio, &QPushButton::clicked, this, [this] { suonaDomanda(InfoCustomAllievo.LinguaCommnt); });
     connect(ImgIconaBm, &QPushButton::clicked, this, [this] {
         const int q = m_model->IndiceDomSim;
         m_model->SetDomBookFlag(q, !m_model->segnalibro(q));
@@ -312,7 +326,50 @@ void TFormSchedaEsame::showEvent(QShowEvent* event) {
         return;
     WriteLog(QString(), 5, Owner + QStringLiteral(".FormShow() > Show form simulazione esame AB"));
     ImpostaLayout();
+    // The sheet starts while the window fades in.
+    if (Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PImgsFormsFade")) == QLatin1String("Abilitata")) {
+        const bool minime =
+            Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PGraphPerform")) == QLatin1String("Minime");
+        m_passoFade = (minime ? 15 : 8) / 255.0;
+        setWindowOpacity(0);
+        TmFade->start();
+    } else {
+        setWindowOpacity(1);
+    }
     AvviaSchedaEsame();
+}
+
+void TFormSchedaEsame::TmFadeTimer() {
+    const double alpha = qMin(1.0, windowOpacity() + m_passoFade);
+    setWindowOpacity(alpha);
+    if (alpha >= 1.0)
+        TmFade->stop();
+}
+
+void TFormSchedaEsame::changeEvent(QEvent* event) {
+    TGlobalForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && FormLogin)
+        FormLogin->WiewOperation(QString(), 0, 0);
+}
+
+bool TFormSchedaEsame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == LbTimeSim || watched == LbTimeRpl)) {
+        const auto modifiers = static_cast<QMouseEvent*>(event)->modifiers();
+        if (StatoDebug != 0 && (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier))
+            mostraDebug(false);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == LbQuiz)
+        suonaDomanda(InfoCustomAllievo.LinguaTxtDom);
+    return TGlobalForm::eventFilter(watched, event);
+}
+
+void TFormSchedaEsame::mostraDebug(bool listaScheda) {
+    ShowDebugForm();
+    if (!listaScheda || !FrmDebug || !m_model)
+        return;
+    FrmDebug->ListDebug->clear();
+    FrmDebug->ListDebug->addItems(m_model->ListaComposizione());
 }
 
 void TFormSchedaEsame::ImpostaLayout() {
@@ -338,6 +395,7 @@ void TFormSchedaEsame::ImpostaLayout() {
     bool numero = false;
     const int size = Opzioni.Param_EBase.GetParameter(QStringLiteral("PSizeTxtNewSimEs")).trimmed().toInt(&numero);
     LbQuiz->setStyleSheet(QStringLiteral("background:white;padding:8px;font-size:%1pt;").arg(numero ? size : 14));
+    BtAudio->setVisible(!PathAud.isEmpty() && QDir(PathAud).exists() && InfoCustomAllievo.LinguaCommnt != LiNoAudio);
 }
 
 void TFormSchedaEsame::SettaTestiScheda() {
@@ -356,12 +414,20 @@ void TFormSchedaEsame::SettaTestiScheda() {
 
 void TFormSchedaEsame::AvviaSchedaEsame() {
     if (!m_model) {
+        // Nothing to show: the modal window must not stay open waiting for a sheet.
         WriteLog(QString(), 2, Owner + QStringLiteral(".AvviaSchedaEsame() > Servizi d'esame non collegati"));
+        QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
     SpRiepilogo->hide();
     m_paginaDomanda->show();
+    // The draw lets events through while it composes: the page takes no input until the new
+    // sheet is complete.
+    m_inComposizione = true;
+    m_paginaDomanda->setEnabled(false);
     m_model->AvviaSchedaEsame();
+    m_paginaDomanda->setEnabled(true);
+    m_inComposizione = false;
     SettaTestiScheda();
     VisualizzaDomandaEsame(1);
     LbTimeSim->setText(m_model->testoCountdown());
@@ -393,8 +459,8 @@ void TFormSchedaEsame::VisualizzaDomandaEsame(int NumDomanda) {
     }
     MostraSegnalibro(q);
     if (Opzioni.Param_EBase.GetParameter(QStringLiteral("PAutoAudioPlaySimEs")) == QLatin1String("Abilitata") &&
-        !(m_model->ContaSimEsame() >= n - 1 && m_model->risposta(q)) && m_hooks.suonaAudio)
-        m_hooks.suonaAudio(InfoCustomAllievo.LinguaCommnt);
+        !(m_model->ContaSimEsame() >= n - 1 && m_model->risposta(q)))
+        suonaDomanda(InfoCustomAllievo.LinguaCommnt);
 }
 
 void TFormSchedaEsame::aggiornaNavigatore() {
@@ -632,10 +698,17 @@ void TFormSchedaEsame::closeEvent(QCloseEvent* event) {
     TimerSim->stop();
     m_autoReply->stop();
     AutoReplySkEs = false;
+    TmFade->stop();
     fermaAudio();
-    if (Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PEnableMenuInterno")) != QLatin1String("Abilitata") &&
-        !(m_hooks.correzioneVisibile && m_hooks.correzioneVisibile()))
-        ShowBackForm(true);
+    if (Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PEnableMenuInterno")) != QLatin1String("Abilitata")) {
+        // The main menu follows, unless the student went into the error review.
+        if (!(m_hooks.correzioneVisibile && m_hooks.correzioneVisibile()))
+            ShowBackForm(true);
+    } else if (OperateMode != omVtHome && OperateMode != omCustomKey && FormLogin) {
+        FormLogin->SpLogin->show();
+        FormLogin->SpLoginRiflesso->show();
+    }
+    setWindowOpacity(0);
     WriteLog(QString(), 5, Owner + QStringLiteral(".FormShow() > Close form simulazione esame AB"));
     TGlobalForm::closeEvent(event);
 }
@@ -645,8 +718,16 @@ void TFormSchedaEsame::fermaAudio() {
         m_hooks.fermaAudio();
 }
 
+void TFormSchedaEsame::suonaDomanda(TLinguaggioId lingua) {
+    if (!m_model || lingua == LiNoAudio || !m_hooks.suonaAudio)
+        return;
+    // The summary moves the master; the audio plays the question the page shows.
+    if (m_model->posizionaMaster())
+        m_hooks.suonaAudio(lingua);
+}
+
 void TFormSchedaEsame::keyPressEvent(QKeyEvent* event) {
-    if (!m_model || event->isAutoRepeat())
+    if (!m_model || m_inComposizione || event->isAutoRepeat())
         return;
     switch (event->key()) {
     case Qt::Key_Up:
@@ -668,7 +749,7 @@ void TFormSchedaEsame::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSchedaEsame::keyReleaseEvent(QKeyEvent* event) {
-    if (!m_model || event->isAutoRepeat())
+    if (!m_model || m_inComposizione || event->isAutoRepeat())
         return;
     switch (event->key()) {
     case Qt::Key_V:
@@ -703,8 +784,11 @@ void TFormSchedaEsame::keyReleaseEvent(QKeyEvent* event) {
         }
         break;
     case Qt::Key_D:
-        if (m_hooks.suonaAudio && InfoCustomAllievo.LinguaTxtDom != LiNoAudio)
-            m_hooks.suonaAudio(InfoCustomAllievo.LinguaTxtDom);
+        suonaDomanda(InfoCustomAllievo.LinguaTxtDom);
+        break;
+    case Qt::Key_X:
+        if (StatoDebug == 2)
+            mostraDebug(true);
         break;
     default:
         TGlobalForm::keyReleaseEvent(event);

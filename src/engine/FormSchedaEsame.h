@@ -60,6 +60,7 @@ public:
     QLabel* LbQuiz = nullptr;
     QLabel* JPGfigura = nullptr;
     QPushButton* ImgIconaBm = nullptr;
+    QPushButton* BtAudio = nullptr;
     QPushButton* BtVero = nullptr;
     QPushButton* BtFalso = nullptr;
     QPushButton* BtIndietro = nullptr;
@@ -74,12 +75,15 @@ public:
     QPushButton* BtUp = nullptr;
     QPushButton* BtDown = nullptr;
     QTimer* TimerSim = nullptr;
+    QTimer* TmFade = nullptr;
 
     // The figure box of the screen mode.
     int FigMaxWidth = 200;
     int FigMaxHeight = 200;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -106,6 +110,9 @@ private:
     int ComputaErrori(int NumErrori, const QString& Esito);
     bool riepilogoAperto() const;
     void fermaAudio();
+    void suonaDomanda(TLinguaggioId lingua);
+    void TmFadeTimer();
+    void mostraDebug(bool listaScheda);
     void passoAutomatico();
 
     std::unique_ptr<SchedaEsameModel> m_model;
@@ -115,6 +122,8 @@ private:
     QLabel* m_lbAutoReplyNum = nullptr;
     QTimer* m_autoReply = nullptr;
     int m_passiAutomatici = 0;
+    double m_passoFade = 0;
+    bool m_inComposizione = false;
     QWidget* m_paginaDomanda = nullptr;
     QWidget* m_righe = nullptr;
     QVBoxLayout* m_righeLayout = nullptr;

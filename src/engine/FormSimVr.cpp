@@ -1,5 +1,7 @@
 #include "engine/FormSimVr.h"
 
+#include "engine/BlockCheckPanel.h"
+#include "engine/EntryContext.h"
 #include "engine/ExamDispatcher.h"
 #include "engine/Filtri.h"
 #include "engine/FormArgomenti.h"
@@ -10,8 +12,6 @@
 #include "shell/FormLogin.h"
 #include "shell/FormatSettings.h"
 #include "shell/Globals.h"
-#include "shell/JfPkgImages.h"
-#include "shell/JfPkgImagesImage.h"
 #include "shell/Log.h"
 #include "shell/Opzioni.h"
 #include "shell/QuizFiles.h"
@@ -58,6 +58,7 @@ TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr), m_random(semeDiProgramma()) {
     setWindowOpacity(0);
     buildComponents();
     buildMenus();
+    collegaClic();
     collegaPulsantiMedia();
     m_session.hooks.topicsLoaded = [] {
         if (FormArgomenti)
@@ -77,6 +78,16 @@ TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr), m_random(semeDiProgramma()) {
     TmFade = new QTimer(this);
     TmFade->setInterval(10);
     connect(TmFade, &QTimer::timeout, this, &TFormSimVr::TmFadeTimer);
+    KeyDelay = new QTimer(this);
+    KeyDelay->setSingleShot(true);
+    KeyDelay->setInterval(TAnswerKeys::KeyDelayMs);
+    connect(KeyDelay, &QTimer::timeout, this, &TFormSimVr::KeyDelayTimer);
+    TmAutoRsp = new QTimer(this);
+    TmAutoRsp->setInterval(300);
+    connect(TmAutoRsp, &QTimer::timeout, this, &TFormSimVr::TmAutoRspTimer);
+    m_attesaCommento = new QTimer(this);
+    m_attesaCommento->setInterval(100);
+    connect(m_attesaCommento, &QTimer::timeout, this, &TFormSimVr::attendiCommentoRevisione);
     TimerDataOraTimer();
 }
 
@@ -90,6 +101,8 @@ void TFormSimVr::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     FormShow();
+    // The keys of the practice are the form's own, so it takes the keyboard as it appears.
+    activateWindow();
     QTimer::singleShot(0, this, &TFormSimVr::FormActivate);
 }
 
@@ -206,19 +219,20 @@ void TFormSimVr::ClearInterfaccia() {
 
 void TFormSimVr::PulisciInterfaccia() {
     FiDomFigura->clear();
-    FiComFigura->clear();
+    DisplayFoto(QString());
     ImpostaPannelloRisposte(false, true, true);
     if (TipoSequenza == tsNulla)
         PnBtnRisposta->hide();
     MemoHelp->clear();
-    LbInfoQuiz->setText(tableText(Txt::Allievo, IdLingua) + InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
-                        InfoCustomAllievo.Nome_Allievo);
+    SpAddQuiz->setCaption(tableText(Txt::Allievo, IdLingua) + InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
+                          InfoCustomAllievo.Nome_Allievo);
+    LbInfoQuiz->clear();
     SpImgHelp->setColors(QColor(251, 255, 223), QColor(222, 252, 152));
     SpTxtHelp->setColors(QColor(251, 255, 223), QColor(222, 252, 152));
     BtStatistiche->setStyleSheet(BtStatistiche->styleSheet() + QStringLiteral("color: rgb(168, 78, 17);"));
     BtStatistiche->setEnabled(true);
-    BloccoCommento = false;
-    for (QWidget* hidden : {static_cast<QWidget*>(BtOkCommento), static_cast<QWidget*>(SpDomEsame),
+    m_exercise.BloccoCommento = false;
+    for (QWidget* hidden : {static_cast<QWidget*>(BtOkCommento), static_cast<QWidget*>(SpDomEsame), SpNoVF,
                             static_cast<QWidget*>(BtNuovaSchedaEsame), static_cast<QWidget*>(BtErrorSimPre),
                             static_cast<QWidget*>(BtErrorSimPost)})
         hidden->hide();
@@ -273,9 +287,11 @@ void TFormSimVr::setMenuLook(QPushButton* menu, bool running) {
 }
 
 void TFormSimVr::MenuGeneraleItemChange(int oldIndex, int newIndex) {
-    if (SpDomEsame->isVisible())
+    if (SpDomEsame->isVisible()) {
         SpDomEsame->hide();
-    if (oldIndex == newIndex && ProgressivoDomanda > 0 &&
+        SpNoVF->hide();
+    }
+    if (oldIndex == newIndex && m_exercise.ProgressivoDomanda > 0 &&
         option(Opzioni.Param_EDisplay, "PEnableMenuInterno") == QLatin1String("Abilitata")) {
         PlayBeep(4);
         return;
@@ -313,6 +329,7 @@ void TFormSimVr::MenuProgramItemClick(int index) {
 }
 
 void TFormSimVr::BtMenuClick() {
+    stopAudio();
     PulisciInterfaccia();
     MemoDom->clear();
     QCoreApplication::processEvents();
@@ -383,12 +400,7 @@ void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
     TipoSequenza = kind;
     SpTxtQuiz->setCaption(captionSequenza(kind));
     TFiltriHooks filtri;
-    filtri.sceltaArgomenti = [] {
-        if (!FormArgomenti)
-            return TTopicSet();
-        FormArgomenti->ShowModal();
-        return FormArgomenti->ArgomentiScelti;
-    };
+    filtri.sceltaArgomenti = [this] { return SceltaArgomenti(); };
     filtri.pulisciDomanda = [this] {
         FiDomFigura->clear();
         MemoDom->clear();
@@ -399,14 +411,11 @@ void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
     filtri.avviaSimulazioneEsame = [this] { avviaEsame(); };
     if (!PredisponiFiltri(m_session, filtri) || !isVisible())
         return;
-    ProgressivoDomanda = 0;
-    ProgressivoScheda = 0;
-    ErroriPerScheda = 0;
-    ErroriInTotale = 0;
-    TempoPerScheda = platform::clock().now();
-    if (!SpDomEsame->isVisible()) {
-        mostraPrimaDomanda();
-        ImpostaPannelloRisposte(ProgressivoDomanda > 0, true, TipoSequenza != tsEsame);
+    // An exam runs in its own window; the quiz form shows its questions only in the error review.
+    if (!SpDomEsame->isVisible() && TipoSequenza != tsEsame) {
+        activateWindow(); // back from the topic chooser
+        m_exercise.startSequence();
+        ImpostaPannelloRisposte(m_exercise.ProgressivoDomanda > 0, true, true);
     }
 }
 
@@ -417,6 +426,7 @@ void TFormSimVr::avviaEsame() {
     TDispatcherHooks dispatcher;
     dispatcher.pulisciInterfaccia = [this] { PulisciInterfaccia(); };
     dispatcher.gotoMenuGenerale = [this] { GotoMenuGenerale(); };
+    dispatcher.correzioneVisibile = [this] { return SpDomEsame->isVisible(); };
     AvviaSimulazioneEsame(m_scoring, m_random, dispatcher);
 }
 
@@ -426,39 +436,16 @@ void TFormSimVr::collegaSchedaEsame() {
     hooks.nomeAllievo = [] {
         return InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') + InfoCustomAllievo.Nome_Allievo;
     };
+    hooks.correzione = [this] { ApriCorrezioneEsame(); };
+    hooks.correzioneVisibile = [this] { return SpDomEsame->isVisible(); };
+    hooks.suonaAudio = [this](TLinguaggioId lingua) { m_audio.AudioDomanda(mpPlay, QString(), lingua); };
+    hooks.fermaAudio = [this] { stopAudio(); };
+    hooks.mostraRisultati = [this] {
+        if (this->hooks.mostraRisultati)
+            this->hooks.mostraRisultati(EntryContextFor(TipoSequenza));
+    };
     FormSchedaEsame->collega(TServiziEsame{m_session, m_scoring, m_composer, m_random}, std::move(hooks));
     m_schedaCollegata = FormSchedaEsame;
-}
-
-void TFormSimVr::mostraPrimaDomanda() {
-    ClientDataSet* archive = m_session.CdsAllievo();
-    ClientDataSet& master = m_session.CdsMaster();
-    if (!archive || !archive->Active() || archive->RecordCount() == 0)
-        return;
-    archive->First();
-    const int id = archive->FieldByName(QStringLiteral("IdMaster")).AsInteger();
-    if (!master.Active() || !master.Locate(QStringLiteral("Id"), id))
-        return;
-    ProgressivoDomanda = 1;
-    ProgressivoScheda = 1;
-    const QString language = QStringLiteral("Lingua") + QString::number(InfoCustomAllievo.LinguaTxtDom);
-    QString testo = master.FindField(language) ? master.FieldByName(language).AsString() : QString();
-    if (testo.trimmed().isEmpty())
-        testo = master.FieldByName(QStringLiteral("Testo")).AsString();
-    MemoDom->setPlainText(testo);
-    const int figura = master.FieldByName(QStringLiteral("Figura")).AsString().trimmed().toInt();
-    TJfPkgImages* signs = FindPkgImages(QStringLiteral("Signal"));
-    if (figura > 0 && signs) {
-        if (TJfPkgImagesImage* image = signs->Images()->FindId(figura)) {
-            const QImage picture = image->Picture();
-            if (!picture.isNull())
-                FiDomFigura->setPixmap(QPixmap::fromImage(picture).scaled(FiDomFigura->size(), Qt::KeepAspectRatio,
-                                                                          Qt::SmoothTransformation));
-        }
-    }
-    LbInfoQuiz->setText(tableText(Txt::Allievo, IdLingua) + InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
-                        InfoCustomAllievo.Nome_Allievo +
-                        QStringLiteral("   %1 / %2").arg(1).arg(archive->RecordCount()));
 }
 
 void TFormSimVr::LogOutAllievo(QString& context) {
@@ -490,6 +477,7 @@ void TFormSimVr::LogOutAllievo(QString& context) {
 }
 
 bool TFormSimVr::FormCloseQuery() {
+    stopAudio();
     if (ArchivioAllievoAperto)
         m_session.SaveDatabaseAllievo();
     const QString body = QStringLiteral("<FONT size=\"1\"><hr><br></FONT><FONT size=\"11\"><P align=\"right\">") +

@@ -1,5 +1,7 @@
 #include "engine/FormSimVr.h"
 
+#include "engine/BlockCheckPanel.h"
+
 #include "shell/FormLogin.h"
 #include "shell/Globals.h"
 #include "shell/Opzioni.h"
@@ -86,12 +88,42 @@ void TFormSimVr::buildComponents() {
     TbRispostaF = functionButton(PnBtnRisposta, "TbRispostaF");
     for (QPushButton* answer : {TbRispostaV, TbRispostaF}) {
         answer->setCheckable(true);
-        answer->setFixedSize(60, 60);
+        answer->setStyleSheet(answer->styleSheet() +
+                              QStringLiteral("QPushButton { font: bold 16pt 'Arial'; }"
+                                             "QPushButton:checked { background: rgb(255, 226, 159);"
+                                             " border: 2px solid rgb(228, 123, 7); }"));
     }
     TbRispostaV->setText(QStringLiteral("V"));
     TbRispostaF->setText(QStringLiteral("F"));
     LbDubbV = new QLabel(QStringLiteral("?"), PnBtnRisposta);
     LbDubbF = new QLabel(QStringLiteral("?"), PnBtnRisposta);
+    for (QLabel* mark : {LbDubbV, LbDubbF}) {
+        mark->setFixedSize(28, 28);
+        mark->setAlignment(Qt::AlignCenter);
+        mark->setCursor(Qt::PointingHandCursor);
+        mark->setStyleSheet(QStringLiteral(
+            "QLabel { font: bold 14pt 'Arial'; color: white; border-radius: 14px;"
+            " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(168, 209, 126), stop:1 rgb(44, 86, 22)); }"
+            "QLabel:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(255, 226, 159),"
+            " stop:1 rgb(228, 123, 7)); }"));
+    }
+    LbDubbV->setObjectName(QStringLiteral("LbDubbV"));
+    LbDubbF->setObjectName(QStringLiteral("LbDubbF"));
+    // Pressing one answer releases the other.
+    connect(TbRispostaV, &QPushButton::pressed, TbRispostaF, [this] { TbRispostaF->setChecked(false); });
+    connect(TbRispostaF, &QPushButton::pressed, TbRispostaV, [this] { TbRispostaV->setChecked(false); });
+    SpNoVF = new QWidget(PnBtnRisposta);
+    SpNoVF->setObjectName(QStringLiteral("SpNoVF"));
+    NoVero = new QLabel(QStringLiteral("✕"), SpNoVF);
+    NoFalso = new QLabel(QStringLiteral("✕"), SpNoVF);
+    for (QLabel* cross : {NoVero, NoFalso}) {
+        cross->setAlignment(Qt::AlignCenter);
+        cross->setStyleSheet(
+            QStringLiteral("font: bold 40pt 'Arial'; color: rgb(200, 20, 20); background: transparent;"));
+    }
+    NoVero->setObjectName(QStringLiteral("NoVero"));
+    NoFalso->setObjectName(QStringLiteral("NoFalso"));
+    SpNoVF->hide();
     LbSwitchLng = new QLabel(SpTxtQuiz);
     LbSwitchLng->setObjectName(QStringLiteral("LbSwitchLng"));
     SpAddQuiz = panel(PnLeft, "SpAddQuiz");
@@ -106,6 +138,7 @@ void TFormSimVr::buildComponents() {
     FiComFigura = new QLabel(SpImgHelp);
     FiComFigura->setObjectName(QStringLiteral("FiComFigura"));
     FiComFigura->setAlignment(Qt::AlignCenter);
+    SpPopupFineSk = new BlockCheckPanel(SpImgHelp);
     SpTxtHelp = panel(PnRight, "SpTxtHelp");
     MemoHelp = new QTextBrowser(SpTxtHelp);
     MemoHelp->setFrameShape(QFrame::NoFrame);
@@ -223,14 +256,22 @@ void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
     FiComFigura->setGeometry(SpImgHelp->contentsRect().adjusted(6, SmoothPanel::kCaptionHeight, -6, -6));
     const QRect quizArea = SpTxtQuiz->contentsRect().adjusted(8, SmoothPanel::kCaptionHeight, -8, -8);
     PnBtnRisposta->setGeometry(quizArea.right() - 106, quizArea.top(), 106, quizArea.height());
-    TbRispostaV->move(4, 10);
-    TbRispostaF->move(4, 80);
-    LbDubbV->move(72, 30);
-    LbDubbF->move(72, 100);
+    // The two answers stacked in the height the question panel has, each with its "?" beside it.
+    const int answerHeight = qBound(24, (quizArea.height() - 6) / 2, 60);
+    TbRispostaV->setFixedSize(60, answerHeight);
+    TbRispostaF->setFixedSize(60, answerHeight);
+    TbRispostaV->move(4, 0);
+    TbRispostaF->move(4, answerHeight + 6);
+    LbDubbV->move(72, TbRispostaV->y() + (answerHeight - LbDubbV->height()) / 2);
+    LbDubbF->move(72, TbRispostaF->y() + (answerHeight - LbDubbF->height()) / 2);
+    SpNoVF->setGeometry(TbRispostaV->x(), TbRispostaV->y(), TbRispostaV->width(),
+                        TbRispostaF->geometry().bottom() - TbRispostaV->y() + 1);
+    NoVero->setGeometry(0, 0, TbRispostaV->width(), TbRispostaV->height());
+    NoFalso->setGeometry(0, TbRispostaF->y() - TbRispostaV->y(), TbRispostaF->width(), TbRispostaF->height());
     MemoDom->setGeometry(quizArea.adjusted(0, 0, -112, -22));
     LbSwitchLng->setGeometry(quizArea.left(), quizArea.bottom() - 20, quizArea.width() - 112, 20);
     const QRect helpArea = SpTxtHelp->contentsRect().adjusted(8, SmoothPanel::kCaptionHeight, -8, -8);
-    MemoHelp->setGeometry(helpArea.adjusted(0, 24, 0, -48));
+    MemoHelp->setGeometry(helpArea.adjusted(0, 24, -(BtOkCommento->width() + 8), 0));
     SLbBarDifficolta->setGeometry(helpArea.left(), helpArea.top(), 110, 20);
     SPrBarDifficolta->setGeometry(helpArea.left() + 114, helpArea.top() + 6, 160, 8);
     BtOkCommento->move(helpArea.right() - BtOkCommento->width(), helpArea.bottom() - BtOkCommento->height());
@@ -245,6 +286,10 @@ void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
         button->move(bx, SmoothPanel::kCaptionHeight);
         bx += button->width() + 6;
     }
+
+    SpPopupFineSk->hide();
+    SpPopupFineSk->move((SpImgHelp->width() - SpPopupFineSk->width()) / 2,
+                        (SpImgHelp->height() - SpPopupFineSk->height()) / 2 + 10);
 
     BtVideo->hide();
     BtAudio->setVisible(audioShown());

@@ -89,14 +89,13 @@ QStringList audioCandidates(TModalitaQuiz mode, const TAudioQuestion& question, 
 }
 
 bool TQuestionAudio::AudioDomanda(TMplayCommand Command, const QString& fName, TLinguaggioId Lang) {
-    if (!BassAvviato || !QFileInfo(localPath(PathAud)).isDir() || ModoQuiz == mqCapB || ModoQuiz == mqCig)
+    if (Command == mpPause || !QFileInfo(localPath(PathAud)).isDir() || ModoQuiz == mqCapB || ModoQuiz == mqCig)
         return false;
     platform::AudioPlayer& player = platform::audioPlayer();
-    if (Command == mpPause)
-        return false;
-    player.stop();
+    if (BassAvviato)
+        player.stop();
     if (Command == mpStop)
-        return true;
+        return BassAvviato;
 
     ClientDataSet& master = m_session.CdsMaster();
     const auto field = [&master](const char* name) { return master.FieldByName(QLatin1String(name)).AsString(); };
@@ -110,6 +109,14 @@ bool TQuestionAudio::AudioDomanda(TMplayCommand Command, const QString& fName, T
     }
     if (file.isEmpty())
         return false;
+    if (!BassAvviato) {
+        // A station without sound still tells in its log which reading it could not give.
+        WriteLog(QString(), 5,
+                 QStringLiteral("TFormSimVr.AudioDomanda() > Audio non riprodotto, dispositivi audio non rilevati - "
+                                "NomeFileAud: %1 - Command: %2 - Lingua: %3")
+                     .arg(file, enumName(Command), enumName(Lang)));
+        return false;
+    }
 
     QString error;
     if (player.play(localPath(file), error))

@@ -27,7 +27,7 @@ public:
     explicit TQuestionAudio(QuizSession& session) : m_session(session) {}
 
     // mpPlay: true when a stream started; mpStop: true when the stop ran; mpPause does nothing.
-    // A missing file is silent.
+    // A missing file is silent. Without an audio engine nothing plays; an existing file is logged.
     bool AudioDomanda(TMplayCommand Command, const QString& fName, TLinguaggioId Lang);
     // A negative Value reads the volume; any other sets it, within 0..100, and gives 0. Without an
     // audio engine: 0.

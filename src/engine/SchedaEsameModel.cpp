@@ -190,6 +190,19 @@ TDomandaMostrata SchedaEsameModel::LetturaDomandaDaDb() {
     return shown;
 }
 
+bool SchedaEsameModel::posizionaMaster() {
+    return locateMaster(m_servizi.session.ArrDomandeEsame()[IndiceDomSim].IdMaster);
+}
+
+QStringList SchedaEsameModel::ListaComposizione() const {
+    QStringList lines{QString(), QStringLiteral("Composizione scheda:"), QString()};
+    const TArrDomandeEsame& sheet = m_servizi.session.ArrDomandeEsame();
+    for (int q = 1; q <= NumDomXSkd_Sim; ++q)
+        lines << QStringLiteral("%1) IdMaster: %2 - nRec: %3").arg(q).arg(sheet[q].IdMaster).arg(sheet[q].nRecAl);
+    lines << QString();
+    return lines;
+}
+
 QString SchedaEsameModel::svoltaDopoClick(bool vero) const {
     const QString tasto = vero ? QStringLiteral("V") : QStringLiteral("F");
     return svolta(IndiceDomSim) == tasto ? QString() : tasto;

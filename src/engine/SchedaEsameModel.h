@@ -81,6 +81,11 @@ public:
     bool gruppoCompleto(int gruppo) const;
     // The master text and figure of the current question, read from master and archive.
     TDomandaMostrata LetturaDomandaDaDb();
+    // Puts the master on the current question, whose record the question audio plays; false when
+    // the master lacks it.
+    bool posizionaMaster();
+    // Debug: the sheet as the debug window lists it, a line per question.
+    QStringList ListaComposizione() const;
 
     // --- Answers --------------------------------------------------------------------------------------
     // The answer a click on an answer button leaves: clicking the pressed one takes the answer back.

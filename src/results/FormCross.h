@@ -2,12 +2,17 @@
 
 #include "shell/GlobalForm.h"
 
+class QPushButton;
+
 class TFormCross;
 extern TFormCross* FormCross;
 
-// The animated crossroads trainer.
+// The animated crossroads trainer, opened modally from the main menu; its contents are still to
+// come.
 class TFormCross : public TGlobalForm<TFormCross> {
     Q_OBJECT
 public:
     TFormCross();
+
+    QPushButton* BtUscita = nullptr;
 };

@@ -8,10 +8,12 @@
 #include "shell/TrkTools.h"
 #include "widgets/ModalShow.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -21,7 +23,14 @@ TFormLibro* FormLibro = nullptr;
 
 TFormLibro::TFormLibro(TJfPkgImages* libro, int pagina) : TGlobalForm(FormLibro), m_pager(libro, pagina) {
     setObjectName(QStringLiteral("FormLibro"));
-    resize(720, 900);
+    // A page is taller than wide: the viewer takes up to the screen's height, in its middle.
+    QRect area(0, 0, 720, 900);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        area.setSize(area.size().boundedTo(available.size() - QSize(0, 40)));
+        area.moveCenter(available.center());
+    }
+    setGeometry(area);
     m_page = new QLabel(this);
     m_page->setAlignment(Qt::AlignCenter);
     m_page->setMinimumSize(1, 1);

@@ -1,7 +1,46 @@
 #include "results/FormVideo.h"
 
+#include "results/FormVfloat.h"
+#include "shell/PlaceholderPage.h"
+#include "results/VideoClipPlayer.h"
+#include "results/VideoDisplay.h"
+
+#include <QVideoSink>
+
 TFormVideo* FormVideo = nullptr;
 
 TFormVideo::TFormVideo() : TGlobalForm(FormVideo) {
     setObjectName(QStringLiteral("FormVideo"));
+    BtUscita = buildPlaceholderPage(this, QStringLiteral("Video lezioni"));
+    Player = new VideoClipPlayer(this);
+}
+
+bool TFormVideo::startClip(std::unique_ptr<platform::MaskedClipReader> clip, const TClipPlan& plan, const QRect& area,
+                           QString& error) {
+    closeClip();
+    if (!FormVfloat) {
+        error = QStringLiteral("finestra video mobile non disponibile");
+        return false;
+    }
+    FormVfloat->FloatDisplay->clear();
+    if (!Player->open(std::move(clip), plan.start, plan.end, FormVfloat->FloatDisplay->videoSink(), error))
+        return false;
+    FormVfloat->mostraSu(area);
+    Player->play();
+    return true;
+}
+
+bool TFormVideo::clipShowing() const {
+    return FormVfloat && FormVfloat->isVisible();
+}
+
+void TFormVideo::replayClip() {
+    Player->gotoFrame(Player->startFrame());
+    Player->play();
+}
+
+void TFormVideo::closeClip() {
+    Player->close();
+    if (FormVfloat)
+        FormVfloat->hide();
 }

@@ -1,17 +1,70 @@
 #include "results/ResultsForms.h"
 
+#include "engine/FormMenu.h"
+#include "engine/FormSimVr.h"
 #include "results/FormCross.h"
+#include "results/FormLibro.h"
 #include "results/FormPlayPause.h"
 #include "results/FormRisultati.h"
 #include "results/FormVfloat.h"
 #include "results/FormVideo.h"
+#include "shell/PlaceholderPage.h"
+#include "shell/FormLogin.h"
 #include "shell/FormsRegistry.h"
 #include "shell/LoginLinks.h"
 
+namespace {
+
+// The quiz form and the main menu open the results window on the logged-in student's files.
+void linkResultsWindow() {
+    if (FormSimVr)
+        FormSimVr->hooks.mostraRisultati = [](int entryContext) {
+            QuizSession& session = FormSimVr->Session();
+            MostraRisultati(session.CdsAllievo(), session.CdsStoricoSchede(), entryContext);
+        };
+    if (FormMenu)
+        FormMenu->hooks.mostraRisultati = [] {
+            if (FormSimVr)
+                MostraRisultati(FormSimVr->Session().CdsAllievo(), FormSimVr->Session().CdsStoricoSchede(), 3);
+        };
+}
+
+// The quiz form plays its clips through the video window and opens the textbook; its menu opens
+// the video lessons and the crossroads trainer.
+void linkMediaWindows(TFormVideo* video) {
+    if (!FormSimVr)
+        return;
+    TFormSimVr::Hooks& hooks = FormSimVr->hooks;
+    hooks.video = video;
+    QObject::connect(video, &QObject::destroyed, [] {
+        if (FormSimVr)
+            FormSimVr->hooks.video = nullptr;
+    });
+    hooks.mostraVideo = [] {
+        if (FormVideo)
+            showPlaceholderModal(FormVideo);
+    };
+    hooks.mostraIncroci = [] {
+        if (FormCross)
+            showPlaceholderModal(FormCross);
+    };
+    hooks.mostraLibro = [](int pagina) { ApriLibro(FormLogin ? FormLogin->JfPkgLibro : nullptr, pagina); };
+}
+
+} // namespace
+
 void registerResultsForms() {
     FormsRegistry& forms = formsRegistry();
-    forms.setFactory(LongLivedForm::Cross, [] { return new TFormCross; });
-    forms.setFactory(LongLivedForm::Video, [] { return new TFormVideo; });
+    forms.setFactory(LongLivedForm::Cross, [] {
+        // The quiz form and the main menu are made before the first of these windows.
+        linkResultsWindow();
+        return new TFormCross;
+    });
+    forms.setFactory(LongLivedForm::Video, [] {
+        auto* form = new TFormVideo;
+        linkMediaWindows(form);
+        return form;
+    });
     forms.setFactory(LongLivedForm::Vfloat, [] { return new TFormVfloat; });
     forms.setFactory(LongLivedForm::PlayPause, [] { return new TFormPlayPause; });
     loginLinks().idle.resultsWindowVisible = [] { return FormRisultati && FormRisultati->isVisible(); };

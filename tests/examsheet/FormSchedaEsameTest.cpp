@@ -3,13 +3,16 @@
 // and find domanda.png, riepilogo.png and esito.png in build/tests/examsheet/screenshots/.
 #include "ExamSheetFixture.h"
 
+#include "engine/ExamDispatcher.h"
 #include "engine/FormSchedaEsame.h"
+#include "shell/FrmDebug.h"
 #include "shell/QuizFiles.h"
 #include "widgets/MessageDialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -38,6 +41,11 @@ protected:
         hooks.correzioneVisibile = [this] { return !reviewCaption.isEmpty(); };
         hooks.clearInterfaccia = [this] { calls << QStringLiteral("clear"); };
         hooks.nomeAllievo = [] { return QStringLiteral("Rossi Maria"); };
+        hooks.suonaAudio = [this](TLinguaggioId lingua) {
+            // The question the audio would play: the master's current record.
+            audio << QStringLiteral("%1:%2").arg(lingua).arg(
+                session.CdsMaster().FieldByName(QStringLiteral("Id")).AsInteger());
+        };
         form->collega(servizi, hooks);
         form->show();
     }
@@ -56,8 +64,31 @@ protected:
     void answerShown(bool right = true) { key(rightAnswer(model().IndiceDomSim) == right ? Qt::Key_V : Qt::Key_F); }
     SchedaEsameModel& model() { return *form->modello(); }
 
+    // Answers every question, wrong where `wrong` says, opens the summary and ends the sheet.
+    void answerAllAndEnd(const QList<int>& wrong) {
+        for (int q = 1; q <= model().NumDomXSkd_Sim; ++q)
+            answerShown(!wrong.contains(q));
+        click(form->Bt_FineSk);
+        click(form->BtConferma);
+    }
+
+    // Runs `drive` once the window shows a composed sheet with its countdown running.
+    void whenSheetStarts(std::function<void()> drive) {
+        auto* poll = new QTimer(form.get());
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [this, poll, drive] {
+            if (!form->isVisible() || !form->TimerSim->isActive())
+                return;
+            poll->deleteLater();
+            poll->stop();
+            drive();
+        });
+        poll->start();
+    }
+
     std::unique_ptr<TFormSchedaEsame> form;
     QStringList calls;
+    QStringList audio;
     QString reviewCaption;
 };
 
@@ -137,11 +168,9 @@ TEST_F(FormSchedaEsameTest, SummaryRefusesAnIncompleteSheetAndCarriesBookmarks) 
 }
 
 TEST_F(FormSchedaEsameTest, EndedSheetGoesToTheReviewOfItsFirstError) {
-    for (int q = 1; q <= 30; ++q)
-        answerShown(q != 4 && q != 9);
+    const qsizetype historyBefore = session.CdsStoricoSchede()->RecordCount();
     boxes->pushAnswer(QStringLiteral("Correzione"));
-    click(form->Bt_FineSk);
-    click(form->BtConferma);
+    answerAllAndEnd({4, 9});
 
     ASSERT_EQ(boxes->shownDialogs().size(), 1);
     const ShownDialog& dialog = boxes->shownDialogs().front();
@@ -153,11 +182,118 @@ TEST_F(FormSchedaEsameTest, EndedSheetGoesToTheReviewOfItsFirstError) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->TimerSim->isActive());
 
+    // Both files, read back from the disk, agree with the sheet and with each other.
     ClientDataSet history;
     ASSERT_TRUE(history.LoadFromFile(GetNameArkStorico(CodiceAllievo)));
+    ASSERT_EQ(history.RecordCount(), historyBefore + 1);
     history.Last();
-    EXPECT_EQ(history.FieldByName("List_IdMaster_Risp_Ok").AsString(),
-              ListIdMasterRispOk(session.ArrDomandeEsame(), 30));
+    const QString list = history.FieldByName("List_IdMaster_Risp_Ok").AsString();
+    ASSERT_EQ(list.size(), 30 * 13);
+    for (int q = 1; q <= 30; ++q) {
+        const TDomandaEsame& d = session.ArrDomandeEsame()[q];
+        EXPECT_EQ(list.mid((q - 1) * 13, 13), QStringLiteral("[%1_%2_%3_%4]")
+                                                  .arg(q, 2, 10, QLatin1Char('0'))
+                                                  .arg(d.IdMaster, 4, 10, QLatin1Char('0'))
+                                                  .arg(d.Svolta, (q == 4 || q == 9) ? "F" : "V"));
+    }
+    EXPECT_EQ(history.FieldByName("ErrScheda").AsInteger(), 2);
+    EXPECT_EQ(history.FieldByName("TotDomande").AsInteger(), 30);
+    ClientDataSet archive;
+    ASSERT_TRUE(archive.LoadFromFile(GetNameArkAllievo(CodiceAllievo)));
+    ASSERT_TRUE(archive.Locate("nRec", 1));
+    EXPECT_EQ(history.FieldByName("NumScheda").AsInteger(), archive.FieldByName("Data").AsInteger());
+    EXPECT_EQ(history.FieldByName("NumScheda").AsInteger(), 1);
+}
+
+TEST_F(FormSchedaEsameTest, DispatcherGoesBackToTheMenuUnlessTheReviewOrTheInternalMenuFollows) {
+    form->close();
+    struct Case {
+        const char* choice;
+        const char* internalMenu;
+        bool menu;
+    };
+    for (const Case& c : {Case{"Uscita", "Disabilitata", true}, Case{"Correzione", "Disabilitata", false},
+                          Case{"Uscita", "Abilitata", false}}) {
+        SCOPED_TRACE(std::string(c.choice) + " " + c.internalMenu);
+        reviewCaption.clear();
+        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PEnableMenuInterno"), QString::fromLatin1(c.internalMenu));
+        boxes->pushAnswer(QString::fromLatin1(c.choice));
+        bool sheetTaken = false;
+        whenSheetStarts([&] {
+            sheetTaken = form->isModal();
+            answerAllAndEnd({2});
+        });
+        bool menu = false;
+        TDispatcherHooks hooks; // the real window, found by its name, shown modally
+        hooks.correzioneVisibile = [this] { return !reviewCaption.isEmpty(); };
+        hooks.gotoMenuGenerale = [&] { menu = true; };
+        EXPECT_TRUE(AvviaSimulazioneEsame(scoring, random, hooks));
+        EXPECT_TRUE(sheetTaken);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(menu, c.menu);
+    }
+}
+
+TEST_F(FormSchedaEsameTest, InputWhileTheSheetIsComposedIsIgnored) {
+    form->close();
+    bool fired = false;
+    // Queued now, delivered while the new sheet's draw lets events through.
+    QTimer::singleShot(0, [&] {
+        fired = true;
+        QTest::keyClick(form.get(), Qt::Key_V);
+        QTest::keyClick(form.get(), Qt::Key_Return);
+        QTest::mouseClick(form->BtFalso, Qt::LeftButton);
+    });
+    form->show();
+    ASSERT_TRUE(fired);
+    EXPECT_TRUE(form->TimerSim->isActive());
+    EXPECT_EQ(model().ContaSimEsame(), 0);
+    EXPECT_FALSE(form->SpRiepilogo->isVisible());
+    // No archive record took an answer the student never saw.
+    ClientDataSet& archive = *session.CdsAllievo();
+    archive.SetFiltered(false);
+    for (archive.First(); !archive.Eof(); archive.Next())
+        ASSERT_TRUE(archive.FieldByName("dtEsame").IsNull()) << archive.FieldByName("IdMaster").AsInteger();
+}
+
+TEST_F(FormSchedaEsameTest, CqcSheetRunsNinetyMinutesInSevenGroups) {
+    form->close();
+    openStudent(mqCqc1M);
+    form->show();
+    EXPECT_EQ(form->LbTimeSim->text(), "90:00");
+    EXPECT_EQ(form->Lb_NumDomSim->text(), "Domanda 1 di 70");
+    EXPECT_EQ(button("PnGroup7")->text(), "61-70");
+    EXPECT_FALSE(button("PnGroup8"));
+
+    // The summary scrolls by whole rows: one step down puts row 2 at the top.
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(form->SpRiepilogo->isVisible());
+    QScrollBar* bar = form->ScrollBoxQuiz->verticalScrollBar();
+    EXPECT_EQ(bar->value(), 0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(bar->value(), 195);
+    auto* row2 = form->ScrollBoxQuiz->findChild<QWidget*>("PnCella_2");
+    EXPECT_EQ(row2->y() - bar->value(), 1) << "the row's top margin";
+    key(Qt::Key_Up);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(FormSchedaEsameTest, AudioPlaysTheQuestionShownInTheAskedLanguage) {
+    InfoCustomAllievo.LinguaTxtDom = liItaliano;
+    InfoCustomAllievo.LinguaCommnt = liTedesco;
+    click(button("PnGroup2"));
+    const QString shown = QString::number(session.ArrDomandeEsame()[11].IdMaster);
+    click(form->Bt_FineSk); // the summary reads every question of the master
+    click(form->BtModifica);
+    key(Qt::Key_D);
+    click(form->BtAudio);
+    QTest::mouseClick(form->LbQuiz, Qt::LeftButton);
+    EXPECT_EQ(audio, QStringList({"0:" + shown, "2:" + shown, "0:" + shown}));
+
+    audio.clear();
+    InfoCustomAllievo.LinguaCommnt = LiNoAudio;
+    click(form->BtAudio);
+    EXPECT_TRUE(audio.isEmpty());
 }
 
 TEST_F(FormSchedaEsameTest, TimeOutClosesTheSummaryAndNewSheetStartsAfresh) {
@@ -226,6 +362,15 @@ TEST_F(FormSchedaEsameTest, DebugFillingRunsSheetAfterSheetUntilSwitchedOff) {
     EXPECT_EQ(model().SkdfFromShowAut, ended);
     EXPECT_GE(session.CdsStoricoSchede()->RecordCount(), ended);
     EXPECT_TRUE(boxes->shownDialogs().isEmpty());
+
+    key(Qt::Key_X); // the sheet listed in the debug window
+    ASSERT_TRUE(FrmDebug);
+    ASSERT_EQ(FrmDebug->ListDebug->count(), 3 + 30 + 1);
+    EXPECT_EQ(FrmDebug->ListDebug->item(1)->text(), "Composizione scheda:");
+    EXPECT_EQ(FrmDebug->ListDebug->item(3)->text(), QStringLiteral("1) IdMaster: %1 - nRec: %2")
+                                                        .arg(session.ArrDomandeEsame()[1].IdMaster)
+                                                        .arg(session.ArrDomandeEsame()[1].nRecAl));
+    delete FrmDebug;
 }
 
 TEST_F(FormSchedaEsameTest, Screenshots) {

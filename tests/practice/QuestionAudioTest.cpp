@@ -121,7 +121,12 @@ TEST_F(QuestionAudioTest, NothingPlaysWithoutEngineOrInThreeStatementKinds) {
     ModoQuiz = mqAuto;
     BassAvviato = false;
     EXPECT_FALSE(audio.AudioDomanda(mpPlay, "", liItaliano));
+    EXPECT_FALSE(audio.AudioDomanda(mpStop, "", LiNoAudio));
     EXPECT_TRUE(player.fake.played.isEmpty());
+    EXPECT_EQ(player.fake.stops, 0);
+    EXPECT_TRUE(logText().contains("Audio non riprodotto, dispositivi audio non rilevati - NomeFileAud: " + PathAud +
+                                   "Italiano/it_IT_0001.ogg"))
+        << "without a sound card the log tells which question was not heard";
 }
 
 TEST_F(QuestionAudioTest, UnplayableFileIsReported) {

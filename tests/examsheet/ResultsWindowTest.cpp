@@ -1,0 +1,90 @@
+#include "ExamSheetFixture.h"
+
+#include "results/FormRisultati.h"
+#include "results/RisultatiSintesi.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class ResultsWindowTest : public ExamSheetTest {
+protected:
+    // One ended sheet with two errors, on a logged-in student.
+    void SetUp() override {
+        ExamSheetTest::SetUp();
+        openStudent(mqAuto);
+        InfoCustomAllievo.Cogn_Allievo = QStringLiteral("Rossi");
+        InfoCustomAllievo.Nome_Allievo = QStringLiteral("Maria");
+        model.AvviaSchedaEsame();
+        for (int q = 1; q <= 30; ++q)
+            answer(q, q != 7 && q != 12);
+        ASSERT_EQ(model.TerminaSchedaEsame(false).numScheda, 1);
+    }
+
+    // The text of the counts grid at (row, column).
+    static QString cell(TFormRisultati& form, int row, int column) {
+        QLayoutItem* item = form.GrConteggi->itemAtPosition(row, column);
+        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        return label ? label->text() : QString();
+    }
+};
+
+TEST_F(ResultsWindowTest, CountsTheWholeArchiveAndLeavesItsViewAsItWas) {
+    ClientDataSet& archive = *session.CdsAllievo();
+    archive.SetFiltered(true); // the exam filter shows only part of the archive
+    archive.Last();
+    const int position = archive.RecNo();
+    const int visible = archive.RecordCount();
+
+    const TSintesiRisultati sintesi = SintesiRisultati(&archive);
+    ASSERT_TRUE(sintesi.contato);
+    ASSERT_EQ(sintesi.righe.size(), 5);
+    const TRigaRisultati& esame = sintesi.righe[1];
+    EXPECT_EQ(esame.tipo, "Domande d'esame");
+    EXPECT_EQ(esame.svolte, 30);
+    EXPECT_EQ(esame.errate, 2);
+    EXPECT_GE(esame.disponibili, 30);
+    EXPECT_EQ(sintesi.righe[4].svolte, 30) << "the exam answers also count for the error review";
+    EXPECT_EQ(sintesi.numSchede, "1");
+
+    EXPECT_TRUE(archive.Filtered());
+    EXPECT_EQ(archive.RecordCount(), visible);
+    EXPECT_EQ(archive.RecNo(), position);
+
+    EXPECT_FALSE(SintesiRisultati(nullptr).contato);
+    archive.Close();
+    EXPECT_FALSE(SintesiRisultati(&archive).contato);
+}
+
+TEST_F(ResultsWindowTest, WindowShowsStudentContextAndCountsThenFreesItself) {
+    struct Case {
+        int context;
+        const char* words;
+    };
+    for (const Case& c : {Case{3, "menu generale o scheda d'esame (contesto 3)"},
+                          Case{1, "esercitazione su domande normali (contesto 1)"}}) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(FormRisultati && FormRisultati->isVisible());
+            TFormRisultati& form = *FormRisultati;
+            shown = true;
+            EXPECT_EQ(form.LbAllievo->text(), "Allievo: Rossi Maria");
+            EXPECT_EQ(form.LbListato->text(), QStringLiteral("Listato: ") + DescrizioneModalita(mqAuto));
+            EXPECT_EQ(form.LbContesto->text(), QStringLiteral("Aperta da: ") + c.words);
+            EXPECT_EQ(cell(form, 0, 2), "Svolte");
+            EXPECT_EQ(cell(form, 2, 0), "Domande d'esame");
+            EXPECT_EQ(cell(form, 2, 2), "30");
+            EXPECT_EQ(cell(form, 2, 3), "2");
+            EXPECT_EQ(form.LbSchede->text(), "Schede d'esame svolte: 1 (nello storico: 1)");
+            form.BtChiudi->click();
+        });
+        MostraRisultati(session.CdsAllievo(), session.CdsStoricoSchede(), c.context);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(FormRisultati, nullptr);
+    }
+}
+
+} // namespace
