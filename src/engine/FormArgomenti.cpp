@@ -115,6 +115,8 @@ void TFormArgomenti::layoutButtons(int panelHeight) {
 }
 
 void TFormArgomenti::ShowModal() {
+    // The cover goes on before the chooser shows: laid on afterwards it would cover the chooser too.
+    ShowBackForm(true);
     showModal(this);
 }
 
@@ -141,7 +143,6 @@ void TFormArgomenti::FormShow() {
     SpArgomenti->setCaption(tableText(Txt::SelezioneArgomenti, IdLingua));
     ArgomentiScelti.clear();
     TempNumrDom = 0;
-    ShowBackForm(true);
     m_model.clearFocus();
 
     const bool practice = use == TopicUse::Practice;

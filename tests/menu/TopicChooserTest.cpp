@@ -2,6 +2,8 @@
 
 #include "engine/TopicChooserModel.h"
 #include "widgets/BadgeButton.h"
+#include "support/ScopedOption.h"
+#include "shell/FormBlend.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -117,6 +119,21 @@ TEST_F(FormArgomentiTest, PracticeEscConfirmsAndFullTopicIsNotSelectable) {
     expected.include(3);
     EXPECT_EQ(argomenti->ArgomentiScelti, expected);
     EXPECT_EQ(argomenti->TempNumrDom, ArrArgomenti[2].RecordTotali);
+}
+
+TEST_F(FormArgomentiTest, TheCoverBehindLeavesTheChooserUncovered) {
+    ScopedOption fades(Opzioni.Param_EDisplay, QStringLiteral("PImgsFormsFade"), QStringLiteral("Abilitata"));
+    TipoSequenza = tsNormale;
+    TipoOrdineSq = toArgomentoMista;
+    whileModal(
+        argomenti.get(),
+        [this] {
+            EXPECT_TRUE(BackFormAttivo);
+            EXPECT_TRUE(argomenti->findChildren<QWidget*>(QStringLiteral("FormOverlay")).isEmpty());
+            releaseKey(argomenti.get(), Qt::Key_Escape);
+        },
+        [this] { argomenti->ShowModal(); });
+    EXPECT_FALSE(BackFormAttivo);
 }
 
 TEST_F(FormArgomentiTest, ResetUsePreselectsAndAnnullaCancels) {
