@@ -101,9 +101,9 @@ void TFormArgomenti::CaricaBottoni() {
 }
 
 void TFormArgomenti::layoutButtons(int panelHeight) {
-    const QRect area = SpArgomenti->contentsRect();
+    const QRect area = SpArgomenti->bodyRect();
     const int columnWidth = (area.width() - 30) / 2;
-    const int top = area.top() + SmoothPanel::kCaptionHeight + 6;
+    const int top = area.top() + 6;
     for (int i = 0; i < topicButtons.size(); ++i) {
         const int x = area.left() + 10 + (i % 2) * (columnWidth + 10);
         const int y = top + (i / 2) * kRowHeight;

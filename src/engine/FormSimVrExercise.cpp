@@ -128,7 +128,8 @@ void TFormSimVr::showQuestion(const TQuestionShown& shown) {
         SpTxtHelp->setColors(Qt::white, kCommentTextFill);
         SpTxtHelp->setCaption(text(Txt::TestoCommentoErrore));
         mostraCommento(shown.materialTesto);
-        if (SpNoVF->isVisibleTo(this)) {
+        // Asked of the marks themselves: the answer panel around them may be hidden for a moment.
+        if (!SpNoVF->isHidden()) {
             NoFalso->setVisible(shown.rispostaGiusta);
             NoVero->setVisible(!shown.rispostaGiusta);
         }

@@ -252,9 +252,9 @@ void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
         text->setGeometry(6, image->y() + image->height() + 7, w, textHeight);
         info->setGeometry(6, text->geometry().bottom() + 6, w, kAddPanelHeight);
     }
-    FiDomFigura->setGeometry(SpImgQuiz->contentsRect().adjusted(6, SmoothPanel::kCaptionHeight, -6, -6));
-    FiComFigura->setGeometry(SpImgHelp->contentsRect().adjusted(6, SmoothPanel::kCaptionHeight, -6, -6));
-    const QRect quizArea = SpTxtQuiz->contentsRect().adjusted(8, SmoothPanel::kCaptionHeight, -8, -8);
+    FiDomFigura->setGeometry(SpImgQuiz->bodyRect().adjusted(6, 0, -6, -6));
+    FiComFigura->setGeometry(SpImgHelp->bodyRect().adjusted(6, 0, -6, -6));
+    const QRect quizArea = SpTxtQuiz->bodyRect().adjusted(8, 0, -8, -8);
     PnBtnRisposta->setGeometry(quizArea.right() - 106, quizArea.top(), 106, quizArea.height());
     // The two answers stacked in the height the question panel has, each with its "?" beside it.
     const int answerHeight = qBound(24, (quizArea.height() - 6) / 2, 60);
@@ -270,7 +270,7 @@ void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
     NoFalso->setGeometry(0, TbRispostaF->y() - TbRispostaV->y(), TbRispostaF->width(), TbRispostaF->height());
     MemoDom->setGeometry(quizArea.adjusted(0, 0, -112, -22));
     LbSwitchLng->setGeometry(quizArea.left(), quizArea.bottom() - 20, quizArea.width() - 112, 20);
-    const QRect helpArea = SpTxtHelp->contentsRect().adjusted(8, SmoothPanel::kCaptionHeight, -8, -8);
+    const QRect helpArea = SpTxtHelp->bodyRect().adjusted(8, 0, -8, -8);
     MemoHelp->setGeometry(helpArea.adjusted(0, 24, -(BtOkCommento->width() + 8), 0));
     SLbBarDifficolta->setGeometry(helpArea.left(), helpArea.top(), 110, 20);
     SPrBarDifficolta->setGeometry(helpArea.left() + 114, helpArea.top() + 6, 160, 8);

@@ -190,7 +190,7 @@ void MenuOptionsPanel::layoutPage() {
     row(Label_ld, JwLinguaAudio, SlbLinguaAudio, ImgLinguaAudio);
     row(Label_vd, JwVolQuiz, PbVolQuiz, nullptr);
     row(Label_vv, JwVolMmedia, PbVolMmedia, nullptr);
-    SpGenerali->setGeometry(SpOption1->contentsRect().adjusted(4, SmoothPanel::kCaptionHeight, -4, -100));
+    SpGenerali->setGeometry(SpOption1->bodyRect().adjusted(4, 0, -4, -100));
     int line = 8;
     for (int i = 0; i < ParamListOpzGen.size(); ++i) {
         if (i == 2)

@@ -20,6 +20,10 @@ void SmoothPanel::setCaption(const QString& caption) {
     update();
 }
 
+QRect SmoothPanel::bodyRect() const {
+    return rect().adjusted(kShadow + 14, kShadow + kCaptionHeight + 8, -(kShadow + 14), -(kShadow + 12));
+}
+
 void SmoothPanel::setColors(const QColor& top, const QColor& bottom) {
     m_top = top;
     m_bottom = bottom;

@@ -14,6 +14,9 @@ public:
     void setCaption(const QString& caption);
     QString caption() const { return m_caption; }
     void setColors(const QColor& top, const QColor& bottom);
+    // The area below the caption strip, whether or not a caption is set at the moment: a layout
+    // made while the panel has no caption stays right once it gets one, and the other way round.
+    QRect bodyRect() const;
 
     static constexpr int kCaptionHeight = 34;
     static constexpr int kShadow = 6;

@@ -71,6 +71,23 @@ TEST_F(QuizFormTest, LayoutFollowsScreenModeAndInternalMenu) {
     }
 }
 
+TEST_F(QuizFormTest, LayoutIsTheSameWhetherThePanelsHaveCaptionsYet) {
+    // The form is laid out again on every show, by then with the captions of the last question.
+    const auto places = [this] {
+        return QList<QRect>{simVr->PnBtnRisposta->geometry(), simVr->MemoDom->geometry(),
+                            simVr->FiDomFigura->geometry(), simVr->FiComFigura->geometry(),
+                            simVr->MemoHelp->geometry()};
+    };
+    for (SmoothPanel* panel : {simVr->SpImgQuiz, simVr->SpTxtQuiz, simVr->SpImgHelp, simVr->SpTxtHelp})
+        panel->setCaption(QString());
+    simVr->AdattaLayoutSchermo(smFilm);
+    const QList<QRect> uncaptioned = places();
+    for (SmoothPanel* panel : {simVr->SpImgQuiz, simVr->SpTxtQuiz, simVr->SpImgHelp, simVr->SpTxtHelp})
+        panel->setCaption(QStringLiteral("Domande"));
+    simVr->AdattaLayoutSchermo(smFilm);
+    EXPECT_EQ(places(), uncaptioned);
+}
+
 TEST_F(QuizFormTest, MenuChoiceShowsTheFirstQuestionAndTheMenuButtonGoesBack) {
     whileModal(
         menu.get(),
