@@ -36,6 +36,8 @@ function(vt_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
+    # `cmake --build <dir> --target run_<name>` builds the benchmark and prints its figures.
+    add_custom_target(run_${name} COMMAND ${name} DEPENDS ${name} USES_TERMINAL VERBATIM)
 endfunction()
 
 # vt_fuzz_target(NAME SOURCES src... DEPS dep... CORPUS dir): a libFuzzer target when VT_BUILD_FUZZ
