@@ -275,6 +275,7 @@ void TFormSimVr::setMenuItem(QPushButton* menu, int index) {
     const QStringList captions = menu->property("captions").toStringList();
     if (index >= 0 && index < captions.size())
         menu->setText(captions[index]);
+    placeMenus();
 }
 
 void TFormSimVr::setMenuLook(QPushButton* menu, bool running) {
@@ -284,6 +285,7 @@ void TFormSimVr::setMenuLook(QPushButton* menu, bool running) {
     menu->setStyleSheet(QStringLiteral("QPushButton { font: bold 13pt 'Arial'; color: %1; background: transparent;"
                                        " border: 1px solid %2; border-radius: 6px; padding: 4px 12px; }")
                             .arg(colour, glow));
+    placeMenus();
 }
 
 void TFormSimVr::MenuGeneraleItemChange(int oldIndex, int newIndex) {

@@ -196,6 +196,7 @@ private:
     void TimerDataOraTimer();
     bool FormCloseQuery();
     void setMenuItem(QPushButton* menu, int index);
+    void placeMenus();
     void setMenuLook(QPushButton* menu, bool running);
     QString captionSequenza(TTipoSequenza kind) const;
 

@@ -223,12 +223,7 @@ void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
     PanelTop->setGeometry(0, 0, width(), top);
     SpMenu->setVisible(!internalMenu);
     SpMenu->setGeometry(8, 6, width() - 16, 52);
-    int x = 12;
-    for (QPushButton* menu : {MenuGenerale, MenuOrdinamento, MenuProgram}) {
-        menu->adjustSize();
-        menu->move(x, 4);
-        x += menu->width() + 24;
-    }
+    placeMenus();
     BtCorrMenu->setVisible(internalMenu);
 
     int leftWidth = PnLeft->width();
@@ -328,4 +323,16 @@ void TFormSimVr::ImpostaTestiLingua() {
     BtErrorSimPost->setText(text(Txt::Errore));
     BtNuovaSchedaEsame->setText(text(Txt::Nuova));
     SpAddQuiz->setCaption(QStringLiteral("Vudedeza ULMO"));
+}
+
+void TFormSimVr::placeMenus() {
+    // Each menu is as wide as the item it shows, so a longer caption pushes the next along.
+    int x = 12;
+    for (QPushButton* menu : {MenuGenerale, MenuOrdinamento, MenuProgram}) {
+        if (!menu) // still being built
+            return;
+        menu->adjustSize();
+        menu->move(x, 4);
+        x += menu->width() + 24;
+    }
 }

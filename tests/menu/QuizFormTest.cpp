@@ -407,6 +407,8 @@ TEST_F(QuizFormTest, CorrezioneOpensTheReviewOfTheScoredSheet) {
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(simVr->isVisible());
     EXPECT_EQ(simVr->SpDomEsame->caption(), QStringLiteral("Revisione errore della domanda n. 1/2 (4)"));
+    for (QPushButton* menu : {simVr->MenuGenerale, simVr->MenuOrdinamento, simVr->MenuProgram})
+        EXPECT_GE(menu->width(), menu->sizeHint().width()) << "its caption shows whole";
     const TDomandaEsame& fourth = session().ArrDomandeEsame()[4];
     EXPECT_EQ(exercise().IdDomandaAllievo, fourth.IdMaster);
     EXPECT_EQ(simVr->TbRispostaV->isChecked(), fourth.Svolta == QLatin1String("V")) << "the answer given shows";
