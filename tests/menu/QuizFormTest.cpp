@@ -22,7 +22,6 @@ class QuizFormTest : public MenuTest {
 protected:
     // Shows the quiz form and starts normal questions in mixed order, as the top menus do.
     void startPractice() {
-        PathFot = demoTree->root() + QStringLiteral("Photo/");
         simVr->show();
         QCoreApplication::processEvents();
         simVr->MenuOrdinamentoItemClick(1);

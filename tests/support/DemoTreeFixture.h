@@ -25,6 +25,7 @@ public:
         PathAll = m_root + QStringLiteral("Schede/");
         PathStu = m_root + QStringLiteral("Allievi/");
         PathSgn = m_root + QStringLiteral("Signal/");
+        PathFot = m_root + QStringLiteral("Photo/");
         PathLib = m_root + QStringLiteral("Book/");
     }
 
