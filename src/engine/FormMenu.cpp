@@ -401,8 +401,9 @@ void TFormMenu::VerificaNuoviContenuti() {
 }
 
 void TFormMenu::SettaIconaContenuti(int Index) {
-    if (FormLogin && Index >= 0 && Index < FormLogin->OperationImages.size())
-        IconContentKey->setPixmap(FormLogin->OperationImages[Index]);
+    const QPixmap picture = FormLogin ? FormLogin->operationImage(Index) : QPixmap();
+    if (!picture.isNull())
+        IconContentKey->setPixmap(picture);
 }
 
 void TFormMenu::FormActivate() {

@@ -1,80 +1,62 @@
 #include "platform/AudioPlayer.h"
 
 #include "platform/FacilitySlot.h"
+#include "platform/MediaBackend.h"
+#include "platform/MediaModule.h"
 #include "platform/PlatformLog.h"
-
-#include <QAudioOutput>
-#include <QCoreApplication>
-#include <QMediaPlayer>
-#include <QPointer>
-#include <QUrl>
 
 namespace platform {
 
 namespace {
 
-class MultimediaPlayer final : public AudioPlayer {
+// The player of the media module, made on the first sound: the program constructs this adapter at
+// start, when nothing may load the media libraries yet.
+class ModuleAudioPlayer final : public AudioPlayer {
 public:
     bool play(const QString& fileName, QString& error) override {
-        if (!ensurePlayer()) {
-            error = QStringLiteral("Nessuna applicazione attiva");
+        AudioPlayer* player = real();
+        if (!player) {
+            error = mediaModuleError();
             return false;
         }
-        m_player->stop();
-        m_player->setSource(QUrl::fromLocalFile(fileName));
-        if (m_player->error() != QMediaPlayer::NoError) {
-            error = m_player->errorString();
+        if (!player->play(fileName, error))
             return false;
-        }
-        m_player->play();
         // Without a sound card the stream plays to a silent sink; the log tells what was read.
         platformLog(5, QStringLiteral("AudioPlayer > Riproduzione audio: ") + fileName);
         return true;
     }
 
     void stop() override {
-        if (m_player) {
-            m_player->stop();
-            m_player->setSource(QUrl());
-        }
+        if (m_real)
+            m_real->stop();
     }
 
-    bool isPlaying() override { return m_player && m_player->playbackState() == QMediaPlayer::PlayingState; }
+    bool isPlaying() override { return m_real && m_real->isPlaying(); }
 
     int volume() override { return m_volume; }
 
     void setVolume(int volume) override {
         m_volume = qBound(0, volume, 100);
-        if (m_output)
-            m_output->setVolume(float(m_volume) / 100.0f);
+        if (m_real)
+            m_real->setVolume(m_volume);
     }
 
 private:
-    // Made on first use and owned by the application object, so they never outlive it.
-    bool ensurePlayer() {
-        if (m_player)
-            return true;
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return false;
-        m_output = new QAudioOutput(app);
-        m_output->setVolume(float(m_volume) / 100.0f);
-        m_player = new QMediaPlayer(app);
-        m_player->setAudioOutput(m_output);
-        QMediaPlayer* player = m_player;
-        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [player](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia)
-                player->setSource(QUrl());
-        });
-        return true;
+    AudioPlayer* real() {
+        if (!m_real) {
+            if (MediaBackend* backend = mediaBackend()) {
+                m_real = backend->newAudioPlayer();
+                m_real->setVolume(m_volume);
+            }
+        }
+        return m_real.get();
     }
 
-    QPointer<QMediaPlayer> m_player;
-    QPointer<QAudioOutput> m_output;
+    std::unique_ptr<AudioPlayer> m_real;
     int m_volume = 100;
 };
 
-FacilitySlot<AudioPlayer, MultimediaPlayer> g_slot;
+FacilitySlot<AudioPlayer, ModuleAudioPlayer> g_slot;
 
 } // namespace
 

@@ -1,9 +1,8 @@
 #include "platform/MediaVolume.h"
 
 #include "platform/FacilitySlot.h"
-
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include "platform/MediaBackend.h"
+#include "platform/MediaModule.h"
 
 namespace platform {
 
@@ -11,7 +10,11 @@ namespace {
 
 class ProgramVolume final : public MediaVolume {
 public:
-    bool hasOutputDevice() override { return !QMediaDevices::audioOutputs().isEmpty(); }
+    // Only the device question needs the media module; the volume is the program's own value.
+    bool hasOutputDevice() override {
+        MediaBackend* backend = mediaBackend();
+        return backend && backend->hasAudioOutput();
+    }
 
     bool waveVolume(quint16& left, quint16& right) override {
         left = m_left;

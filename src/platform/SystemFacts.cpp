@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHostInfo>
-#include <QNetworkInterface>
 #include <QScreen>
 #include <QSysInfo>
 
+#include <arpa/inet.h>
 #include <grp.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <resolv.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -19,6 +22,41 @@
 namespace platform {
 
 namespace {
+
+// The addresses of the interfaces that are up, loopback interfaces left out: the system's own
+// list, read without a network library so that the start does not wait for one.
+struct InterfaceAddress {
+    bool ipv4;
+    quint32 ip;    // IPv4, host order
+    bool routable; // neither loopback nor link-local
+    bool running;
+};
+
+std::vector<InterfaceAddress> interfaceAddresses() {
+    std::vector<InterfaceAddress> found;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return found;
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || !(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK))
+            continue;
+        const bool running = (entry->ifa_flags & IFF_RUNNING) != 0;
+        if (entry->ifa_addr->sa_family == AF_INET) {
+            const quint32 ip = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
+            // 127.0.0.0/8 and 169.254.0.0/16
+            found.push_back({true, ip, (ip >> 24) != 127 && (ip >> 16) != 0xA9FE, running});
+        } else if (entry->ifa_addr->sa_family == AF_INET6) {
+            const in6_addr& ip = reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr;
+            found.push_back({false, 0, !IN6_IS_ADDR_LOOPBACK(&ip) && !IN6_IS_ADDR_LINKLOCAL(&ip), running});
+        }
+    }
+    ::freeifaddrs(list);
+    return found;
+}
+
+QString dotted(quint32 ip) {
+    return QStringLiteral("%1.%2.%3.%4").arg(ip >> 24).arg((ip >> 16) & 0xFF).arg((ip >> 8) & 0xFF).arg(ip & 0xFF);
+}
 
 bool inGroup(const char* groupName) {
     const group* g = ::getgrnam(groupName);
@@ -70,18 +108,9 @@ public:
     bool isElevated() override { return ::geteuid() == 0; }
 
     bool isConnected() override {
-        const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-        for (const QNetworkInterface& iface : interfaces) {
-            const auto flags = iface.flags();
-            if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
-                flags.testFlag(QNetworkInterface::IsLoopBack))
-                continue;
-            for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
-                const QHostAddress ip = entry.ip();
-                if (!ip.isLoopback() && !ip.isLinkLocal())
-                    return true;
-            }
-        }
+        for (const InterfaceAddress& address : interfaceAddresses())
+            if (address.running && address.routable)
+                return true;
         return false;
     }
 
@@ -95,19 +124,17 @@ public:
     }
 
     QString ipAddress() override {
-        for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
-            const auto flags = iface.flags();
-            if (!flags.testFlag(QNetworkInterface::IsUp) || flags.testFlag(QNetworkInterface::IsLoopBack))
-                continue;
-            for (const QNetworkAddressEntry& entry : iface.addressEntries())
-                if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
-                    return entry.ip().toString();
-        }
+        for (const InterfaceAddress& address : interfaceAddresses())
+            if (address.ipv4)
+                return dotted(address.ip);
         return NotFound;
     }
 
+    // The resolver's own domain, as the system's lookups complete names with it.
     QString workgroup() override {
-        const QString domain = QHostInfo::localDomainName();
+        if (::res_init() != 0)
+            return NotFound;
+        const QString domain = QString::fromLatin1(_res.defdname);
         return domain.isEmpty() ? NotFound : domain;
     }
 

@@ -5,7 +5,7 @@
 #include "results/VideoClipPlayer.h"
 #include "results/VideoDisplay.h"
 
-#include <QVideoSink>
+#include <QPointer>
 
 TFormVideo* FormVideo = nullptr;
 
@@ -22,8 +22,13 @@ bool TFormVideo::startClip(std::unique_ptr<platform::MaskedClipReader> clip, con
         error = QStringLiteral("finestra video mobile non disponibile");
         return false;
     }
-    FormVfloat->FloatDisplay->clear();
-    if (!Player->open(std::move(clip), plan.start, plan.end, FormVfloat->FloatDisplay->videoSink(), error))
+    QPointer<VideoDisplay> display = FormVfloat->FloatDisplay;
+    display->clear();
+    const auto showFrame = [display](const QImage& frame) {
+        if (display)
+            display->showFrame(frame);
+    };
+    if (!Player->open(std::move(clip), plan.start, plan.end, showFrame, error))
         return false;
     FormVfloat->mostraSu(area);
     Player->play();

@@ -1,33 +1,20 @@
 #include "results/VideoDisplay.h"
 
 #include <QPainter>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 VideoDisplay::VideoDisplay(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QVideoSink* VideoDisplay::videoSink() {
-    if (!m_sink) {
-        m_sink = new QVideoSink(this);
-        connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoDisplay::showFrame);
-    }
-    return m_sink;
+void VideoDisplay::showFrame(const QImage& frame) {
+    if (frame.isNull())
+        return;
+    m_frame = frame;
+    update();
 }
 
 void VideoDisplay::clear() {
     m_frame = QImage();
-    update();
-}
-
-void VideoDisplay::showFrame(const QVideoFrame& frame) {
-    if (!frame.isValid())
-        return;
-    const QImage image = frame.toImage();
-    if (image.isNull())
-        return;
-    m_frame = image;
     update();
 }
 

@@ -33,7 +33,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHostAddress>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,6 +159,8 @@ void TFormLogin::showEvent(QShowEvent* event) {
 
 void TFormLogin::FormShow() {
     WriteLog(QStringLiteral(">START:"), 2, QStringLiteral("TFormLogin.FormShow() > Begin start application..."));
+    if (loginLinks().createOtherWindows && !loginLinks().createOtherWindows())
+        return;
     try {
         Opzioni.NumberStartApp = 0;
         Opzioni.RW_Opzioni(ofmRead, QStringLiteral("TFormLogin.FormShow"));
@@ -501,8 +502,8 @@ void TFormLogin::AppIdle() {
     m_idlePulse.setInterval(Idle.TimeWaitAppIdle + kIdlePulseMarginMs);
 }
 
-void TFormLogin::IdUDPServerUDPRead(const QByteArray& datagram, const QHostAddress& sender) {
-    const QString from = QStringLiteral(" - Mittente: ") + sender.toString();
+void TFormLogin::IdUDPServerUDPRead(const QByteArray& datagram, const QString& sender) {
+    const QString from = QStringLiteral(" - Mittente: ") + sender;
     using poweroff::Verdict;
     switch (m_orderGuard.check(datagram, Opzioni.CodiceAutoscuola, Opzioni.CodiceInsegnante, platform::clock().now())) {
     case Verdict::Accepted:

@@ -15,12 +15,10 @@ class ProgressSpinner;
 class PanelReflection;
 class PowerOffListener;
 class QAction;
-class QHostAddress;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QSvgRenderer;
 class SmoothPanel;
 class TJfPkgImages;
 class TJfPkgVars;
@@ -62,8 +60,9 @@ public:
     QLabel* LabelOperation = nullptr;
     ProgressSpinner* CircularProgress = nullptr;
     QLabel* IconOperation = nullptr;
-    // ErrorCircle, ErrorLock, ErrorDeny, CheckOk, IcnContentKey_1..3; drawn when first shown.
-    QList<QPixmap> OperationImages;
+    // ErrorCircle, ErrorLock, ErrorDeny, CheckOk, IcnContentKey_1..3, drawn when first asked
+    // for; null outside the list.
+    QPixmap operationImage(int index);
     QWidget* PanelVar = nullptr;
     QLabel* JfLabel1 = nullptr;
     QLabel* VtVersion = nullptr;
@@ -104,7 +103,7 @@ public:
     void FormClose();
     void TimerActivateTimer();
     void TimerPowerOffTimer();
-    void IdUDPServerUDPRead(const QByteArray& datagram, const QHostAddress& sender);
+    void IdUDPServerUDPRead(const QByteArray& datagram, const QString& sender);
     void AppIdle();
     void AppException(const QString& message);
     void ApplicationEventsMinimize();
@@ -139,13 +138,13 @@ private:
     void loadRoadSigns();
     void buildComponents();
     void placeComponents();
-    QPixmap operationImage(int index);
     void applyLetterCase(QLineEdit* edit);
     bool ApplicationEventsMessage(QObject* watched, QEvent* event);
     void terminate();
     void bindLoginShell();
 
     LoginShell m_loginShell;
+    QList<QPixmap> OperationImages;
     bool m_started = false;
     bool m_showStarted = false;
     bool m_activeHandled = false;
@@ -156,7 +155,11 @@ private:
     bool m_gammaApplied = false;
     qint64 m_lastInputTick = 0;
     QTimer m_idlePulse;
-    QSvgRenderer* m_background = nullptr;
+    // The artwork and the logo beside the title, drawn once on the first paint: the window shows
+    // before they are ready.
+    QPixmap m_background;
+    QPixmap m_logo;
+    QPoint m_logoPlace;
     poweroff::OrderGuard m_orderGuard;
 };
 

@@ -20,7 +20,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 // The version marker every executable of the project carries (platform/BuildMarker.cpp): read in
@@ -29,6 +28,9 @@ extern "C" const char vt_build_marker[];
 
 namespace {
 
+constexpr int kArtworkWidth = 1366;
+constexpr int kLogoSize = 104;
+constexpr int kTitleTop = 78;
 constexpr int kLoginWidth = 660;
 constexpr int kLoginHeight = 100;
 constexpr int kLoginBottomGap = 34;
@@ -41,7 +43,7 @@ constexpr int kIconSize = 52;
 constexpr int kEditMaxLength = 10;
 
 const QString kFontFamily = QStringLiteral("DejaVu Sans");
-const QString kDarkGreen = QStringLiteral("#1F4D31");
+const QColor kDarkGreen(0x1F, 0x4D, 0x31);
 
 QFont pixelFont(int pixels, bool bold = false) {
     QFont font(kFontFamily);
@@ -65,11 +67,18 @@ QLineEdit* newKeyEdit(QWidget* parent, const QString& name) {
     return edit;
 }
 
+// Plain text colours go through the palette: a style sheet per label would slow the start.
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
 QLabel* newCaption(QWidget* parent, const QString& name) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setFont(pixelFont(15, true));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGreen));
+    setTextColor(label, kDarkGreen);
     return label;
 }
 
@@ -85,21 +94,16 @@ void TFormLogin::buildComponents() {
     setWindowTitle(QStringLiteral("Vantorigo"));
     resize(1024, kWindowHeight);
     InitLoginArtwork();
-    m_background = new QSvgRenderer(QStringLiteral(":/login/Background.svg"), this);
 
-    auto* logo = new QLabel(this);
-    logo->setObjectName(QStringLiteral("ImgLogo"));
-    logo->setPixmap(LoginPicture(QStringLiteral("Logo"), QSize(104, 104)));
-    logo->resize(104, 104);
     auto* title = new QLabel(QStringLiteral("Vantorigo"), this);
     title->setObjectName(QStringLiteral("LbTitolo"));
     title->setFont(pixelFont(58, true));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGreen));
+    setTextColor(title, kDarkGreen);
     title->adjustSize();
     auto* subtitle = new QLabel(QStringLiteral("Quiz per la patente di guida"), this);
     subtitle->setObjectName(QStringLiteral("LbSottotitolo"));
     subtitle->setFont(pixelFont(21));
-    subtitle->setStyleSheet(QStringLiteral("color: #3F6E50;"));
+    setTextColor(subtitle, QColor(QStringLiteral("#3F6E50")));
     subtitle->adjustSize();
 
     SpLogin = new SmoothPanel(this);
@@ -142,7 +146,7 @@ void TFormLogin::buildComponents() {
     LabelOperation->setObjectName(QStringLiteral("LabelOperation"));
     LabelOperation->setTextFormat(Qt::RichText);
     LabelOperation->setFont(pixelFont(19, true));
-    LabelOperation->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGreen));
+    setTextColor(LabelOperation, kDarkGreen);
     LabelOperation->resize(kStatusLabelWidth, 34);
     LabelOperation->setAttribute(Qt::WA_TransparentForMouseEvents);
     CircularProgress = new ProgressSpinner(this);
@@ -152,9 +156,6 @@ void TFormLogin::buildComponents() {
     IconOperation->setObjectName(QStringLiteral("IconOperation"));
     IconOperation->resize(kIconSize, kIconSize);
     IconOperation->hide();
-    for (const char* name :
-         {"ErrorCircle", "ErrorLock", "ErrorDeny", "CheckOk", "IcnContentKey_1", "IcnContentKey_2", "IcnContentKey_3"})
-        OperationImages << LoginPicture(QLatin1String(name), QSize(kIconSize, kIconSize));
 
     PanelVar = new QWidget(this);
     PanelVar->setObjectName(QStringLiteral("PanelVar"));
@@ -164,11 +165,11 @@ void TFormLogin::buildComponents() {
     JfLabel1 = new QLabel(QStringLiteral("Vantorigo"), PanelVar);
     JfLabel1->setObjectName(QStringLiteral("JfLabel1"));
     JfLabel1->setFont(pixelFont(13, true));
-    JfLabel1->setStyleSheet(QStringLiteral("color: #2F5A3E;"));
+    setTextColor(JfLabel1, QColor(QStringLiteral("#2F5A3E")));
     VtVersion = new QLabel(QStringLiteral("Versione ") + ownVersion(), PanelVar);
     VtVersion->setObjectName(QStringLiteral("VtVersion"));
     VtVersion->setFont(pixelFont(12));
-    VtVersion->setStyleSheet(QStringLiteral("color: #2F5A3E;"));
+    setTextColor(VtVersion, QColor(QStringLiteral("#2F5A3E")));
     info->addWidget(JfLabel1, 0, Qt::AlignRight);
     info->addWidget(VtVersion, 0, Qt::AlignRight);
     PanelVar->adjustSize();
@@ -206,14 +207,14 @@ void TFormLogin::buildComponents() {
 void TFormLogin::placeComponents() {
     const int w = width();
     const int h = height();
-    if (auto* logo = findChild<QLabel*>(QStringLiteral("ImgLogo"))) {
-        auto* title = findChild<QLabel*>(QStringLiteral("LbTitolo"));
-        auto* subtitle = findChild<QLabel*>(QStringLiteral("LbSottotitolo"));
+    auto* title = findChild<QLabel*>(QStringLiteral("LbTitolo"));
+    auto* subtitle = findChild<QLabel*>(QStringLiteral("LbSottotitolo"));
+    if (title && subtitle) {
         const int textWidth = std::max(title->width(), subtitle->width());
-        const int left = (w - (logo->width() + 24 + textWidth)) / 2;
-        logo->move(left, 78);
-        title->move(left + logo->width() + 24, 78);
-        subtitle->move(left + logo->width() + 28, 78 + title->height());
+        const int left = (w - (kLogoSize + 24 + textWidth)) / 2;
+        m_logoPlace = QPoint(left, kTitleTop);
+        title->move(left + kLogoSize + 24, kTitleTop);
+        subtitle->move(left + kLogoSize + 28, kTitleTop + title->height());
     }
 
     SpLogin->move((w - SpLogin->width()) / 2, h - kLoginBottomGap - SpLogin->height());
@@ -238,9 +239,13 @@ QPixmap TFormLogin::operationImage(int index) {
 }
 
 void TFormLogin::paintEvent(QPaintEvent* event) {
-    // The artwork is drawn for the widest layout, straight into the window: narrower windows show
-    // its middle.
+    // The artwork is drawn for the widest layout: narrower windows show its middle.
+    if (m_background.isNull()) {
+        m_background = LoginPicture(QStringLiteral("Background"), QSize(kArtworkWidth, kWindowHeight));
+        m_logo = LoginPicture(QStringLiteral("Logo"), QSize(kLogoSize, kLogoSize));
+    }
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    m_background->render(&painter, QRectF((width() - 1366) / 2.0, 0, 1366, kWindowHeight));
+    painter.drawPixmap((width() - kArtworkWidth) / 2, 0, m_background);
+    painter.drawPixmap(m_logoPlace, m_logo);
 }

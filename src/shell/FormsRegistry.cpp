@@ -21,8 +21,8 @@ bool FormsRegistry::hasFactory(LongLivedForm form) const {
     return static_cast<bool>(m_factories[static_cast<std::size_t>(form)]);
 }
 
-void FormsRegistry::createAll() {
-    for (int i = 0; i < kLongLivedFormCount; ++i) {
+void FormsRegistry::create(LongLivedForm first, LongLivedForm last) {
+    for (int i = static_cast<int>(first); i <= static_cast<int>(last); ++i) {
         const auto form = static_cast<LongLivedForm>(i);
         const Factory& factory = m_factories[static_cast<std::size_t>(i)];
         if (!factory)

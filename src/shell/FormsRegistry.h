@@ -44,9 +44,9 @@ public:
     void setFactory(LongLivedForm form, Factory factory);
     bool hasFactory(LongLivedForm form) const;
 
-    // Creates every window in order. On a failure the windows made so far stay, and the failure
-    // is thrown as std::runtime_error naming the window.
-    void createAll();
+    // Creates the windows from `first` to `last` in order. On a failure the windows made so far
+    // stay, and the failure is thrown as std::runtime_error naming the window.
+    void create(LongLivedForm first, LongLivedForm last);
     // Deletes the windows in the reverse order, the main window last.
     void destroyAll();
     int createdCount() const;

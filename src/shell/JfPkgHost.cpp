@@ -54,7 +54,7 @@ static void initSkinResource() {
     Q_INIT_RESOURCE(JfPkgSkin);
 }
 
-JfPkgHost::JfPkgHost()
+JfPkgHost::JfPkgHost(Skin skin)
     : m_systemImages(makePackage<TJfPkgImages>(this, "SystemImages", "System")),
       m_userImages(makePackage<TJfPkgImages>(this, "UserImages", "User")),
       m_systemStrings(makePackage<TJfPkgStrings>(this, "SystemStrings", "System")),
@@ -66,7 +66,8 @@ JfPkgHost::JfPkgHost()
     for (const auto& [id, text] : kSystemMessages)
         m_systemStrings->Messages()->Add(id, QString::fromUtf8(text));
     m_systemStrings->EndLoading();
-    loadSkin();
+    if (skin == Skin::Now)
+        LoadSkin();
 }
 
 JfPkgHost::~JfPkgHost() {
@@ -90,7 +91,10 @@ bool JfPkgHost::IsClosing() {
 }
 
 // The skin pictures are compiled in, one file per picture named by its Id.
-void JfPkgHost::loadSkin() {
+void JfPkgHost::LoadSkin() {
+    if (m_skinLoaded)
+        return;
+    m_skinLoaded = true;
     initSkinResource();
     const JfPictureKind* png = jfpkg::pictureKindByName(QStringLiteral("TPngImage"));
     m_userImages->BeginLoading();

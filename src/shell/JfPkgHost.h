@@ -15,7 +15,9 @@ class TJfPkgVars;
 class JfPkgHost : public QObject {
     Q_OBJECT
 public:
-    JfPkgHost();
+    // The program's start reads the skin pictures only once its first window is on screen.
+    enum class Skin { Now, Later };
+    explicit JfPkgHost(Skin skin = Skin::Now);
     ~JfPkgHost() override;
 
     static JfPkgHost* instance();
@@ -38,8 +40,10 @@ public:
     // True while the host takes its packages down: items then leave without telling references.
     static bool IsClosing();
 
+    // Reads the skin pictures into the user package, once.
+    void LoadSkin();
+
 private:
-    void loadSkin();
 
     TJfPkgImages* m_systemImages;
     TJfPkgImages* m_userImages;
@@ -49,4 +53,5 @@ private:
     QString m_path;
     QString m_pathPkgVars;
     bool m_registerVars = true;
+    bool m_skinLoaded = false;
 };

@@ -9,6 +9,9 @@ class QObject;
 // What the login window needs from the windows above the shell, registered by their layers at
 // start. An empty member means the window that would answer is not there: nothing is done.
 struct LoginLinks {
+    // The other long-lived windows, made behind the login window once it is on screen and before
+    // its start needs any of them. False: they could not be made and the program is ending.
+    std::function<bool()> createOtherWindows;
     // The quiz form: its general and ordering menu buttons, its own window, and the click that
     // releases a comment being read.
     std::function<bool(const QObject* target)> isQuizMenuButton;

@@ -7,6 +7,7 @@
 #include "shell/InstanceLock.h"
 #include "shell/JfPkgHost.h"
 #include "shell/Log.h"
+#include "shell/LoginLinks.h"
 #include "shell/TrkTools.h"
 
 #include <QApplication>
@@ -44,6 +45,22 @@ void refuseSecondCopy() {
     }
 }
 
+// Every part of the program counts on all of its windows: a failure is reported here and the
+// caller ends the program.
+bool createForms(FormsRegistry& forms, LongLivedForm first, LongLivedForm last) {
+    try {
+        forms.create(first, last);
+        return true;
+    } catch (const std::exception& e) {
+        rkTools.vTShowMessage(nullptr,
+                              {QStringLiteral("È avvenuto un errore durante l'inizializzazione dell'applicazione.")});
+        WriteLog({}, 2,
+                 QStringLiteral("program Vantorigo() - Errore di inizializzazione - Eccezione: ") +
+                     QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
+
 } // namespace
 
 int ProgramMain() {
@@ -62,26 +79,28 @@ int ProgramMain() {
     }
 
     // The "System" messages and "User" pictures every package and window reads.
-    JfPkgHost packages;
+    JfPkgHost packages(JfPkgHost::Skin::Later);
 
     FormsRegistry& forms = formsRegistry();
     forms.setFactory(LongLivedForm::Login, [] { return new TFormLogin; });
     forms.setFactory(LongLivedForm::Blend, [] { return new TFormBlend; });
-    try {
-        forms.createAll();
-    } catch (const std::exception& e) {
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("È avvenuto un errore durante l'inizializzazione dell'applicazione.")});
-        WriteLog({}, 2,
-                 QStringLiteral("program Vantorigo() - Errore di inizializzazione - Eccezione: ") +
-                     QString::fromLocal8Bit(e.what()));
-        // Every part of the program counts on all of its windows: without them it cannot run.
+    // The login window goes on screen as soon as it exists; the other windows are made behind it
+    // as the first step of its start, before anything there needs them.
+    if (!createForms(forms, LongLivedForm::Login, LongLivedForm::Login)) {
         forms.destroyAll();
         return kInitFailureExitCode;
     }
+    loginLinks().createOtherWindows = [&forms, &packages] {
+        packages.LoadSkin();
+        if (createForms(forms, LongLivedForm::SimVr, LongLivedForm::SchedaEsame))
+            return true;
+        QApplication::exit(kInitFailureExitCode);
+        return false;
+    };
 
     FormLogin->show();
     const int exitCode = QApplication::exec();
+    loginLinks().createOtherWindows = nullptr;
     forms.destroyAll();
     return exitCode;
 }

@@ -1,6 +1,7 @@
 #include "shell/ToolsMedia.h"
 
 #include "dataset/ClientDataSet.h"
+#include "platform/MediaBackend.h"
 #include "platform/MediaVolume.h"
 #include "shell/ClipMasking.h"
 #include "shell/Globals.h"
@@ -8,11 +9,9 @@
 #include "shell/Log.h"
 #include "shell/TrkTools.h"
 
-#include <QAudioOutput>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -146,19 +145,19 @@ bool TrkToolsMedia::GetWaveVolumeWAV(quint32& LVol, quint32& RVol) {
     return true;
 }
 
-void TrkToolsMedia::SetMpVolume(QMediaPlayer* MP, int Volume) {
+void TrkToolsMedia::SetMpVolume(platform::VolumeControl* MP, int Volume) {
     if (Volume < 0) {
         WriteLog(QString(), 2, QStringLiteral("UrkUtils/SetMpVolume() > Errore: volume non valido: %1").arg(Volume));
         return;
     }
-    if (MP && MP->audioOutput())
-        MP->audioOutput()->setVolume(static_cast<float>(std::min(Volume, 1000)) / 1000.0f);
+    if (MP)
+        MP->setVolume(static_cast<float>(std::min(Volume, 1000)) / 1000.0f);
 }
 
-int TrkToolsMedia::GetMpVolume(QMediaPlayer* MP) {
-    if (!MP || !MP->audioOutput())
+int TrkToolsMedia::GetMpVolume(platform::VolumeControl* MP) {
+    if (!MP)
         return 0;
-    return static_cast<int>(std::lround(MP->audioOutput()->volume() * 1000.0f));
+    return static_cast<int>(std::lround(MP->volume() * 1000.0f));
 }
 
 // --- Data-file probes -------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 
 #include <functional>
 
-class QMediaPlayer;
+namespace platform {
+class VolumeControl;
+}
 
 // The toolbox's media volume, clip masking, data-file probes and statement triplets.
 class TrkToolsMedia {
@@ -29,8 +31,8 @@ public:
     bool SetWaveVolumeWAV(quint16 LVol, quint16 RVol);
     bool GetWaveVolumeWAV(quint32& LVol, quint32& RVol);
     // A player's own volume on the 0..1000 scale; a negative value is refused with a log line.
-    void SetMpVolume(QMediaPlayer* MP, int Volume);
-    int GetMpVolume(QMediaPlayer* MP);
+    void SetMpVolume(platform::VolumeControl* MP, int Volume);
+    int GetMpVolume(platform::VolumeControl* MP);
 
     // --- Data-file probes: False at once for a missing file ---------------------------------------
     bool TestCds(const QString& DbToTest);                 // a data set with at least one record

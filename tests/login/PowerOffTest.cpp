@@ -23,7 +23,7 @@ protected:
             Opzioni.CodiceInsegnante = QStringLiteral("PROF");
         });
         login = new TFormLogin;
-        login->IdUDPServer->setEndpoint(QHostAddress::LocalHost, port);
+        login->IdUDPServer->setEndpoint(QStringLiteral("127.0.0.1"), port);
         login->powerOffTimings = {20, 400, 10};
         login->show();
         login->activateWindow();

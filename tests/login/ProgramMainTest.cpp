@@ -6,6 +6,8 @@
 #include "results/ResultsForms.h"
 #include "shell/FormsRegistry.h"
 #include "shell/InstanceLock.h"
+#include "shell/JfPkgHost.h"
+#include "shell/JfPkgImages.h"
 #include "shell/ProgramMain.h"
 #include "simulators/SimulatorForms.h"
 #include "support/FakeSoundCue.h"
@@ -91,10 +93,19 @@ TEST_F(ProgramMainTest, TheLockOfACrashedCopyIsTakenOver) {
     EXPECT_EQ(startedForms, kLongLivedFormCount);
 }
 
+// The login window is on screen before the other windows are made behind it, with the skin read.
 TEST_F(ProgramMainTest, AWindowThatCannotBeMadeEndsTheProgramWithAnError) {
-    formsRegistry().setFactory(LongLivedForm::Menu, []() -> QWidget* { throw std::runtime_error("memoria esaurita"); });
+    bool loginOnScreen = false;
+    int skinPictures = 0;
+    formsRegistry().setFactory(LongLivedForm::Menu, [&]() -> QWidget* {
+        loginOnScreen = FormLogin && FormLogin->isVisible();
+        skinPictures = JfPkgHost::instance()->UserImages()->Images()->Count();
+        throw std::runtime_error("memoria esaurita");
+    });
     script.pushAnswer(QStringLiteral("Ok"));
     EXPECT_EQ(ProgramMain(), 1);
+    EXPECT_TRUE(loginOnScreen);
+    EXPECT_GT(skinPictures, 0);
     EXPECT_EQ(script.shownTexts(), QStringList({"È avvenuto un errore durante l'inizializzazione dell'applicazione."}));
     EXPECT_TRUE(logHas(QStringLiteral(">ERRORE: program Vantorigo() - Errore di inizializzazione - Eccezione: "
                                       "TFormMenu: memoria esaurita")));

@@ -3,17 +3,16 @@
 #include "demo/DemoClips.h"
 #include "engine/ClipPlayback.h"
 #include "platform/ClipMask.h"
+#include "platform/MediaModule.h"
 #include "results/FormVfloat.h"
 #include "results/FormVideo.h"
 #include "results/VideoClipPlayer.h"
-
 #include "results/VideoDisplay.h"
-#include <QMediaPlayer>
+#include "shell/TrkTools.h"
+
+#include <QPointer>
 #include <QRect>
-#include <QSignalSpy>
 #include <QTest>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <memory>
 
@@ -67,16 +66,18 @@ TEST_F(VideoWindowTest, PlaysAMaskedClipInTheFloatingWindowAndLeavesEveryClipAsI
     ASSERT_TRUE(play(vtCommento, plan));
     EXPECT_TRUE(video->clipShowing());
     EXPECT_EQ(floating->geometry(), area);
-    QSignalSpy frames(floating->FloatDisplay->videoSink(), &QVideoSink::videoFrameChanged);
-    while (frames.isEmpty() || !frames.last().first().value<QVideoFrame>().isValid())
-        ASSERT_TRUE(frames.wait(10000));
-    // It stops on its end mark, well before the end of the film.
-    QMediaPlayer& player = *video->Player->player();
-    for (int i = 0; i < 100 && player.playbackState() == QMediaPlayer::PlayingState; ++i)
-        QTest::qWait(50);
-    EXPECT_EQ(player.playbackState(), QMediaPlayer::PausedState);
-    EXPECT_GE(player.position(), 400);
-    EXPECT_LT(player.position(), 1900);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !floating->FloatDisplay->frame().isNull(); }, 10000));
+    // It stops on its end mark, well before the end of the film, and stays open.
+    VideoClipPlayer& player = *video->Player;
+    EXPECT_TRUE(QTest::qWaitFor([&player] { return !player.isPlaying(); }, 5000));
+    EXPECT_TRUE(player.isOpen());
+    EXPECT_GE(player.positionMs(), 400);
+    EXPECT_LT(player.positionMs(), 1900);
+    // The clip's sound starts at the program's volume and answers the toolbox's 0..1000 scale.
+    EXPECT_EQ(rkTools.GetMpVolume(player.volumeControl()), 1000);
+    rkTools.SetMpVolume(player.volumeControl(), 250);
+    rkTools.SetMpVolume(player.volumeControl(), -1);
+    EXPECT_EQ(rkTools.GetMpVolume(player.volumeControl()), 250);
 
     video->closeClip();
     EXPECT_FALSE(video->clipShowing());
@@ -94,6 +95,30 @@ TEST_F(VideoWindowTest, PlaysAMaskedClipInTheFloatingWindowAndLeavesEveryClipAsI
 
     EXPECT_EQ(checksums(PathVid), before);
     EXPECT_TRUE(boxes.problems().isEmpty());
+}
+
+using VideoWithoutMediaModule = MediaTest;
+
+TEST_F(VideoWithoutMediaModule, AClipFailsWithTheReasonAndIsLetGo) {
+    const QString stored = PathVid + QStringLiteral("Flm5.RKS");
+    writeFile(stored, platform::clipMaskForStored(stored)->mask + QByteArray(4096, '\x5a'));
+    platform::setMediaModuleFolderForTesting(folder.path());
+    TFormVideo video;
+    TFormVfloat floating;
+    TClipFields fields;
+    fields.Video[1] = QStringLiteral("5");
+    auto clip = std::make_unique<platform::MaskedClipReader>(stored);
+    ASSERT_TRUE(clip->open(QIODevice::ReadOnly));
+    const QPointer<platform::MaskedClipReader> reader = clip.get();
+
+    QString error;
+    EXPECT_FALSE(video.startClip(std::move(clip), planClip(vtAiuto, fields), {0, 0, 64, 48}, error));
+    platform::setMediaModuleFolderForTesting(QString());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Modulo multimediale non disponibile: "))) << error.toStdString();
+    EXPECT_TRUE(reader.isNull());
+    EXPECT_FALSE(video.clipShowing());
+    EXPECT_FALSE(video.Player->isOpen());
+    EXPECT_EQ(video.Player->volumeControl(), nullptr);
 }
 
 } // namespace
