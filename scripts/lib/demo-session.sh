@@ -55,7 +55,8 @@ demo_session_install() {
     trap 'demo_session_stop; rm -rf "$DEMO_WORK"' EXIT
     "$(demo_session_tool vt-demo)" "$DEMO_DIR" >/dev/null
     install -m 755 "$VT_BUILD/src/app/Vantorigo" "$DEMO_DIR/Program/Vantorigo"
-    install -m 644 "$VT_BUILD/src/media/libvantorigo-media.so" "$DEMO_DIR/Program/libvantorigo-media.so"
+    install -m 644 "$VT_BUILD/src/media/libvantorigo-media.so" "$VT_BUILD/src/network/libvantorigo-network.so" \
+        "$DEMO_DIR/Program/"
     unset VANTORIGO_MODE
     export HOME="$DEMO_WORK/home" XDG_CONFIG_HOME="$DEMO_WORK/home/.config"
     export XDG_DATA_HOME="$DEMO_WORK/home/.local/share" XDG_RUNTIME_DIR="$DEMO_WORK/runtime"

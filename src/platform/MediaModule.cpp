@@ -1,13 +1,8 @@
 #include "platform/MediaModule.h"
 
 #include "platform/MediaBackend.h"
+#include "platform/OnDemandModule.h"
 #include "platform/PlatformLog.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
-#include <QStringList>
 
 namespace platform {
 
@@ -28,11 +23,7 @@ ModuleState& state() {
 QStringList searchFolders() {
     if (!state().testFolder.isEmpty())
         return {state().testFolder};
-    QStringList folders;
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath();
-    folders << QStringLiteral(VT_MEDIA_MODULE_DIR);
-    return folders;
+    return moduleFolders(QStringLiteral(VT_MEDIA_MODULE_DIR));
 }
 
 QString unavailable(const QString& reason) {
@@ -40,26 +31,14 @@ QString unavailable(const QString& reason) {
 }
 
 MediaBackend* load(QString& error) {
-    const QString fileName = QStringLiteral(VT_MEDIA_MODULE_FILE);
-    const QStringList folders = searchFolders();
-    for (const QString& folder : folders) {
-        const QString path = QDir(folder).absoluteFilePath(fileName);
-        if (!QFileInfo(path).isFile())
-            continue;
-        // Never unloaded: the players it makes live until the program ends.
-        auto* library = new QLibrary(path);
-        library->setLoadHints(QLibrary::PreventUnloadHint);
-        const auto entry = reinterpret_cast<VtMediaBackendEntry>(library->resolve(QT_STRINGIFY(VT_MEDIA_BACKEND_ENTRY)));
-        MediaBackend* backend = entry ? entry() : nullptr;
-        if (!backend) {
-            error = unavailable(path + QStringLiteral(" - ") +
-                                (entry ? QStringLiteral("il modulo non ha creato il servizio") : library->errorString()));
-            delete library;
-        }
-        return backend;
-    }
-    error = unavailable(fileName + QStringLiteral(" non trovato in ") + folders.join(QStringLiteral(", ")));
-    return nullptr;
+    QString reason;
+    const auto entry = reinterpret_cast<VtMediaBackendEntry>(loadModuleEntry(
+        QStringLiteral(VT_MEDIA_MODULE_FILE), searchFolders(), QT_STRINGIFY(VT_MEDIA_BACKEND_ENTRY), reason));
+    MediaBackend* backend = entry ? entry() : nullptr;
+    if (!backend)
+        error = unavailable(entry ? QStringLiteral(VT_MEDIA_MODULE_FILE) + QStringLiteral(" - il modulo non ha creato il servizio")
+                                  : reason);
+    return backend;
 }
 
 } // namespace

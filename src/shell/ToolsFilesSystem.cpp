@@ -6,6 +6,8 @@
 #include "platform/BuildMarker.h"
 #include "platform/Drives.h"
 #include "platform/Input.h"
+#include "platform/NetworkBackend.h"
+#include "platform/NetworkModule.h"
 #include "platform/PathMap.h"
 #include "platform/Power.h"
 #include "platform/Processes.h"
@@ -18,10 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QWidget>
 
@@ -247,25 +246,14 @@ bool TrkToolsFiles::IsConnectedToInternet() {
 }
 
 bool TrkToolsFiles::TestPageSite(const QString& url, QString& sResult) {
-    QUrl address = QUrl::fromUserInput(url);
-    QNetworkAccessManager network;
-    QNetworkRequest request(address);
-    request.setTransferTimeout(kPageTimeoutMs);
-    QNetworkReply* reply = network.get(request);
-    // A page is a few kilobytes; a server that sends without end is cut off.
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kLargestPage)
-            reply->abort();
-    });
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    const QString text = QString::fromUtf8(reply->read(kLargestPage));
-    const bool ok = reply->error() == QNetworkReply::NoError;
+    QByteArray body;
+    QString error;
+    platform::NetworkBackend* network = platform::networkBackend();
+    const bool ok = network ? network->fetchPage(url, kPageTimeoutMs, kLargestPage, body, error)
+                            : (error = platform::networkModuleError(), false);
+    const QString text = QString::fromUtf8(body);
     sResult = ok ? QStringLiteral("Test %1 OK || Res %2").arg(url, text)
-                 : QStringLiteral("Test %1 KO || Res.%2 -  Error: %3").arg(url, text, reply->errorString());
-    reply->deleteLater();
+                 : QStringLiteral("Test %1 KO || Res.%2 -  Error: %3").arg(url, text, error);
     return ok;
 }
 

@@ -1,5 +1,6 @@
 #include "ToolboxFixture.h"
 
+#include "platform/NetworkModule.h"
 #include "platform/PathMap.h"
 #include "shell/TrkTools.h"
 #include "support/FakeDrives.h"
@@ -218,6 +219,17 @@ TEST_F(ToolsSystem, TestPageSiteReportsTheResponse) {
     OnePageServer missing("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\nConnection: close\r\n\r\nnope");
     EXPECT_FALSE(rkTools.TestPageSite(missing.url(), result));
     EXPECT_TRUE(result.startsWith("Test " + missing.url() + " KO || Res.nope -  Error: ")) << result.toStdString();
+}
+
+TEST_F(ToolsSystem, TestPageSiteWithoutTheNetworkModuleFailsWithTheReason) {
+    TestFolder empty;
+    platform::setNetworkModuleFolderForTesting(empty.path());
+    QString result;
+    EXPECT_FALSE(rkTools.TestPageSite(QStringLiteral("http://127.0.0.1:9/"), result));
+    platform::setNetworkModuleFolderForTesting(QString());
+    EXPECT_TRUE(result.startsWith(QStringLiteral("Test http://127.0.0.1:9/ KO || Res. -  Error: Modulo di rete non "
+                                                 "disponibile: libvantorigo-network.so non trovato in ")))
+        << result.toStdString();
 }
 
 TEST_F(ToolsSystem, ForegroundWindowIsRestoredAndActivated) {

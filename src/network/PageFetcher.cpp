@@ -1,0 +1,41 @@
+#include "platform/NetworkBackend.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace {
+
+class PageFetcher final : public platform::NetworkBackend {
+public:
+    bool fetchPage(const QString& url, int timeoutMs, qint64 largest, QByteArray& body, QString& error) override {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl::fromUserInput(url));
+        request.setTransferTimeout(timeoutMs);
+        QNetworkReply* reply = network.get(request);
+        // A server that sends without end is cut off.
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, largest](qint64 received, qint64) {
+            if (received > largest)
+                reply->abort();
+        });
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        body = reply->read(largest);
+        const bool ok = reply->error() == QNetworkReply::NoError;
+        if (!ok)
+            error = reply->errorString();
+        delete reply;
+        return ok;
+    }
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT platform::NetworkBackend* VT_NETWORK_BACKEND_ENTRY() {
+    static PageFetcher fetcher;
+    return &fetcher;
+}
