@@ -636,8 +636,10 @@ void TFormLogin::PpUscitaClick() {
 }
 
 void TFormLogin::contextMenuEvent(QContextMenuEvent* event) {
-    if (m_popupEnabled)
+    if (m_popupEnabled) {
+        stylePopupLogin();
         PopupLogin->exec(event->globalPos());
+    }
 }
 
 // --- Every event of the program ------------------------------------------------------------------

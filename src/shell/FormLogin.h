@@ -138,6 +138,7 @@ private:
     void loadRoadSigns();
     void buildComponents();
     void placeComponents();
+    void stylePopupLogin();
     void applyLetterCase(QLineEdit* edit);
     bool ApplicationEventsMessage(QObject* watched, QEvent* event);
     void terminate();

@@ -7,8 +7,10 @@
 #include "shell/LoginArtwork.h"
 #include "shell/PowerOffListener.h"
 #include "shell/ScreenLayout.h"
+#include "widgets/GradientButton.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/ProgressSpinner.h"
+#include "widgets/RoundedLineEdit.h"
 #include "widgets/SmoothPanel.h"
 #include "widgets/TouchKeyboard.h"
 
@@ -53,7 +55,7 @@ QFont pixelFont(int pixels, bool bold = false) {
 }
 
 QLineEdit* newKeyEdit(QWidget* parent, const QString& name) {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new RoundedLineEdit(QColor(0x8F, 0xAE, 0x98), QColor(0x2F, 0x66, 0x42), parent);
     edit->setObjectName(name);
     edit->setEchoMode(QLineEdit::Password);
     edit->setMaxLength(kEditMaxLength);
@@ -61,9 +63,9 @@ QLineEdit* newKeyEdit(QWidget* parent, const QString& name) {
     edit->setFont(pixelFont(18, true));
     // Right clicks belong to the window's own menu.
     edit->setContextMenuPolicy(Qt::NoContextMenu);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #8FAE98; border-radius: 6px;"
-                                       " padding: 0 8px; color: #1F4D31; }"
-                                       "QLineEdit:focus { border: 2px solid #2F6642; }"));
+    QPalette colours = edit->palette();
+    colours.setColor(QPalette::Text, kDarkGreen);
+    edit->setPalette(colours);
     return edit;
 }
 
@@ -113,17 +115,14 @@ void TFormLogin::buildComponents() {
     EdUser = newKeyEdit(SpLogin, QStringLiteral("EdUser"));
     Label_key = newCaption(SpLogin, QStringLiteral("Label_key"));
     EdKey = newKeyEdit(SpLogin, QStringLiteral("EdKey"));
-    BtOk = new QPushButton(QStringLiteral("OK"), SpLogin);
+    BtOk = new GradientButton(QStringLiteral("OK"),
+                              {QColor(0x5F, 0xA8, 0x77), QColor(0x2F, 0x66, 0x42), QColor(0x6D, 0xBB, 0x86),
+                               QColor(0x36, 0x75, 0x50), QColor(0x24, 0x55, 0x3A), kDarkGreen, Qt::white},
+                              SpLogin);
     BtOk->setObjectName(QStringLiteral("BtOk"));
     BtOk->setFixedSize(78, 34);
     BtOk->setFont(pixelFont(16, true));
     BtOk->setCursor(Qt::PointingHandCursor);
-    BtOk->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; border: 1px solid #1F4D31; border-radius: 7px;"
-                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5FA877, stop:1 #2F6642); }"
-                       "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                       " stop:0 #6DBB86, stop:1 #367550); }"
-                       "QPushButton:pressed { background: #24553A; }"));
     auto* row = new QHBoxLayout(SpLogin);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -177,11 +176,6 @@ void TFormLogin::buildComponents() {
     PopupLogin = new QMenu(this);
     PopupLogin->setObjectName(QStringLiteral("PopupLogin"));
     PopupLogin->setFont(pixelFont(15));
-    PopupLogin->setStyleSheet(
-        QStringLiteral("QMenu { background: #F7FBF8; border: 1px solid #8FAE98; padding: 6px 0; }"
-                       "QMenu::item { padding: 7px 28px; color: #1F4D31; }"
-                       "QMenu::item:selected { background: #CFE6D6; }"
-                       "QMenu::separator { height: 1px; background: #C3D6C9; margin: 4px 10px; }"));
     PpOpzioni = PopupLogin->addAction(QStringLiteral("Opzioni insegnante"));
     PpMinimizza = PopupLogin->addAction(QStringLiteral("Minimizza"));
     PopupLogin->addSeparator();
@@ -227,6 +221,17 @@ void TFormLogin::placeComponents() {
     KeyBoard->move((w - KeyBoard->width()) / 2, SpLogin->y() - kKeyboardGap - KeyBoard->height());
 
     PanelVar->move(w - PanelVar->width() - 24, h - PanelVar->height() - 14);
+}
+
+// Styled when first opened: parsing a style sheet at creation would slow the window's first show.
+void TFormLogin::stylePopupLogin() {
+    if (!PopupLogin->styleSheet().isEmpty())
+        return;
+    PopupLogin->setStyleSheet(
+        QStringLiteral("QMenu { background: #F7FBF8; border: 1px solid #8FAE98; padding: 6px 0; }"
+                       "QMenu::item { padding: 7px 28px; color: #1F4D31; }"
+                       "QMenu::item:selected { background: #CFE6D6; }"
+                       "QMenu::separator { height: 1px; background: #C3D6C9; margin: 4px 10px; }"));
 }
 
 QPixmap TFormLogin::operationImage(int index) {
