@@ -58,4 +58,3 @@ public:
 // The one symbol the module exports. The number changes whenever the classes above change, so a
 // module of another build is refused instead of called through the wrong layout.
 #define VT_MEDIA_BACKEND_ENTRY vantorigoMediaBackendV1
-using VtMediaBackendEntry = platform::MediaBackend* (*)();

@@ -21,4 +21,3 @@ public:
 // The module's one entry point; the number changes whenever the interface above does, so that a
 // module of another build is refused instead of misread.
 #define VT_NETWORK_BACKEND_ENTRY vantorigoNetworkBackendV1
-using VtNetworkBackendEntry = platform::NetworkBackend* (*)();
