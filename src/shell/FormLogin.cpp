@@ -159,6 +159,8 @@ void TFormLogin::showEvent(QShowEvent* event) {
 
 void TFormLogin::FormShow() {
     WriteLog(QStringLiteral(">START:"), 2, QStringLiteral("TFormLogin.FormShow() > Begin start application..."));
+    // Painted now, so that the user sees the window while the others are made behind it.
+    repaint();
     if (loginLinks().createOtherWindows && !loginLinks().createOtherWindows())
         return;
     try {
