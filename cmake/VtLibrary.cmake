@@ -9,6 +9,21 @@ function(vt_library name)
     target_link_libraries(vt_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# vt_module(NAME DEPS dep...): libvantorigo-NAME.so from every source file of src/NAME, a module
+# the program loads at run time (platform/OnDemandModule.h). It sees only the headers of src/, not
+# the static libraries' code: a second copy of the platform layer would have its own log sink and
+# facilities.
+function(vt_module name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    add_library(vt_${name} MODULE ${sources})
+    set_target_properties(vt_${name} PROPERTIES
+        OUTPUT_NAME vantorigo-${name}
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    target_include_directories(vt_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(vt_${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
 # vt_tool(NAME DEPS dep...): a command-line tool from the sources of the calling folder (tools/NAME).
 function(vt_tool name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
