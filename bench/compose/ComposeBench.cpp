@@ -1,6 +1,8 @@
 // Composing an A/B exam sheet on a student archive made from the full-size demo master (about
 // 7,150 statements over 25 chapters), filtered as the quiz form filters it for an exam. The files
 // live in a temporary folder.
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
@@ -11,9 +13,7 @@
 #include "engine/RandomSource.h"
 #include "engine/Scoring.h"
 #include "engine/SheetComposer.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/QuizFiles.h"
+#include "students/QuizFiles.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

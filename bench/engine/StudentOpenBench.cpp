@@ -1,12 +1,12 @@
 // Opening a student: the A/B master of the demo tree, its topic list, the student's archive and
 // history, the compatibility checks and the custom record, as the login does.
 
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
 #include "demo/DemoStatements.h"
 #include "engine/QuizSession.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
 
 #include <QApplication>
 #include <QDir>

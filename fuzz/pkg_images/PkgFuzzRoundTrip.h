@@ -3,8 +3,8 @@
 // The shared body of the package fuzz targets: any bytes may come in; a stream that loads must
 // write out and load again into exactly the same bytes.
 
-#include "shell/JfPkgHost.h"
-#include "shell/JfPkgInfo.h"
+#include "packages/JfPkgHost.h"
+#include "packages/JfPkgInfo.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Any bytes as a string package ".pst".
 #include "../pkg_images/PkgFuzzRoundTrip.h"
 
-#include "shell/JfPkgStrings.h"
+#include "packages/JfPkgStrings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     return fuzzPackageRoundTrip<TJfPkgStrings>(data, size);

@@ -3,7 +3,7 @@
 #include "admin/Backup.h"
 #include "admin/FormOpzioni.h"
 #include "admin/Update.h"
-#include "engine/FormSimVr.h"
+#include "quiz/FormSimVr.h"
 #include "shell/FormsRegistry.h"
 #include "shell/LoginLinks.h"
 

@@ -2,14 +2,14 @@
 
 #include "admin/ModeSlider.h"
 #include "admin/ParameterTree.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "settings/Opzioni.h"
 #include "shell/CheckFilesNeedful.h"
 #include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
 #include "shell/LoginShell.h"
-#include "shell/Opzioni.h"
-#include "shell/TrkTools.h"
+#include "toolbox/TrkTools.h"
 #include "widgets/MessageDialog.h"
 #include "widgets/SmoothPanel.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Vocabulary.h"
+#include "settings/OptionHandlers.h"
 #include "shell/GlobalForm.h"
-#include "shell/InfoSistema.h"
-#include "shell/OptionHandlers.h"
-#include "shell/Vocabulary.h"
+#include "toolbox/InfoSistema.h"
 
 #include <QHash>
 #include <QTabWidget>

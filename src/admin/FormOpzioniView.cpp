@@ -5,8 +5,8 @@
 #include "admin/ModeSlider.h"
 #include "admin/ParameterTree.h"
 #include "admin/SidePager.h"
-#include "shell/FolderConfig.h"
-#include "shell/Opzioni.h"
+#include "settings/FolderConfig.h"
+#include "settings/Opzioni.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "admin/ParameterTree.h"
 
-#include "shell/OptionsStore.h"
+#include "settings/OptionsStore.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #include "admin/AdminForms.h"
-#include "engine/EngineForms.h"
+#include "core/Globals.h"
 #include "platform/TerminationSignals.h"
+#include "quiz/EngineForms.h"
 #include "results/ResultsForms.h"
 #include "shell/Application.h"
-#include "shell/Globals.h"
 #include "shell/ProgramMain.h"
 #include "simulators/SimulatorForms.h"
 

@@ -1,8 +1,8 @@
 #include "engine/AnswerKeys.h"
 
-#include "shell/Globals.h"
-#include "shell/TextTable.h"
-#include "shell/TrkTools.h"
+#include "core/Globals.h"
+#include "core/TextTable.h"
+#include "toolbox/TrkTools.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "engine/ArchiveReset.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/Filtri.h"
 #include "engine/QuizSession.h"
 #include "engine/SessionReport.h"
 #include "engine/StudentFileSave.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/QuizFiles.h"
-#include "shell/TrkTools.h"
-#include "shell/WaitCursor.h"
+#include "students/QuizFiles.h"
+#include "toolbox/TrkTools.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "engine/ClipPlayback.h"
 
-#include "shell/Globals.h"
-#include "shell/IgnoraFileMancanti.h"
-#include "shell/Log.h"
-#include "shell/TrkTools.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "settings/IgnoraFileMancanti.h"
+#include "toolbox/TrkTools.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "engine/ClipTable.h"
 
+#include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/RandomSource.h"
 #include "platform/PathMap.h"
-#include "shell/Globals.h"
-#include "shell/ToolsMedia.h"
+#include "toolbox/ToolsMedia.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "engine/ConteggioDomande.h"
 
+#include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
-#include "shell/Globals.h"
 
 #include <array>
 

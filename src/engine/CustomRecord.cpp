@@ -1,9 +1,9 @@
 #include "engine/QuizSession.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "engine/SessionReport.h"
-#include "shell/Globals.h"
-#include "shell/InfoCustomRecord.h"
-#include "shell/Log.h"
+#include "students/InfoCustomRecord.h"
 
 namespace {
 

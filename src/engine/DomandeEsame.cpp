@@ -1,6 +1,6 @@
 #include "engine/DomandeEsame.h"
 
-#include "shell/ToolsText.h"
+#include "toolbox/ToolsText.h"
 
 QString ListIdMasterRispOk(const TArrDomandeEsame& scheda, int numDomande) {
     const int last = qBound(0, numDomande, TArrDomandeEsame::MaxPosizioni);

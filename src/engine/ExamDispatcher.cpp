@@ -1,25 +1,9 @@
 #include "engine/ExamDispatcher.h"
 
+#include "core/Globals.h"
 #include "engine/SheetComposer.h"
-#include "shell/Globals.h"
-#include "shell/Opzioni.h"
-#include "shell/TrkTools.h"
-#include "widgets/ModalShow.h"
-
-#include <QApplication>
-#include <QWidget>
-
-namespace {
-
-QWidget* finestraDiProgramma(TFinestraEsame finestra) {
-    const QString name = NomeFinestraEsame(finestra);
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name)
-            return widget;
-    return nullptr;
-}
-
-} // namespace
+#include "settings/Opzioni.h"
+#include "toolbox/TrkTools.h"
 
 QString NomeFinestraEsame(TFinestraEsame finestra) {
     switch (finestra) {
@@ -47,12 +31,9 @@ bool AvviaSimulazioneEsame(ExamScoring& scoring, RandomSource& random, const TDi
         hooks.pulisciInterfaccia();
     ShuffleArrCapitoliEsame(chapterSchemeFor(ModoQuiz), random);
     const TFinestraEsame which = FinestraEsamePerModo(ModoQuiz, UsaSchedaNuovoStile());
-    if (QWidget* window = hooks.finestra ? hooks.finestra(which) : finestraDiProgramma(which)) {
+    if (QWidget* window = hooks.finestra ? hooks.finestra(which) : nullptr)
         if (hooks.mostraModale)
             hooks.mostraModale(window);
-        else
-            showModal(window);
-    }
     TrkToolsText::Delay(100);
     const bool menuInterno =
         Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PEnableMenuInterno")) == QLatin1String("Abilitata");

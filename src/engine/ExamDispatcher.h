@@ -13,10 +13,10 @@ class RandomSource;
 // (or the default named below).
 struct TDispatcherHooks {
     std::function<void()> pulisciInterfaccia;
-    // The program-wide instance of an exam window, null when there is none. Empty: the top-level
-    // window whose object name is NomeFinestraEsame().
+    // The program-wide instance of an exam window, null when there is none. The window layer
+    // answers it (the engine knows no window), so empty means no window to show.
     std::function<QWidget*(TFinestraEsame)> finestra;
-    // Shows a window modally and returns once it has closed. Empty: showModal().
+    // Shows a window modally and returns once it has closed.
     std::function<void(QWidget*)> mostraModale;
     // The quiz form's error review panel is showing (the student chose the review).
     std::function<bool()> correzioneVisibile;

@@ -1,14 +1,14 @@
 #include "engine/Exercise.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/TextTable.h"
 #include "engine/Filtri.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomDraw.h"
 #include "platform/Clock.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/Opzioni.h"
-#include "shell/TextTable.h"
-#include "shell/TrkTools.h"
+#include "settings/Opzioni.h"
+#include "toolbox/TrkTools.h"
 
 namespace {
 

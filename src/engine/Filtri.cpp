@@ -1,10 +1,10 @@
 #include "engine/Filtri.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "engine/QuizSession.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/Opzioni.h"
-#include "shell/TrkTools.h"
+#include "settings/Opzioni.h"
+#include "toolbox/TrkTools.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Vocabulary.h"
 #include "dataset/ClientDataSet.h"
-#include "shell/Vocabulary.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 #include "engine/QuizSession.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "engine/Filtri.h"
 #include "engine/SessionReport.h"
 #include "platform/PathMap.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/QuizFiles.h"
-#include "shell/ToolsText.h"
-#include "shell/XmlIni.h"
+#include "settings/XmlIni.h"
+#include "students/QuizFiles.h"
+#include "toolbox/ToolsText.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "engine/MenuContents.h"
 
-#include "shell/TextTable.h"
+#include "core/TextTable.h"
 
 QString contentsAudioFolder(const QString& pathAud, TLinguaggioId language) {
     switch (language) {

@@ -1,8 +1,8 @@
 #include "engine/PhotoFile.h"
 
+#include "core/LocalPath.h"
+#include "core/Log.h"
 #include "platform/PhotoMask.h"
-#include "shell/LocalPath.h"
-#include "shell/Log.h"
 
 #include <QFile>
 

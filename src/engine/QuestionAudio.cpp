@@ -1,12 +1,11 @@
 #include "engine/QuestionAudio.h"
 
+#include "core/Globals.h"
+#include "core/LocalPath.h"
+#include "core/Log.h"
 #include "engine/QuizSession.h"
 #include "platform/AudioPlayer.h"
-#include "shell/FormLogin.h"
-#include "shell/Globals.h"
-#include "shell/LocalPath.h"
-#include "shell/Log.h"
-#include "shell/TrkTools.h"
+#include "toolbox/TrkTools.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #include "engine/QuestionText.h"
 
-#include "shell/Globals.h"
-#include "shell/TextTable.h"
+#include "core/Globals.h"
+#include "core/TextTable.h"
 
 namespace {
 

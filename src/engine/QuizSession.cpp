@@ -1,6 +1,6 @@
 #include "engine/QuizSession.h"
 
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
 QuizSession::QuizSession() = default;
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Vocabulary.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/DomandeEsame.h"
-#include "shell/StudentArchiveService.h"
-#include "shell/Vocabulary.h"
+#include "students/StudentArchiveService.h"
 
 #include <QString>
 #include <QStringList>

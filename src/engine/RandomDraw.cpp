@@ -1,12 +1,12 @@
 #include "engine/RandomDraw.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/Filtri.h"
 #include "engine/RandomSource.h"
 #include "engine/SessionReport.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/TrkTools.h"
+#include "toolbox/TrkTools.h"
 
 #include <QCoreApplication>
 

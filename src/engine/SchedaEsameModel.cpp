@@ -1,5 +1,8 @@
 #include "engine/SchedaEsameModel.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/TextTable.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
@@ -7,11 +10,8 @@
 #include "engine/SessionReport.h"
 #include "engine/SheetComposer.h"
 #include "platform/Clock.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/Opzioni.h"
-#include "shell/TextTable.h"
-#include "shell/TrkTools.h"
+#include "settings/Opzioni.h"
+#include "toolbox/TrkTools.h"
 
 namespace {
 

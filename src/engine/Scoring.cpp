@@ -1,12 +1,12 @@
 #include "engine/Scoring.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/TextTable.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/QuizSession.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/Opzioni.h"
-#include "shell/TextTable.h"
-#include "shell/TrkTools.h"
+#include "settings/Opzioni.h"
+#include "toolbox/TrkTools.h"
 
 namespace {
 

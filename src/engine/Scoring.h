@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Vocabulary.h"
 #include "engine/DomandeEsame.h"
-#include "shell/Vocabulary.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "engine/SessionReport.h"
 
-#include "shell/Log.h"
-#include "shell/TrkTools.h"
+#include "core/Log.h"
+#include "toolbox/TrkTools.h"
 
 void ReportFailure(const QString& logLine, const QString& userLine, const QString& technicalLine) {
     WriteLog(QString(), 2, logLine);

@@ -1,5 +1,7 @@
 #include "engine/SheetComposer.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomDraw.h"
@@ -7,9 +9,7 @@
 #include "engine/Scoring.h"
 #include "engine/SessionReport.h"
 #include "engine/SheetDiagnostics.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/TrkTools.h"
+#include "toolbox/TrkTools.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "engine/SheetDiagnostics.h"
 
-#include "shell/ToolsText.h"
+#include "toolbox/ToolsText.h"
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");

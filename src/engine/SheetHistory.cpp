@@ -1,12 +1,12 @@
 #include "engine/QuizSession.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "engine/ArchiveLayout.h"
 #include "engine/SessionReport.h"
 #include "engine/StudentFileSave.h"
 #include "platform/Clock.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/QuizFiles.h"
+#include "students/QuizFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,14 +1,13 @@
 #include "engine/StickCheck.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/TextTable.h"
 #include "engine/QuizSession.h"
 #include "platform/AppDirs.h"
 #include "platform/Drives.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/Opzioni.h"
-#include "shell/TextTable.h"
-#include "shell/TrkTools.h"
-#include "widgets/MessageDialog.h"
+#include "settings/Opzioni.h"
+#include "toolbox/TrkTools.h"
 
 #include <cstdlib>
 
@@ -53,11 +52,9 @@ int StickCheck::CheckDriveConnect() {
 }
 
 int StickCheck::askForStick(const QString& folder) const {
-    MessageDialog box(
-        nullptr, QStringLiteral("Unità Key-drive non disponibile"), stickQuestionHtml(folder), Qt::AlignCenter,
-        {{QStringLiteral("Riprova"), mrRetry}, {QStringLiteral("Abbandona"), MessageDialog::CancelResult}});
-    box.centreOver(nullptr);
-    return box.run();
+    return rkTools.DialogScelta(
+        QStringLiteral("Unità Key-drive non disponibile"), stickQuestionHtml(folder),
+        {{QStringLiteral("Riprova"), mrRetry}, {QStringLiteral("Abbandona"), TrkToolsMessages::mrCancel}});
 }
 
 void StickCheck::abandon() {

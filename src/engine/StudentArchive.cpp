@@ -1,18 +1,17 @@
 #include "engine/QuizSession.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "engine/ArchiveLayout.h"
 #include "engine/Filtri.h"
 #include "engine/SessionReport.h"
 #include "engine/StudentFileSave.h"
-#include "shell/Allievi.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/QuizFiles.h"
-#include "shell/ToolsText.h"
-#include "shell/TrkTools.h"
+#include "students/Allievi.h"
+#include "students/QuizFiles.h"
+#include "toolbox/ToolsText.h"
+#include "toolbox/TrkTools.h"
 
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -283,8 +282,7 @@ bool QuizSession::rebuildArchive(int codice, TModalitaQuiz& modo) {
     TipoSequenza = tsNulla;
     if (hooks.pulisciInterfaccia)
         hooks.pulisciInterfaccia();
-    if (notice)
-        notice->close();
+    rkTools.ChiudiAvviso(notice);
     return ArchivioAllievoAperto;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/StudentFileSave.h"
 
+#include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
-#include "shell/Globals.h"
 
 #include <QFileInfo>
 

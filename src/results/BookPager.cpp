@@ -1,6 +1,6 @@
 #include "results/BookPager.h"
 
-#include "shell/JfPkgImages.h"
+#include "packages/JfPkgImages.h"
 
 BookPager::BookPager(TJfPkgImages* book, int startPageId) : m_book(book) {
     if (count() == 0)

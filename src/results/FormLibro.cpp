@@ -1,11 +1,11 @@
 #include "results/FormLibro.h"
 
-#include "shell/Globals.h"
-#include "shell/IgnoraFileMancanti.h"
-#include "shell/JfPkgImages.h"
-#include "shell/Log.h"
-#include "shell/TextTable.h"
-#include "shell/TrkTools.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/TextTable.h"
+#include "packages/JfPkgImages.h"
+#include "settings/IgnoraFileMancanti.h"
+#include "toolbox/TrkTools.h"
 #include "widgets/ModalShow.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "results/FormRisultati.h"
 
+#include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
 #include "results/RisultatiSintesi.h"
-#include "shell/Globals.h"
 #include "widgets/ModalShow.h"
 
 #include <QGridLayout>

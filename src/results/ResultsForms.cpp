@@ -1,17 +1,17 @@
 #include "results/ResultsForms.h"
 
-#include "engine/FormMenu.h"
-#include "engine/FormSimVr.h"
+#include "quiz/FormMenu.h"
+#include "quiz/FormSimVr.h"
 #include "results/FormCross.h"
 #include "results/FormLibro.h"
 #include "results/FormPlayPause.h"
 #include "results/FormRisultati.h"
 #include "results/FormVfloat.h"
 #include "results/FormVideo.h"
-#include "shell/PlaceholderPage.h"
 #include "shell/FormLogin.h"
 #include "shell/FormsRegistry.h"
 #include "shell/LoginLinks.h"
+#include "shell/PlaceholderPage.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "shell/CheckFilesNeedful.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/LogText.h"
+#include "core/WaitCursor.h"
 #include "platform/PathMap.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/LogText.h"
-#include "shell/Opzioni.h"
-#include "shell/QuizFiles.h"
-#include "shell/TrkTools.h"
-#include "shell/WaitCursor.h"
+#include "settings/Opzioni.h"
+#include "students/QuizFiles.h"
+#include "toolbox/TrkTools.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "shell/FormBlend.h"
 
-#include "shell/Log.h"
-#include "shell/Opzioni.h"
-#include "shell/TrkTools.h"
+#include "core/Log.h"
+#include "settings/Opzioni.h"
+#include "toolbox/TrkTools.h"
 
 #include <exception>
 

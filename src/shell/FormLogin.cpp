@@ -1,26 +1,26 @@
 #include "shell/FormLogin.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/ScreenLayout.h"
+#include "core/TextTable.h"
+#include "packages/JfPkgImages.h"
 #include "platform/AppDirs.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/PathMap.h"
+#include "settings/CommandLine.h"
+#include "settings/LoginAccess.h"
+#include "settings/Opzioni.h"
 #include "shell/Application.h"
-#include "shell/CommandLine.h"
-#include "shell/DesktopRestore.h"
 #include "shell/FormBlend.h"
 #include "shell/FrmDebug.h"
-#include "shell/GammaSetting.h"
-#include "shell/Globals.h"
-#include "shell/JfPkgImages.h"
-#include "shell/Log.h"
-#include "shell/LoginAccess.h"
 #include "shell/LoginLinks.h"
-#include "shell/Opzioni.h"
 #include "shell/PowerOffListener.h"
 #include "shell/PowerOffQuestion.h"
-#include "shell/ScreenLayout.h"
-#include "shell/TextTable.h"
-#include "shell/TrkTools.h"
+#include "toolbox/DesktopRestore.h"
+#include "toolbox/GammaSetting.h"
+#include "toolbox/TrkTools.h"
 #include "widgets/BgrColor.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/ProgressSpinner.h"
@@ -45,7 +45,6 @@
 #include <stdexcept>
 
 TFormLogin* FormLogin = nullptr;
-bool BassAvviato = false;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Vocabulary.h"
 #include "shell/IdleWork.h"
 #include "shell/LoginShell.h"
 #include "shell/PowerOffOrder.h"
-#include "shell/Vocabulary.h"
 
 #include <QColor>
 #include <QList>
@@ -23,9 +23,6 @@ class SmoothPanel;
 class TJfPkgImages;
 class TJfPkgVars;
 class TouchKeyboard;
-
-// The audio output was found and started at the first show.
-extern bool BassAvviato;
 
 // The main window: the first window created and the last destroyed, the one whose closing ends
 // the program. Its first show does the real start (settings, command line, operating mode, audio,

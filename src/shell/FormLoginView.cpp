@@ -2,11 +2,11 @@
 
 #include "shell/FormLogin.h"
 
-#include "shell/JfPkgImages.h"
-#include "shell/JfPkgVars.h"
+#include "core/ScreenLayout.h"
+#include "packages/JfPkgImages.h"
+#include "packages/JfPkgVars.h"
 #include "shell/LoginArtwork.h"
 #include "shell/PowerOffListener.h"
-#include "shell/ScreenLayout.h"
 #include "widgets/GradientButton.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/ProgressSpinner.h"

@@ -1,12 +1,12 @@
 #include "shell/FrmDebug.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/AppDirs.h"
 #include "platform/Clock.h"
 #include "shell/DataSetTableModel.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/TrkTools.h"
+#include "toolbox/TrkTools.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

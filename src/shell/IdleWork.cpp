@@ -1,9 +1,9 @@
 #include "shell/IdleWork.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "platform/Clock.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/TrkTools.h"
+#include "toolbox/TrkTools.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "shell/LoginShell.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/LogText.h"
+#include "core/TextTable.h"
 #include "platform/Cp1252.h"
 #include "platform/PathMap.h"
-#include "shell/AllieviFile.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/LogText.h"
-#include "shell/LoginAccess.h"
-#include "shell/Opzioni.h"
-#include "shell/QuizFiles.h"
-#include "shell/TextTable.h"
-#include "shell/TrkTools.h"
+#include "settings/LoginAccess.h"
+#include "settings/Opzioni.h"
+#include "students/AllieviFile.h"
+#include "students/QuizFiles.h"
+#include "toolbox/TrkTools.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include <QString>
 

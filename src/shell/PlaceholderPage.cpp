@@ -1,7 +1,7 @@
 #include "shell/PlaceholderPage.h"
 
-#include "shell/Globals.h"
-#include "shell/TextTable.h"
+#include "core/Globals.h"
+#include "core/TextTable.h"
 #include "widgets/ModalShow.h"
 
 #include <QGuiApplication>

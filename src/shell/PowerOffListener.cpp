@@ -1,6 +1,6 @@
 #include "shell/PowerOffListener.h"
 
-#include "shell/Log.h"
+#include "core/Log.h"
 
 #include <QSocketNotifier>
 
@@ -48,7 +48,9 @@ bool PowerOffListener::setActive(bool active) {
     }
     const auto refuse = [this](const QString& reason) {
         WriteLog({}, 3,
-                 QStringLiteral("TFormLogin.IdUDPServer > Porta UDP %1 non disponibile - Errore: %2").arg(m_port).arg(reason));
+                 QStringLiteral("TFormLogin.IdUDPServer > Porta UDP %1 non disponibile - Errore: %2")
+                     .arg(m_port)
+                     .arg(reason));
         return false;
     };
     sockaddr_in endpoint{};

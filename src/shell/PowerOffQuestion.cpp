@@ -1,6 +1,6 @@
 #include "shell/PowerOffQuestion.h"
 
-#include "shell/Log.h"
+#include "core/Log.h"
 #include "widgets/MessageDialog.h"
 
 #include <QEventLoop>

@@ -1,14 +1,14 @@
 #include "shell/ProgramMain.h"
 
+#include "core/Log.h"
+#include "packages/JfPkgHost.h"
 #include "platform/PlatformLog.h"
 #include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
 #include "shell/FormsRegistry.h"
 #include "shell/InstanceLock.h"
-#include "shell/JfPkgHost.h"
-#include "shell/Log.h"
 #include "shell/LoginLinks.h"
-#include "shell/TrkTools.h"
+#include "toolbox/TrkTools.h"
 
 #include <QApplication>
 

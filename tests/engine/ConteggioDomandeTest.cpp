@@ -1,7 +1,7 @@
 #include "engine/ConteggioDomande.h"
+#include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/ArchiveLayout.h"
-#include "shell/Globals.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "demo/DemoMasters.h"
 #include "demo/DemoStatements.h"
 #include "platform/Cp1252.h"
-#include "shell/TrkTools.h"
 #include "support/TestEnvironment.h"
+#include "toolbox/TrkTools.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/QuizSession.h"
-#include "shell/Globals.h"
-#include "shell/QuizFiles.h"
+#include "students/QuizFiles.h"
 #include "support/DemoTreeFixture.h"
 #include "support/TestEnvironment.h"
 #include "widgets/DialogScript.h"

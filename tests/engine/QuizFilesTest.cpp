@@ -1,5 +1,5 @@
-#include "shell/QuizFiles.h"
-#include "shell/Globals.h"
+#include "students/QuizFiles.h"
+#include "core/Globals.h"
 
 #include <gtest/gtest.h>
 

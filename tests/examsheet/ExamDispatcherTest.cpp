@@ -1,8 +1,9 @@
 #include "engine/ExamDispatcher.h"
+#include "core/Globals.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
-#include "shell/Globals.h"
-#include "shell/Opzioni.h"
+#include "quiz/EngineForms.h"
+#include "settings/Opzioni.h"
 #include "widgets/DialogScript.h"
 
 #include <QWidget>
@@ -27,6 +28,7 @@ protected:
             windows.push_back(std::make_unique<QWidget>());
             windows.back()->setObjectName(NomeFinestraEsame(f));
         }
+        hooks.finestra = finestraEsameDiProgramma;
         hooks.pulisciInterfaccia = [this] { calls << QStringLiteral("pulisci"); };
         hooks.mostraModale = [this](QWidget* w) { calls << w->objectName(); };
         hooks.gotoMenuGenerale = [this] { calls << QStringLiteral("menu"); };

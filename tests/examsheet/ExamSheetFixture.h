@@ -2,6 +2,8 @@
 
 #include "support/ScopedOption.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/Filtri.h"
 #include "engine/QuizSession.h"
@@ -10,9 +12,7 @@
 #include "engine/SchedaEsameModel.h"
 #include "engine/Scoring.h"
 #include "engine/SheetComposer.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/Opzioni.h"
+#include "settings/Opzioni.h"
 #include "support/DemoTreeFixture.h"
 #include "support/FakeClock.h"
 #include "support/FakeSoundCue.h"

@@ -4,10 +4,12 @@
 #include "ExamSheetFixture.h"
 
 #include "engine/ExamDispatcher.h"
-#include "engine/FormSchedaEsame.h"
+#include "quiz/EngineForms.h"
+#include "quiz/FormSchedaEsame.h"
 #include "shell/FrmDebug.h"
-#include "shell/QuizFiles.h"
+#include "students/QuizFiles.h"
 #include "widgets/MessageDialog.h"
+#include "widgets/ModalShow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -225,6 +227,8 @@ TEST_F(FormSchedaEsameTest, DispatcherGoesBackToTheMenuUnlessTheReviewOrTheInter
         });
         bool menu = false;
         TDispatcherHooks hooks; // the real window, found by its name, shown modally
+        hooks.finestra = finestraEsameDiProgramma;
+        hooks.mostraModale = [](QWidget* window) { showModal(window); };
         hooks.correzioneVisibile = [this] { return !reviewCaption.isEmpty(); };
         hooks.gotoMenuGenerale = [&] { menu = true; };
         EXPECT_TRUE(AvviaSimulazioneEsame(scoring, random, hooks));

@@ -1,7 +1,7 @@
 #include "ExamSheetFixture.h"
 
 #include "engine/DomandeEsame.h"
-#include "shell/QuizFiles.h"
+#include "students/QuizFiles.h"
 
 namespace {
 

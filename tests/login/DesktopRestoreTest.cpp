@@ -1,7 +1,7 @@
 #include "LoginFixture.h"
 
 #include "shell/FormBlend.h"
-#include "shell/TrkTools.h"
+#include "toolbox/TrkTools.h"
 
 #include <QDir>
 

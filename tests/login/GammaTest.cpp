@@ -1,6 +1,6 @@
 #include "LoginFixture.h"
 
-#include "shell/GammaSetting.h"
+#include "toolbox/GammaSetting.h"
 
 TEST(GammaSetting, DecidesFromTheOptionWord) {
     using A = GammaDecision::Action;

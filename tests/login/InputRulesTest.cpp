@@ -1,7 +1,7 @@
 #include "LoginFixture.h"
 
-#include "engine/EngineForms.h"
-#include "engine/FormSimVr.h"
+#include "quiz/EngineForms.h"
+#include "quiz/FormSimVr.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

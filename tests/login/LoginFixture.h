@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
 #include "shell/LoginLinks.h"
-#include "shell/Opzioni.h"
 #include "support/FakeClock.h"
 #include "support/FakeDisplay.h"
 #include "support/FakeMediaVolume.h"

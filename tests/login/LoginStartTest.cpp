@@ -1,6 +1,6 @@
 #include "LoginFixture.h"
 
-#include "shell/JfPkgImages.h"
+#include "packages/JfPkgImages.h"
 #include "widgets/ProgressSpinner.h"
 #include "widgets/TouchKeyboard.h"
 

@@ -1,6 +1,6 @@
 #include "LoginFixture.h"
 
-#include "shell/ScreenLayout.h"
+#include "core/ScreenLayout.h"
 
 struct LayoutCase {
     int width;

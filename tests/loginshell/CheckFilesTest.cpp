@@ -1,8 +1,8 @@
+#include "core/Globals.h"
 #include "demo/DemoInstallation.h"
+#include "settings/Opzioni.h"
 #include "shell/CheckFilesNeedful.h"
-#include "shell/Globals.h"
-#include "shell/Opzioni.h"
-#include "shell/QuizFiles.h"
+#include "students/QuizFiles.h"
 #include "support/DemoTreeFixture.h"
 #include "support/TestEnvironment.h"
 

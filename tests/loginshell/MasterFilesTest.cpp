@@ -1,6 +1,6 @@
-#include "shell/MasterFiles.h"
-#include "shell/Globals.h"
-#include "shell/JfPkgImages.h"
+#include "students/MasterFiles.h"
+#include "core/Globals.h"
+#include "packages/JfPkgImages.h"
 #include "support/DemoTreeFixture.h"
 #include "support/TestEnvironment.h"
 

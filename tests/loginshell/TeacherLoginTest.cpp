@@ -1,6 +1,6 @@
 #include "LoginShellFixture.h"
 
-#include "shell/LoginAccess.h"
+#include "settings/LoginAccess.h"
 
 TEST_F(LoginShellTest, TeacherCodeAndMasterPairOpenTheOptionsWindow) {
     const QStringList users = {QStringLiteral(" DOCENTE "), QLatin1String(MasterUser)};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Globals.h"
-#include "shell/Opzioni.h"
+#include "core/Globals.h"
+#include "settings/Opzioni.h"
 #include "support/TestEnvironment.h"
 #include "widgets/DialogScript.h"
 

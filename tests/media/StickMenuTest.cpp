@@ -1,10 +1,10 @@
 #include "MediaFixture.h"
 
-#include "engine/FormMenu.h"
 #include "engine/MenuContents.h"
-#include "shell/TrkTools.h"
+#include "quiz/FormMenu.h"
 #include "support/FakeShell.h"
 #include "support/ScopedFake.h"
+#include "toolbox/TrkTools.h"
 
 namespace {
 

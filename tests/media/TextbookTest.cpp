@@ -1,9 +1,9 @@
 #include "MediaFixture.h"
 
 #include "engine/EntryContext.h"
+#include "packages/JfPkgImages.h"
 #include "results/FormLibro.h"
-#include "shell/JfPkgImages.h"
-#include "shell/QuizFiles.h"
+#include "students/QuizFiles.h"
 #include "support/DemoTreeFixture.h"
 
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "results/FormVideo.h"
 #include "results/VideoClipPlayer.h"
 #include "results/VideoDisplay.h"
-#include "shell/TrkTools.h"
+#include "toolbox/TrkTools.h"
 
 #include <QPointer>
 #include <QRect>

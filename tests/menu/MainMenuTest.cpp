@@ -1,7 +1,7 @@
 #include "MenuFixture.h"
 
 #include "engine/ConteggioDomande.h"
-#include "shell/QuizFiles.h"
+#include "students/QuizFiles.h"
 #include "widgets/BadgeButton.h"
 #include "widgets/ExpanderPanel.h"
 #include "widgets/SmoothPanel.h"

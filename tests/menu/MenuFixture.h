@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
-#include "engine/FormArgomenti.h"
-#include "engine/FormMenu.h"
-#include "engine/FormSimVr.h"
-#include "shell/Globals.h"
-#include "shell/Opzioni.h"
+#include "quiz/FormArgomenti.h"
+#include "quiz/FormMenu.h"
+#include "quiz/FormSimVr.h"
+#include "settings/Opzioni.h"
 #include "support/DemoTreeFixture.h"
 #include "support/TestEnvironment.h"
 #include "widgets/DialogScript.h"

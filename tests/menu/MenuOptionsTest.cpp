@@ -1,7 +1,7 @@
 #include "MenuFixture.h"
 
-#include "engine/MenuOptionsPanel.h"
-#include "shell/TextTable.h"
+#include "core/TextTable.h"
+#include "quiz/MenuOptionsPanel.h"
 #include "widgets/JogWheel.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "MenuFixture.h"
 
-#include "engine/BlockCheckPanel.h"
-#include "engine/FormSchedaEsame.h"
+#include "quiz/BlockCheckPanel.h"
+#include "quiz/FormSchedaEsame.h"
 #include "shell/FormLogin.h"
-#include "shell/QuizFiles.h"
+#include "students/QuizFiles.h"
 #include "support/FakeAudioPlayer.h"
 #include "support/ScopedFake.h"
 #include "widgets/SmoothPanel.h"

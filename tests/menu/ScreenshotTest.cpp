@@ -1,7 +1,7 @@
 #include "MenuFixture.h"
 
-#include "shell/JfPkgImages.h"
-#include "shell/JfPkgInfo.h"
+#include "packages/JfPkgImages.h"
+#include "packages/JfPkgInfo.h"
 
 #include <QDir>
 #include <QLabel>

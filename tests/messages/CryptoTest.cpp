@@ -1,4 +1,4 @@
-#include "shell/TrkTools.h"
+#include "toolbox/TrkTools.h"
 
 #include <QRandomGenerator>
 

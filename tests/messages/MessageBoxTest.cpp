@@ -1,7 +1,7 @@
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/TrkTools.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "support/FakeSoundCue.h"
+#include "toolbox/TrkTools.h"
 #include "widgets/DialogScript.h"
 #include "widgets/MessageDialog.h"
 

@@ -1,10 +1,10 @@
 #include "OptionsFixture.h"
 
+#include "packages/JfPkgHost.h"
+#include "packages/JfPkgVars.h"
 #include "platform/Cp1252.h"
-#include "shell/ConfigVr.h"
-#include "shell/JfPkgHost.h"
-#include "shell/JfPkgVars.h"
-#include "shell/TrkTools.h"
+#include "settings/ConfigVr.h"
+#include "toolbox/TrkTools.h"
 
 using platform::PathMap;
 

@@ -1,11 +1,11 @@
 #include "OptionsFixture.h"
 
-#include "shell/InfoSistema.h"
 #include "support/FakeDisplay.h"
 #include "support/FakeDrives.h"
 #include "support/FakeMediaVolume.h"
 #include "support/FakeSystemFacts.h"
 #include "support/ScopedFake.h"
+#include "toolbox/InfoSistema.h"
 
 #include <QGuiApplication>
 

@@ -1,11 +1,11 @@
 #include "OptionsFixture.h"
 
 #include "platform/AppDirs.h"
-#include "shell/LoginAccess.h"
-#include "shell/OptionHandlers.h"
-#include "shell/TrkTools.h"
+#include "settings/LoginAccess.h"
+#include "settings/OptionHandlers.h"
 #include "support/FakeAutostart.h"
 #include "support/ScopedFake.h"
+#include "toolbox/TrkTools.h"
 
 using platform::PathMap;
 

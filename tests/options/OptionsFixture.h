@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "platform/PathMap.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/Opzioni.h"
+#include "settings/Opzioni.h"
 #include "support/FakeClock.h"
 #include "support/TestEnvironment.h"
 #include "widgets/DialogScript.h"

@@ -1,7 +1,7 @@
 #include "PkgBytes.h"
 
-#include "shell/JfPictureKinds.h"
-#include "shell/JfPkgImages.h"
+#include "packages/JfPictureKinds.h"
+#include "packages/JfPkgImages.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "PkgBytes.h"
 
+#include "packages/JfPkgError.h"
+#include "packages/JfPkgImages.h"
+#include "packages/JfPkgStrings.h"
+#include "packages/JfPkgVars.h"
 #include "platform/AppDirs.h"
-#include "shell/JfPkgError.h"
-#include "shell/JfPkgImages.h"
-#include "shell/JfPkgStrings.h"
-#include "shell/JfPkgVars.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "PkgBytes.h"
 
-#include "shell/JfPictureKinds.h"
-#include "shell/JfPkgImages.h"
-#include "shell/JfPkgItemRef.h"
-#include "shell/JfPkgStrings.h"
+#include "packages/JfPictureKinds.h"
+#include "packages/JfPkgImages.h"
+#include "packages/JfPkgItemRef.h"
+#include "packages/JfPkgStrings.h"
 
 #include <QBuffer>
 

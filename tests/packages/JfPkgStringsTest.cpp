@@ -1,6 +1,6 @@
 #include "PkgBytes.h"
 
-#include "shell/JfPkgStrings.h"
+#include "packages/JfPkgStrings.h"
 
 #include <QBuffer>
 

@@ -1,6 +1,6 @@
 #include "PkgBytes.h"
 
-#include "shell/JfPkgVars.h"
+#include "packages/JfPkgVars.h"
 
 #include <QBuffer>
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 // Package bytes assembled by hand from the file layout, independent of the package writer, so
 // that a fixture proves the writer rather than mirrors it.
 
-#include "shell/JfPkgHost.h"
+#include "packages/JfPkgHost.h"
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "PkgBytes.h"
 
-#include "shell/JfPkgError.h"
-#include "shell/PkgCodec.h"
+#include "packages/JfPkgError.h"
+#include "packages/PkgCodec.h"
 
 #include <QBuffer>
 

@@ -1,8 +1,8 @@
 #include "PkgBytes.h"
 
-#include "shell/JfPkgImages.h"
-#include "shell/JfPkgStrings.h"
-#include "shell/JfPkgVars.h"
+#include "packages/JfPkgImages.h"
+#include "packages/JfPkgStrings.h"
+#include "packages/JfPkgVars.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "engine/AnswerKeys.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 #include "support/FakeInput.h"
 #include "support/ScopedFake.h"
 #include "widgets/DialogScript.h"

@@ -1,5 +1,5 @@
 #include "engine/BlockCheckText.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
 #include <algorithm>
 

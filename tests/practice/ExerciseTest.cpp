@@ -1,6 +1,6 @@
 #include "PracticeFixture.h"
 
-#include "shell/TrkTools.h"
+#include "toolbox/TrkTools.h"
 
 namespace {
 

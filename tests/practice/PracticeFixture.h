@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
@@ -9,8 +10,7 @@
 #include "engine/QuizSession.h"
 #include "engine/RandomDraw.h"
 #include "engine/RandomSource.h"
-#include "shell/Globals.h"
-#include "shell/QuizFiles.h"
+#include "students/QuizFiles.h"
 #include "support/FakeClock.h"
 #include "support/FakeInput.h"
 #include "support/ScopedFake.h"

@@ -1,8 +1,8 @@
 #include "PracticeFixture.h"
 
+#include "core/Log.h"
 #include "engine/QuestionAudio.h"
 #include "shell/FormLogin.h"
-#include "shell/Log.h"
 #include "support/FakeAudioPlayer.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "engine/QuestionText.h"
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
 #include <gtest/gtest.h>
 

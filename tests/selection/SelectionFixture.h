@@ -2,6 +2,8 @@
 
 #include "support/ScopedOption.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
@@ -13,12 +15,10 @@
 #include "engine/RandomSource.h"
 #include "engine/Scoring.h"
 #include "engine/SheetComposer.h"
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/Opzioni.h"
-#include "shell/QuizFiles.h"
-#include "shell/TrkTools.h"
+#include "settings/Opzioni.h"
+#include "students/QuizFiles.h"
 #include "support/TestEnvironment.h"
+#include "toolbox/TrkTools.h"
 #include "widgets/DialogScript.h"
 
 #include <QDateTime>

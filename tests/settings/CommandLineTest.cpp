@@ -2,7 +2,7 @@
 
 #include "platform/AppDirs.h"
 #include "platform/PathMap.h"
-#include "shell/CommandLine.h"
+#include "settings/CommandLine.h"
 
 #include <QDir>
 

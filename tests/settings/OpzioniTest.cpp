@@ -3,8 +3,8 @@
 #include "platform/AppDirs.h"
 #include "platform/Cp1252.h"
 #include "platform/PathMap.h"
-#include "shell/TrkTools.h"
-#include "shell/XmlIni.h"
+#include "settings/XmlIni.h"
+#include "toolbox/TrkTools.h"
 
 #include <QDir>
 #include <QRegularExpression>

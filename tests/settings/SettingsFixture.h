@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/Opzioni.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "settings/Opzioni.h"
 #include "support/FakeClock.h"
 #include "support/TestEnvironment.h"
 #include "widgets/DialogScript.h"

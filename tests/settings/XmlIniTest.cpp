@@ -1,4 +1,4 @@
-#include "shell/XmlIni.h"
+#include "settings/XmlIni.h"
 
 #include "support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Log.h"
+#include "core/Log.h"
 
 #include "support/FakeClock.h"
 #include "support/FakeSoundCue.h"
@@ -38,10 +38,9 @@ TEST_F(LogTest, ModeAndLevelDecideWhatIsWritten) {
         const char* tag;
     };
     const Case cases[] = {
-        {0, 1, false, ""},          {0, 3, false, ""},          {1, 1, true, ">ERRORE:"},
-        {1, 2, true, ">ERRORE:"},   {1, 3, true, ">ALERTS:"},   {1, 4, false, ""},
-        {1, 5, false, ""},          {2, 4, true, ">STATUS:"},   {2, 5, true, ">STATUS:"},
-        {2, 6, true, ">ERRORE:"},   {2, 0, true, ">ERRORE:"},
+        {0, 1, false, ""},        {0, 3, false, ""},        {1, 1, true, ">ERRORE:"}, {1, 2, true, ">ERRORE:"},
+        {1, 3, true, ">ALERTS:"}, {1, 4, false, ""},        {1, 5, false, ""},        {2, 4, true, ">STATUS:"},
+        {2, 5, true, ">STATUS:"}, {2, 6, true, ">ERRORE:"}, {2, 0, true, ">ERRORE:"},
     };
     for (const Case& c : cases) {
         QDir(logwriter::logFolder()).removeRecursively();
@@ -113,10 +112,17 @@ TEST_F(LogTest, CuesFollowLevelAndBeepMode) {
         const char* cue;
     };
     const Case cases[] = {
-        {1, 1, "tone 440 25"},     {1, 4, "tone 1760 5"},         {1, 7, "tone 1000 10"},
-        {1, 8, "tone 5000 3"},     {1, 2, nullptr},               {0, 1, nullptr},
-        {2, 1, "system Stop"},     {2, 4, "system Information"},  {2, 7, "system Exclamation"},
-        {2, 8, "system Default"},  {2, 5, nullptr},
+        {1, 1, "tone 440 25"},
+        {1, 4, "tone 1760 5"},
+        {1, 7, "tone 1000 10"},
+        {1, 8, "tone 5000 3"},
+        {1, 2, nullptr},
+        {0, 1, nullptr},
+        {2, 1, "system Stop"},
+        {2, 4, "system Information"},
+        {2, 7, "system Exclamation"},
+        {2, 8, "system Default"},
+        {2, 5, nullptr},
     };
     for (const Case& c : cases) {
         testSoundCue().played.clear();

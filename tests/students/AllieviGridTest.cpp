@@ -1,11 +1,11 @@
 #include "StudentsFixture.h"
 
+#include "core/Giudizio.h"
 #include "dataset/ClientDataSet.h"
-#include "shell/Allievi.h"
-#include "shell/AllieviGrid.h"
-#include "shell/Giudizio.h"
-#include "shell/Opzioni.h"
-#include "shell/QuizFiles.h"
+#include "settings/Opzioni.h"
+#include "students/Allievi.h"
+#include "students/AllieviGrid.h"
+#include "students/QuizFiles.h"
 
 #include <QLocale>
 

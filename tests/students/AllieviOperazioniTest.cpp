@@ -1,10 +1,10 @@
 #include "StudentsFixture.h"
 
 #include "dataset/ClientDataSet.h"
-#include "shell/Allievi.h"
-#include "shell/AllieviGrid.h"
-#include "shell/InfoCustomRecord.h"
-#include "shell/QuizFiles.h"
+#include "students/Allievi.h"
+#include "students/AllieviGrid.h"
+#include "students/InfoCustomRecord.h"
+#include "students/QuizFiles.h"
 
 namespace {
 

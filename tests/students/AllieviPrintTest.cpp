@@ -1,10 +1,10 @@
 #include "StudentsFixture.h"
 
-#include "shell/Allievi.h"
-#include "shell/AllieviGrid.h"
-#include "shell/Opzioni.h"
-#include "shell/ToolsText.h"
+#include "settings/Opzioni.h"
+#include "students/Allievi.h"
+#include "students/AllieviGrid.h"
 #include "support/FakeClock.h"
+#include "toolbox/ToolsText.h"
 
 #include <QPrinter>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "shell/NuovoCodiceAllievo.h"
+#include "students/NuovoCodiceAllievo.h"
 
-#include "shell/ToolsText.h"
+#include "toolbox/ToolsText.h"
 
 #include <gtest/gtest.h>
 

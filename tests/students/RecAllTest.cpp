@@ -1,6 +1,6 @@
 #include "StudentsFixture.h"
 
-#include "shell/AllieviFile.h"
+#include "students/AllieviFile.h"
 
 namespace {
 

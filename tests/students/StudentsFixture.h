@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/Globals.h"
-#include "shell/RecAll.h"
-#include "shell/StudentArchiveService.h"
+#include "core/Globals.h"
+#include "students/RecAll.h"
+#include "students/StudentArchiveService.h"
 #include "support/FakeStudentArchiveService.h"
 #include "support/ScopedFake.h"
 #include "support/TestEnvironment.h"

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/Globals.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
 #include "demo/DemoStatements.h"
 #include "demo/DemoTree.h"
-#include "shell/Globals.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dataset/ClientDataSet.h"
-#include "shell/QuizFiles.h"
-#include "shell/StudentArchiveService.h"
+#include "students/QuizFiles.h"
+#include "students/StudentArchiveService.h"
 
 #include <QList>
 #include <QPair>

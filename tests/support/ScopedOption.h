@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Opzioni.h"
+#include "settings/Opzioni.h"
 
 #include <QString>
 

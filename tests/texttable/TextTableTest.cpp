@@ -1,4 +1,4 @@
-#include "shell/TextTable.h"
+#include "core/TextTable.h"
 
 #include <QRegularExpression>
 

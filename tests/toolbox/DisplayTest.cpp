@@ -1,10 +1,10 @@
 #include "ToolboxFixture.h"
 
-#include "shell/Globals.h"
-#include "shell/Opzioni.h"
-#include "shell/TrkTools.h"
+#include "core/Globals.h"
+#include "settings/Opzioni.h"
 #include "support/FakeDisplay.h"
 #include "support/ScopedFake.h"
+#include "toolbox/TrkTools.h"
 #include "widgets/DialogScript.h"
 
 #include <QWidget>

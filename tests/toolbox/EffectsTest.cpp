@@ -1,6 +1,6 @@
-#include "shell/BalloonTip.h"
-#include "shell/RichTextWords.h"
-#include "shell/TrkTools.h"
+#include "core/RichTextWords.h"
+#include "toolbox/TrkTools.h"
+#include "widgets/BalloonTip.h"
 #include "widgets/DialogScript.h"
 
 #include <QApplication>

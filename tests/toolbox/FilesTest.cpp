@@ -1,9 +1,9 @@
 #include "ToolboxFixture.h"
 
-#include "shell/DeletionGuard.h"
-#include "shell/LocalPath.h"
-#include "shell/TrkTools.h"
+#include "core/LocalPath.h"
 #include "support/FakeClock.h"
+#include "toolbox/DeletionGuard.h"
+#include "toolbox/TrkTools.h"
 
 #include <QTemporaryDir>
 

@@ -1,5 +1,5 @@
-#include "shell/ImageFilters.h"
-#include "shell/TrkTools.h"
+#include "toolbox/ImageFilters.h"
+#include "toolbox/TrkTools.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,9 +1,9 @@
 #include "ToolboxFixture.h"
 
 #include "platform/ClipMask.h"
-#include "shell/TrkTools.h"
 #include "support/FakeMediaVolume.h"
 #include "support/ScopedFake.h"
+#include "toolbox/TrkTools.h"
 #include "widgets/DialogScript.h"
 
 #include <QRandomGenerator>

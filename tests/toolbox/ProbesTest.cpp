@@ -1,7 +1,7 @@
 #include "ToolboxFixture.h"
 
 #include "dataset/ClientDataSet.h"
-#include "shell/TrkTools.h"
+#include "toolbox/TrkTools.h"
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
 #include "ToolboxFixture.h"
 
-#include "shell/TrkTools.h"
 #include "support/FakeAutostart.h"
 #include "support/FakeRegistry.h"
 #include "support/ScopedFake.h"
+#include "toolbox/TrkTools.h"
 
 class RegistryAccess : public ToolboxTest {
 protected:

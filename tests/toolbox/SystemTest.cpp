@@ -2,7 +2,6 @@
 
 #include "platform/NetworkModule.h"
 #include "platform/PathMap.h"
-#include "shell/TrkTools.h"
 #include "support/FakeDrives.h"
 #include "support/FakeInput.h"
 #include "support/FakePower.h"
@@ -10,6 +9,7 @@
 #include "support/FakeShell.h"
 #include "support/FakeSystemFacts.h"
 #include "support/ScopedFake.h"
+#include "toolbox/TrkTools.h"
 #include "widgets/DialogScript.h"
 
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "shell/FormatSettings.h"
+#include "core/FormatSettings.h"
 
 #include "support/FakeClock.h"
 

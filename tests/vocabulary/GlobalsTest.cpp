@@ -1,4 +1,4 @@
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
 #include "platform/AppDirs.h"
 #include "support/TestEnvironment.h"

@@ -1,5 +1,5 @@
-#include "shell/Globals.h"
-#include "shell/TrkTools.h"
+#include "core/Globals.h"
+#include "toolbox/TrkTools.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

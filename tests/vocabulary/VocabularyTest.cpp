@@ -1,4 +1,4 @@
-#include "shell/Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,5 +1,6 @@
 #include "ComposeSheet.h"
 
+#include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/Filtri.h"
 #include "engine/QuizSession.h"
@@ -7,8 +8,7 @@
 #include "engine/RandomSource.h"
 #include "engine/Scoring.h"
 #include "engine/SheetComposer.h"
-#include "shell/Globals.h"
-#include "shell/QuizFiles.h"
+#include "students/QuizFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // vt-compose: composes one exam sheet from a data tree, so that a person can check a chapter scheme.
 #include "ComposeSheet.h"
 
-#include "shell/Globals.h"
-#include "shell/Log.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "widgets/DialogScript.h"
 
 #include <QApplication>

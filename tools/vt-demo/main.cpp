@@ -1,8 +1,8 @@
 // vt-demo OUTDIR [--small]: builds the demo data tree, a complete installation of invented
 // contents (question masters, topic lists, figures, textbooks, students list, settings).
 
+#include "core/Globals.h"
 #include "demo/DemoTree.h"
-#include "shell/Globals.h"
 #include "widgets/DialogScript.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ImageFolder.h"
 
-#include "shell/JfPictureKinds.h"
-#include "shell/JfPkgImages.h"
+#include "packages/JfPictureKinds.h"
+#include "packages/JfPkgImages.h"
 
 #include <QDir>
 #include <QFileInfo>

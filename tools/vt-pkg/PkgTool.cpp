@@ -3,11 +3,11 @@
 #include "ImageFolder.h"
 #include "VarsText.h"
 
-#include "shell/JfPkgError.h"
-#include "shell/JfPkgImages.h"
-#include "shell/JfPkgStrings.h"
-#include "shell/JfPkgVars.h"
-#include "shell/PkgCodec.h"
+#include "packages/JfPkgError.h"
+#include "packages/JfPkgImages.h"
+#include "packages/JfPkgStrings.h"
+#include "packages/JfPkgVars.h"
+#include "packages/PkgCodec.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "VarsText.h"
 
-#include "shell/JfPkgVars.h"
+#include "packages/JfPkgVars.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 // vt-pkg: lists, unpacks and builds the package files (road signs, textbooks, variables).
 #include "PkgTool.h"
 
-#include "shell/JfPkgHost.h"
+#include "packages/JfPkgHost.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,12 +1,12 @@
 #include "Comandi.h"
 
+#include "core/Globals.h"
 #include "platform/PathMap.h"
-#include "shell/Allievi.h"
-#include "shell/AllieviFile.h"
-#include "shell/AllieviGrid.h"
-#include "shell/Globals.h"
-#include "shell/QuizFiles.h"
-#include "shell/ToolsText.h"
+#include "students/Allievi.h"
+#include "students/AllieviFile.h"
+#include "students/AllieviGrid.h"
+#include "students/QuizFiles.h"
+#include "toolbox/ToolsText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DettaglioAllievo.h"
+#include "students/DettaglioAllievo.h"
 
 #include <QMap>
 #include <QString>

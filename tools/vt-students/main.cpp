@@ -1,7 +1,7 @@
 // vt-students: makes and looks at a school's students list without the register window.
 #include "Comandi.h"
 
-#include "shell/Log.h"
+#include "core/Log.h"
 #include "widgets/DialogScript.h"
 
 #include <QApplication>

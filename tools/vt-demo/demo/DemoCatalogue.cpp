@@ -1,6 +1,6 @@
 #include "demo/DemoCatalogue.h"
 
-#include "shell/QuizFiles.h"
+#include "students/QuizFiles.h"
 
 #include <QSet>
 

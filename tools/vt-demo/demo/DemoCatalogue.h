@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Vocabulary.h"
 #include "demo/DemoContent.h"
-#include "shell/Vocabulary.h"
 
 #include <QList>
 #include <QString>

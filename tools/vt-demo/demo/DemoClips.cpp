@@ -1,6 +1,6 @@
 #include "demo/DemoClips.h"
 
-#include "shell/ClipMasking.h"
+#include "toolbox/ClipMasking.h"
 
 #include <QDir>
 #include <QFile>

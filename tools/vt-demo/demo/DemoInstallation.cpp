@@ -1,9 +1,9 @@
 #include "demo/DemoInstallation.h"
 
+#include "core/Globals.h"
 #include "platform/AppDirs.h"
-#include "shell/AllieviFile.h"
-#include "shell/Globals.h"
-#include "shell/Opzioni.h"
+#include "settings/Opzioni.h"
+#include "students/AllieviFile.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include "demo/DemoPhotos.h"
 #include "demo/DemoSpeech.h"
 #include "platform/Cp1252.h"
-#include "shell/XmlIni.h"
+#include "settings/XmlIni.h"
 
 namespace demo {
 

@@ -10,7 +10,7 @@
 #include "demo/DemoSpeech.h"
 #include "demo/DemoStatements.h"
 #include "platform/PhotoMask.h"
-#include "shell/QuizFiles.h"
+#include "students/QuizFiles.h"
 
 #include <QDir>
 #include <QDirIterator>

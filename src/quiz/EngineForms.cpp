@@ -1,0 +1,58 @@
+#include "quiz/EngineForms.h"
+
+#include "engine/ExamDispatcher.h"
+#include "engine/StickCheck.h"
+#include "quiz/FormArgomenti.h"
+#include "quiz/FormMenu.h"
+#include "quiz/FormSchedaEsame.h"
+#include "quiz/FormSimVr.h"
+#include "quiz/SessionLinks.h"
+#include "shell/FormsRegistry.h"
+#include "shell/LoginLinks.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QPushButton>
+
+QWidget* finestraEsameDiProgramma(TFinestraEsame finestra) {
+    const QString name = NomeFinestraEsame(finestra);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name)
+            return widget;
+    return nullptr;
+}
+
+void registerEngineForms() {
+    FormsRegistry& forms = formsRegistry();
+    forms.setFactory(LongLivedForm::SimVr, [] {
+        auto* form = new TFormSimVr;
+        linkSessionToLogin(form->Session());
+        installStickCheck(form->Session());
+        QObject::connect(form, &QObject::destroyed, [] { unlinkSessionFromLogin(); });
+        return form;
+    });
+    forms.setFactory(LongLivedForm::Menu, [] { return new TFormMenu; });
+    forms.setFactory(LongLivedForm::Argomenti, [] { return new TFormArgomenti; });
+    forms.setFactory(LongLivedForm::SchedaEsame, [] { return new TFormSchedaEsame; });
+
+    LoginLinks& links = loginLinks();
+    links.isQuizMenuButton = [](const QObject* target) {
+        return FormSimVr && target && (target == FormSimVr->MenuGenerale || target == FormSimVr->MenuOrdinamento);
+    };
+    links.isQuizFormWindow = [](const QObject* target) { return FormSimVr && target == FormSimVr; };
+    // A press moves a correction on, except where it belongs to something else: an enabled button
+    // of the quiz form (the correction's "Video" and "Libro" act on it) or a modal window.
+    links.clickUnlockCommento = [] {
+        if (!FormSimVr)
+            return;
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != FormSimVr)
+            return;
+        const auto* button =
+            qobject_cast<const QAbstractButton*>(FormSimVr->childAt(FormSimVr->mapFromGlobal(QCursor::pos())));
+        if (button && button->isEnabled())
+            return;
+        FormSimVr->ClickUnlockCommento();
+    };
+}

@@ -1,0 +1,561 @@
+#include "quiz/FormMenu.h"
+
+#include "core/FormatSettings.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/TextTable.h"
+#include "engine/ConteggioDomande.h"
+#include "engine/MenuContents.h"
+#include "platform/Clock.h"
+#include "platform/Shell.h"
+#include "quiz/FormSimVr.h"
+#include "quiz/MenuOptionsPanel.h"
+#include "settings/Opzioni.h"
+#include "shell/FormBlend.h"
+#include "shell/FormLogin.h"
+#include "shell/FrmDebug.h"
+#include "toolbox/TrkTools.h"
+#include "widgets/BadgeButton.h"
+#include "widgets/BalloonTip.h"
+#include "widgets/BgrColor.h"
+#include "widgets/ExpanderPanel.h"
+#include "widgets/ModalShow.h"
+#include "widgets/SmoothPanel.h"
+#include "widgets/WindowFade.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+TFormMenu* FormMenu = nullptr;
+
+namespace {
+
+constexpr int kWidth = 716;
+constexpr int kGroupWidth = 528;
+const QString kBalloonTitle = QStringLiteral("Vantorigo");
+const QColor kBalloonBack = colorFromBgr(15463405);
+const QColor kBalloonText = colorFromBgr(5865571);
+
+QString option(const TOptionGroup& group, const char* name) {
+    return group.GetParameter(QLatin1String(name));
+}
+
+bool folderExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+// Multimedia lessons belong to the car and moped licences, not to the professional ones.
+bool multimediaAllowed(TModalitaQuiz mode) {
+    const bool professional =
+        (mode >= mqSuperC1 && mode <= mqSuperDx) || (mode >= mqOld1M && mode <= mqCqc5B) || mode == mqCapB;
+    return !professional;
+}
+
+BadgeButton* menuButton(QWidget* parent, const char* name) {
+    auto* button = new BadgeButton(parent);
+    button->setObjectName(QLatin1String(name));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+QPushButton* commandButton(QWidget* parent, const char* name) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(132, 44);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { font: bold 11pt 'Arial'; border: 1px solid rgb(120, 150, 105); border-radius: 8px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(224, 241, 207), stop:1 rgb(176, 202, 164)); }"
+        "QPushButton:pressed { background: white; }"));
+    return button;
+}
+
+void applyLook(BadgeButton* button, const MenuModel::Look& look) {
+    button->setColor(colorFromBgr(look.color));
+    button->setTextColor(colorFromBgr(look.text));
+    button->setEnabled(look.enabled);
+    button->setBadge(look.badge);
+}
+
+void applyPanel(ExpanderPanel* panel, const MenuModel::Panel& state) {
+    panel->setEnabled(state.enabled);
+    panel->setExpanded(state.expanded);
+    panel->setLocked(state.locked);
+}
+
+} // namespace
+
+TFormMenu::TFormMenu() : TGlobalForm(FormMenu) {
+    setObjectName(QStringLiteral("FormMenu"));
+    setWindowOpacity(0);
+    setMouseTracking(true);
+    resize(kWidth, 594);
+
+    SpMenu = new SmoothPanel(this);
+    SpMenu->setObjectName(QStringLiteral("SpMenu"));
+    SpMenu->setMouseTracking(true);
+    LbListato = new QLabel(SpMenu);
+    LbListato->setObjectName(QStringLiteral("LbListato"));
+    LbListato->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial'; color: rgb(68, 87, 60);"));
+    SpGroupEp = new SmoothPanel(SpMenu);
+    SpGroupEp->setObjectName(QStringLiteral("SpGroupEp"));
+    SpGroupEp->setColors(QColor(252, 253, 246), QColor(228, 238, 214));
+
+    EpBase = new ExpanderPanel(QString(), SpGroupEp);
+    EpBase->setObjectName(QStringLiteral("EpBase"));
+    const char* baseNames[4] = {"BtNormali", "BtDifficili", "BtDubbie", "BtErrori"};
+    for (int i = 0; i < 4; ++i) {
+        baseButtons[i] = menuButton(EpBase, baseNames[i]);
+        EpBase->addButton(baseButtons[i]);
+        connect(baseButtons[i], &BadgeButton::clicked, this, [this, i] { act([this, i] { menu.baseClick(i); }); });
+    }
+    asbArgomenti = menuButton(EpBase, "asbArgomenti");
+    asbMisto = menuButton(EpBase, "asbMisto");
+    for (BadgeButton* orderButton : {asbArgomenti, asbMisto}) {
+        orderButton->setBadgeVisible(false);
+        EpBase->addButton(orderButton);
+    }
+    connect(asbArgomenti, &BadgeButton::clicked, this, [this] { act([this] { menu.orderClick(0); }); });
+    connect(asbMisto, &BadgeButton::clicked, this, [this] { act([this] { menu.orderClick(1); }); });
+    EpEsame = new ExpanderPanel(QString(), SpGroupEp);
+    EpEsame->setObjectName(QStringLiteral("EpEsame"));
+    examButton = menuButton(EpEsame, "BtEsame");
+    EpEsame->addButton(examButton);
+    connect(examButton, &BadgeButton::clicked, this, [this] { act([this] { menu.examButtonClick(); }); });
+    EpMultimedia = new ExpanderPanel(QString(), SpGroupEp);
+    EpMultimedia->setObjectName(QStringLiteral("EpMultimedia"));
+    const char* mediaNames[2] = {"BtIncroci", "BtVideo"};
+    for (int i = 0; i < 2; ++i) {
+        multimediaButtons[i] = menuButton(EpMultimedia, mediaNames[i]);
+        multimediaButtons[i]->setBadgeVisible(false);
+        EpMultimedia->addButton(multimediaButtons[i]);
+        connect(multimediaButtons[i], &BadgeButton::clicked, this,
+                [this, i] { act([this, i] { menu.multimediaClick(i); }); });
+    }
+    connect(EpBase, &ExpanderPanel::headerClicked, this, [this] { act([this] { menu.baseHeaderClick(); }); });
+    connect(EpEsame, &ExpanderPanel::headerClicked, this, [this] { act([this] { menu.examHeaderClick(); }); });
+    connect(EpMultimedia, &ExpanderPanel::headerClicked, this,
+            [this] { act([this] { menu.multimediaHeaderClick(); }); });
+    LbGroupEp = new QLabel(SpGroupEp);
+    LbGroupEp->setObjectName(QStringLiteral("LbGroupEp"));
+    LbGroupEp->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LbGroupEp->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LbGroupEp->setStyleSheet(QStringLiteral("color: rgb(160, 60, 30);"));
+
+    BtOk = commandButton(SpMenu, "BtOk");
+    BtRisultati = commandButton(SpMenu, "BtRisultati");
+    BtOpzioni = commandButton(SpMenu, "BtOpzioni");
+    BtGuida = commandButton(SpMenu, "BtGuida");
+    BtLogOut = commandButton(SpMenu, "BtLogOut");
+    connect(BtOk, &QPushButton::clicked, this, &TFormMenu::BtOkClick);
+    connect(BtLogOut, &QPushButton::clicked, this, &TFormMenu::BtLogOutClick);
+    connect(BtRisultati, &QPushButton::clicked, this, &TFormMenu::BtRisultatiClick);
+    connect(BtGuida, &QPushButton::clicked, this, &TFormMenu::BtGuidaClick);
+    IconContentKey = new QLabel(SpMenu);
+    IconContentKey->setObjectName(QStringLiteral("IconContentKey"));
+    IconContentKey->setFixedSize(64, 64);
+    IconContentKey->installEventFilter(this);
+
+    SpOpzioni = new MenuOptionsPanel(this, SpMenu);
+    SpOpzioni->hide();
+    connect(BtOpzioni, &QPushButton::clicked, SpOpzioni, &MenuOptionsPanel::BtOpzioniClick);
+
+    BtGuida->hide();
+    IconContentKey->hide();
+    EpBase->setExpanded(false);
+    menu.AzzeraSelezione();
+    applyEdition();
+    syncView();
+}
+
+void TFormMenu::ShowModal() {
+    // The menu opens in the middle of the screen, over the back form.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    showModal(this);
+}
+
+void TFormMenu::act(const std::function<void()>& action) {
+    action();
+    syncView();
+}
+
+void TFormMenu::syncView() {
+    for (int i = 0; i < 4; ++i)
+        applyLook(baseButtons[i], menu.base[i]);
+    applyLook(asbArgomenti, menu.order[0]);
+    applyLook(asbMisto, menu.order[1]);
+    applyLook(examButton, menu.exam);
+    for (int i = 0; i < 2; ++i)
+        applyLook(multimediaButtons[i], menu.multimedia[i]);
+    applyPanel(EpBase, menu.EpBase);
+    applyPanel(EpEsame, menu.EpEsame);
+    applyPanel(EpMultimedia, menu.EpMultimedia);
+    const bool examGreyed = !menu.exam.enabled;
+    EpEsame->setCaptionColors(colorFromBgr(examGreyed ? 8699308 : 3954500),
+                              colorFromBgr(examGreyed ? 10930365 : 5997672));
+    LbGroupEp->setText(menu.esauriteShown
+                           ? QStringLiteral("<FONT size=\"20\" face=\"Arial\"><B><P align=\"center\">") +
+                                 QStringLiteral("<BR>").repeated(6) + tableText(Txt::DomandeEsaurite, IdLingua) +
+                                 QStringLiteral("</P></B></FONT>")
+                           : QString());
+    BtOk->setEnabled(menu.okEnabled);
+    QPalette palette = BtOk->palette();
+    palette.setColor(QPalette::ButtonText, colorFromBgr(menu.okEnabled ? 1067683 : 7974634));
+    BtOk->setPalette(palette);
+    layoutPanels();
+}
+
+void TFormMenu::layoutPanels() {
+    int y = 12;
+    for (ExpanderPanel* panel : {EpBase, EpEsame, EpMultimedia}) {
+        if (panel->isHidden())
+            continue;
+        panel->setGeometry(12, y, SpGroupEp->width() - 24, panel->height());
+        y += panel->height() + 10;
+    }
+    LbGroupEp->setGeometry(0, 0, SpGroupEp->width(), SpGroupEp->height());
+    LbGroupEp->raise();
+}
+
+void TFormMenu::applyEdition() {
+    m_stickEdition = OperateMode == omCustomKey;
+    const int height = m_stickEdition ? 604 : 594;
+    resize(kWidth, height);
+    SpMenu->setGeometry(0, 0, kWidth, height);
+    LbListato->setGeometry(22, SmoothPanel::kCaptionHeight + 4, kGroupWidth, 20);
+    SpGroupEp->setGeometry(14, SmoothPanel::kCaptionHeight + 24, kGroupWidth, m_stickEdition ? 541 : 528);
+    EpMultimedia->setVisible(!m_stickEdition);
+    IconContentKey->setVisible(m_stickEdition);
+    BtGuida->setVisible(m_stickEdition);
+    const int x = SpGroupEp->geometry().right() + 20;
+    int y = SpGroupEp->y() + 10;
+    for (QPushButton* button : {BtOk, BtRisultati, BtOpzioni, BtGuida}) {
+        button->move(x, y);
+        y += button->isHidden() ? 0 : 56;
+    }
+    IconContentKey->move(x + 34, y + 10);
+    BtLogOut->move(x, SpGroupEp->geometry().bottom() - BtLogOut->height() - 8);
+    if (SpOpzioni)
+        SpOpzioni->placeOver(SpGroupEp->geometry(), m_stickEdition);
+}
+
+void TFormMenu::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+    QTimer::singleShot(0, this, &TFormMenu::FormActivate);
+}
+
+void TFormMenu::FormShow() {
+    menu.beginShow();
+    if (QApplication::instance())
+        rkTools.HideBalloonTip();
+    WriteLog({}, 5,
+             QStringLiteral("TFormMenu.FormShow() > Show form del Menu principale - ModalitàQuiz: ") +
+                 enumName(ModoQuiz));
+    numMaxSkede = GetNumMaxFSchede(ModoQuiz);
+
+    menu.stickEdition = OperateMode == omCustomKey;
+    const bool mediaFolders = folderExists(PathCrs) || folderExists(PathVid);
+    menu.mediaPresent = mediaFolders;
+    menu.ordineArgomento = option(Opzioni.Param_EBase, "POrdineArgomento");
+    const MenuModel::ExamConstraint constraint =
+        MenuModel::constraintFor(OperateMode, option(Opzioni.Param_EBase, "PPostBaseTypSimEs"),
+                                 option(Opzioni.Param_EBase, "PPostBaseDomSimEs"));
+    LeggiDomandeRimanenti(constraint.base, constraint.minDomande, numMaxSkede);
+
+    IndexCnt = VerificaContenuti(false, false) ? 5 : 4;
+    SettaIconaContenuti(IndexCnt);
+
+    const bool allowed = multimediaAllowed(ModoQuiz);
+    menu.finishShow(allowed && folderExists(PathCrs), allowed && folderExists(PathVid));
+    applyEdition();
+    if (SpOpzioni)
+        SpOpzioni->applyEdition(m_stickEdition);
+
+    SettaNomiCalendario();
+    AggiornaTesti();
+    AzzeraSelezione();
+    InfoCustomAllievo.LastAppLogin = platform::clock().now();
+    if (FormLogin) {
+        FormLogin->EdUser->clear();
+        FormLogin->EdKey->clear();
+    }
+    raise();
+}
+
+void TFormMenu::LeggiDomandeRimanenti(TTipoSequenza TipoBase, int MinDomande, int MaxSchede) {
+    ClientDataSet* archive = FormSimVr ? FormSimVr->Session().CdsAllievo() : nullptr;
+    bool counted = false;
+    if (archive && archive->Active()) {
+        archive->DisableControls();
+        const ClientDataSet::Bookmark bookmark = archive->GetBookmark();
+        const bool wasFiltered = archive->Filtered();
+        archive->SetFiltered(false);
+        TConteggioDomande counts;
+        const bool ok = ConteggioDomande(archive, counts, platform::clock().now().addMonths(-6));
+        if (ok)
+            menu.applyCounts(counts, {TipoBase, MinDomande}, MaxSchede);
+        archive->SetFiltered(wasFiltered);
+        archive->GotoBookmark(bookmark);
+        archive->EnableControls();
+        if (!ok)
+            return;
+        counted = true;
+    }
+    WriteLog({}, 5,
+             QStringLiteral("TFormMenu.LeggiDomandeRimanenti > Conteggio domande in archivio = ") +
+                 (counted ? QStringLiteral("True") : QStringLiteral("False")));
+}
+
+void TFormMenu::SettaLinguaggio(int NuovaLingua) {
+    if (NuovaLingua == IdLingua)
+        return;
+    WriteLog({}, 5,
+             QStringLiteral("TFormMenu.SettaLinguaggio() > Cambia lingua corrente [%1] in [%2]")
+                 .arg(IdLingua)
+                 .arg(NuovaLingua));
+    IdLingua = NuovaLingua;
+    AggiornaTesti();
+}
+
+void TFormMenu::AggiornaTesti() {
+    const auto text = [](Txt row) { return tableText(row, IdLingua); };
+    SpMenu->setCaption(text(Txt::MenuGenerale) + QStringLiteral(" - ") + InfoCustomAllievo.Cogn_Allievo +
+                       QLatin1Char(' ') + InfoCustomAllievo.Nome_Allievo);
+    LbListato->setText(text(Txt::Listato) + DescrizioneModalita(ModoQuiz));
+    EpBase->setCaption(text(Txt::MenuEsercitazioniBase));
+    const Txt baseRows[4] = {Txt::MenuDomandeNormali, Txt::MenuDomandeDifficili, Txt::MenuDomandeDubbie,
+                             Txt::MenuDomandePerErrori};
+    for (int i = 0; i < 4; ++i)
+        baseButtons[i]->setText(text(baseRows[i]));
+    asbArgomenti->setText(text(Txt::MenuOrdinatePerArgomenti));
+    asbMisto->setText(text(Txt::MenuMischiateMisto));
+    EpEsame->setCaption(text(Txt::MenuSimulazioneEsame));
+    examButton->setText(text(Txt::MenuSchedeFacSimileEsame));
+    EpMultimedia->setCaption(text(Txt::MenuContributiMultimediali));
+    multimediaButtons[0]->setText(text(Txt::MenuIncrociAnimati));
+    multimediaButtons[1]->setText(text(Txt::MenuVideoLezioni));
+    BtOk->setText(text(Txt::Ok));
+    BtLogOut->setText(text(OperateMode == omVtHome ? Txt::Uscita : Txt::LogOut));
+    BtRisultati->setText(text(Txt::Risultati));
+    BtOpzioni->setText(text(Txt::Opzioni));
+    BtGuida->setText(text(Txt::Guida));
+    if (SpOpzioni)
+        SpOpzioni->AggiornaTesti();
+    syncView();
+}
+
+void TFormMenu::AzzeraSelezione() {
+    act([this] { menu.AzzeraSelezione(); });
+}
+
+void TFormMenu::SettaNomiCalendario() {
+    const QLocale locale(IdLingua == 1 ? QLocale::French : IdLingua == 2 ? QLocale::German : QLocale::Italian);
+    for (int month = 1; month <= 12; ++month)
+        FormatSettingsIta.longMonthNames[month - 1] = locale.monthName(month, QLocale::LongFormat);
+    for (int day = 0; day < 7; ++day) // Sunday first
+        FormatSettingsIta.longDayNames[day] = locale.dayName(day == 0 ? 7 : day, QLocale::LongFormat);
+}
+
+bool TFormMenu::VerificaContenuti(bool MostraAvviso, bool Temporizzato) {
+    const QString audioFolder = contentsAudioFolder(PathAud, InfoCustomAllievo.LinguaTxtDom);
+    const bool book = folderExists(PathLib);
+    const bool photo = folderExists(PathFot);
+    const bool audio = folderExists(audioFolder);
+    if (MostraAvviso && !rkTools.CurrentBalloonTip()) {
+        const QPoint point = IconContentKey->mapToGlobal(QPoint(35, 35));
+        rkTools.ShowBalloonTip(point, IconContentKey, 1, kBalloonTitle + tableText(Txt::ChiavettaUsb, IdLingua),
+                               contentsNotice(book, photo, audio, IdLingua), kBalloonBack, kBalloonText,
+                               Temporizzato ? 5000 : -1);
+    }
+    return book || photo || audio;
+}
+
+void TFormMenu::VerificaNuoviContenuti() {
+    const QString key = QStringLiteral("\\Software\\Vudedeza ULMO\\Contenuti Vantorigo USB");
+    const QString content = rkTools.AccessToRegistry(ramRead, HKEY_CURRENT_USER, key, QStringLiteral("cntMarker"), {});
+    const QString app = rkTools.AccessToRegistry(ramRead, HKEY_CURRENT_USER, key, QStringLiteral("appMarker"), {});
+    if (content == app)
+        return;
+    rkTools.AccessToRegistry(ramWrite, HKEY_CURRENT_USER, key, QStringLiteral("appMarker"), content);
+    SettaIconaContenuti(6);
+    setMouseTracking(false);
+    VerificaContenuti(true, true);
+    setMouseTracking(true);
+    SettaIconaContenuti(IndexCnt);
+}
+
+void TFormMenu::SettaIconaContenuti(int Index) {
+    const QPixmap picture = FormLogin ? FormLogin->operationImage(Index) : QPixmap();
+    if (!picture.isNull())
+        IconContentKey->setPixmap(picture);
+}
+
+void TFormMenu::FormActivate() {
+    if (!isVisible())
+        return;
+    EpBase->hide();
+    EpMultimedia->setExpanded(false);
+    QCoreApplication::processEvents();
+    EpBase->show();
+    layoutPanels();
+    if (option(Opzioni.Param_EDisplay, "PImgsFormsFade") == QLatin1String("Abilitata")) {
+        const bool minimal = option(Opzioni.Param_EDisplay, "PGraphPerform") == QLatin1String("Minime");
+        fadeWindow(this, 0, 255, minimal ? 50 : 5, minimal ? 0 : 2);
+    }
+    setWindowOpacity(1.0);
+    if (FormLogin)
+        FormLogin->WiewOperation(QString(), 0, 0);
+    if (!m_stickEdition)
+        return;
+    VerificaNuoviContenuti();
+    const bool anyChoice = menu.base[0].enabled || menu.base[1].enabled || menu.base[2].enabled ||
+                           menu.base[3].enabled || menu.exam.enabled;
+    if (!anyChoice && !rkTools.CurrentBalloonTip()) {
+        setMouseTracking(false);
+        rkTools.ShowBalloonTip(BtLogOut->mapToGlobal(QPoint(40, 35)), BtLogOut, 1,
+                               kBalloonTitle + tableText(Txt::ChiavettaUsb, IdLingua),
+                               tableText(Txt::DomandeEsauriteNuovaRicarica, IdLingua), kBalloonBack, kBalloonText, -1);
+    }
+}
+
+void TFormMenu::closeEvent(QCloseEvent* event) {
+    fadeWindow(this, 255, 0, 15, 2);
+    if (FormLogin && FormLogin->isVisible() && FormLogin->TimerActivate)
+        FormLogin->TimerActivate->start();
+    WriteLog({}, 5, QStringLiteral("TFormMenu.FormClose() > Close form del Menu principale"));
+    QWidget::closeEvent(event);
+}
+
+void TFormMenu::hideBalloon() {
+    if (rkTools.CurrentBalloonTip())
+        rkTools.HideBalloonTip();
+}
+
+void TFormMenu::mouseMoveEvent(QMouseEvent* event) {
+    if (hasMouseTracking())
+        hideBalloon();
+    QWidget::mouseMoveEvent(event);
+}
+
+void TFormMenu::keyReleaseEvent(QKeyEvent* event) {
+    if (SpOpzioni && SpOpzioni->isVisible()) {
+        SpOpzioni->keyRelease(event->key());
+        return;
+    }
+    MenuModel::KeyAction action = MenuModel::KeyAction::None;
+    act([&] { action = menu.keyRelease(event->key(), StatoDebug); });
+    switch (action) {
+    case MenuModel::KeyAction::Ok:
+        BtOkClick();
+        break;
+    case MenuModel::KeyAction::LogOut:
+        if (BtLogOut->isEnabled())
+            BtLogOutClick();
+        break;
+    case MenuModel::KeyAction::Debug:
+        ShowDebugForm();
+        break;
+    case MenuModel::KeyAction::None:
+        break;
+    }
+}
+
+void TFormMenu::BtOkClick() {
+    if (!menu.okEnabled)
+        return;
+    WriteLog({}, 5, QStringLiteral("BtOkClick() > Click tasto OK"));
+    const bool media = menu.OutMenuSs == msVideo || menu.OutMenuSs == msIncroci;
+    if (FormLogin)
+        FormLogin->WiewOperation(
+            tableText(media ? Txt::StatoCaricamentoMultimedia : Txt::StatoCaricamentoDomande, IdLingua), 0, 0);
+    QCoreApplication::processEvents();
+    close();
+}
+
+void TFormMenu::BtLogOutClick() {
+    WriteLog({}, 5, QStringLiteral("BtLogOutClick() > Click tasto LogOut"));
+    hideBalloon();
+    act([this] { menu.logOut(); });
+    close();
+}
+
+void TFormMenu::BtRisultatiClick() {
+    WriteLog({}, 5, QStringLiteral("BtRisultatiClick() > Click tasto Risultati"));
+    hideBalloon();
+    if (hooks.mostraRisultati)
+        hooks.mostraRisultati();
+    raise();
+}
+
+void TFormMenu::BtGuidaClick() {
+    hideBalloon();
+    const QString name = QStringLiteral("Vantorigo.pdf");
+    QString file = QDir(rkTools.GetAllUsersComDocDataPath())
+                       .filePath(QStringLiteral("Vudedeza ULMO/Vantorigo home/Guide/") + name);
+    if (!QFileInfo::exists(file))
+        file = PathPrg + name;
+    if (QFileInfo::exists(file))
+        platform::shell().runInstaller(file);
+}
+
+TMenuSelected SelezioneMenuGenerale(TTipoSequenza& TipoSeq, TTipoOrdineSq& TipoOrd) {
+    TMenuSelected result = msNone;
+    QString context = QStringLiteral(" > ShowBackForm(true)");
+    try {
+        ShowBackForm(true);
+        context = QStringLiteral(" - Funzione: FormMenu.ShowModal");
+        FormMenu->ShowModal();
+        const MenuModel& menu = FormMenu->menu;
+        if (menu.OutMenuSs != msNone || menu.OutmenuTs != tsNulla) {
+            result = menu.OutMenuSs;
+            TipoSeq = menu.OutmenuTs;
+            TipoOrd = menu.OutMenuOs;
+        } else if (OperateMode == omVtHome || OperateMode == omCustomKey) {
+            WriteLog({}, 5,
+                     QStringLiteral("UfMenu\\SelezioneMenuGenerale() > Uscita da Vantorigo col tasto uscita - "
+                                    "OperateMode: ") +
+                         enumName(OperateMode));
+            if (FormSimVr)
+                FormSimVr->close();
+        } else if (FormSimVr) {
+            FormSimVr->LogOutAllievo(context);
+        }
+    } catch (const std::exception& failure) {
+        const QString message = QString::fromLocal8Bit(failure.what());
+        if (FormMenu)
+            FormMenu->raise();
+        WriteLog({}, 2,
+                 QStringLiteral("UfMenu/SelezioneMenuGenerale() > Errore durante l'apertura form Menu") + context +
+                     QStringLiteral(" - ") + message);
+        rkTools.vTShowMessage(
+            FormMenu, {QStringLiteral("È avvenuto un errore durante l'apertura della finestra del menu."),
+                       QStringLiteral("UfMenu/SelezioneMenuGenerale()") + context + QStringLiteral(" - ") + message});
+        if (FormMenu)
+            result = FormMenu->menu.OutMenuSs;
+    }
+    if (FormMenu) {
+        const MenuModel& menu = FormMenu->menu;
+        WriteLog({}, 5,
+                 QStringLiteral("UfMenu/SelezioneMenuGenerale() > Selezione menu generale - Result = ") +
+                     enumName(menu.OutMenuSs) + QStringLiteral(" - TipoSequenza: ") + enumName(menu.OutmenuTs) +
+                     QStringLiteral(" - TipoOrdineSq: ") + enumName(menu.OutMenuOs));
+    }
+    ShowBackForm(false);
+    return result;
+}

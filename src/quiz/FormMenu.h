@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/Vocabulary.h"
+#include "engine/MenuModel.h"
+#include "shell/GlobalForm.h"
+
+#include <array>
+#include <functional>
+
+class BadgeButton;
+class ExpanderPanel;
+class MenuOptionsPanel;
+class QLabel;
+class QPushButton;
+class SmoothPanel;
+class TFormMenu;
+extern TFormMenu* FormMenu;
+
+// The main menu of a logged-in student: the four basic sequences with their order, the exam
+// sheet, the multimedia entries and "Log OUT". It starts nothing: SelezioneMenuGenerale shows it
+// modally and hands the choice back to the quiz form.
+class TFormMenu : public TGlobalForm<TFormMenu> {
+    Q_OBJECT
+public:
+    TFormMenu();
+
+    // The results window lives above the engine and registers itself here.
+    struct Hooks {
+        std::function<void()> mostraRisultati;
+    };
+    Hooks hooks;
+
+    MenuModel menu; // the choice fields OutMenuSs, OutmenuTs, OutMenuOs and what the buttons show
+    int IndexCnt = 4;
+    int numMaxSkede = 0;
+
+    SmoothPanel* SpMenu = nullptr;
+    QLabel* LbListato = nullptr;
+    SmoothPanel* SpGroupEp = nullptr;
+    QLabel* LbGroupEp = nullptr; // the caption of SpGroupEp: "Domande esaurite." when all is locked
+    ExpanderPanel* EpBase = nullptr;
+    ExpanderPanel* EpEsame = nullptr;
+    ExpanderPanel* EpMultimedia = nullptr;
+    std::array<BadgeButton*, 4> baseButtons{};
+    BadgeButton* asbArgomenti = nullptr;
+    BadgeButton* asbMisto = nullptr;
+    BadgeButton* examButton = nullptr;
+    std::array<BadgeButton*, 2> multimediaButtons{};
+    QPushButton* BtOk = nullptr;
+    QPushButton* BtLogOut = nullptr;
+    QPushButton* BtRisultati = nullptr;
+    QPushButton* BtOpzioni = nullptr;
+    QPushButton* BtGuida = nullptr;
+    QLabel* IconContentKey = nullptr;
+    MenuOptionsPanel* SpOpzioni = nullptr;
+
+    void ShowModal();
+    void LeggiDomandeRimanenti(TTipoSequenza TipoBase, int MinDomande, int MaxSchede);
+    void SettaLinguaggio(int NuovaLingua);
+    void AggiornaTesti();
+    void AzzeraSelezione();
+    bool VerificaContenuti(bool MostraAvviso, bool Temporizzato);
+
+    void BtOkClick();
+    void BtLogOutClick();
+    void BtRisultatiClick();
+    void BtGuidaClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void FormShow();
+    void FormActivate();
+    void VerificaNuoviContenuti();
+    void SettaIconaContenuti(int Index);
+    void SettaNomiCalendario();
+    void applyEdition();
+    // Runs a model action and shows its outcome.
+    void act(const std::function<void()>& action);
+    void syncView();
+    void layoutPanels();
+    void hideBalloon();
+
+    bool m_stickEdition = false;
+};
+
+// Shows the main menu and returns the student's choice; TipoSeq and TipoOrd are written only when
+// a choice is returned. "Log OUT" returns msNone after closing what the operating mode asks.
+TMenuSelected SelezioneMenuGenerale(TTipoSequenza& TipoSeq, TTipoOrdineSq& TipoOrd);

@@ -1,0 +1,479 @@
+#include "quiz/FormSchedaEsame.h"
+
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/TextTable.h"
+#include "engine/QuizSession.h"
+#include "engine/Scoring.h"
+#include "platform/PathMap.h"
+#include "quiz/SchedaEsameLook.h"
+#include "settings/Opzioni.h"
+#include "shell/FormBlend.h"
+#include "shell/FormLogin.h"
+#include "shell/FrmDebug.h"
+#include "toolbox/TrkTools.h"
+#include "widgets/MessageDialog.h"
+#include "widgets/PanelReflection.h"
+#include "widgets/SmoothPanel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+TFormSchedaEsame* FormSchedaEsame = nullptr;
+
+using schedaesame::bottone;
+using schedaesame::caricaFigura;
+using schedaesame::stileBottone;
+using schedaesame::svuota;
+
+namespace {
+
+const QString Owner = QStringLiteral("TFormSchedaEsame");
+
+// Results of the result dialog's buttons.
+enum RisultatoDialogo { DlgCorrezione = 1, DlgUscita = 2, DlgNuova = 4, DlgRisultati = 5 };
+
+// The sheet's own palette.
+const QString ColoreCorrente = QStringLiteral("#f2b632"); // current question
+const QString ColoreAzzurro = QStringLiteral("#cfe3f7");  // other questions, current group
+const QString ColoreBianco = QStringLiteral("#ffffff");
+
+} // namespace
+
+TFormSchedaEsame::TFormSchedaEsame() : TGlobalForm(FormSchedaEsame) {
+    setObjectName(QStringLiteral("FormSchedaEsame"));
+    setWindowTitle(QStringLiteral("Simulazione esame"));
+    setStyleSheet(QStringLiteral("TFormSchedaEsame{background:#eef3f8;}"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    creaPaginaDomanda();
+    creaRiepilogo();
+    grid->addWidget(m_paginaDomanda, 0, 0);
+    grid->addWidget(SpRiepilogo, 0, 0);
+    SpRiepilogo->hide();
+
+    TimerSim = new QTimer(this);
+    TimerSim->setInterval(1000);
+    connect(TimerSim, &QTimer::timeout, this, &TFormSchedaEsame::TimerSimTimer);
+    TmFade = new QTimer(this);
+    TmFade->setInterval(10);
+    connect(TmFade, &QTimer::timeout, this, &TFormSchedaEsame::TmFadeTimer);
+    for (QLabel* label : {LbTimeSim, LbTimeRpl, LbQuiz})
+        label->installEventFilter(this);
+    // One answer per tick, so a long run of sheets never deepens the stack.
+    m_autoReply = new QTimer(this);
+    m_autoReply->setInterval(10);
+    connect(m_autoReply, &QTimer::timeout, this, &TFormSchedaEsame::passoAutomatico);
+}
+
+TFormSchedaEsame::~TFormSchedaEsame() = default;
+
+void TFormSchedaEsame::collega(const TServiziEsame& servizi, THooksSchedaEsame hooks) {
+    m_model = std::make_unique<SchedaEsameModel>(servizi);
+    m_hooks = std::move(hooks);
+}
+
+int TFormSchedaEsame::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk) {
+    return m_model ? m_model->StoreSchedaEsame(Mode, TotErroriSk) : -1;
+}
+
+void TFormSchedaEsame::SetDomBookFlag(int AIndice, bool AValue) {
+    if (m_model)
+        m_model->SetDomBookFlag(AIndice, AValue);
+}
+
+void TFormSchedaEsame::AutoReplySkEsame() {
+    if (StatoDebug == 0 || !AutoReplySkEs || !m_model)
+        return;
+    m_lbAutoReplyNum->setText(QStringLiteral("Autocompilazione schede: ") + QString::number(m_model->SkdfFromShowAut));
+    m_lbAutoReplyNum->show();
+    m_passiAutomatici = 0;
+    m_autoReply->start();
+}
+
+void TFormSchedaEsame::passoAutomatico() {
+    if (!AutoReplySkEs || riepilogoAperto()) {
+        m_autoReply->stop();
+        return;
+    }
+    if (m_passiAutomatici++ <= m_model->NumDomXSkd_Sim) {
+        m_model->BtVeroFalsoClick(m_model->svoltaAutomatica(QApplication::keyboardModifiers() & Qt::ShiftModifier),
+                                  true);
+        VisualizzaDomandaEsame(m_model->IndiceDomSim);
+        return;
+    }
+    m_autoReply->stop();
+    TerminaSchedaEsame(false);
+}
+
+void TFormSchedaEsame::showEvent(QShowEvent* event) {
+    TGlobalForm::showEvent(event);
+    if (event->spontaneous())
+        return;
+    WriteLog(QString(), 5, Owner + QStringLiteral(".FormShow() > Show form simulazione esame AB"));
+    ImpostaLayout();
+    // The sheet starts while the window fades in.
+    if (Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PImgsFormsFade")) == QLatin1String("Abilitata")) {
+        const bool minime =
+            Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PGraphPerform")) == QLatin1String("Minime");
+        m_passoFade = (minime ? 15 : 8) / 255.0;
+        setWindowOpacity(0);
+        TmFade->start();
+    } else {
+        setWindowOpacity(1);
+    }
+    AvviaSchedaEsame();
+}
+
+void TFormSchedaEsame::TmFadeTimer() {
+    const double alpha = qMin(1.0, windowOpacity() + m_passoFade);
+    setWindowOpacity(alpha);
+    if (alpha >= 1.0)
+        TmFade->stop();
+}
+
+void TFormSchedaEsame::changeEvent(QEvent* event) {
+    TGlobalForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && FormLogin)
+        FormLogin->WiewOperation(QString(), 0, 0);
+}
+
+bool TFormSchedaEsame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == LbTimeSim || watched == LbTimeRpl)) {
+        const auto modifiers = static_cast<QMouseEvent*>(event)->modifiers();
+        if (StatoDebug != 0 && (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier))
+            mostraDebug(false);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == LbQuiz)
+        suonaDomanda(InfoCustomAllievo.LinguaTxtDom);
+    return TGlobalForm::eventFilter(watched, event);
+}
+
+void TFormSchedaEsame::mostraDebug(bool listaScheda) {
+    ShowDebugForm();
+    if (!listaScheda || !FrmDebug || !m_model)
+        return;
+    FrmDebug->ListDebug->clear();
+    FrmDebug->ListDebug->addItems(m_model->ListaComposizione());
+}
+
+void TFormSchedaEsame::AvviaSchedaEsame() {
+    if (!m_model) {
+        // Nothing to show: the modal window must not stay open waiting for a sheet.
+        WriteLog(QString(), 2, Owner + QStringLiteral(".AvviaSchedaEsame() > Servizi d'esame non collegati"));
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    SpRiepilogo->hide();
+    m_paginaDomanda->show();
+    // The draw lets events through while it composes: the page takes no input until the new
+    // sheet is complete.
+    m_inComposizione = true;
+    m_paginaDomanda->setEnabled(false);
+    m_model->AvviaSchedaEsame();
+    m_paginaDomanda->setEnabled(true);
+    m_inComposizione = false;
+    SettaTestiScheda();
+    VisualizzaDomandaEsame(1);
+    LbTimeSim->setText(m_model->testoCountdown());
+    LbTimeRpl->setText(LbTimeSim->text());
+    TimerSim->start();
+}
+
+void TFormSchedaEsame::VisualizzaDomandaEsame(int NumDomanda) {
+    fermaAudio();
+    const int q = m_model->VisualizzaDomandaEsame(NumDomanda);
+    const int n = m_model->NumDomXSkd_Sim;
+    BtIndietro->setEnabled(q > 1);
+    BtAvanti->setEnabled(q < n);
+    Lb_NumDomSim->setText(tableText(Txt::Domanda, IdLingua) + QLatin1Char(' ') + QString::number(q) +
+                          tableText(Txt::Di, IdLingua) + QString::number(n));
+    BtVero->setChecked(m_model->svolta(q) == QLatin1String("V"));
+    BtFalso->setChecked(m_model->svolta(q) == QLatin1String("F"));
+    aggiornaNavigatore();
+
+    const TDomandaMostrata shown = m_model->LetturaDomandaDaDb();
+    // A question the archive or the master lacks shows its number in red or purple.
+    Lb_NumDomSim->setStyleSheet(QStringLiteral("font:bold 20px;color:%1;")
+                                    .arg(!shown.inArchivio ? QStringLiteral("#ff0000")
+                                         : !shown.inMaster ? QStringLiteral("#800080")
+                                                           : QStringLiteral("#000000")));
+    if (shown.inMaster) {
+        LbQuiz->setText(shown.testo.mid(shown.testo.indexOf(QRegularExpression(QStringLiteral("[^\\x00- ]")))));
+        DisplayFigSim(shown.figura);
+    }
+    MostraSegnalibro(q);
+    if (Opzioni.Param_EBase.GetParameter(QStringLiteral("PAutoAudioPlaySimEs")) == QLatin1String("Abilitata") &&
+        !(m_model->ContaSimEsame() >= n - 1 && m_model->risposta(q)))
+        suonaDomanda(InfoCustomAllievo.LinguaCommnt);
+}
+
+void TFormSchedaEsame::aggiornaNavigatore() {
+    const int q = m_model->IndiceDomSim;
+    const int gruppo = m_model->gruppoDi(q);
+    const bool perUnita =
+        Opzioni.Param_EBase.GetParameter(QStringLiteral("PNavigaRispostaPerUnita")) == QLatin1String("Abilitata");
+    svuota(PnSingleAsk->layout());
+    const int first = gruppo * SchedaEsameModel::NumSingleAsk + 1;
+    for (int d = first; d < first + SchedaEsameModel::NumSingleAsk && d <= m_model->NumDomXSkd_Sim; ++d) {
+        QPushButton* b = bottone(PnSingleAsk, QStringLiteral("PnChecks%1").arg(d), QString::number(d));
+        b->setMinimumHeight(38);
+        b->setStyleSheet(stileBottone(d == q ? ColoreCorrente : ColoreAzzurro, m_model->risposta(d)));
+        if (perUnita)
+            connect(b, &QPushButton::clicked, this, [this, d] { VisualizzaDomandaEsame(d); });
+        PnSingleAsk->layout()->addWidget(b);
+    }
+    svuota(PnGroupAsk->layout());
+    for (int g = 0; g < m_model->NumGroupsAsk; ++g) {
+        const int from = g * SchedaEsameModel::NumSingleAsk + 1;
+        QPushButton* b = bottone(PnGroupAsk, QStringLiteral("PnGroup%1").arg(g + 1),
+                                 QStringLiteral("%1-%2").arg(from).arg(from + SchedaEsameModel::NumSingleAsk - 1));
+        b->setMinimumHeight(34);
+        b->setStyleSheet(stileBottone(g == gruppo ? ColoreAzzurro : ColoreBianco, m_model->gruppoCompleto(g)));
+        connect(b, &QPushButton::clicked, this, [this, from] { VisualizzaDomandaEsame(from); });
+        PnGroupAsk->layout()->addWidget(b);
+    }
+}
+
+void TFormSchedaEsame::DisplayFigSim(const QString& Figura) {
+    bool numero = false;
+    const int figura = Figura.trimmed().toInt(&numero);
+    JPGfigura->clear();
+    if (!numero || figura == 0)
+        return;
+    const QString name = Figura.trimmed() + QStringLiteral(".JPG");
+    const QString file = platform::PathMap::resolveFile(PathSgn, name);
+    if (QFileInfo(file).isFile()) {
+        const QImage image = caricaFigura(file, {FigMaxWidth, FigMaxHeight});
+        if (!image.isNull()) {
+            JPGfigura->setPixmap(QPixmap::fromImage(image));
+            return;
+        }
+    }
+    const QString quoted = QLatin1Char('"') + PathSgn + name + QLatin1Char('"');
+    WriteLog(QString(), 2,
+             Owner + QStringLiteral(".DisplayFigSim() > Errore di visualizzazione figure - if file NomeFileFigura: ") +
+                 quoted + QStringLiteral(" non esiste."));
+    // The option suppresses the notice when it is on, as it does everywhere else.
+    if (Opzioni.Param_EBase.GetParameter(QStringLiteral("PIgnoraFileExistFile")) != QLatin1String("Abilitata"))
+        rkTools.vTShowMessage(
+            nullptr, {QStringLiteral("Attenzione il file della figura ") + quoted + QStringLiteral(" non esiste."),
+                      Owner + QStringLiteral(".DisplayFigSim() - NomeFigura: \"") + Figura + QLatin1Char('"')});
+}
+
+void TFormSchedaEsame::rispondi(const QString& svolta) {
+    if (!m_model || riepilogoAperto())
+        return;
+    // A dropped click still redraws, so the buttons show the answer kept.
+    m_model->BtVeroFalsoClick(svolta);
+    VisualizzaDomandaEsame(m_model->IndiceDomSim);
+}
+
+void TFormSchedaEsame::TimerSimTimer() {
+    const QString text = m_model->tick();
+    LbTimeSim->setText(text);
+    LbTimeRpl->setText(text);
+    if (!m_model->TempoScaduto)
+        return;
+    TimerSim->stop();
+    if (riepilogoAperto())
+        BtModificaClick();
+    TerminaSchedaEsame(true);
+}
+
+bool TFormSchedaEsame::riepilogoAperto() const {
+    return SpRiepilogo->isVisible();
+}
+
+void TFormSchedaEsame::Bt_FineSkClick() {
+    fermaAudio();
+    CaricaRiepilogo();
+    BtConferma->setEnabled(m_model->terminaAbilitato());
+    m_paginaDomanda->hide();
+    SpRiepilogo->show();
+}
+
+void TFormSchedaEsame::BtModificaClick() {
+    SpRiepilogo->hide();
+    m_paginaDomanda->show();
+    MostraSegnalibro(m_model->IndiceDomSim);
+}
+
+// Enter on the page confirms even while the button is disabled; the end is refused all the same.
+void TFormSchedaEsame::BtConfermaClick() {
+    if (!m_model->terminaAbilitato())
+        return;
+    TerminaSchedaEsame(false);
+}
+
+void TFormSchedaEsame::TerminaSchedaEsame(bool PerTempo) {
+    TimerSim->stop();
+    if (riepilogoAperto())
+        BtModificaClick();
+    const TEsitoScheda esito = m_model->TerminaSchedaEsame(PerTempo);
+    if (AutoReplySkEs && esito.numScheda >= 0 && esito.numScheda < m_model->NumDomXSkd_Sim) {
+        AvviaSchedaEsame();
+        AutoReplySkEsame();
+        return;
+    }
+    AutoReplySkEs = false;
+    m_lbAutoReplyNum->hide();
+    ComputaErrori(esito.errori, esito.esito);
+}
+
+int TFormSchedaEsame::ComputaErrori(int NumErrori, const QString& Esito) {
+    for (;;) {
+        fermaAudio();
+        const QString body =
+            QStringLiteral("<FONT size=\"1\"><hr><br></FONT><FONT size=\"11\"><P align=\"center\"><b>") + Esito +
+            QStringLiteral("</b><br>") + tableText(Txt::PremereCorrezione, IdLingua) + QStringLiteral(", <br>") +
+            tableText(Txt::NuovaRisultatiUscita, IdLingua) + QStringLiteral(" </P></FONT>");
+        QList<MessageButton> buttons;
+        if (NumErrori > 0)
+            buttons.append({tableText(Txt::Correzione, IdLingua), DlgCorrezione});
+        if (m_model->nuovaSchedaPossibile())
+            buttons.append({tableText(Txt::Nuova, IdLingua), DlgNuova});
+        buttons.append({tableText(Txt::Risultati, IdLingua), DlgRisultati});
+        buttons.append({tableText(Txt::Uscita, IdLingua), DlgUscita});
+        MessageDialog box(this, tableText(Txt::SimulazioneQuizFacSimile, IdLingua), body, Qt::AlignCenter, buttons);
+        box.setObjectName(QStringLiteral("DialogoEsito"));
+        box.centreOver(this);
+        const int result = box.run();
+        switch (result) {
+        case DlgRisultati:
+            ShowBackForm(true);
+            if (m_hooks.mostraRisultati)
+                m_hooks.mostraRisultati();
+            ShowBackForm(false);
+            raise();
+            continue;
+        case DlgCorrezione:
+            m_model->PreparaCorrezione();
+            if (m_hooks.correzione)
+                m_hooks.correzione();
+            close();
+            break;
+        case DlgNuova:
+            AvviaSchedaEsame();
+            break;
+        default:
+            close();
+            if (m_hooks.clearInterfaccia)
+                m_hooks.clearInterfaccia();
+            break;
+        }
+        return result;
+    }
+}
+
+void TFormSchedaEsame::closeEvent(QCloseEvent* event) {
+    TimerSim->stop();
+    m_autoReply->stop();
+    AutoReplySkEs = false;
+    TmFade->stop();
+    fermaAudio();
+    if (Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PEnableMenuInterno")) != QLatin1String("Abilitata")) {
+        // The main menu follows, unless the student went into the error review.
+        if (!(m_hooks.correzioneVisibile && m_hooks.correzioneVisibile()))
+            ShowBackForm(true);
+    } else if (OperateMode != omVtHome && OperateMode != omCustomKey && FormLogin) {
+        FormLogin->SpLogin->show();
+        FormLogin->SpLoginRiflesso->show();
+    }
+    setWindowOpacity(0);
+    WriteLog(QString(), 5, Owner + QStringLiteral(".FormShow() > Close form simulazione esame AB"));
+    TGlobalForm::closeEvent(event);
+}
+
+void TFormSchedaEsame::fermaAudio() {
+    if (m_hooks.fermaAudio)
+        m_hooks.fermaAudio();
+}
+
+void TFormSchedaEsame::suonaDomanda(TLinguaggioId lingua) {
+    if (!m_model || lingua == LiNoAudio || !m_hooks.suonaAudio)
+        return;
+    // The summary moves the master; the audio plays the question the page shows.
+    if (m_model->posizionaMaster())
+        m_hooks.suonaAudio(lingua);
+}
+
+void TFormSchedaEsame::keyPressEvent(QKeyEvent* event) {
+    if (!m_model || m_inComposizione || event->isAutoRepeat())
+        return;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (riepilogoAperto()) {
+            QPushButton* button = event->key() == Qt::Key_Down ? BtDown : BtUp;
+            if (button->isEnabled())
+                scorri(event->key() == Qt::Key_Down);
+        }
+        break;
+    case Qt::Key_G:
+        // Debug: the current question answered right.
+        if (StatoDebug == 2 && !riepilogoAperto())
+            rispondi(m_model->svoltaGiusta());
+        break;
+    default:
+        TGlobalForm::keyPressEvent(event);
+    }
+}
+
+void TFormSchedaEsame::keyReleaseEvent(QKeyEvent* event) {
+    if (!m_model || m_inComposizione || event->isAutoRepeat())
+        return;
+    switch (event->key()) {
+    case Qt::Key_V:
+        rispondi(QStringLiteral("V"));
+        break;
+    case Qt::Key_F:
+        rispondi(QStringLiteral("F"));
+        break;
+    case Qt::Key_Right:
+        if (!riepilogoAperto() && BtAvanti->isEnabled())
+            VisualizzaDomandaEsame(m_model->IndiceDomSim + 1);
+        break;
+    case Qt::Key_Left:
+        if (!riepilogoAperto() && BtIndietro->isEnabled())
+            VisualizzaDomandaEsame(m_model->IndiceDomSim - 1);
+        break;
+    case Qt::Key_Escape:
+        riepilogoAperto() ? BtModificaClick() : Bt_FineSkClick();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        riepilogoAperto() ? BtConfermaClick() : Bt_FineSkClick();
+        break;
+    case Qt::Key_M:
+        if (riepilogoAperto())
+            BtModificaClick();
+        break;
+    case Qt::Key_A:
+        if (StatoDebug == 2) {
+            AutoReplySkEs = !AutoReplySkEs;
+            AutoReplySkEsame();
+        }
+        break;
+    case Qt::Key_D:
+        suonaDomanda(InfoCustomAllievo.LinguaTxtDom);
+        break;
+    case Qt::Key_X:
+        if (StatoDebug == 2)
+            mostraDebug(true);
+        break;
+    default:
+        TGlobalForm::keyReleaseEvent(event);
+    }
+}

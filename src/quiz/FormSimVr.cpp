@@ -1,0 +1,513 @@
+#include "quiz/FormSimVr.h"
+
+#include "quiz/EngineForms.h"
+#include "widgets/ModalShow.h"
+
+#include "core/FormatSettings.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/TextTable.h"
+#include "engine/EntryContext.h"
+#include "engine/ExamDispatcher.h"
+#include "engine/Filtri.h"
+#include "platform/Clock.h"
+#include "quiz/BlockCheckPanel.h"
+#include "quiz/FormArgomenti.h"
+#include "quiz/FormMenu.h"
+#include "quiz/FormSchedaEsame.h"
+#include "settings/Opzioni.h"
+#include "shell/FormBlend.h"
+#include "shell/FormLogin.h"
+#include "students/QuizFiles.h"
+#include "toolbox/TrkTools.h"
+#include "widgets/MessageDialog.h"
+#include "widgets/PanelReflection.h"
+#include "widgets/SmoothPanel.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+
+TFormSimVr* FormSimVr = nullptr;
+
+namespace {
+
+QString option(const TOptionGroup& group, const char* name) {
+    return group.GetParameter(QLatin1String(name));
+}
+
+TTipoOrdineSq topicOrderFromOptions() {
+    return option(Opzioni.Param_EBase, "POrdineArgomento") == QLatin1String("Mista") ? toArgomentoMista
+                                                                                     : toArgSequenziale;
+}
+
+constexpr TTipoSequenza kGeneraleKinds[5] = {tsNormale, tsDifficile, tsEsame, tsDubbia, tsErrore};
+
+// Taken once, so that every quiz form of a run draws from the same seed and no two runs repeat.
+quint32 semeDiProgramma() {
+    static const quint32 seed = quint32(platform::clock().now().toMSecsSinceEpoch());
+    return seed;
+}
+
+} // namespace
+
+TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr), m_random(semeDiProgramma()) {
+    setObjectName(QStringLiteral("FormSimVr"));
+    setWindowOpacity(0);
+    buildComponents();
+    buildMenus();
+    collegaClic();
+    collegaPulsantiMedia();
+    m_session.hooks.topicsLoaded = [] {
+        if (FormArgomenti)
+            FormArgomenti->CaricaBottoni();
+    };
+    m_session.hooks.topicsCounted = [](TTipoSequenza kind, bool disableFull) {
+        if (FormArgomenti)
+            FormArgomenti->AggiornaConteggi(kind, disableFull);
+    };
+    m_session.hooks.pulisciInterfaccia = [this] { PulisciInterfaccia(); };
+    TipoSequenza = tsNulla;
+
+    TimerDataOra = new QTimer(this);
+    TimerDataOra->setInterval(6000);
+    connect(TimerDataOra, &QTimer::timeout, this, &TFormSimVr::TimerDataOraTimer);
+    TimerDataOra->start();
+    TmFade = new QTimer(this);
+    TmFade->setInterval(10);
+    connect(TmFade, &QTimer::timeout, this, &TFormSimVr::TmFadeTimer);
+    KeyDelay = new QTimer(this);
+    KeyDelay->setSingleShot(true);
+    KeyDelay->setInterval(TAnswerKeys::KeyDelayMs);
+    connect(KeyDelay, &QTimer::timeout, this, &TFormSimVr::KeyDelayTimer);
+    TmAutoRsp = new QTimer(this);
+    TmAutoRsp->setInterval(300);
+    connect(TmAutoRsp, &QTimer::timeout, this, &TFormSimVr::TmAutoRspTimer);
+    m_attesaCommento = new QTimer(this);
+    m_attesaCommento->setInterval(100);
+    connect(m_attesaCommento, &QTimer::timeout, this, &TFormSimVr::attendiCommentoRevisione);
+    TimerDataOraTimer();
+}
+
+void TFormSimVr::TimerDataOraTimer() {
+    JfL_DATAORA->setText(
+        FormatDateTime(QStringLiteral("dddd, dd mmmm hh:nn"), platform::clock().now(), FormatSettingsIta));
+}
+
+void TFormSimVr::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+    // The keys of the practice are the form's own, so it takes the keyboard as it appears.
+    activateWindow();
+    QTimer::singleShot(0, this, &TFormSimVr::FormActivate);
+}
+
+void TFormSimVr::FormShow() {
+    WriteLog({}, 5, QStringLiteral("TFormSimVr.FormShow() > Show form esercitazioni"));
+    AdattaLayoutSchermo(vtScreenMode);
+    MemoDom->clear();
+    LbInfoQuiz->clear();
+    loopkeyTnt = 0;
+    FiDomFigura->setScaledContents(false);
+    FiDomFigura->clear();
+    ClearInterfaccia();
+    if (windowOpacity() > 0) {
+        setWindowOpacity(1.0);
+        TmFade->stop();
+        repaint();
+    } else {
+        const bool minimal = option(Opzioni.Param_EDisplay, "PGraphPerform") == QLatin1String("Minime");
+        TmFade->setProperty("step", minimal ? 15 : 10);
+        if (option(Opzioni.Param_EDisplay, "PImgsFormsFade") != QLatin1String("Abilitata")) {
+            setWindowOpacity(1.0);
+        } else {
+            rkTools.Delay(1000);
+            repaint();
+            TmFade->start();
+        }
+    }
+    if (FormLogin)
+        FormLogin->WiewOperation(QString(), 0, 0);
+}
+
+void TFormSimVr::TmFadeTimer() {
+    const int alpha = qRound(windowOpacity() * 255);
+    if (alpha >= 255) {
+        TmFade->stop();
+        return;
+    }
+    setWindowOpacity(qMin(255, alpha + TmFade->property("step").toInt()) / 255.0);
+    repaint();
+}
+
+bool TFormSimVr::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !m_activating)
+        QTimer::singleShot(0, this, &TFormSimVr::FormActivate);
+    return TGlobalForm::event(event);
+}
+
+void TFormSimVr::FormActivate() {
+    if (!isVisible() || m_activating)
+        return;
+    m_activating = true;
+    if (!ArchivioAllievoAperto) {
+        // The student's archive is opened as it stands and built only when there is none: a fresh
+        // one would wipe every answer already given.
+        const bool exists = QFileInfo::exists(GetNameArkAllievo(CodiceAllievo));
+        const bool created = exists || m_session.CreaNuovoAllievo(CodiceAllievo, ModoQuiz);
+        if (created) {
+            ArchivioAllievoAperto = m_session.ApriArchivioAllievo(CodiceAllievo, OperateMode != omCustomKey, ModoQuiz);
+        } else {
+            MessageDialog box(this, QStringLiteral("Archivio domande nuovi quiz"),
+                              QStringLiteral("Il database dell'allievo n.") + TrkToolsText::PadL0(CodiceAllievo, 4) +
+                                  QStringLiteral(" non è stato creato.<br>Impossibile proseguire. Risolvere le "
+                                                 "possibili cause e riprovare"),
+                              Qt::AlignCenter, {{QStringLiteral("Uscita"), 1}});
+            box.run();
+            close();
+        }
+        PulisciInterfaccia();
+    }
+    if (BtStatistiche->isVisible() && BtStatistiche->isEnabled())
+        BtStatistiche->setFocus();
+    m_activating = false;
+}
+
+QString TFormSimVr::captionSequenza(TTipoSequenza kind) const {
+    Txt row = Txt::Domande;
+    switch (kind) {
+    case tsNormale:
+        row = Txt::DomandeNormali;
+        break;
+    case tsCustom:
+        row = Txt::DomandeCustom;
+        break;
+    case tsEsame:
+        row = Txt::DomandeFacSimileEsame;
+        break;
+    case tsDifficile:
+        row = Txt::DomandeDifficili;
+        break;
+    case tsDubbia:
+        row = Txt::DomandeDubbie;
+        break;
+    case tsErrore:
+        row = Txt::DomandePerErrori;
+        break;
+    default:
+        break;
+    }
+    const Txt order = TipoOrdineSq == toArgomentoMista   ? Txt::PerArgomento
+                      : TipoOrdineSq == toArgSequenziale ? Txt::Sequenziali
+                                                         : Txt::Miste;
+    return tableText(row, IdLingua) + QLatin1Char(' ') + tableText(order, IdLingua);
+}
+
+void TFormSimVr::ClearInterfaccia() {
+    setMenuItem(MenuOrdinamento, 0);
+    TipoOrdineSq = topicOrderFromOptions();
+    setMenuItem(MenuGenerale, 0);
+    setMenuLook(MenuOrdinamento, false);
+    setMenuLook(MenuGenerale, false);
+    PulisciInterfaccia();
+    MemoDom->clear();
+}
+
+void TFormSimVr::PulisciInterfaccia() {
+    FiDomFigura->clear();
+    DisplayFoto(QString());
+    ImpostaPannelloRisposte(false, true, true);
+    if (TipoSequenza == tsNulla)
+        PnBtnRisposta->hide();
+    MemoHelp->clear();
+    SpAddQuiz->setCaption(tableText(Txt::Allievo, IdLingua) + InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
+                          InfoCustomAllievo.Nome_Allievo);
+    LbInfoQuiz->clear();
+    SpImgHelp->setColors(QColor(251, 255, 223), QColor(222, 252, 152));
+    SpTxtHelp->setColors(QColor(251, 255, 223), QColor(222, 252, 152));
+    BtStatistiche->setStyleSheet(BtStatistiche->styleSheet() + QStringLiteral("color: rgb(168, 78, 17);"));
+    BtStatistiche->setEnabled(true);
+    m_exercise.BloccoCommento = false;
+    for (QWidget* hidden : {static_cast<QWidget*>(BtOkCommento), static_cast<QWidget*>(SpDomEsame), SpNoVF,
+                            static_cast<QWidget*>(BtNuovaSchedaEsame), static_cast<QWidget*>(BtErrorSimPre),
+                            static_cast<QWidget*>(BtErrorSimPost)})
+        hidden->hide();
+    SpDomEsame->setCaption(QString());
+    MenuGenerale->setEnabled(ArchivioAllievoAperto);
+    const bool ordering = ArchivioAllievoAperto && TipoSequenza != tsEsame;
+    MenuOrdinamento->setEnabled(ordering);
+    if (ordering)
+        setMenuLook(MenuOrdinamento, true);
+    const TLinguaggioId comment = InfoCustomAllievo.LinguaCommnt;
+    const bool switchShown =
+        comment != InfoCustomAllievo.LinguaTxtDom && comment < LiNoAudio && ModoQuiz != mqCig && ModoQuiz != mqCapB;
+    LbSwitchLng->setText(switchShown
+                             ? QStringLiteral("> ") +
+                                   NomiLingue[qBound(0, int(InfoCustomAllievo.LinguaTxtDom), 3)][comment].toString()
+                             : QStringLiteral(" "));
+    QCoreApplication::processEvents();
+}
+
+void TFormSimVr::ImpostaPannelloRisposte(bool Visibile, bool Abilitato, bool ConDubbi) {
+    PnBtnRisposta->setFixedWidth(ConDubbi ? 106 : 69);
+    PnBtnRisposta->setVisible(Visibile);
+    const bool enabled = TipoSequenza == tsEsame || Abilitato;
+    for (QPushButton* button : {TbRispostaV, TbRispostaF}) {
+        button->setEnabled(enabled);
+        if (TipoSequenza != tsEsame)
+            button->setChecked(false);
+    }
+    for (QLabel* mark : {LbDubbV, LbDubbF}) {
+        mark->setVisible(ConDubbi);
+        mark->setEnabled(enabled);
+    }
+    SPrBarDifficolta->setVisible(Visibile && ConDubbi);
+    SLbBarDifficolta->setVisible(Visibile && ConDubbi);
+    MemoDom->setVisible(Visibile);
+}
+
+void TFormSimVr::setMenuItem(QPushButton* menu, int index) {
+    menu->setProperty("item", index);
+    const QStringList captions = menu->property("captions").toStringList();
+    if (index >= 0 && index < captions.size())
+        menu->setText(captions[index]);
+    placeMenus();
+}
+
+void TFormSimVr::setMenuLook(QPushButton* menu, bool running) {
+    // A menu with nothing running is drawn faded; the running one in orange with a white glow.
+    const QString colour = running ? QStringLiteral("rgb(234, 117, 0)") : QStringLiteral("rgb(166, 180, 135)");
+    const QString glow = running ? QStringLiteral("white") : QStringLiteral("rgb(234, 240, 206)");
+    menu->setStyleSheet(QStringLiteral("QPushButton { font: bold 13pt 'Arial'; color: %1; background: transparent;"
+                                       " border: 1px solid %2; border-radius: 6px; padding: 4px 12px; }")
+                            .arg(colour, glow));
+    placeMenus();
+}
+
+void TFormSimVr::MenuGeneraleItemChange(int oldIndex, int newIndex) {
+    if (SpDomEsame->isVisible()) {
+        SpDomEsame->hide();
+        SpNoVF->hide();
+    }
+    if (oldIndex == newIndex && m_exercise.ProgressivoDomanda > 0 &&
+        option(Opzioni.Param_EDisplay, "PEnableMenuInterno") == QLatin1String("Abilitata")) {
+        PlayBeep(4);
+        return;
+    }
+    if (newIndex < 0 || newIndex > 4)
+        return;
+    setMenuItem(MenuGenerale, newIndex);
+    if (newIndex == 0)
+        setMenuLook(MenuGenerale, true);
+    CaricaDomanda(CodiceAllievo, kGeneraleKinds[newIndex]);
+}
+
+void TFormSimVr::MenuOrdinamentoItemClick(int index) {
+    if (SpDomEsame->isVisible())
+        return;
+    setMenuItem(MenuOrdinamento, index);
+    TipoOrdineSq = index == 0 ? topicOrderFromOptions() : toMista;
+    MenuGeneraleItemChange(-1, MenuGenerale->property("item").toInt());
+}
+
+void TFormSimVr::MenuProgramItemClick(int index) {
+    if (index == 0) {
+        if (OperateMode == omCustomKey || !hooks.mostraOpzioni)
+            return;
+        ShowBackForm(true);
+        hooks.mostraOpzioni();
+        ShowBackForm(false);
+        return;
+    }
+    close();
+    if (OperateMode != omVtHome && OperateMode != omCustomKey && FormLogin) {
+        FormLogin->SpLogin->show();
+        FormLogin->SpLoginRiflesso->show();
+    }
+}
+
+void TFormSimVr::BtMenuClick() {
+    stopAudio();
+    PulisciInterfaccia();
+    MemoDom->clear();
+    QCoreApplication::processEvents();
+    ShowBackForm(true);
+    hide();
+    GotoMenuGenerale();
+}
+
+void TFormSimVr::GotoMenuGenerale() {
+    WriteLog({}, 5,
+             QStringLiteral("TFormSimVr.GotoMenuGenerale() > Chiamata al menu generale - ModalitàQuiz: ") +
+                 enumName(ModoQuiz));
+    TTipoSequenza kind = tsNulla;
+    TTipoOrdineSq order = toMista;
+    const TMenuSelected choice = SelezioneMenuGenerale(kind, order);
+    if (choice == msNone)
+        return;
+    int item = -1;
+    switch (kind) {
+    case tsNormale:
+        item = 0;
+        break;
+    case tsDifficile:
+        item = 1;
+        break;
+    case tsDubbia:
+        item = 3;
+        break;
+    case tsErrore:
+        item = 4;
+        break;
+    case tsEsame:
+        MenuGeneraleItemChange(MenuGenerale->property("item").toInt(), 2);
+        break;
+    default:
+        break;
+    }
+    if (order != toNulla)
+        setMenuItem(MenuOrdinamento, order == toMista ? 1 : 0);
+    if (item >= 0) {
+        show();
+        TipoOrdineSq = order;
+        MenuGeneraleItemChange(-1, item);
+        setMenuLook(MenuGenerale, true);
+    }
+    const auto mediaThenMenu = [this](const std::function<void()>& window) {
+        if (window)
+            window();
+        ShowBackForm(true);
+        GotoMenuGenerale();
+    };
+    if (choice == msVideo)
+        mediaThenMenu(hooks.mostraVideo);
+    else if (choice == msIncroci)
+        mediaThenMenu(hooks.mostraIncroci);
+}
+
+void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
+    if (!ArchivioAllievoAperto) {
+        WriteLog({}, 2,
+                 QStringLiteral("TFormSimVr.CaricaDomanda() > Archivio dell'allievo ") +
+                     TrkToolsText::PadL0(codice, 4) + QStringLiteral(" non accessibile."));
+        rkTools.vTShowMessage(
+            this, {QStringLiteral("È avvenuto un errore durante l'accesso all'archivio dell'allievo."),
+                   QStringLiteral("TFormSimVr.CaricaDomanda() - Allievo: ") + TrkToolsText::PadL0(codice, 4)});
+        return;
+    }
+    TipoSequenza = kind;
+    SpTxtQuiz->setCaption(captionSequenza(kind));
+    TFiltriHooks filtri;
+    filtri.sceltaArgomenti = [this] { return SceltaArgomenti(); };
+    filtri.pulisciDomanda = [this] {
+        FiDomFigura->clear();
+        MemoDom->clear();
+    };
+    filtri.abilitaStatistiche = [this] { BtStatistiche->setEnabled(true); };
+    filtri.gotoMenuGenerale = [this] { GotoMenuGenerale(); };
+    filtri.clearInterfaccia = [this] { ClearInterfaccia(); };
+    filtri.avviaSimulazioneEsame = [this] { avviaEsame(); };
+    if (!PredisponiFiltri(m_session, filtri) || !isVisible())
+        return;
+    // An exam runs in its own window; the quiz form shows its questions only in the error review.
+    if (!SpDomEsame->isVisible() && TipoSequenza != tsEsame) {
+        activateWindow(); // back from the topic chooser
+        m_exercise.startSequence();
+        ImpostaPannelloRisposte(m_exercise.ProgressivoDomanda > 0, true, true);
+    }
+}
+
+void TFormSimVr::avviaEsame() {
+    // The sheet window is built after this form; it gets the exam services on the first exam.
+    if (FormSchedaEsame && FormSchedaEsame != m_schedaCollegata)
+        collegaSchedaEsame();
+    TDispatcherHooks dispatcher;
+    dispatcher.pulisciInterfaccia = [this] { PulisciInterfaccia(); };
+    dispatcher.gotoMenuGenerale = [this] { GotoMenuGenerale(); };
+    dispatcher.correzioneVisibile = [this] { return SpDomEsame->isVisible(); };
+    dispatcher.finestra = finestraEsameDiProgramma;
+    dispatcher.mostraModale = [](QWidget* window) { showModal(window); };
+    AvviaSimulazioneEsame(m_scoring, m_random, dispatcher);
+}
+
+void TFormSimVr::collegaSchedaEsame() {
+    THooksSchedaEsame hooks;
+    hooks.clearInterfaccia = [this] { ClearInterfaccia(); };
+    hooks.nomeAllievo = [] {
+        return InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') + InfoCustomAllievo.Nome_Allievo;
+    };
+    hooks.correzione = [this] { ApriCorrezioneEsame(); };
+    hooks.correzioneVisibile = [this] { return SpDomEsame->isVisible(); };
+    hooks.suonaAudio = [this](TLinguaggioId lingua) { m_audio.AudioDomanda(mpPlay, QString(), lingua); };
+    hooks.fermaAudio = [this] { stopAudio(); };
+    hooks.mostraRisultati = [this] {
+        if (this->hooks.mostraRisultati)
+            this->hooks.mostraRisultati(EntryContextFor(TipoSequenza));
+    };
+    FormSchedaEsame->collega(TServiziEsame{m_session, m_scoring, m_composer, m_random}, std::move(hooks));
+    m_schedaCollegata = FormSchedaEsame;
+}
+
+void TFormSimVr::LogOutAllievo(QString& context) {
+    // Every answer given so far reaches the disk before the files are let go.
+    context = QStringLiteral(" - Funzione: CdsAllievo.Save, CdsStoricoSchede.Save");
+    if (ArchivioAllievoAperto)
+        m_session.SaveDatabaseAllievo();
+    ClientDataSet* history = m_session.CdsStoricoSchede();
+    if (history && history->Active()) {
+        m_session.SaveDatabaseStorico();
+        context = QStringLiteral(" - Funzione: CdsStoricoSchede.Close");
+        history->Close();
+    }
+    context = QStringLiteral(" - Funzione: FormSimVr.Close");
+    if (isVisible())
+        hide();
+    context = QStringLiteral(" - Funzione: FNewSim...FormSchedaEsame.Close");
+    if (FormSchedaEsame && FormSchedaEsame->isVisible())
+        FormSchedaEsame->close();
+    context = QStringLiteral(" - Funzioni: CdsAllievo.Close, FormLogin.SpLogin...");
+    ClientDataSet* archive = m_session.CdsAllievo();
+    if (archive && archive->Active())
+        archive->Close();
+    ArchivioAllievoAperto = false;
+    if (FormLogin && FormLogin->isVisible()) {
+        FormLogin->SpLogin->show();
+        FormLogin->SpLoginRiflesso->show();
+    }
+}
+
+bool TFormSimVr::FormCloseQuery() {
+    stopAudio();
+    if (ArchivioAllievoAperto)
+        m_session.SaveDatabaseAllievo();
+    const QString body = QStringLiteral("<FONT size=\"1\"><hr><br></FONT><FONT size=\"11\"><P align=\"right\">") +
+                         tableText(Txt::TerminareEsercitazione, IdLingua) + QStringLiteral(" </P></FONT>");
+    MessageDialog box(FormLogin ? static_cast<QWidget*>(FormLogin) : this, tableText(Txt::UscitaDaVantorigo, IdLingua),
+                      body, Qt::AlignCenter,
+                      {{tableText(Txt::Si, IdLingua), 1}, {tableText(Txt::No, IdLingua), MessageDialog::CancelResult}});
+    const bool canClose = box.run() == 1;
+    WriteLog({}, 5,
+             QStringLiteral("TFormSimVr.FormCloseQuery() > CloseQuery form esercitazioni - CanClose: ") +
+                 (canClose ? QStringLiteral("True") : QStringLiteral("False")));
+    if (!canClose && (OperateMode == omVtHome || OperateMode == omCustomKey))
+        QTimer::singleShot(0, this, &TFormSimVr::GotoMenuGenerale);
+    return canClose;
+}
+
+void TFormSimVr::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    MemoDom->hide();
+    QWidget::closeEvent(event);
+    if ((OperateMode == omVtHome || OperateMode == omCustomKey) && FormLogin)
+        FormLogin->close();
+}

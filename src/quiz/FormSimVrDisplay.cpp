@@ -1,0 +1,190 @@
+#include "quiz/FormSimVr.h"
+
+#include "core/Globals.h"
+#include "core/LocalPath.h"
+#include "core/Log.h"
+#include "core/TextTable.h"
+#include "engine/PhotoFile.h"
+#include "engine/QuestionText.h"
+#include "settings/IgnoraFileMancanti.h"
+#include "settings/Opzioni.h"
+#include "toolbox/TrkTools.h"
+#include "widgets/HtmlFontSizes.h"
+#include "widgets/SmoothPanel.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QTextBrowser>
+
+namespace {
+
+QString quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString text(Txt row) {
+    return tableText(row, IdLingua);
+}
+
+bool fadesPhotos() {
+    return Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PImgsFormsFade")) == QLatin1String("Abilitata");
+}
+
+// Photos are drawn 4:3 across the width of their picture.
+QSize photoSize(const QLabel* picture) {
+    const int width = qMax(1, picture->width());
+    return {width, qMax(1, qRound(width / 1.333))};
+}
+
+// A figure or photo file that is not there: logged always, shown unless the teacher chose to
+// hide such notices.
+struct TMissingMedia {
+    const char* method;   // "DisplayFigura"
+    const char* kind;     // "figure" in the log line
+    const char* fileWord; // "NomeFileFigura"
+    const char* noun;     // "figura" in the message
+    const char* argument; // "NomeFigura"
+};
+
+void reportMissing(const TMissingMedia& media, const QString& file, const QString& name) {
+    const QString method = QLatin1String(media.method);
+    WriteLog(QString(), 2,
+             QStringLiteral("TFormSimVr.%1() > Errore di visualizzazione %2 - if file %3: %4 non esiste.")
+                 .arg(method, QLatin1String(media.kind), QLatin1String(media.fileWord), quoted(file)));
+    if (!IgnoraFileMancanti())
+        rkTools.vTShowMessage(
+            nullptr,
+            {QStringLiteral("Attenzione il file della %1 %2 non esiste.").arg(QLatin1String(media.noun), quoted(file)),
+             QStringLiteral("TFormSimVr.%1() - %2: %3").arg(method, QLatin1String(media.argument), quoted(name))});
+}
+
+const TMissingMedia kMissingFigure{"DisplayFigura", "figure", "NomeFileFigura", "figura", "NomeFigura"};
+const TMissingMedia kMissingPhoto{"DisplayFoto", "foto", "NomeFileFoto", "foto", "NomeFoto"};
+
+// The question text in a language: "Testo" for Italian, "Lingua<n>" for the others; a language
+// this master has no column for reads the Italian text.
+QString testoInLingua(ClientDataSet& master, TLinguaggioId lingua) {
+    if (int(lingua) != 0) {
+        if (Field* field = master.FindField(QStringLiteral("Lingua") + QString::number(int(lingua))))
+            return field->AsString();
+    }
+    return master.FieldByName(QStringLiteral("Testo")).AsString();
+}
+
+} // namespace
+
+void TFormSimVr::DisplayFigura(const QString& NomeFigura) {
+    bool numero = false;
+    const int figura = NomeFigura.trimmed().toInt(&numero);
+    const bool conFigura = numero && figura != 0;
+    SpImgQuiz->setCaption(conFigura ? text(Txt::Figura) + NomeFigura.trimmed() : text(Txt::DomandaSenzaFigura));
+    FiDomFigura->clear();
+    if (!conFigura) {
+        FiDomFigura->hide();
+        return;
+    }
+    FiDomFigura->show();
+    const QString file = PathSgn + NomeFigura + QStringLiteral(".JPG");
+    QImage image;
+    if (QFileInfo(localPath(file)).isFile() && image.load(localPath(file))) {
+        FiDomFigura->setPixmap(
+            QPixmap::fromImage(image).scaled(FiDomFigura->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        return;
+    }
+    reportMissing(kMissingFigure, file, NomeFigura);
+    FiDomFigura->hide();
+}
+
+void TFormSimVr::DisplayFoto(const QString& NomeFoto) {
+    const QSize size = photoSize(FiComFigura);
+    if (m_backdrop.size() != size) {
+        m_backdrop = QImage(size, QImage::Format_RGB888);
+        m_backdrop.fill(QColor(251, 255, 223));
+    }
+    const QImage shown = FiComFigura->pixmap().toImage();
+    if (NomeFoto.trimmed().isEmpty()) {
+        if (!fadesPhotos()) {
+            FiComFigura->clear();
+            FiComFigura->hide();
+        } else if (shown.height() > 0) {
+            rkTools.CrossFade(shown.convertToFormat(QImage::Format_RGB888), m_backdrop, FiComFigura, 0);
+        } else {
+            FiComFigura->setPixmap(QPixmap::fromImage(m_backdrop));
+        }
+        m_fotoTag = 0;
+        return;
+    }
+    const QString file = PathFot + NomeFoto + QStringLiteral(".RKP");
+    if (!QFileInfo(localPath(file)).isFile()) {
+        reportMissing(kMissingPhoto, file, NomeFoto);
+        FiComFigura->clear();
+        FiComFigura->hide();
+        return;
+    }
+    QImage photo;
+    if (!DecodificaFoto(file, photo))
+        return; // the previous photo stays
+    QImage sharp = photo.convertToFormat(QImage::Format_RGB888);
+    TrkToolsDisplay::BmpAccentuation(sharp, 15);
+    QImage sized(size, QImage::Format_RGB888);
+    TrkToolsDisplay::SmoothResize(sharp, sized);
+    if (!fadesPhotos())
+        FiComFigura->setPixmap(QPixmap::fromImage(sized));
+    else
+        rkTools.CrossFade(shown.height() > 0 && m_fotoTag != 0 ? shown.convertToFormat(QImage::Format_RGB888)
+                                                               : m_backdrop,
+                          sized, FiComFigura, 0);
+    FiComFigura->show();
+    m_fotoTag = NomeFoto.trimmed().toInt();
+}
+
+void TFormSimVr::VisualizzaTestoDomanda(const QString& Text) {
+    m_testoDomanda = Text;
+    const QString figura = m_session.CdsMaster().FieldByName(QStringLiteral("Figura")).AsString();
+    QString html;
+    for (const TTextRun& run : questionTextRuns(Text, figura, ModoQuiz))
+        html += QStringLiteral("<span style=\"color:%1\">%2</span>")
+                    .arg(run.color.name(),
+                         run.text.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")));
+    MemoDom->setHtml(html);
+}
+
+void TFormSimVr::ScriviInfoDomanda(const QString& Kind, const QString& Title, const QString& Text,
+                                   const QString& Block) {
+    const TInfoStrip strip = ::ScriviInfoDomanda(Kind, Title, Text, Block);
+    SpAddQuiz->setCaption(strip.caption);
+    LbInfoQuiz->setStyleSheet(QStringLiteral("font: bold 11pt 'Arial'; color: %1;").arg(strip.color.name()));
+    LbInfoQuiz->setText(htmlWithPointSizes(strip.html));
+}
+
+void TFormSimVr::mostraCommento(const QString& Text) {
+    const TFormattedComment comment = FormattaCommento(Text);
+    QFont font = MemoHelp->font();
+    font.setPointSize(comment.fontSize);
+    MemoHelp->setFont(font);
+    MemoHelp->setPlainText(comment.text);
+}
+
+void TFormSimVr::MDomandaDblClick() {
+    const TLinguaggioId testo = InfoCustomAllievo.LinguaTxtDom;
+    const TLinguaggioId audio = InfoCustomAllievo.LinguaCommnt;
+    if (ModoQuiz == mqCig || ModoQuiz == mqCapB || audio == LiNoAudio)
+        return;
+    m_audio.AudioDomanda(mpPlay, QString(), testo);
+    ClientDataSet& master = m_session.CdsMaster();
+    const QString t1 = testoInLingua(master, testo);
+    const QString t2 = testoInLingua(master, audio);
+    TLinguaggioId shown = audio;
+    TLinguaggioId other = testo;
+    if (m_testoDomanda == t2) {
+        VisualizzaTestoDomanda(t1);
+        shown = testo;
+        other = audio;
+    } else {
+        VisualizzaTestoDomanda(t2);
+    }
+    LbSwitchLng->setText(testo == audio
+                             ? QStringLiteral(" ")
+                             : QStringLiteral("> ") +
+                                   NomiLingue[qBound(0, int(shown), 3)][qBound(0, int(other), 3)].toString());
+}

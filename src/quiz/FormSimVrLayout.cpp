@@ -1,0 +1,338 @@
+#include "quiz/FormSimVr.h"
+
+#include "quiz/BlockCheckPanel.h"
+
+#include "core/Globals.h"
+#include "core/TextTable.h"
+#include "settings/Opzioni.h"
+#include "shell/FormLogin.h"
+#include "widgets/SmoothPanel.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
+
+namespace {
+
+constexpr int kAddPanelHeight = 86;
+
+QPushButton* functionButton(QWidget* parent, const char* name) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(96, 40);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { font: bold 10pt 'Arial'; border: 1px solid rgb(120, 150, 105); border-radius: 7px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(224, 241, 207), stop:1 rgb(176, 202, 164)); }"
+        "QPushButton:pressed { background: white; }"));
+    return button;
+}
+
+SmoothPanel* panel(QWidget* parent, const char* name) {
+    auto* p = new SmoothPanel(parent);
+    p->setObjectName(QLatin1String(name));
+    return p;
+}
+
+// The width of the screen layout, used when there is no login window to take the bounds from.
+int layoutWidth(TvtScreenMode mode) {
+    switch (mode) {
+    case smWide:
+        return 1366;
+    case smFilm:
+        return 1280;
+    default:
+        return 1024;
+    }
+}
+
+bool audioShown() {
+    const bool modeWithAudio = ModoQuiz != mqCig && ModoQuiz != mqCapB && !(ModoQuiz >= mqOld1M && ModoQuiz <= mqCqc5B);
+    return !PathAud.isEmpty() && QDir(PathAud).exists() && modeWithAudio && InfoCustomAllievo.LinguaCommnt != LiNoAudio;
+}
+
+} // namespace
+
+void TFormSimVr::buildComponents() {
+    setStyleSheet(QStringLiteral("TFormSimVr { background: rgb(233, 240, 226); }"));
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(233, 240, 226));
+    setPalette(background);
+
+    PanelTop = new QWidget(this);
+    PanelTop->setObjectName(QStringLiteral("PanelTop"));
+    SpMenu = new QWidget(PanelTop);
+    SpMenu->setObjectName(QStringLiteral("SpMenu"));
+
+    PnLeft = new QWidget(this);
+    PnLeft->setObjectName(QStringLiteral("PnLeft"));
+    SpImgQuiz = panel(PnLeft, "SpImgQuiz");
+    FiDomFigura = new QLabel(SpImgQuiz);
+    FiDomFigura->setObjectName(QStringLiteral("FiDomFigura"));
+    FiDomFigura->setAlignment(Qt::AlignCenter);
+    SpTxtQuiz = panel(PnLeft, "SpTxtQuiz");
+    MemoDom = new QTextBrowser(SpTxtQuiz);
+    MemoDom->setObjectName(QStringLiteral("MemoDom"));
+    MemoDom->setFocusPolicy(Qt::NoFocus);
+    MemoDom->setFrameShape(QFrame::NoFrame);
+    MemoDom->viewport()->setAutoFillBackground(false);
+    PnBtnRisposta = new QWidget(SpTxtQuiz);
+    PnBtnRisposta->setObjectName(QStringLiteral("PnBtnRisposta"));
+    TbRispostaV = functionButton(PnBtnRisposta, "TbRispostaV");
+    TbRispostaF = functionButton(PnBtnRisposta, "TbRispostaF");
+    for (QPushButton* answer : {TbRispostaV, TbRispostaF}) {
+        answer->setCheckable(true);
+        answer->setStyleSheet(answer->styleSheet() +
+                              QStringLiteral("QPushButton { font: bold 16pt 'Arial'; }"
+                                             "QPushButton:checked { background: rgb(255, 226, 159);"
+                                             " border: 2px solid rgb(228, 123, 7); }"));
+    }
+    TbRispostaV->setText(QStringLiteral("V"));
+    TbRispostaF->setText(QStringLiteral("F"));
+    LbDubbV = new QLabel(QStringLiteral("?"), PnBtnRisposta);
+    LbDubbF = new QLabel(QStringLiteral("?"), PnBtnRisposta);
+    for (QLabel* mark : {LbDubbV, LbDubbF}) {
+        mark->setFixedSize(28, 28);
+        mark->setAlignment(Qt::AlignCenter);
+        mark->setCursor(Qt::PointingHandCursor);
+        mark->setStyleSheet(QStringLiteral(
+            "QLabel { font: bold 14pt 'Arial'; color: white; border-radius: 14px;"
+            " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(168, 209, 126), stop:1 rgb(44, 86, 22)); }"
+            "QLabel:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(255, 226, 159),"
+            " stop:1 rgb(228, 123, 7)); }"));
+    }
+    LbDubbV->setObjectName(QStringLiteral("LbDubbV"));
+    LbDubbF->setObjectName(QStringLiteral("LbDubbF"));
+    // Pressing one answer releases the other.
+    connect(TbRispostaV, &QPushButton::pressed, TbRispostaF, [this] { TbRispostaF->setChecked(false); });
+    connect(TbRispostaF, &QPushButton::pressed, TbRispostaV, [this] { TbRispostaV->setChecked(false); });
+    SpNoVF = new QWidget(PnBtnRisposta);
+    SpNoVF->setObjectName(QStringLiteral("SpNoVF"));
+    NoVero = new QLabel(QStringLiteral("✕"), SpNoVF);
+    NoFalso = new QLabel(QStringLiteral("✕"), SpNoVF);
+    for (QLabel* cross : {NoVero, NoFalso}) {
+        cross->setAlignment(Qt::AlignCenter);
+        cross->setStyleSheet(
+            QStringLiteral("font: bold 40pt 'Arial'; color: rgb(200, 20, 20); background: transparent;"));
+    }
+    NoVero->setObjectName(QStringLiteral("NoVero"));
+    NoFalso->setObjectName(QStringLiteral("NoFalso"));
+    SpNoVF->hide();
+    LbSwitchLng = new QLabel(SpTxtQuiz);
+    LbSwitchLng->setObjectName(QStringLiteral("LbSwitchLng"));
+    SpAddQuiz = panel(PnLeft, "SpAddQuiz");
+    LbInfoQuiz = new QLabel(SpAddQuiz);
+    LbInfoQuiz->setObjectName(QStringLiteral("LbInfoQuiz"));
+    LbInfoQuiz->setStyleSheet(QStringLiteral("font: bold 11pt 'Arial'; color: rgb(68, 87, 60);"));
+    BtAudio = functionButton(SpAddQuiz, "BtAudio");
+
+    PnRight = new QWidget(this);
+    PnRight->setObjectName(QStringLiteral("PnRight"));
+    SpImgHelp = panel(PnRight, "SpImgHelp");
+    FiComFigura = new QLabel(SpImgHelp);
+    FiComFigura->setObjectName(QStringLiteral("FiComFigura"));
+    FiComFigura->setAlignment(Qt::AlignCenter);
+    SpPopupFineSk = new BlockCheckPanel(SpImgHelp);
+    SpTxtHelp = panel(PnRight, "SpTxtHelp");
+    MemoHelp = new QTextBrowser(SpTxtHelp);
+    MemoHelp->setFrameShape(QFrame::NoFrame);
+    MemoHelp->setFocusPolicy(Qt::NoFocus);
+    MemoHelp->viewport()->setAutoFillBackground(false);
+    SPrBarDifficolta = new QProgressBar(SpTxtHelp);
+    SPrBarDifficolta->setObjectName(QStringLiteral("SPrBarDifficolta"));
+    SPrBarDifficolta->setRange(0, 10);
+    SPrBarDifficolta->setTextVisible(false);
+    SLbBarDifficolta = new QLabel(SpTxtHelp);
+    BtOkCommento = functionButton(SpTxtHelp, "BtOkCommento");
+    BtOkCommento->setText(QStringLiteral("OK"));
+    SpAddHelp = panel(PnRight, "SpAddHelp");
+    BtStatistiche = functionButton(SpAddHelp, "BtStatistiche");
+    BtMenu = functionButton(SpAddHelp, "BtMenu");
+    BtVideo = functionButton(SpAddHelp, "BtVideo");
+    BtLibro = functionButton(SpAddHelp, "BtLibro");
+    JfL_DATAORA = new QLabel(SpAddHelp);
+    JfL_DATAORA->setObjectName(QStringLiteral("JfL_DATAORA"));
+    JfL_DATAORA->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial'; color: white;"));
+    SpDomEsame = panel(PnRight, "SpDomEsame");
+    BtNuovaSchedaEsame = functionButton(SpDomEsame, "BtNuovaSchedaEsame");
+    BtErrorSimPre = functionButton(SpDomEsame, "BtErrorSimPre");
+    BtErrorSimPost = functionButton(SpDomEsame, "BtErrorSimPost");
+    BtCorrMenu = functionButton(SpDomEsame, "BtCorrMenu");
+    BtCorrErrLib = functionButton(SpDomEsame, "BtCorrErrLib");
+    SpDomEsame->hide();
+    connect(BtMenu, &QPushButton::clicked, this, &TFormSimVr::BtMenuClick);
+    connect(BtCorrMenu, &QPushButton::clicked, this, &TFormSimVr::BtMenuClick);
+}
+
+void TFormSimVr::buildMenus() {
+    struct Item {
+        const char* caption;
+        const char* note;
+    };
+    const auto build = [this](QPushButton*& button, const char* name, std::initializer_list<Item> items,
+                              const std::function<void(int)>& chosen) {
+        button = new QPushButton(SpMenu);
+        button->setObjectName(QLatin1String(name));
+        button->setFocusPolicy(Qt::NoFocus);
+        auto* menu = new QMenu(button);
+        QStringList captions;
+        int index = 0;
+        for (const Item& item : items) {
+            QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+            action->setToolTip(QString::fromUtf8(item.note));
+            connect(action, &QAction::triggered, this, [chosen, index] { chosen(index); });
+            captions.append(action->text());
+            ++index;
+        }
+        menu->setToolTipsVisible(true);
+        // The list opens on the button's click, so that whoever watches the click hears it.
+        connect(button, &QPushButton::clicked, menu,
+                [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+        button->setProperty("captions", captions);
+        setMenuItem(button, 0);
+        setMenuLook(button, false);
+    };
+    build(MenuGenerale, "MenuGenerale",
+          {{"NORMALI", "Esercitazione su tutte le domande con aiuti e commenti agli errori"},
+           {"DIFFICILI", "Domande ordinate per indice di difficoltà, a partire dalle più difficili"},
+           {"ESAME", "Scheda di 40 domande con schema a capitoli come in sede di esame"},
+           {"DUBBIE", "Riproposizione delle domande con risposte \"dubbie\" (tasto ?)"},
+           {"ERRORI", "Riproposizione delle domande sbagliate, fino a che la risposta non è OK"}},
+          [this](int index) { MenuGeneraleItemChange(MenuGenerale->property("item").toInt(), index); });
+    build(MenuOrdinamento, "MenuOrdinamento",
+          {{"ARGOMENTO", "Sequenza domande per argomenti "}, {"ORDINE MISTO", "Sequenza di domande casuale"}},
+          [this](int index) { MenuOrdinamentoItemClick(index); });
+    build(MenuProgram, "MenuProgram", {{"OPZIONI", "Impostazioni"}, {"USCITA", "Termina il programma"}},
+          [this](int index) { MenuProgramItemClick(index); });
+}
+
+void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
+    if (FormLogin)
+        setGeometry(FormLogin->geometry());
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QRect(screen->geometry().topLeft(), QSize(layoutWidth(Modo), 768)));
+    const bool internalMenu =
+        Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PEnableMenuInterno")) == QLatin1String("Abilitata");
+    const int top = internalMenu ? 3 : 64;
+    PanelTop->setGeometry(0, 0, width(), top);
+    SpMenu->setVisible(!internalMenu);
+    SpMenu->setGeometry(8, 6, width() - 16, 52);
+    placeMenus();
+    BtCorrMenu->setVisible(internalMenu);
+
+    int leftWidth = PnLeft->width();
+    int imageHeight = SpImgQuiz->height();
+    if (Modo != smCustom) {
+        leftWidth = Modo == smNormal ? 547 : Modo == smWide ? 712 : 808;
+        imageHeight = Modo == smNormal ? 381 : internalMenu ? 370 : 441;
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(Modo == smNormal ? 21 : 23); // 16 and 17 points
+        MemoDom->setFont(font);
+    }
+    const int columnsHeight = height() - top;
+    PnLeft->setGeometry(0, top, leftWidth, columnsHeight);
+    PnRight->setGeometry(leftWidth, top, width() - leftWidth, columnsHeight);
+    for (auto [image, text, info, column] :
+         {std::tuple{SpImgQuiz, SpTxtQuiz, SpAddQuiz, PnLeft}, std::tuple{SpImgHelp, SpTxtHelp, SpAddHelp, PnRight}}) {
+        const int w = column->width() - 12;
+        image->setGeometry(6, 4, w, imageHeight);
+        // Text panels start 7 below their picture and lose the top strip's height with it.
+        const int textHeight = height() - imageHeight - kAddPanelHeight - 15 - top - 12;
+        text->setGeometry(6, image->y() + image->height() + 7, w, textHeight);
+        info->setGeometry(6, text->geometry().bottom() + 6, w, kAddPanelHeight);
+    }
+    FiDomFigura->setGeometry(SpImgQuiz->bodyRect().adjusted(6, 0, -6, -6));
+    FiComFigura->setGeometry(SpImgHelp->bodyRect().adjusted(6, 0, -6, -6));
+    const QRect quizArea = SpTxtQuiz->bodyRect().adjusted(8, 0, -8, -8);
+    PnBtnRisposta->setGeometry(quizArea.right() - 106, quizArea.top(), 106, quizArea.height());
+    // The two answers stacked in the height the question panel has, each with its "?" beside it.
+    const int answerHeight = qBound(24, (quizArea.height() - 6) / 2, 60);
+    TbRispostaV->setFixedSize(60, answerHeight);
+    TbRispostaF->setFixedSize(60, answerHeight);
+    TbRispostaV->move(4, 0);
+    TbRispostaF->move(4, answerHeight + 6);
+    LbDubbV->move(72, TbRispostaV->y() + (answerHeight - LbDubbV->height()) / 2);
+    LbDubbF->move(72, TbRispostaF->y() + (answerHeight - LbDubbF->height()) / 2);
+    SpNoVF->setGeometry(TbRispostaV->x(), TbRispostaV->y(), TbRispostaV->width(),
+                        TbRispostaF->geometry().bottom() - TbRispostaV->y() + 1);
+    NoVero->setGeometry(0, 0, TbRispostaV->width(), TbRispostaV->height());
+    NoFalso->setGeometry(0, TbRispostaF->y() - TbRispostaV->y(), TbRispostaF->width(), TbRispostaF->height());
+    MemoDom->setGeometry(quizArea.adjusted(0, 0, -112, -22));
+    LbSwitchLng->setGeometry(quizArea.left(), quizArea.bottom() - 20, quizArea.width() - 112, 20);
+    const QRect helpArea = SpTxtHelp->bodyRect().adjusted(8, 0, -8, -8);
+    MemoHelp->setGeometry(helpArea.adjusted(0, 24, -(BtOkCommento->width() + 8), 0));
+    SLbBarDifficolta->setGeometry(helpArea.left(), helpArea.top(), 110, 20);
+    SPrBarDifficolta->setGeometry(helpArea.left() + 114, helpArea.top() + 6, 160, 8);
+    BtOkCommento->move(helpArea.right() - BtOkCommento->width(), helpArea.bottom() - BtOkCommento->height());
+    LbInfoQuiz->setGeometry(14, SmoothPanel::kCaptionHeight, SpAddQuiz->width() - 130, 40);
+    BtAudio->move(SpAddQuiz->width() - 110, SmoothPanel::kCaptionHeight);
+
+    for (QPushButton* button : {BtErrorSimPre, BtErrorSimPost, BtNuovaSchedaEsame})
+        button->setFixedWidth(96);
+    SpDomEsame->setGeometry(SpAddHelp->x(), SpAddQuiz->y(), SpAddHelp->width(), SpAddHelp->height());
+    int bx = 12;
+    for (QPushButton* button : {BtNuovaSchedaEsame, BtErrorSimPre, BtErrorSimPost, BtCorrMenu, BtCorrErrLib}) {
+        button->move(bx, SmoothPanel::kCaptionHeight);
+        bx += button->width() + 6;
+    }
+
+    SpPopupFineSk->hide();
+    SpPopupFineSk->move((SpImgHelp->width() - SpPopupFineSk->width()) / 2,
+                        (SpImgHelp->height() - SpPopupFineSk->height()) / 2 + 10);
+
+    BtVideo->hide();
+    BtAudio->setVisible(audioShown());
+    BtLibro->show();
+    const int by = SmoothPanel::kCaptionHeight;
+    BtStatistiche->move(12, by);
+    BtMenu->move(114, by);
+    BtLibro->move(216, by);
+    BtVideo->move(BtLibro->x() + 113, by);
+    BtCorrErrLib->setEnabled(BtLibro->isEnabled());
+    // The clock sits in the caption bar, where the buttons leave it room in every layout.
+    JfL_DATAORA->setGeometry(SpAddHelp->width() - 270, 5, 256, 24);
+    JfL_DATAORA->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    ImpostaTestiLingua();
+    repaint();
+    raise();
+}
+
+void TFormSimVr::ImpostaTestiLingua() {
+    const auto text = [](Txt row) { return tableText(row, IdLingua); };
+    SpImgQuiz->setCaption(text(Txt::Figure));
+    SpImgHelp->setCaption(text(Txt::FotoAiutoCommento));
+    SpTxtQuiz->setCaption(text(Txt::Domande));
+    SpTxtHelp->setCaption(text(Txt::TestoAiutoCommento));
+    SpAddHelp->setCaption(text(Txt::Funzionalita));
+    SLbBarDifficolta->setText(text(Txt::Difficolta));
+    BtAudio->setText(text(Txt::Audio));
+    BtLibro->setText(text(Txt::Libro));
+    BtCorrErrLib->setText(text(Txt::Libro));
+    BtVideo->setText(text(Txt::Video));
+    BtStatistiche->setText(text(Txt::Risultati));
+    BtMenu->setText(text(Txt::Menu));
+    BtCorrMenu->setText(text(Txt::Menu));
+    BtErrorSimPre->setText(text(Txt::Errore));
+    BtErrorSimPost->setText(text(Txt::Errore));
+    BtNuovaSchedaEsame->setText(text(Txt::Nuova));
+    SpAddQuiz->setCaption(QStringLiteral("Vudedeza ULMO"));
+}
+
+void TFormSimVr::placeMenus() {
+    // Each menu is as wide as the item it shows, so a longer caption pushes the next along.
+    int x = 12;
+    for (QPushButton* menu : {MenuGenerale, MenuOrdinamento, MenuProgram}) {
+        if (!menu) // still being built
+            return;
+        menu->adjustSize();
+        menu->move(x, 4);
+        x += menu->width() + 24;
+    }
+}

@@ -1,0 +1,176 @@
+// The command line of TOpzioni: custom launches, the import switch and the start from a stick.
+
+#include "settings/CommandLine.h"
+
+#include "settings/Opzioni.h"
+
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "platform/AppDirs.h"
+#include "platform/PathMap.h"
+#include "toolbox/TrkTools.h"
+
+#include <QFileInfo>
+
+using platform::PathMap;
+
+QString exeDrive() {
+    const QChar letter = PathMap::driveOf(platform::executableDir());
+    return QString(letter.isNull() ? QChar('C') : letter) + QLatin1Char(':');
+}
+
+QString exeFolderName() {
+    const QString dir = platform::executableDir();
+    const QChar letter = PathMap::driveOf(dir);
+    if (!letter.isNull() && dir == PathMap::driveFolder(letter))
+        return {};
+    return TrkToolsText::ExtractLastDir(platform::executablePath());
+}
+
+namespace {
+
+QString subFolder(const QString& root, const QString& name) {
+    return PathMap::withTrailingSlash(PathMap::resolve(root + name));
+}
+
+// Text of the box that asks to start the program from the top of the stick.
+QString rootFolderLine(const QString& drive) {
+    return QStringLiteral("Cliccare sul programma \"%1\" nella directory radice<br>della chiavetta (%2), non questo "
+                          "dentro una sottocartella.")
+        .arg(QFileInfo(platform::executablePath()).fileName(), drive);
+}
+
+} // namespace
+
+bool TOpzioni::LeggiParam(QString& CodiceAllievo, QString& CAllievo, QString& NAllievo, QString& PAllievo,
+                          TLinguaggioId LAllievo) {
+    CodiceAllievo.clear();
+    CAllievo.clear();
+    NAllievo.clear();
+    PAllievo.clear();
+    bool result = false;
+
+    const QStringList params = arguments();
+    auto param = [&params](int n) { return n <= params.size() ? params.at(n - 1) : QString(); };
+    const QString firstThree = param(1) + QLatin1Char(' ') + param(2) + QLatin1Char(' ') + param(3);
+    const QString drive = exeDrive();
+    const QString folder = exeFolderName();
+
+    if (param(1) == QLatin1String("-rk2010")) {
+        for (const QString& p : params.mid(1)) {
+            const QString value = p.mid(3);
+            if (p.startsWith(QLatin1String("-c:"))) {
+                CodiceAllievo = value;
+            } else if (p.startsWith(QLatin1String("-n:"))) {
+                const qsizetype mark = value.indexOf(QChar(0x00A7));
+                CAllievo = mark < 0 ? QString() : value.left(mark).toUpper();
+                NAllievo = (mark < 0 ? value : value.mid(mark + 1)).toUpper();
+            } else if (p.startsWith(QLatin1String("-m:"))) {
+                if (value == QLatin1String("omCustomKey"))
+                    OperateMode = omCustomKey;
+                else if (value == QLatin1String("omCustomScool"))
+                    OperateMode = omCustomScool;
+                else if (value == QLatin1String("omCustomHome"))
+                    OperateMode = omCustomHome;
+            }
+        }
+        result = true;
+    }
+
+    if (param(1) == QLatin1String("-importVr")) {
+        PathVrp = PathMap::folder(QStringLiteral("C:\\Varisten\\program\\"));
+        if (hooks.importEarlierConfig)
+            hooks.importEarlierConfig();
+    }
+
+    QString riga3;
+    if (OperateMode == omCustomKey) {
+        PathPrg = platform::executableDir();
+        const QString homeContents =
+            PathMap::folder(QStringLiteral("C:\\Users\\Public\\Documents\\Vudedeza ULMO\\Vantorigo home\\"));
+        const QString contents = QFileInfo(homeContents).isDir() ? homeContents : PathPrg;
+
+        int lingua = LAllievo;
+        QString riga10, riga11;
+        LeggiDatAllKey(PathMap::resolveFile(PathPrg, QStringLiteral("Allievo.dat")), CodiceAllievo, CAllievo, NAllievo,
+                       PAllievo, lingua, ArgomentiKey, NumDomandeKey, riga3, riga10, riga11);
+        if (riga3 != QLatin1String("0")) {
+            PathMst = PathAll = PathStu = PathRdb = PathPrg;
+            PathSgn = subFolder(contents, QStringLiteral("Signal"));
+            PathFot = subFolder(contents, QStringLiteral("Photo"));
+            PathLib = subFolder(contents, QStringLiteral("Book"));
+            PathAud = subFolder(contents, QStringLiteral("Audio"));
+            PathVid = subFolder(contents, QStringLiteral("Video"));
+            PathCrs = subFolder(contents, QStringLiteral("Cross"));
+
+            const std::pair<const char*, QString> folders[] = {
+                {"PathRdbFolder", PathPrg},
+                {"PathRprFolder", PathPrg},
+                {"PathMstFolder", PathPrg},
+                {"PathAllFolder", PathPrg},
+                {"PathStuFolder", PathPrg},
+                {"PathVrpFolder", PathPrg},
+                {"PathRdtFolder", contents},
+                {"PathSgnFolder", PathSgn},
+                {"PathFotFolder", PathFot},
+                {"PathLibFolder", PathLib},
+                {"PathCrsFolder", PathCrs},
+                {"PathVidFolder", PathVid},
+                {"PathAudFolder", PathAud},
+                {"PathHtmFolder", subFolder(contents, QStringLiteral("Html"))},
+                {"PathBakFolder", subFolder(contents, QStringLiteral("Backup"))},
+            };
+            for (const auto& [name, value] : folders)
+                Param_EPath.SetParameter(QLatin1String(name), value);
+
+            Param_EDisplay.SetParameter(QStringLiteral("PEnableMenuInterno"), QStringLiteral("Disabilitata"));
+            Param_EBase.SetParameter(QStringLiteral("PStartAutorun"), QStringLiteral("Disabilitata"));
+            Param_EBase.SetParameter(QStringLiteral("PLoginSrvPopup"), QStringLiteral("Disabilitato"));
+            Param_EBase.SetParameter(QStringLiteral("PVisualizzaAiuto"), QStringLiteral("Abilitato"));
+            Param_EBakUpd.SetParameter(QStringLiteral("PEnableAutoBackup"), QStringLiteral("Disabilitato"));
+            Param_EBakUpd.SetParameter(QStringLiteral("PEnableAutoUpdate"), QStringLiteral("Disabilitato"));
+            NomeAutoscuola = riga10;
+
+            OperateMode = omCustomKey;
+            RW_Opzioni(ofmWrite, QStringLiteral("TFormOpzioni.LeggiParam"));
+            result = drive != QLatin1String("C:");
+            if (param(1) != QLatin1String("-rk2010")) {
+                rkTools.vTShowMessage(nullptr,
+                                      {rootFolderLine(drive), QStringLiteral("Exe drive: ") + drive +
+                                                                  QStringLiteral("<br>Exe folder: ") + folder});
+                OperateMode = omNoMessage;
+                result = false;
+            }
+        }
+    } else if (folder.compare(QLatin1String("program"), Qt::CaseInsensitive) != 0) {
+        const QString details = QStringLiteral(" - OperateMode: ") + enumName(OperateMode) +
+                                QStringLiteral(" - Parametri: ") + firstThree + QStringLiteral(" - Exe drive: ") +
+                                drive + QStringLiteral(" - Exe folder: ") + folder;
+        WriteLog({}, 2, QStringLiteral("TFormOpzioni.LeggiParam() > Path di esecuzione non conforme.") + details);
+        OperateMode = omUdefined;
+        if (drive != QLatin1String("C:")) {
+            QString technical = details;
+            technical.replace(QStringLiteral(" - "), QStringLiteral("<br>"));
+            rkTools.vTShowMessage(nullptr, {rootFolderLine(drive),
+                                            QStringLiteral("TFormOpzioni.LeggiParam() - No CustomKey") + technical});
+            OperateMode = omNoMessage;
+        }
+        result = false;
+    }
+
+    if (result) {
+        WriteLog({}, 5,
+                 QStringLiteral("TFormOpzioni.LeggiParam() - paramSTR(1) -> Ok -> OperateMode: ") +
+                     enumName(OperateMode));
+        return true;
+    }
+    if (OperateMode == omCustomKey) {
+        WriteLog({}, 2,
+                 QStringLiteral("TFormOpzioni.LeggiParam() > Modalità d'uso CustomKey non conforme. - OperateMode: ") +
+                     enumName(OperateMode) + QStringLiteral(" - ResultDatAllKey: ") + riga3 +
+                     QStringLiteral(" - Parametri: ") + firstThree + QStringLiteral(" - PathMst: ") + PathMst +
+                     QStringLiteral(" - Exe drive: ") + drive + QStringLiteral(" - Exe folder: ") + folder);
+        OperateMode = omUdefined;
+    }
+    return false;
+}

@@ -1,7 +1,0 @@
-#include "shell/IgnoraFileMancanti.h"
-
-#include "shell/Opzioni.h"
-
-bool IgnoraFileMancanti() {
-    return Opzioni.Param_EBase.GetParameter(QStringLiteral("PIgnoraFileExistFile")) == QLatin1String("Abilitata");
-}

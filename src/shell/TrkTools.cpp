@@ -1,3 +1,0 @@
-#include "shell/TrkTools.h"
-
-TrkTools rkTools;

@@ -1,0 +1,410 @@
+#include "students/Allievi.h"
+
+#include "core/FormatSettings.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/WaitCursor.h"
+#include "dataset/ClientDataSet.h"
+#include "platform/PathMap.h"
+#include "students/AllieviFile.h"
+#include "students/AllieviGrid.h"
+#include "students/InfoCustomRecord.h"
+#include "students/NuovoCodiceAllievo.h"
+#include "students/QuizFiles.h"
+#include "students/StudentArchiveService.h"
+#include "toolbox/TrkTools.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <optional>
+
+TrkAllievi rkAllievi;
+
+namespace {
+
+QString boolText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString fileInPathStu(const QString& nome) {
+    return platform::PathMap::resolveFile(PathStu, nome);
+}
+
+int codiceDi(const QString& codice) {
+    return qRound(TrkToolsText::Str2Real(codice));
+}
+
+std::optional<QDateTime> comeData(const QString& testo) {
+    QDateTime valore;
+    if (!TryStrToDate(testo, valore, FormatSettingsFromLocale(QLocale())) || valore == DataNulla)
+        return std::nullopt;
+    return valore;
+}
+
+// A typed date is kept, as typed, only when it is a date of the desktop's format.
+QString dataDaConservare(const QString& testo) {
+    return comeData(testo) ? testo.left(8) : QString();
+}
+
+QDateTime scadenzaFoglioRosa(const QString& testo) {
+    return comeData(testo).value_or(DataNulla);
+}
+
+TLinguaggioId linguaTesti(int voce) {
+    return voce >= liItaliano && voce <= liSloveno ? static_cast<TLinguaggioId>(voce) : liItaliano;
+}
+
+// The comment list offers three languages and "NO Audio"; anything past them means no audio.
+TLinguaggioId linguaAudio(int voce) {
+    return voce >= liItaliano && voce <= liTedesco ? static_cast<TLinguaggioId>(voce) : LiNoAudio;
+}
+
+int numeroCella(const QString& cella) {
+    bool ok = false;
+    const int valore = cella.toInt(&ok);
+    return ok ? valore : -1;
+}
+
+// The detail fields the register edits, the record field each goes to and the grid column it is
+// compared with.
+struct CampoDettaglio {
+    QString DettaglioAllievo::*dettaglio;
+    QString REC_ALL::*record;
+    int colonna;
+    bool data;
+};
+
+const CampoDettaglio kCampiDettaglio[] = {
+    {&DettaglioAllievo::Cognome, &REC_ALL::Cognome, AllieviGrid::ColCognome, false},
+    {&DettaglioAllievo::Nome, &REC_ALL::Nome, AllieviGrid::ColNome, false},
+    {&DettaglioAllievo::DataN, &REC_ALL::DataN, AllieviGrid::ColDataN, true},
+    {&DettaglioAllievo::CatPat, &REC_ALL::CatPat, AllieviGrid::ColCatPat, false},
+    {&DettaglioAllievo::ScadFr, &REC_ALL::ScadFr, AllieviGrid::ColScadFr, true},
+    {&DettaglioAllievo::Chiave, &REC_ALL::Chiave, AllieviGrid::ColChiave, false},
+    {&DettaglioAllievo::Telefono, &REC_ALL::Telefono, AllieviGrid::ColTelefono, false},
+    {&DettaglioAllievo::Indirizzo, &REC_ALL::Indirizzo, AllieviGrid::ColIndirizzo, false},
+    {&DettaglioAllievo::NumCiv, &REC_ALL::NumCiv, AllieviGrid::ColNumCiv, false},
+    {&DettaglioAllievo::Localita, &REC_ALL::Localita, AllieviGrid::ColLocalita, false},
+    {&DettaglioAllievo::Cap, &REC_ALL::Cap, AllieviGrid::ColCap, false},
+    {&DettaglioAllievo::Prov, &REC_ALL::Prov, AllieviGrid::ColProv, false},
+    {&DettaglioAllievo::Note, &REC_ALL::Note, AllieviGrid::ColNote, false},
+};
+
+// Rewrites the fields whose detail value differs from the grid row, and the row with them.
+void applicaDettaglio(const DettaglioAllievo& dettaglio, int riga, REC_ALL& rec, AllieviGrid& griglia,
+                      TInfoCustomAllievo& info) {
+    bool nomeCambiato = false;
+    for (const CampoDettaglio& campo : kCampiDettaglio) {
+        const QString& valore = dettaglio.*campo.dettaglio;
+        if (valore == griglia.Cell(riga, campo.colonna))
+            continue;
+        rec.*campo.record = campo.data ? dataDaConservare(valore) : valore;
+        rec.*campo.record = rec.stored().*campo.record;
+        griglia.SetCell(riga, campo.colonna, rec.*campo.record);
+        nomeCambiato |= campo.colonna == AllieviGrid::ColCognome || campo.colonna == AllieviGrid::ColNome;
+        if (campo.colonna == AllieviGrid::ColScadFr)
+            info.DtScadenzaFR = scadenzaFoglioRosa(valore);
+    }
+    if (nomeCambiato)
+        griglia.SetCell(riga, AllieviGrid::ColCognomeNome, dettaglio.Cognome + QLatin1Char(' ') + dettaglio.Nome);
+    if (dettaglio.LinguaQuiz != numeroCella(griglia.Cell(riga, AllieviGrid::ColLinguaTesti))) {
+        info.LinguaTxtDom = linguaTesti(dettaglio.LinguaQuiz);
+        griglia.SetCell(riga, AllieviGrid::ColLinguaTesti, QString::number(dettaglio.LinguaQuiz));
+    }
+    const TLinguaggioId audio = linguaAudio(dettaglio.LinguaAudio);
+    if (audio != numeroCella(griglia.Cell(riga, AllieviGrid::ColLinguaAudio))) {
+        info.LinguaCommnt = audio;
+        griglia.SetCell(riga, AllieviGrid::ColLinguaAudio, QString::number(audio));
+    }
+}
+
+} // namespace
+
+void TrkAllievi::segnalaErrore(const QString& operazione, const QString& passo, const QString& causa,
+                               const QString& messaggio) {
+    const QString metodo = QStringLiteral("TrkAllievi.") + operazione + QStringLiteral("()");
+    WriteLog({}, 2, metodo + QStringLiteral(" > ") + passo + QStringLiteral(" - Eccezione: ") + causa);
+    rkTools.vTShowMessage(nullptr, {messaggio, metodo + QStringLiteral(" - ") + passo + QStringLiteral(" - ") + causa});
+}
+
+QString TrkAllievi::GetFileArchivioStu(bool Silent) const {
+    const QString nome = fileInPathStu(QStringLiteral("Allievi.rec"));
+    // Without a students folder the name would point into whatever folder the program runs in.
+    if (!PathStu.isEmpty() && QFileInfo(nome).isFile())
+        return nome;
+    if (!Silent) {
+        WriteLog({}, 2,
+                 QStringLiteral("TrkAllievi.GetFileArchivioStu() > Errore: l'archivio degli allievi \"") + nome +
+                     QStringLiteral("\" non esiste."));
+        rkTools.vTShowMessage(nullptr, {QStringLiteral("Attenzione, l'archivio degli allievi non è stato rilevato."),
+                                        QStringLiteral("TrkAllievi.GetFileArchivioStu() - File: ") + nome});
+    }
+    return {};
+}
+
+void TrkAllievi::WriteRecAllFromEdits(const QString& Codice, REC_ALL& Rec, DettaglioAllievo& dettaglio,
+                                      TInfoCustomAllievo& info) {
+    dettaglio.Codice = Codice.left(4);
+    Rec.Presenza = 'S';
+    Rec.Codice = Codice.left(4);
+    Rec.Chiave = dettaglio.Chiave;
+    Rec.Cognome = dettaglio.Cognome;
+    Rec.Nome = dettaglio.Nome;
+    Rec.Indirizzo = dettaglio.Indirizzo;
+    Rec.NumCiv = dettaglio.NumCiv;
+    Rec.Localita = dettaglio.Localita;
+    Rec.Cap = dettaglio.Cap;
+    Rec.Prov = dettaglio.Prov;
+    Rec.Telefono = dettaglio.Telefono;
+    Rec.DataN = dataDaConservare(dettaglio.DataN);
+    Rec.CatPat = dettaglio.CatPat;
+    Rec.ScadFr = dataDaConservare(dettaglio.ScadFr);
+    Rec.Note = dettaglio.Note;
+    info.LinguaTxtDom = linguaTesti(dettaglio.LinguaQuiz);
+    info.LinguaCommnt = linguaAudio(dettaglio.LinguaAudio);
+    info.VolumeAuQuiz = 80;
+    info.VolumeMMedia = 2400;
+    info.DtScadenzaFR = scadenzaFoglioRosa(dettaglio.ScadFr);
+}
+
+int TrkAllievi::InsertNuovoAllievo(bool WriteFile, TModalitaQuiz ModoQuiz, DettaglioAllievo& dettaglio) {
+    const QString nomeArchivio = GetFileArchivioStu(false);
+    if (nomeArchivio.isEmpty())
+        return 0;
+    WaitCursor attesa;
+    FileAllievi lista;
+    if (!lista.carica(nomeArchivio)) {
+        segnalaErrore(QStringLiteral("InsertNuovoAllievo"),
+                      QStringLiteral("Errore: open file - NomeArchivioStu: ") + nomeArchivio, lista.errore(),
+                      QStringLiteral("Errore durante l'apertura del database della situazione allievi."));
+        return 0;
+    }
+    QList<REC_ALL> records;
+    for (int i = 0; i < lista.count(); ++i)
+        records.append(lista.record(i));
+    const SceltaNuovoAllievo scelta = ScegliNuovoAllievo(records);
+
+    // The new student's own custom record: nothing of the logged-in student's goes into it.
+    TInfoCustomAllievo info = InfoCustomIniziale(ModoQuiz);
+    info.Cogn_Allievo = dettaglio.Cognome;
+    info.Nome_Allievo = dettaglio.Nome;
+    REC_ALL rec;
+    WriteRecAllFromEdits(TrkToolsText::PadL0(scelta.codice, 4), rec, dettaglio, info);
+    if (!WriteFile)
+        return scelta.codice;
+
+    lista.setRecord(scelta.posizione, rec);
+    if (!lista.salva(nomeArchivio)) {
+        segnalaErrore(QStringLiteral("InsertNuovoAllievo"),
+                      QStringLiteral("Errore: Write REC_ALL in file - NomeArchivioStu: ") + nomeArchivio,
+                      lista.errore(),
+                      QStringLiteral("Errore durante la scrittura del database della situazione allievi."));
+        return 0;
+    }
+    const int codice = lista.record(scelta.posizione).codiceNumerico();
+    // Without archives the student still exists: his first login builds them.
+    if (codice > 0 && CreaArchivioAllievo(codice, ModoQuiz) && !RwInfoCustomAllievo(rec.Codice, rwWrite, info))
+        return 0;
+    return codice;
+}
+
+bool TrkAllievi::EditRecordAllievo(int RowIndex, int RecordNum, const QString& CodiceAll, TModalitaQuiz ModoQuiz,
+                                   const DettaglioAllievo& dettaglio, AllieviGrid& GrAllievi) {
+    if (CodiceAll.size() != 4)
+        return false;
+    TInfoCustomAllievo info = InfoCustomIniziale(ModoQuiz);
+    const bool letto = RwInfoCustomAllievo(CodiceAll, rwRead, info);
+    const QString nomeArchivio = GetFileArchivioStu(false);
+    if (nomeArchivio.isEmpty())
+        return false;
+    WaitCursor attesa;
+    FileAllievi lista;
+    if (!lista.carica(nomeArchivio)) {
+        segnalaErrore(QStringLiteral("EditRecordAllievo"),
+                      QStringLiteral("Errore: Open file - NomeArchivioStu: ") + nomeArchivio, lista.errore(),
+                      QStringLiteral("Errore durante l'apertura del database della situazione allievi."));
+        return false;
+    }
+    if (lista.count() == 0)
+        return false;
+    const int numero = qBound(0, RecordNum, lista.count() - 1);
+    REC_ALL rec = lista.record(numero);
+    if (rec.Codice == CodiceAll) {
+        const QString cellaCodice = GrAllievi.Cell(RowIndex, AllieviGrid::ColCodice);
+        if (dettaglio.Codice != cellaCodice || cellaCodice != CodiceAll) {
+            WriteLog({}, 2,
+                     QStringLiteral("TrkAllievi.EditRecordAllievo() > Incongruenza: i seguenti codici dovrebbero "
+                                    "essere uguali: Ed_Codice.Value: ") +
+                         dettaglio.Codice + QStringLiteral(" = Grid/GrAll_Col_Cod: ") + cellaCodice +
+                         QStringLiteral(" = CodiceAll: ") + CodiceAll + QStringLiteral(" = REC_ALL.Codice: ") +
+                         rec.Codice);
+        }
+        applicaDettaglio(dettaglio, RowIndex, rec, GrAllievi, info);
+        info.ModalitaQuiz = ModoQuiz;
+        lista.setRecord(numero, rec);
+        if (!lista.salva(nomeArchivio)) {
+            segnalaErrore(QStringLiteral("EditRecordAllievo"),
+                          QStringLiteral("Errore: Write file - NomeArchivioStu: ") + nomeArchivio +
+                              QStringLiteral(" - CodiceAll: ") + CodiceAll + QStringLiteral(" - REC_ALL.Codice: ") +
+                              rec.Codice + QStringLiteral(" (RecordNum: ") + QString::number(numero) + QLatin1Char(')'),
+                          lista.errore(),
+                          QStringLiteral("Errore durante la scrittura nel database della situazione allievi."));
+            return false;
+        }
+    }
+    return letto && RwInfoCustomAllievo(CodiceAll, rwWrite, info);
+}
+
+bool TrkAllievi::CancellaAllievo(const QString& CodDaCanc) {
+    if (CodDaCanc.size() != 4)
+        return false;
+    const QString nomeArchivio = GetFileArchivioStu(false);
+    if (nomeArchivio.isEmpty())
+        return false;
+    WaitCursor attesa;
+    FileAllievi lista;
+    if (!lista.carica(nomeArchivio)) {
+        segnalaErrore(QStringLiteral("CancellaAllievo"),
+                      QStringLiteral("Errore: Open file - NomeArchivioStu: ") + nomeArchivio +
+                          QStringLiteral(" - CodDaCanc: ") + CodDaCanc,
+                      lista.errore(),
+                      QStringLiteral("Errore durante l'apertura del database della situazione allievi."));
+        return false;
+    }
+    // An older deleted record may still bear the code: the student to delete is the active one.
+    int numero = -1;
+    for (int i = 0; i < lista.count() && numero < 0; ++i) {
+        const REC_ALL rec = lista.record(i);
+        if (!rec.isCancellato() && rec.Codice == CodDaCanc)
+            numero = i;
+    }
+    if (numero < 0)
+        return false;
+    REC_ALL rec = lista.record(numero);
+    rec.Presenza = 'C';
+    lista.setRecord(numero, rec);
+    if (!lista.salva(nomeArchivio)) {
+        segnalaErrore(QStringLiteral("CancellaAllievo"),
+                      QStringLiteral("Errore: Write REC_ALL Record: ") + QString::number(numero) +
+                          QStringLiteral(" - NomeArchivioStu: ") + nomeArchivio,
+                      lista.errore(),
+                      QStringLiteral("Errore durante l'apertura del database della situazione allievi."));
+        return false;
+    }
+
+    struct FilePersonale {
+        QString nome;
+        QString passo;
+        QString messaggio;
+    };
+    const int codice = rec.codiceNumerico();
+    const FilePersonale personali[] = {
+        {GetNameArkAllievo(codice),
+         QStringLiteral("Errore: Delete archivio allievo - CodDaCanc: %1 - NomeFileDbAllievo: "),
+         QStringLiteral("Errore durante la cancellazione dell'archivio dell'allievo.")},
+        {GetNameArkStorico(codice),
+         QStringLiteral("Errore: Delete archivio storico - CodDaCanc: %1 - NomeFileDbStorico: "),
+         QStringLiteral("Errore durante la cancellazione dell'archivio storico schede.")},
+    };
+    for (const FilePersonale& personale : personali) {
+        QFile file(personale.nome);
+        if (file.exists() && !file.remove()) {
+            segnalaErrore(QStringLiteral("CancellaAllievo"), personale.passo.arg(CodDaCanc) + personale.nome,
+                          file.errorString(), personale.messaggio);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TrkAllievi::SalvaModificheArchivio(bool EliminaCancellati) {
+    const QString nomeArchivio = GetFileArchivioStu(false);
+    if (nomeArchivio.isEmpty())
+        return false;
+    WaitCursor attesa;
+    const QString scambio = fileInPathStu(QStringLiteral("Allievi.xxx"));
+    const auto fallito = [&](const QString& causa) {
+        segnalaErrore(QStringLiteral("SalvaModificheArchivio"),
+                      QStringLiteral("Elimina record cancellati [1/2] > NomeArchivioStu: ") + nomeArchivio +
+                          QStringLiteral(" > FileDiScambio: ") + scambio + QStringLiteral(" - EliminaCancellati: ") +
+                          boolText(EliminaCancellati),
+                      causa, QStringLiteral("Errore durante il salvataggio del database della situazione allievi."));
+        return false;
+    };
+    FileAllievi lista;
+    if (!lista.carica(nomeArchivio))
+        return fallito(lista.errore());
+    const QByteArray prima = lista.bytes();
+    QByteArray dopo = prima;
+    QString errore;
+    if (EliminaCancellati) {
+        dopo = lista.senzaCancellati();
+        if (!FileAllievi::scriviFile(scambio, dopo, &errore) || !FileAllievi::scriviFile(nomeArchivio, dopo, &errore))
+            return fallito(errore);
+    }
+    if (!FileAllievi::scriviFile(fileInPathStu(QStringLiteral("Allievi1.rec")), dopo, &errore)) {
+        // A save reported as failed leaves the list as it found it.
+        QString ignorato;
+        if (EliminaCancellati)
+            FileAllievi::scriviFile(nomeArchivio, prima, &ignorato);
+        return fallito(errore);
+    }
+    return true;
+}
+
+bool TrkAllievi::CheckAndMakeAllievo(const QString& CodiceAllievo, TModalitaQuiz ModoQuiz) {
+    const int codice = codiceDi(CodiceAllievo);
+    const QString nomeArchivio = GetNameArkAllievo(codice);
+    bool aperto = false;
+    if (QFile::exists(nomeArchivio)) {
+        ClientDataSet archivio;
+        aperto = archivio.LoadFromFile(nomeArchivio);
+        if (!aperto)
+            QFile::remove(nomeArchivio);
+    }
+    const bool esito = !aperto && codice > 0 ? CreaArchivioAllievo(codice, ModoQuiz) : aperto;
+    WriteLog({}, 2,
+             QStringLiteral("TrkAllievi.CheckAndMakeAllievo() > Check e Rebuild database allievo ") + nomeArchivio +
+                 QStringLiteral(": ") + boolText(esito));
+    return esito;
+}
+
+bool TrkAllievi::CreaArchivioAllievo(int NewAllievo, TModalitaQuiz ModoQuiz) {
+    WriteLog({}, 5,
+             QStringLiteral("TrkAllievi.CreaArchivioAllievo() > Crea nuovo allievo cod. ") +
+                 TrkToolsText::PadL0(NewAllievo, 4) + QStringLiteral(" - ModoQuiz: ") + enumName(ModoQuiz));
+    if (NewAllievo <= 0)
+        return false;
+    WaitCursor attesa;
+    return studentArchiveService().creaArchiviAllievo(NewAllievo, ModoQuiz);
+}
+
+bool TrkAllievi::RwInfoCustomAllievo(const QString& CodiceAllievo, TReadWrite Mode, TInfoCustomAllievo& info) {
+    const QString nomeArchivio = GetNameArkAllievo(codiceDi(CodiceAllievo));
+    if (!QFile::exists(nomeArchivio))
+        return false;
+    ClientDataSet archivio;
+    if (!archivio.LoadFromFile(nomeArchivio)) {
+        segnalaErrore(QStringLiteral("RwInfoCustomAllievo"),
+                      QStringLiteral("Errore di apertura database allievo - NomeFileDbAllievo: ") + nomeArchivio,
+                      archivio.ErrorString(),
+                      QStringLiteral("Errore durante l'apertura del database dell'allievo ") + CodiceAllievo +
+                          QLatin1Char('.'));
+        return false;
+    }
+    if (archivio.IsEmpty())
+        return false;
+    const bool fatto = Mode == rwWrite ? ScriviInfoCustom(archivio, info) &&
+                                             archivio.SaveToFile(nomeArchivio, ClientDataSet::PacketFormat::Binary)
+                                       : LeggiInfoCustom(archivio, info);
+    if (!fatto) {
+        segnalaErrore(QStringLiteral("RwInfoCustomAllievo"),
+                      QStringLiteral("Errore di lettura database allievo - NomeFileDbAllievo: ") + nomeArchivio,
+                      archivio.ErrorString(),
+                      QStringLiteral("Errore durante la lettura del database dell'allievo ") + CodiceAllievo +
+                          QLatin1Char('.'));
+    }
+    return fatto;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/Vocabulary.h"
+#include "students/DettaglioAllievo.h"
+
+#include <QString>
+
+class AllieviGrid;
+class QAbstractItemModel;
+class QPrinter;
+struct REC_ALL;
+
+// The students list "Allievi.rec" of the school: its operations keep each student's personal
+// files (question archive and exam-sheet history) in step with it, fill the register's grid and
+// print it. Failures are logged and shown here; callers only learn whether to go on.
+//
+// Operations on other students than the logged-in one never touch the session: InfoCustomAllievo,
+// IdLingua, CodiceAllievo and the quiz form's open archive stay as they were.
+class TrkAllievi {
+public:
+    // PathStu + "Allievi.rec" when that file exists, else empty (reported unless Silent).
+    QString GetFileArchivioStu(bool Silent) const;
+
+    // --- The list and the personal files ---------------------------------------------------------
+    // Chooses the code and the record of a new student and puts the code into dettaglio.Codice.
+    // With WriteFile the record is written from the detail and the student's archives are built for
+    // the mode. The new code, or 0 on failure.
+    int InsertNuovoAllievo(bool WriteFile, TModalitaQuiz ModoQuiz, DettaglioAllievo& dettaglio);
+    // Rewrites record RecordNum (clamped to the list) from the detail where the detail differs
+    // from grid row RowIndex, updates that row and the student's custom record. CodiceAll has 4
+    // characters and must be the record's code for anything to change.
+    bool EditRecordAllievo(int RowIndex, int RecordNum, const QString& CodiceAll, TModalitaQuiz ModoQuiz,
+                           const DettaglioAllievo& dettaglio, AllieviGrid& GrAllievi);
+    // Marks the active student of this 4-character code deleted and deletes his personal files.
+    bool CancellaAllievo(const QString& CodDaCanc);
+    // Drops the deleted records when asked, then refreshes the safety copy "Allievi1.rec". On any
+    // failure "Allievi.rec" is left as it was.
+    bool SalvaModificheArchivio(bool EliminaCancellati);
+    // Makes sure the student's question archive opens: an unreadable one is deleted, a missing one
+    // built for the mode.
+    bool CheckAndMakeAllievo(const QString& CodiceAllievo, TModalitaQuiz ModoQuiz);
+    // A new question archive and an empty exam-sheet history for the code.
+    bool CreaArchivioAllievo(int NewAllievo, TModalitaQuiz ModoQuiz);
+
+    // --- The register's grid ----------------------------------------------------------------------
+    // Fills rows 1.. with the active students in file order; their number, -1 when the list cannot
+    // be read, 0 (grid untouched) when it is missing.
+    int CaricaAllieviInGriglia(AllieviGrid& GrAllievi);
+    // Columns 4..6 of the row from the student's exam-sheet history: sheets, average errors per
+    // sheet of the licence kind, judgement; "-", "-", "Non valutabile" without sheets (false).
+    bool LeggiMediaErrori(const QString& CodiceAllievo, int RowIndex, const QString& CatPatente, bool onlyLast15,
+                          AllieviGrid& GrAllievi);
+    // Columns 9 and 10 of the row from the student's question archive; false when it cannot be read.
+    bool LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, AllieviGrid& GrAllievi);
+    // Prints the students of the register's table (rows as the register shows them, columns as
+    // AllieviGrid's) under the school's name, in one document.
+    void PrintSituazione(const QAbstractItemModel& GrAllievi, QPrinter& printer);
+
+private:
+    static void WriteRecAllFromEdits(const QString& Codice, REC_ALL& Rec, DettaglioAllievo& dettaglio,
+                                     TInfoCustomAllievo& info);
+    bool RwInfoCustomAllievo(const QString& CodiceAllievo, TReadWrite Mode, TInfoCustomAllievo& info);
+    // Logs "TrkAllievi.<operazione>() > <passo> - Eccezione: <causa>" and shows the user's line
+    // with the technical line "TrkAllievi.<operazione>() - <passo> - <causa>".
+    static void segnalaErrore(const QString& operazione, const QString& passo, const QString& causa,
+                              const QString& messaggio);
+};
+
+extern TrkAllievi rkAllievi;

@@ -1,0 +1,104 @@
+#include "students/AllieviFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+QString senzaSpazi(QString text) {
+    text.remove(QLatin1Char(' '));
+    text.remove(QLatin1Char('\t'));
+    return text;
+}
+
+bool soloCifre(const QString& text) {
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FileAllievi::carica(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_errore = file.errorString();
+        return false;
+    }
+    if (file.size() > MaxSize) {
+        m_errore = QStringLiteral("il file è di %1 byte, troppi per un elenco allievi").arg(file.size());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_errore = file.errorString();
+        return false;
+    }
+    m_bytes = bytes;
+    m_errore.clear();
+    return true;
+}
+
+bool FileAllievi::salva(const QString& fileName) {
+    return scriviFile(fileName, m_bytes, &m_errore);
+}
+
+REC_ALL FileAllievi::record(int index) const {
+    return REC_ALL::fromBytes(m_bytes.constData() + static_cast<qsizetype>(index) * REC_ALL::Size);
+}
+
+void FileAllievi::setRecord(int index, const REC_ALL& rec) {
+    const qsizetype offset = static_cast<qsizetype>(index) * REC_ALL::Size;
+    if (index < count()) {
+        m_bytes.replace(offset, REC_ALL::Size, rec.toBytes());
+        return;
+    }
+    m_bytes.truncate(offset); // a partial last record gives way to the new one
+    m_bytes.append(rec.toBytes());
+}
+
+QByteArray FileAllievi::senzaCancellati() const {
+    QByteArray kept;
+    for (int i = 0; i < count(); ++i) {
+        if (!record(i).isCancellato())
+            kept += m_bytes.mid(static_cast<qsizetype>(i) * REC_ALL::Size, REC_ALL::Size);
+    }
+    return kept;
+}
+
+bool FileAllievi::scriviFile(const QString& fileName, const QByteArray& bytes, QString* errore) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *errore = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+EsitoRicercaAllievo REC_CercaAllievo(const QString& fileName, TipoRicercaAllievo tipo, const QString& testo) {
+    EsitoRicercaAllievo esito;
+    FileAllievi lista;
+    if (!lista.carica(fileName)) {
+        esito.stato = EsitoRicercaAllievo::Stato::ErroreAccesso;
+        esito.errore = lista.errore();
+        return esito;
+    }
+    QString cercato = senzaSpazi(testo);
+    if (tipo == TipoRicercaAllievo::PerCodice && soloCifre(cercato))
+        cercato = (QStringLiteral("0000") + cercato).right(4);
+    for (int i = 0; i < lista.count(); ++i) {
+        const REC_ALL rec = lista.record(i);
+        if (rec.isCancellato())
+            continue;
+        const QString campo = tipo == TipoRicercaAllievo::PerCodice ? rec.Codice : senzaSpazi(rec.Chiave);
+        if (campo == cercato) {
+            esito.stato = EsitoRicercaAllievo::Stato::Trovato;
+            esito.record = rec;
+            esito.posizione = i;
+            return esito;
+        }
+    }
+    return esito;
+}

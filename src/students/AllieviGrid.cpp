@@ -1,0 +1,224 @@
+#include "students/AllieviGrid.h"
+
+#include "core/Giudizio.h"
+#include "core/Log.h"
+#include "core/WaitCursor.h"
+#include "dataset/ClientDataSet.h"
+#include "settings/Opzioni.h"
+#include "students/Allievi.h"
+#include "students/AllieviFile.h"
+#include "students/InfoCustomRecord.h"
+#include "students/QuizFiles.h"
+#include "toolbox/ToolsText.h"
+
+#include <QFile>
+#include <QLocale>
+
+namespace {
+
+// Sheets averaged when the option of the results chart holds no usable number.
+constexpr int kSchedeMedia = 15;
+
+int codiceDi(const QString& codice) {
+    return qRound(TrkToolsText::Str2Real(codice));
+}
+
+int schedePerMedia() {
+    bool ok = false;
+    const int n = Opzioni.Param_EBase.GetParameter(QStringLiteral("PResultDomXpagGrph")).trimmed().toInt(&ok);
+    return ok && n > 0 ? n : kSchedeMedia;
+}
+
+QStringList rigaGriglia(int posizione, const REC_ALL& rec) {
+    QStringList riga(AllieviGrid::NumColonne);
+    const QString cognome = rec.Cognome.trimmed();
+    const QString nome = rec.Nome.trimmed();
+    const QString categoria = rec.CatPat.trimmed();
+    riga[AllieviGrid::ColRecord] = QString::number(posizione);
+    riga[AllieviGrid::ColCodice] = rec.Codice.trimmed();
+    riga[AllieviGrid::ColCognomeNome] = (cognome + QLatin1Char(' ') + nome).toUpper();
+    riga[AllieviGrid::ColChiave] = rec.Chiave.trimmed();
+    // "Qx" is an older spelling of the same category.
+    riga[AllieviGrid::ColCatPat] = categoria == QLatin1String("Qx") ? QStringLiteral("QM") : categoria;
+    riga[AllieviGrid::ColScadFr] = rec.ScadFr.trimmed();
+    riga[AllieviGrid::ColTelefono] = rec.Telefono.trimmed();
+    riga[AllieviGrid::ColDataN] = rec.DataN.trimmed();
+    riga[AllieviGrid::ColIndirizzo] = rec.Indirizzo.trimmed();
+    riga[AllieviGrid::ColNumCiv] = rec.NumCiv.trimmed();
+    riga[AllieviGrid::ColLocalita] = rec.Localita.trimmed();
+    riga[AllieviGrid::ColCap] = rec.Cap.trimmed();
+    riga[AllieviGrid::ColProv] = rec.Prov.trimmed();
+    riga[AllieviGrid::ColNote] = rec.Note.trimmed();
+    riga[AllieviGrid::ColCognome] = cognome.toUpper();
+    riga[AllieviGrid::ColNome] = nome.toUpper();
+    return riga;
+}
+
+} // namespace
+
+AllieviGrid::AllieviGrid(QObject* parent) : QAbstractTableModel(parent) {
+    SetRowCount(1);
+}
+
+void AllieviGrid::SetRowCount(int rows) {
+    const int target = qMax(rows, 1);
+    const int current = RowCount();
+    if (target > current) {
+        beginInsertRows({}, current - 1, target - 2);
+        while (m_rows.size() < target)
+            m_rows.append(QStringList(NumColonne));
+        endInsertRows();
+    } else if (target < current) {
+        beginRemoveRows({}, target - 1, current - 2);
+        m_rows.resize(target);
+        endRemoveRows();
+    }
+}
+
+QString AllieviGrid::Cell(int row, int col) const {
+    if (row < 0 || row >= RowCount() || col < 0 || col >= NumColonne)
+        return {};
+    return m_rows[row][col];
+}
+
+void AllieviGrid::SetCell(int row, int col, const QString& text) {
+    if (row < 0 || row >= RowCount() || col < 0 || col >= NumColonne || m_rows[row][col] == text)
+        return;
+    m_rows[row][col] = text;
+    if (row == 0)
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    else
+        emit dataChanged(index(row - 1, col), index(row - 1, col));
+}
+
+int AllieviGrid::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : RowCount() - 1;
+}
+
+int AllieviGrid::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : NumColonne;
+}
+
+QVariant AllieviGrid::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    return Cell(index.row() + 1, index.column());
+}
+
+QVariant AllieviGrid::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return Cell(0, section);
+}
+
+int TrkAllievi::CaricaAllieviInGriglia(AllieviGrid& GrAllievi) {
+    const QString nomeArchivio = GetFileArchivioStu(true);
+    if (nomeArchivio.isEmpty())
+        return 0;
+    WaitCursor attesa;
+    // Whatever happens next, no student of an earlier load stays on show.
+    GrAllievi.SetRowCount(1);
+    GrAllievi.SetRowCount(2);
+    FileAllievi lista;
+    if (!lista.carica(nomeArchivio)) {
+        segnalaErrore(QStringLiteral("CaricaAllieviInGriglia"),
+                      QStringLiteral("Errore: open file - NomeArchivioStu: ") + nomeArchivio, lista.errore(),
+                      QStringLiteral("Errore durante il caricamento della situazione allievi."));
+        return -1;
+    }
+    QList<QStringList> righe;
+    for (int i = 0; i < lista.count(); ++i) {
+        const REC_ALL rec = lista.record(i);
+        if (rec.codiceNumerico() >= 0 && rec.isAttivo())
+            righe.append(rigaGriglia(i, rec));
+    }
+    GrAllievi.SetRowCount(static_cast<int>(righe.size()) + 1);
+    for (int r = 0; r < righe.size(); ++r) {
+        for (int c = 0; c < AllieviGrid::NumColonne; ++c)
+            GrAllievi.SetCell(r + 1, c, righe[r][c]);
+    }
+    return static_cast<int>(righe.size());
+}
+
+bool TrkAllievi::LeggiMediaErrori(const QString& CodiceAllievo, int RowIndex, const QString& CatPatente,
+                                  bool onlyLast15, AllieviGrid& GrAllievi) {
+    const auto scrivi = [&](const QString& schede, const QString& media, const QString& giudizio) {
+        GrAllievi.SetCell(RowIndex, AllieviGrid::ColSchede, schede);
+        GrAllievi.SetCell(RowIndex, AllieviGrid::ColMedia, media);
+        GrAllievi.SetCell(RowIndex, AllieviGrid::ColGiudizio, giudizio);
+    };
+    const auto nonValutabile = [&] {
+        scrivi(QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("Non valutabile"));
+        return false;
+    };
+    const QString nomeStorico = GetNameArkStorico(codiceDi(CodiceAllievo));
+    // A student who never took a sheet may have no history at all: nothing to report.
+    if (!QFile::exists(nomeStorico))
+        return nonValutabile();
+    ClientDataSet storico;
+    if (!storico.LoadFromFile(nomeStorico)) {
+        segnalaErrore(QStringLiteral("LeggiMediaErrori"),
+                      QStringLiteral("Errore di apertura database storico schede - NomeFileDbStorico: ") + nomeStorico,
+                      storico.ErrorString(),
+                      QStringLiteral("Errore durante l'apertura del database storico schede esame."));
+        return nonValutabile();
+    }
+    if (storico.IsEmpty())
+        return nonValutabile();
+    if (!storico.FindField(QStringLiteral("ErrScheda")) || !storico.SetIndexFieldNames(QStringLiteral("DatScheda"))) {
+        segnalaErrore(QStringLiteral("LeggiMediaErrori"),
+                      QStringLiteral("Errore di lettura database storico schede - NomeFileDbStorico: ") + nomeStorico,
+                      storico.ErrorString(),
+                      QStringLiteral("Errore durante la lettura del database storico schede esame."));
+        return nonValutabile();
+    }
+
+    const int domande = GetNumDomXScheda(ModalitaDaCodice(CatPatente));
+    const int totale = storico.RecordCount();
+    const int prese = onlyLast15 ? qMin(schedePerMedia(), totale) : totale;
+    Field& errori = storico.FieldByName(QStringLiteral("ErrScheda"));
+    float somma = 0; // the results window sums in single precision too: both show the same average
+    storico.Last();
+    for (int i = 0; i < prese; ++i) {
+        somma += static_cast<float>(errori.AsInteger()) / static_cast<float>(domande);
+        storico.Prior();
+    }
+    const double ratio = static_cast<double>(somma) / prese;
+    scrivi(QString::number(totale), QLocale().toString(domande * ratio, 'f', 1), GetGiudizio(ratio, false));
+    return true;
+}
+
+bool TrkAllievi::LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, AllieviGrid& GrAllievi) {
+    const auto scrivi = [&](int testi, int audio) {
+        // The moped CIG quiz has no spoken comments at all.
+        const bool senzaAudio = GrAllievi.Cell(RowIndex, AllieviGrid::ColCatPat) == QLatin1String("CG");
+        GrAllievi.SetCell(RowIndex, AllieviGrid::ColLinguaTesti, QString::number(testi));
+        GrAllievi.SetCell(RowIndex, AllieviGrid::ColLinguaAudio, QString::number(senzaAudio ? LiNoAudio : audio));
+    };
+    const QString nomeArchivio = GetNameArkAllievo(codiceDi(CodiceAllievo));
+    ClientDataSet archivio;
+    if (!archivio.LoadFromFile(nomeArchivio)) {
+        WriteLog({}, 2,
+                 QStringLiteral(
+                     "TrkAllievi.LeggiSlLinguaggi() > Errore di apertura database allievo - NomeFileDbAllievo: ") +
+                     nomeArchivio + QStringLiteral(" - Eccezione: ") + archivio.ErrorString());
+        scrivi(liItaliano, liItaliano);
+        return false;
+    }
+    if (archivio.IsEmpty()) {
+        scrivi(liItaliano, liItaliano);
+        return false;
+    }
+    TInfoCustomAllievo info = InfoCustomIniziale(mqAuto);
+    if (!LeggiInfoCustom(archivio, info)) {
+        segnalaErrore(QStringLiteral("LeggiSlLinguaggi"),
+                      QStringLiteral("Errore di lettura database allievo - NomeFileDbAllievo: ") + nomeArchivio,
+                      QStringLiteral("manca il campo Data"),
+                      QStringLiteral("Errore durante la lettura del database dell'allievo ") + CodiceAllievo +
+                          QLatin1Char('.'));
+        scrivi(liItaliano, liItaliano);
+        return false;
+    }
+    scrivi(info.LinguaTxtDom, info.LinguaCommnt);
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/Vocabulary.h"
+
+class ClientDataSet;
+
+// A student's custom record lives in the text fields Data and Info of records nRec 1..7 of his
+// question archive. These read and write it on an open archive without touching the program-wide
+// state, so an archive other than the logged-in student's can be read or written safely.
+
+// What a read leaves where the archive says nothing: no sheets, the given mode, Italian text and
+// comments, volumes 80 and 2400, no login and no permit expiry yet.
+TInfoCustomAllievo InfoCustomIniziale(TModalitaQuiz modo);
+
+// Each item found replaces the one in `info`; a number that cannot be read gives its default.
+// False when the archive is not open or has no Data field.
+bool LeggiInfoCustom(ClientDataSet& archivio, TInfoCustomAllievo& info);
+// Posts the items into the records found; saving the file is the caller's business.
+bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info);

@@ -1,0 +1,129 @@
+#include "toolbox/InfoSistema.h"
+
+#include "core/Globals.h"
+#include "platform/Display.h"
+#include "platform/SystemFacts.h"
+#include "toolbox/TrkTools.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+const QString Unknown = QStringLiteral("?");
+
+QList<TInfoField> fields(std::initializer_list<std::pair<const char*, const char*>> rows) {
+    QList<TInfoField> list;
+    for (const auto& [name, label] : rows)
+        list.append({QLatin1String(name), QString::fromUtf8(label), Unknown});
+    return list;
+}
+
+constexpr double Mebi = 1024.0 * 1024.0;
+
+} // namespace
+
+TInfoSistema::TInfoSistema()
+    : Param_Info1(fields({{"Info_SysOp", "Sistema operativo:"},
+                          {"Info_SysUp", "Upgrade di sistema:"},
+                          {"Info_NomPc", "Nome del computer:"},
+                          {"Info_NomUs", "Nome utente Windows:"},
+                          {"Info_AccUs", "Account utente Windows:"},
+                          {"", ""},
+                          {"Info_IntCn", "Connessione a internet:"},
+                          {"Info_NetIp", "Indirizzo di rete IP:"},
+                          {"Info_WgrPc", "Gruppo di lavoro:"},
+                          {"Info_CpuPc", "CPU installata:"},
+                          {"Info_RamPc", "RAM disponibile:"},
+                          {"Info_AudPc", "Supporto audio:"}})),
+      Param_Info2(fields({{"Info_VerVt", "Versione Vantorigo:"},
+                          {"Info_MstDr", "Percorso master:"},
+                          {"Info_AllDr", "Percorso allievi:"},
+                          {"Info_ModOp", "Modo operativo:"},
+                          {"", ""},
+                          {"Info_DskSp", "Spazio su disco C:"},
+                          {"Info_VerIE", "Versione IExplorer:"},
+                          {"Info_VerFL", "Versione Flash player:"},
+                          {"Info_ScrDx", "Versione DirectX:"},
+                          {"Info_ScrSz", "Risoluzione video:"},
+                          {"Info_ScrVb", "Scheda video:"}})) {
+    for (QList<TInfoField>* list : {&Param_Info1, &Param_Info2})
+        for (TInfoField& field : *list)
+            if (field.name.isEmpty())
+                field.value.clear();
+}
+
+QString TInfoSistema::value(const QString& name) const {
+    for (const QList<TInfoField>* list : {&Param_Info1, &Param_Info2})
+        for (const TInfoField& field : *list)
+            if (field.name == name)
+                return field.value;
+    return {};
+}
+
+void TInfoSistema::setValue(const QString& name, const QString& value) {
+    for (QList<TInfoField>* list : {&Param_Info1, &Param_Info2})
+        for (TInfoField& field : *list)
+            if (field.name == name)
+                field.value = value;
+}
+
+void TInfoSistema::CaricaInfoSistema(const QString& versionText) {
+    platform::SystemFacts& facts = platform::systemFacts();
+    setValue(QStringLiteral("Info_SysOp"), facts.operatingSystem());
+    setValue(QStringLiteral("Info_SysUp"), QStringLiteral("Sp 0 - build ") + facts.systemBuild());
+    setValue(QStringLiteral("Info_NomPc"), rkTools.GetComputerNetName());
+    setValue(QStringLiteral("Info_NomUs"), facts.userName());
+    setValue(QStringLiteral("Info_AccUs"), rkTools.TipoAccount());
+    setValue(QStringLiteral("Info_IntCn"), TrkToolsText::BoolToAtt(rkTools.IsConnectedToInternet()));
+    setValue(QStringLiteral("Info_NetIp"), facts.ipAddress());
+    setValue(QStringLiteral("Info_WgrPc"), facts.workgroup());
+    setValue(QStringLiteral("Info_CpuPc"), TrkToolsFiles::CleanCPUname(facts.processorName()));
+    const qint64 memory = facts.freeVirtualMemory();
+    setValue(QStringLiteral("Info_RamPc"),
+             memory < 0 ? Unknown : QString::number(std::llround(double(memory) / Mebi)) + QStringLiteral(" MB"));
+    setValue(QStringLiteral("Info_AudPc"), TrkToolsText::BoolToAtt(rkTools.TestAudio()));
+
+    setValue(QStringLiteral("Info_VerVt"), versionText);
+    setValue(QStringLiteral("Info_MstDr"), PathMst);
+    setValue(QStringLiteral("Info_AllDr"), PathAll);
+    setValue(QStringLiteral("Info_ModOp"), enumName(OperateMode));
+    const qint64 freeDisk = rkTools.GetDiskFreeSpace(QStringLiteral("C"));
+    setValue(QStringLiteral("Info_DskSp"), freeDisk < 0 ? Unknown : gigabytesText(freeDisk));
+    // The program takes no browser component from the system.
+    setValue(QStringLiteral("Info_VerIE"), QStringLiteral("Non rilevata"));
+    setValue(QStringLiteral("Info_VerFL"), QStringLiteral("Disabilitato"));
+    setValue(QStringLiteral("Info_ScrDx"), rkTools.GetVersionDirectX());
+    const platform::DisplayMode mode = platform::display().currentMode();
+    setValue(
+        QStringLiteral("Info_ScrSz"),
+        QStringLiteral("%1x%2px %3bit %4Hz").arg(mode.width).arg(mode.height).arg(mode.depth).arg(facts.refreshRate()));
+    setValue(QStringLiteral("Info_ScrVb"), shortAdapterCaption(facts.displayAdapter()));
+}
+
+QString shortAdapterCaption(const QString& caption) {
+    QString text = caption;
+    const QString vendor = QStringLiteral("(Microsoft Corporation");
+    const qsizetype at = text.indexOf(vendor);
+    if (at >= 0)
+        text = text.left(at + 2) + QStringLiteral("s)");
+    const qsizetype padding = text.indexOf(QStringLiteral("     "));
+    if (padding >= 0)
+        text = text.left(padding).trimmed();
+    return text;
+}
+
+QString gigabytesText(qint64 bytes) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(double(bytes) / (Mebi * 1024.0), 'f', 2);
+    const QString decimal = locale.decimalPoint();
+    if (text.contains(decimal)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(decimal))
+            text.chop(decimal.size());
+    }
+    return text + QStringLiteral(" GB");
+}

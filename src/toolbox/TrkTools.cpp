@@ -1,0 +1,3 @@
+#include "toolbox/TrkTools.h"
+
+TrkTools rkTools;

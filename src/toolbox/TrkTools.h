@@ -1,0 +1,23 @@
+#pragma once
+
+#include "toolbox/ToolsDisplay.h"
+#include "toolbox/ToolsFiles.h"
+#include "toolbox/ToolsMedia.h"
+#include "toolbox/ToolsMessages.h"
+#include "toolbox/ToolsText.h"
+
+// The program's utility toolbox, one object for the whole run. Its routines are grouped by kind,
+// one base class each, so that every group lives in files of its own.
+// The parts hold no Qt objects at construction: the toolbox exists before the application object.
+class TrkTools : public TrkToolsMessages,
+                 public TrkToolsText,
+                 public TrkToolsFiles,
+                 public TrkToolsDisplay,
+                 public TrkToolsMedia {
+public:
+    TrkTools() = default;
+    TrkTools(const TrkTools&) = delete;
+    TrkTools& operator=(const TrkTools&) = delete;
+};
+
+extern TrkTools rkTools;
