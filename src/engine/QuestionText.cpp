@@ -14,19 +14,29 @@ const QColor WrongColor(97, 31, 31);
 
 } // namespace
 
-QList<TTextRun> questionTextRuns(const QString& text, const QString& figura, TModalitaQuiz mode) {
-    QString shown = text;
+QString SenzaRiferimentoFigura(QString testo, const QString& figura) {
     const QString reference = QStringLiteral(" (") + figura + QLatin1Char(')');
-    const qsizetype at = shown.indexOf(reference, 0, Qt::CaseInsensitive);
+    const qsizetype at = testo.indexOf(reference, 0, Qt::CaseInsensitive);
     if (at >= 0)
-        shown.remove(at, reference.size());
+        testo.remove(at, reference.size());
+    return testo;
+}
+
+TDomandaAffermazione SeparaDomandaAffermazione(const QString& testo) {
+    const qsizetype bar = testo.indexOf(QChar(0x00A6));
+    if (bar < 0)
+        return {QStringLiteral(" "), testo};
+    return {testo.left(bar), testo.mid(bar + 1)};
+}
+
+QList<TTextRun> questionTextRuns(const QString& text, const QString& figura, TModalitaQuiz mode) {
+    const QString shown = SenzaRiferimentoFigura(text, figura);
     if (mode != mqCig && mode != mqCapB)
         return {{shown, TextColor}};
-    // Without a bar the stem is empty and the whole text is the statement.
-    const qsizetype bar = shown.indexOf(QChar(0x00A6));
-    const QString stem = bar < 0 ? QString() : shown.left(bar).trimmed();
+    // Without a bar the stem is blank and the whole text is the statement.
+    const TDomandaAffermazione parts = SeparaDomandaAffermazione(shown);
     const QString separator = mode == mqCig ? QStringLiteral(" ") : QStringLiteral("\r\n");
-    return {{stem + separator, StemColor}, {shown.mid(bar + 1).trimmed(), TextColor}};
+    return {{parts.domanda.trimmed() + separator, StemColor}, {parts.affermazione.trimmed(), TextColor}};
 }
 
 TFormattedComment FormattaCommento(const QString& Text) {

@@ -15,6 +15,18 @@ struct TTextRun {
     bool operator==(const TTextRun&) const = default;
 };
 
+// The master's text without the figure reference " (<figura>)" it carries (case ignored).
+QString SenzaRiferimentoFigura(QString testo, const QString& figura);
+
+// A three-statement text split at its first broken bar "¦": the stem before it and the statement
+// after it. Without a bar the stem is a blank and the whole text is the statement.
+struct TDomandaAffermazione {
+    QString domanda;
+    QString affermazione;
+    bool operator==(const TDomandaAffermazione&) const = default;
+};
+TDomandaAffermazione SeparaDomandaAffermazione(const QString& testo);
+
 // The question text of `mode` without its figure reference " (<figura>)". The three-statement kinds
 // keep the stem and the statement, split at the broken bar, in two colours: on one line for the
 // moped kind, on two for CAP-B. Every other kind is one run.

@@ -103,9 +103,11 @@ public:
     // Reads (rwRead) or raises (rwWrite) the exam-sheet counter of the archive; rwWrite also appends
     // the history record of the sheet in ArrDomandeEsame (numDomande positions, TotErroriSk errors)
     // and saves archive and history, the archive first so that the counter it carries is never
-    // behind the history. Returns the counter, -1 on failure. `owner` names the exam window in the
-    // log lines ("TFNewSim", "TFSimCde" ...).
-    int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDomande, const QString& owner);
+    // behind the history. Returns the counter, -1 on failure. The prefixes name the exam window in
+    // the log lines and messages ("TFNewSim", "TFSimCde" ...): `prefissoConteggio` the first line
+    // and the counter's failure, `prefissoStorico` the history's failure and the last line.
+    int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDomande, const QString& prefissoConteggio,
+                         const QString& prefissoStorico);
 
     // A fresh archive on the master of `modo` and an empty history for a student, leaving the
     // session's master, archive and history as they are (the students list builds the files of

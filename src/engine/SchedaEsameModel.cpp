@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/TextTable.h"
 #include "dataset/ClientDataSet.h"
+#include "engine/QuestionText.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
 #include "engine/Scoring.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int PrimaNonSvolta = 999;
 constexpr qint64 GuardiaClickMs = 200; // repeated clicks and key repeats within this are dropped
-const QString Owner = QStringLiteral("TFormSchedaEsame");
 
 QString baseOption(const char* name) {
     return Opzioni.Param_EBase.GetParameter(QLatin1String(name));
@@ -27,19 +27,15 @@ QString dueCifre(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')).right(2);
 }
 
-// The master's text without the figure reference it carries in brackets.
-QString senzaRiferimentoFigura(QString testo, const QString& figura) {
-    const QString riferimento = QStringLiteral(" (") + figura + QLatin1Char(')');
-    const qsizetype at = testo.indexOf(riferimento, 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        testo.remove(at, riferimento.size());
-    return testo;
-}
-
 // The field holding the question text in the language the student reads.
 QString campoTesto() {
     const int lingua = int(InfoCustomAllievo.LinguaTxtDom);
-    return lingua == 0 ? QStringLiteral("Testo") : QStringLiteral("Lingua") + QString::number(lingua);
+    return lingua == 0 || lingua > 3 ? QStringLiteral("Testo") : QStringLiteral("Lingua") + QString::number(lingua);
+}
+
+// Technical message lines break where the log line has " - ".
+QString righeMessaggio(QString testo) {
+    return testo.replace(QStringLiteral(" - "), QStringLiteral("<br>"));
 }
 
 QString verdetto(int errori, bool perTempo) {
@@ -58,11 +54,12 @@ QString verdetto(int errori, bool perTempo) {
 
 } // namespace
 
-SchedaEsameModel::SchedaEsameModel(const TServiziEsame& servizi) : m_servizi(servizi) {}
+SchedaEsameModel::SchedaEsameModel(const TServiziEsame& servizi, TConfigScheda config)
+    : m_servizi(servizi), m_config(std::move(config)) {}
 
 void SchedaEsameModel::AvviaSchedaEsame() {
-    NumDomXSkd_Sim = qBound(1, GetNumDomXScheda(ModoQuiz), MaxDomande);
-    ShuffleArrCapitoliEsame(chapterSchemeFor(ModoQuiz), m_servizi.random);
+    NumDomXSkd_Sim = qBound(1, m_config.numDomande > 0 ? m_config.numDomande : GetNumDomXScheda(ModoQuiz), MaxDomande);
+    ShuffleArrCapitoliEsame(m_config.schema.value_or(chapterSchemeFor(ModoQuiz)), m_servizi.random);
     NumGroupsAsk = NumDomXSkd_Sim / NumSingleAsk;
     // Bookmarks belong to one sheet: a new sheet in the same window starts without them.
     m_DomBookFlag.fill(false);
@@ -80,11 +77,14 @@ void SchedaEsameModel::AvviaSchedaEsame() {
     NqSimEndTime = now.addSecs(qint64(minutiScheda()) * 60);
     FInitialTime = now;
     TempoScaduto = false;
+    m_terminata = false;
     m_countdownAttivo = true;
 }
 
-int SchedaEsameModel::minutiScheda() {
-    return StatoDebug == 2 ? 2 : GetMinutiEsame(ModoQuiz);
+int SchedaEsameModel::minutiScheda() const {
+    if (StatoDebug == 2)
+        return 2;
+    return m_config.minuti > 0 ? m_config.minuti : GetMinutiEsame(ModoQuiz);
 }
 
 QString SchedaEsameModel::testoCountdown() const {
@@ -97,6 +97,8 @@ QString SchedaEsameModel::testoCountdown() const {
 }
 
 QString SchedaEsameModel::tick() {
+    if (TempoScaduto)
+        return testoCountdown();
     const QString testo = testoCountdown();
     if (testo <= QLatin1String("00:10"))
         PlayBeep(8);
@@ -108,6 +110,9 @@ QString SchedaEsameModel::tick() {
 }
 
 int SchedaEsameModel::VisualizzaDomandaEsame(int NumDomanda) {
+    if (NumDomanda == PrimaNonSvolta && m_config.regola999 == TRegola999::DomandaDopoPasso)
+        NumDomanda =
+            DomandaDopoPasso(PrimaNonSvolta, IndiceDomSim, NumDomXSkd_Sim, m_servizi.session.ArrDomandeEsame());
     if (NumDomanda == PrimaNonSvolta) {
         for (int q = IndiceDomSim + 1; q <= NumDomXSkd_Sim && NumDomanda == PrimaNonSvolta; ++q)
             if (!risposta(q))
@@ -149,44 +154,67 @@ bool SchedaEsameModel::locateMaster(int idMaster) {
     return master.Active() && master.Locate(QStringLiteral("Id"), idMaster);
 }
 
+QString SchedaEsameModel::campoMaster(const QString& name) const {
+    const Field* field = m_servizi.session.CdsMaster().FindField(name);
+    return field ? field->AsString() : QString();
+}
+
 QString SchedaEsameModel::testoMaster() const {
-    ClientDataSet& master = m_servizi.session.CdsMaster();
-    const Field* field = master.FindField(campoTesto());
-    return field ? field->AsString() : master.FieldByName(QStringLiteral("Testo")).AsString();
+    const Field* field = m_servizi.session.CdsMaster().FindField(campoTesto());
+    return field ? field->AsString() : campoMaster(QStringLiteral("Testo"));
 }
 
 TDomandaMostrata SchedaEsameModel::LetturaDomandaDaDb() {
     TDomandaMostrata shown;
-    const int idMaster = m_servizi.session.ArrDomandeEsame()[IndiceDomSim].IdMaster;
+    const TDomandaEsame& domanda = m_servizi.session.ArrDomandeEsame()[IndiceDomSim];
+    const QString identificativo =
+        QStringLiteral("IdDomanda (ArrDomandeEsame[IndiceDomSim].IdMaster): ") + QString::number(domanda.IdMaster);
+    const TPrefissiScheda& prefissi = m_config.prefissi;
     shown.inArchivio = locateArchivio(IndiceDomSim);
     if (!shown.inArchivio) {
-        WriteLog(QString(), 1,
-                 Owner +
-                     QStringLiteral(".LetturaDomandaDaDb > Errore Simulazione esame: mancato locate in CdsAllievo! - "
-                                    "IdDomanda (ArrDomandeEsame[IndiceDomSim].IdMaster): ") +
-                     QString::number(idMaster));
-        if (StatoDebug == 2)
-            rkTools.vTShowMessage(nullptr,
-                                  {QStringLiteral("Archivio allievo: problemi di locazione dell'indice della domanda."),
-                                   Owner +
-                                       QStringLiteral(".LetturaDomandaDaDb<br>Simulazione esame: mancato "
-                                                      "locate in CdsAllievo<br>TipoSequenza: ") +
-                                       enumName(TipoSequenza)});
+        WriteLog(
+            QString(), 1,
+            prefissi.lettura +
+                QStringLiteral(".LetturaDomandaDaDb > Errore Simulazione esame: mancato locate in CdsAllievo! - ") +
+                identificativo);
+        if (StatoDebug == 2) {
+            ClientDataSet* archive = m_servizi.session.CdsAllievo();
+            const QString attuale =
+                archive && archive->Active() ? archive->FieldByName(QStringLiteral("IdMaster")).AsString() : QString();
+            rkTools.vTShowMessage(
+                nullptr, {QStringLiteral("Archivio allievo: problemi di locazione dell'indice della domanda."),
+                          righeMessaggio(prefissi.letturaMessaggio +
+                                         QStringLiteral(".LetturaDomandaDaDb - Simulazione esame: mancato locate in "
+                                                        "CdsAllievo - TipoSequenza: ") +
+                                         enumName(TipoSequenza) + QStringLiteral(" - ") + identificativo +
+                                         QStringLiteral(" - nRec (ArrDomandeEsame[IndiceDomSim].nRecAl): ") +
+                                         QString::number(domanda.nRecAl) +
+                                         QStringLiteral(" - Posizione disallineata attuale > CdsAllievo.IdMaster: ") +
+                                         attuale)});
+        }
         return shown;
     }
-    shown.inMaster = locateMaster(idMaster);
+    shown.inMaster = locateMaster(domanda.IdMaster);
     if (!shown.inMaster) {
         if (StatoDebug == 2)
             rkTools.vTShowMessage(
-                nullptr, {QStringLiteral("Problemi di locazione dell'indice della domanda sul database Master."),
-                          Owner +
-                              QStringLiteral(".LetturaDomandaDaDb<br>Simulazione esame: mancato "
-                                             "locate in CdsMaster<br>TipoSequenza: ") +
-                              enumName(TipoSequenza)});
+                nullptr,
+                {QStringLiteral("Problemi di locazione dell'indice della domanda sul database Master."),
+                 righeMessaggio(prefissi.lettura +
+                                QStringLiteral(".LetturaDomandaDaDb - Simulazione esame: mancato locate in CdsMaster - "
+                                               "TipoSequenza: ") +
+                                enumName(TipoSequenza) + QStringLiteral(" - ") + identificativo +
+                                QStringLiteral(" - CdsAllievo.IdMaster: ") +
+                                m_servizi.session.CdsAllievo()->FieldByName(QStringLiteral("IdMaster")).AsString() +
+                                QStringLiteral(" - Posizione disallineata attuale > CdsMaster.Id: ") +
+                                campoMaster(QStringLiteral("Id")))});
         return shown;
     }
-    shown.figura = m_servizi.session.CdsMaster().FieldByName(QStringLiteral("Figura")).AsString().trimmed();
-    shown.testo = senzaRiferimentoFigura(testoMaster(), shown.figura);
+    shown.figura = campoMaster(QStringLiteral("Figura")).trimmed();
+    shown.testo = SenzaRiferimentoFigura(testoMaster(), shown.figura);
+    shown.testoItaliano = SenzaRiferimentoFigura(campoMaster(QStringLiteral("Testo")), shown.figura);
+    if (InfoCustomAllievo.LinguaTxtDom != liItaliano && campoTesto() != QLatin1String("Testo"))
+        shown.traduzione = SenzaRiferimentoFigura(campoMaster(campoTesto()), shown.figura);
     return shown;
 }
 
@@ -221,14 +249,15 @@ QString SchedaEsameModel::svoltaAutomatica(bool soloGiuste) {
     return svoltaGiusta();
 }
 
-bool SchedaEsameModel::BtVeroFalsoClick(const QString& nuovaSvolta, bool automatica) {
+TEsitoRisposta SchedaEsameModel::BtVeroFalsoClick(const QString& nuovaSvolta, bool automatica) {
     const qint64 adesso = platform::clock().tickCount();
-    if (!automatica && m_ultimoClick >= 0 && adesso - m_ultimoClick < GuardiaClickMs)
-        return false;
+    if (m_config.guardiaClick && !automatica && m_ultimoClick >= 0 && adesso - m_ultimoClick < GuardiaClickMs)
+        return TEsitoRisposta::Scartata;
     m_ultimoClick = adesso;
 
     m_servizi.session.ArrDomandeEsame()[IndiceDomSim].Svolta = nuovaSvolta;
-    scriviRisposta(nuovaSvolta);
+    if (!scriviRisposta(nuovaSvolta) && m_config.fermaSuIncongruenza)
+        return TEsitoRisposta::Incongruente;
     TotaleSimSvolte = ContaSimEsame();
     if (baseOption("PAutoAvanzaAllaRisposta") == QLatin1String("Abilitato"))
         VisualizzaDomandaEsame(PrimaNonSvolta);
@@ -239,40 +268,54 @@ bool SchedaEsameModel::BtVeroFalsoClick(const QString& nuovaSvolta, bool automat
     } else {
         SchedaSimEsameCompletata = false;
     }
-    return true;
+    return TEsitoRisposta::Registrata;
 }
 
 // The answer reaches the archive record at once; a record that does not match the master keeps
-// the answer in the sheet only.
+// the answer in the sheet only. False on a mismatch (a failure to store is reported here and is
+// not one: the student goes on).
 bool SchedaEsameModel::scriviRisposta(const QString& svoltaData) {
     const int idMaster = m_servizi.session.ArrDomandeEsame()[IndiceDomSim].IdMaster;
-    if (!locateArchivio(IndiceDomSim) || !locateMaster(idMaster))
+    const bool trovata = locateArchivio(IndiceDomSim) && locateMaster(idMaster);
+    ClientDataSet* archivio = m_servizi.session.CdsAllievo();
+    if (!archivio || !archivio->Active())
         return false;
-    ClientDataSet& archive = *m_servizi.session.CdsAllievo();
+    ClientDataSet& archive = *archivio;
     ClientDataSet& master = m_servizi.session.CdsMaster();
-    const bool corretta = master.FieldByName(QStringLiteral("Risposta")).AsBoolean();
+    auto campo = [](ClientDataSet& dataSet, const QString& name) {
+        const Field* field = dataSet.Active() ? dataSet.FindField(name) : nullptr;
+        return field ? field->AsString() : QString();
+    };
+    const bool corretta = master.Active() && master.FieldByName(QStringLiteral("Risposta")).AsBoolean();
     const bool giusta =
         (svoltaData == QLatin1String("V") && corretta) || (svoltaData == QLatin1String("F") && !corretta);
-    auto pair = [&](const QString& name) {
-        return QStringLiteral("CdsMaster.") + name + QStringLiteral(": ") + master.FieldByName(name).AsString() +
-               QStringLiteral(" | CdsAllievo.") + name + QStringLiteral(": ") + archive.FieldByName(name).AsString();
-    };
-    const bool coincide = archive.FieldByName(QStringLiteral("Risposta")).AsBoolean() == corretta &&
-                          archive.FieldByName(QStringLiteral("Blocco")).AsString() ==
-                              master.FieldByName(QStringLiteral("Blocco")).AsString() &&
-                          archive.FieldByName(QStringLiteral("Domanda")).AsString().toInt() ==
-                              master.FieldByName(QStringLiteral("Domanda")).AsString().toInt() &&
-                          master.FieldByName(QStringLiteral("Id")).AsInteger() == idMaster;
+    const bool coincide =
+        trovata && archive.FieldByName(QStringLiteral("Risposta")).AsBoolean() == corretta &&
+        campo(archive, QStringLiteral("Blocco")) == campo(master, QStringLiteral("Blocco")) &&
+        campo(archive, QStringLiteral("Domanda")).toInt() == campo(master, QStringLiteral("Domanda")).toInt() &&
+        campo(master, QStringLiteral("Id")).toInt() == idMaster;
     if (!coincide) {
+        auto pair = [&](const QString& inMaster, const QString& inArchive) {
+            return QStringLiteral(" - CdsMaster.") + inMaster + QStringLiteral(": ") + campo(master, inMaster) +
+                   QStringLiteral(" | CdsAllievo.") + inArchive + QStringLiteral(": ") + campo(archive, inArchive);
+        };
         const QString details = QStringLiteral("TipoSequenza: ") + enumName(TipoSequenza) +
                                 QStringLiteral(" | ArrDomandeEsame[%1].IdMaster: %2").arg(IndiceDomSim).arg(idMaster) +
-                                QStringLiteral(" - ") + pair(QStringLiteral("Blocco")) + QStringLiteral(" - ") +
-                                pair(QStringLiteral("Domanda")) + QStringLiteral(" - ") +
-                                pair(QStringLiteral("Risposta")) + QStringLiteral(" - ") +
-                                pair(QStringLiteral("Indice"));
-        WriteLog(QString(), 3,
-                 Owner + QStringLiteral(".BtVeroFalsoClick() > Simulazione esame: incongruenza id Master/Allievo - ") +
-                     details);
+                                pair(QStringLiteral("Id"), QStringLiteral("IdMaster")) +
+                                pair(QStringLiteral("Blocco"), QStringLiteral("Blocco")) +
+                                pair(QStringLiteral("Domanda"), QStringLiteral("Domanda")) +
+                                pair(QStringLiteral("Risposta"), QStringLiteral("Risposta")) +
+                                pair(QStringLiteral("Indice"), QStringLiteral("Indice"));
+        const QString testo =
+            QStringLiteral(".BtVeroFalsoClick() > Simulazione esame: incongruenza id Master/Allievo - ");
+        WriteLog(QString(), 3, m_config.prefissi.risposta + testo + details);
+        if (m_config.fermaSuIncongruenza && StatoDebug == 2)
+            rkTools.vTShowMessage(
+                nullptr, {QStringLiteral("Problemi di corrispondenza indici master/allievo."),
+                          righeMessaggio(m_config.prefissi.rispostaMessaggio +
+                                         QStringLiteral(".BtVeroFalsoClick() - Simulazione esame: incongruenza id "
+                                                        "Master/Allievo - ") +
+                                         details)});
         return false;
     }
     const QDateTime now = platform::clock().now();
@@ -286,14 +329,15 @@ bool SchedaEsameModel::scriviRisposta(const QString& svoltaData) {
         const QString error = archive.ErrorString();
         archive.Cancel();
         WriteLog(QString(), 2,
-                 Owner +
+                 m_config.prefissi.risposta +
                      QStringLiteral(".BtVeroFalsoClick() > Errore di archiviazione risposta data - InputRisposta: ") +
                      TrueFalse(giusta) + QStringLiteral(" - Eccezione: ") + error);
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante l'archiviazione della risposta."),
-                                        Owner + QStringLiteral(".BtVeroFalsoClick() -  InputRisposta: ") +
-                                            TrueFalse(giusta) + QStringLiteral(" - ") + error});
+        rkTools.vTShowMessage(nullptr,
+                              {QStringLiteral("È avvenuto un errore durante l'archiviazione della risposta."),
+                               m_config.prefissi.risposta + QStringLiteral(".BtVeroFalsoClick() -  InputRisposta: ") +
+                                   TrueFalse(giusta) + QStringLiteral(" - ") + error});
     }
-    return ok;
+    return true;
 }
 
 int SchedaEsameModel::ContaSimEsame() const {
@@ -305,7 +349,6 @@ int SchedaEsameModel::ContaSimEsame() const {
 
 QList<TRigaRiepilogo> SchedaEsameModel::CaricaRiepilogo() {
     QList<TRigaRiepilogo> rows;
-    ClientDataSet& master = m_servizi.session.CdsMaster();
     for (int q = 1; q <= NumDomXSkd_Sim; ++q) {
         TRigaRiepilogo row;
         row.numero = q;
@@ -313,7 +356,8 @@ QList<TRigaRiepilogo> SchedaEsameModel::CaricaRiepilogo() {
         row.segnalibro = segnalibro(q);
         if (locateMaster(m_servizi.session.ArrDomandeEsame()[q].IdMaster)) {
             row.testo = testoMaster();
-            row.figura = master.FieldByName(QStringLiteral("Figura")).AsString().trimmed();
+            row.testoItaliano = campoMaster(QStringLiteral("Testo"));
+            row.figura = campoMaster(QStringLiteral("Figura")).trimmed();
         }
         rows.append(row);
     }
@@ -335,6 +379,10 @@ bool SchedaEsameModel::segnalibro(int domanda) const {
 }
 
 TEsitoScheda SchedaEsameModel::TerminaSchedaEsame(bool PerTempo) {
+    // Marked first: a time-out arriving while the end is under way finds the sheet ended.
+    if (m_terminata)
+        return m_esito;
+    m_terminata = true;
     m_countdownAttivo = false;
     ++SkdfFromShowAut;
     // StoreSchedaEsame saves the archive again after raising the counter, so the answers, the
@@ -345,11 +393,20 @@ TEsitoScheda SchedaEsameModel::TerminaSchedaEsame(bool PerTempo) {
     esito.errori = m_servizi.scoring.TotaleErroriSkeda;
     esito.numScheda = StoreSchedaEsame(rwWrite, esito.errori);
     esito.esito = verdetto(esito.errori, PerTempo);
+    m_esito = esito;
     return esito;
 }
 
 int SchedaEsameModel::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk) {
-    return m_servizi.session.StoreSchedaEsame(Mode, TotErroriSk, NumDomXSkd_Sim, Owner);
+    return m_servizi.session.StoreSchedaEsame(Mode, TotErroriSk, NumDomXSkd_Sim, m_config.prefissi.conteggio,
+                                              m_config.prefissi.storico);
+}
+
+bool SchedaEsameModel::proseguiAutomatica(int numScheda) const {
+    const int cap = m_config.capAutomatica == TConfigScheda::CapNumDomande ? NumDomXSkd_Sim
+                    : m_config.capAutomatica > 0                           ? m_config.capAutomatica
+                                                                           : GetNumMaxFSchede(ModoQuiz);
+    return numScheda >= 0 && numScheda < cap;
 }
 
 void SchedaEsameModel::PreparaCorrezione() {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class ExamScoring;
 class QuizSession;
@@ -22,18 +23,54 @@ struct TServiziEsame {
     RandomSource& random;
 };
 
+// The class names an exam window writes in front of its log lines and messages. The older
+// windows mix names, so each text has its own.
+struct TPrefissiScheda {
+    QString conteggio;         // StoreSchedaEsame's first line and its counter failure
+    QString storico;           // StoreSchedaEsame's history failure and last line
+    QString risposta;          // the answer's mismatch log line and its storing failure
+    QString rispostaMessaggio; // the mismatch message
+    QString lettura;           // LetturaDomandaDaDb's lines
+    QString letturaMessaggio;  // its message when the archive lacks the question
+
+    static TPrefissiScheda tutti(const QString& classe) { return {classe, classe, classe, classe, classe, classe}; }
+};
+
+// Which question the 999 step (the first unanswered one) leads to.
+enum class TRegola999 {
+    DopoCorrente,    // the first open one after the current question, else from the start
+    DomandaDopoPasso // the first open one from the current question on, else from the start (older windows)
+};
+
+// How one exam window runs its sheets. Zero sizes come from the quiz mode's table.
+struct TConfigScheda {
+    static constexpr int CapNumDomande = -1; // auto-fill cap: the sheet's number of questions
+
+    int numDomande = 0;
+    int minuti = 0;
+    int capAutomatica = CapNumDomande;   // 0: the mode's most sheets
+    std::optional<ChapterScheme> schema; // empty: the quiz mode's own
+    TPrefissiScheda prefissi = TPrefissiScheda::tutti(QStringLiteral("TFormSchedaEsame"));
+    TRegola999 regola999 = TRegola999::DopoCorrente;
+    bool guardiaClick = true;         // person's clicks within 200 ms of the last one are dropped
+    bool fermaSuIncongruenza = false; // a master/archive mismatch stops the answer where it is
+};
+
 // A question as the sheet shows it.
 struct TDomandaMostrata {
     bool inArchivio = false; // the archive has the question (else the number turns red)
     bool inMaster = false;   // the master has it (else the number turns purple)
-    QString testo;
+    QString testo;           // in the student's text language
+    QString testoItaliano;
+    QString traduzione; // the student's language when it is not Italian, else empty
     QString figura;
 };
 
 // One row of the summary page.
 struct TRigaRiepilogo {
     int numero = 0;
-    QString testo;
+    QString testo; // in the student's text language
+    QString testoItaliano;
     QString figura; // empty: no figure
     QString svolta; // "V", "F" or empty
     bool segnalibro = false;
@@ -46,34 +83,44 @@ struct TEsitoScheda {
     int numScheda = -1; // the sheet counter after the sheet, -1 when it could not be stored
 };
 
-// The timed sheet of the newer exam layout without its window: countdown, answers stored as they
-// are given, groups of ten, bookmarks, the summary and the end of the sheet. The sheet itself is
-// the session's ArrDomandeEsame; the current question is IndiceDomSim.
+// What became of an answer.
+enum class TEsitoRisposta {
+    Registrata,  // in the sheet and, when master and archive agree, in the archive
+    Scartata,    // a person's click within the guard time: nothing changed
+    Incongruente // master and archive disagree: kept in the sheet only, nothing counted or moved
+};
+
+// A timed exam sheet without its window: countdown, answers stored as they are given, groups of
+// ten, bookmarks, the summary and the end of the sheet. The sheet itself is the session's
+// ArrDomandeEsame; the current question is IndiceDomSim.
 class SchedaEsameModel {
 public:
     static constexpr int NumSingleAsk = 10;    // questions per group
     static constexpr int PassoRiepilogo = 195; // one summary row and its margin, in pixels
     static constexpr int MaxDomande = 70;
 
-    explicit SchedaEsameModel(const TServiziEsame& servizi);
+    explicit SchedaEsameModel(const TServiziEsame& servizi, TConfigScheda config = {});
 
-    // Shuffles the mode's chapters, composes a new sheet, clears answers and bookmarks, shows
-    // question 1 and starts the countdown.
+    const TConfigScheda& config() const { return m_config; }
+
+    // Shuffles the chapters, composes a new sheet, clears answers and bookmarks, shows question 1
+    // and starts the countdown.
     void AvviaSchedaEsame();
 
     // --- Countdown ------------------------------------------------------------------------------------
-    // Minutes of a sheet: 2 in debug state 2, else the mode's exam time.
-    static int minutiScheda();
+    // Minutes of a sheet: 2 in debug state 2, else the window's or the mode's exam time.
+    int minutiScheda() const;
     // "mm:ss" of the time left; "00:00" once the time is out.
     QString testoCountdown() const;
     // One second of the countdown: the text to show; sounds the cue through the last ten seconds and
-    // sets TempoScaduto when the text reaches "00:00".
+    // sets TempoScaduto when the text reaches "00:00", however late the tick comes. Once the time is
+    // out further ticks change nothing.
     QString tick();
     bool countdownAttivo() const { return m_countdownAttivo; }
 
     // --- Questions and groups -------------------------------------------------------------------------
-    // Moves to question NumDomanda (999: the first unanswered after the current one, else from the
-    // start) within 1..N and returns it.
+    // Moves to question NumDomanda (999: the first unanswered one by the window's rule) within 1..N
+    // and returns it.
     int VisualizzaDomandaEsame(int NumDomanda);
     QString svolta(int domanda) const;
     bool risposta(int domanda) const { return !svolta(domanda).isEmpty(); }
@@ -93,17 +140,17 @@ public:
     // The right answer of the current question ("V" or "F"; empty when the master lacks it).
     QString svoltaGiusta();
     // Records the answer ("V", "F" or empty) of the current question in the sheet and the archive,
-    // then moves on when auto-advance is on. False when a person's click came within the guard time
-    // of the previous one and was dropped; the automatic filling is not held back.
-    bool BtVeroFalsoClick(const QString& nuovaSvolta, bool automatica = false);
+    // then moves on when auto-advance is on. Person's clicks within the guard time of the previous
+    // one are dropped when the window guards them; the automatic filling is never held back.
+    TEsitoRisposta BtVeroFalsoClick(const QString& nuovaSvolta, bool automatica = false);
     // Debug: the answer the automatic filling gives, mostly the right one.
     QString svoltaAutomatica(bool soloGiuste);
     int ContaSimEsame() const;
 
     // --- Summary and bookmarks ------------------------------------------------------------------------
     QList<TRigaRiepilogo> CaricaRiepilogo();
-    // "TERMINA ESAME" is allowed: the sheet is complete, or no answer is given yet, or the option
-    // that blocks incomplete sheets is off.
+    // The sheet may be closed: it is complete, or no answer is given yet, or the option that blocks
+    // incomplete sheets is not "Abilitato".
     bool terminaAbilitato() const;
     void SetDomBookFlag(int AIndice, bool AValue);
     bool segnalibro(int domanda) const;
@@ -116,10 +163,15 @@ public:
     }
 
     // --- End of the sheet -----------------------------------------------------------------------------
-    // Stops the countdown, saves the archive, scores the sheet and appends it to the history.
+    // Stops the countdown, saves the archive, scores the sheet and appends it to the history. A sheet
+    // is ended once: a second call returns the first outcome and stores nothing.
     TEsitoScheda TerminaSchedaEsame(bool PerTempo);
+    bool schedaTerminata() const { return m_terminata; }
     // Reads or raises the sheet counter; rwWrite also appends the sheet to the history.
     int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk);
+    // The automatic filling goes on to another sheet after one stored as sheet `numScheda`: only
+    // while the counter was stored and is below the window's cap.
+    bool proseguiAutomatica(int numScheda) const;
     // The error review of the quiz form starts before its first wrong answer.
     void PreparaCorrezione();
     // Another sheet can still be drawn (outside the stick edition always).
@@ -131,7 +183,7 @@ public:
     int TotaleSimSvolte = 0;
     bool SchedaSimEsameCompletata = false;
     bool TempoScaduto = false;
-    int SkdfFromShowAut = 0; // sheets ended since the program started
+    int SkdfFromShowAut = 0; // sheets ended (the windows decide since when)
     QDateTime NqSimEndTime;
     QDateTime FInitialTime;
 
@@ -140,9 +192,13 @@ private:
     bool locateArchivio(int domanda);
     bool locateMaster(int idMaster);
     QString testoMaster() const;
+    QString campoMaster(const QString& name) const;
 
     TServiziEsame m_servizi;
+    TConfigScheda m_config;
     std::array<bool, MaxDomande + 1> m_DomBookFlag{};
     bool m_countdownAttivo = false;
+    bool m_terminata = false;
+    TEsitoScheda m_esito;
     qint64 m_ultimoClick = -1; // tick of the last accepted answer click
 };

@@ -143,9 +143,11 @@ int QuizSession::raiseOrReadCounter(TReadWrite Mode, const QString& owner) {
     return result;
 }
 
-int QuizSession::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDomande, const QString& owner) {
-    logStatus(owner + QStringLiteral(".StoreSchedaEsame() - Begin accesso allo storico schede..."));
-    int result = raiseOrReadCounter(Mode, owner);
+int QuizSession::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDomande, const QString& prefissoConteggio,
+                                  const QString& prefissoStorico) {
+    const QString& owner = prefissoStorico;
+    logStatus(prefissoConteggio + QStringLiteral(".StoreSchedaEsame() - Begin accesso allo storico schede..."));
+    int result = raiseOrReadCounter(Mode, prefissoConteggio);
     if (Mode == rwWrite) {
         const int numScheda = qMax(result, 0);
         // The raised counter reaches the disk before the history record that carries it, so an

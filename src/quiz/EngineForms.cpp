@@ -23,6 +23,16 @@ QWidget* finestraEsameDiProgramma(TFinestraEsame finestra) {
     return nullptr;
 }
 
+QList<QWidget*> finestreEsameDiProgramma() {
+    QList<QWidget*> windows;
+    for (const TFinestraEsame finestra :
+         {TFinestraEsame::FormSchedaEsame, TFinestraEsame::FNewSim, TFinestraEsame::FormCigSim, TFinestraEsame::FSimCde,
+          TFinestraEsame::FSimCqc, TFinestraEsame::FormSimCap, TFinestraEsame::FSimRev})
+        if (QWidget* window = finestraEsameDiProgramma(finestra))
+            windows << window;
+    return windows;
+}
+
 void registerEngineForms() {
     FormsRegistry& forms = formsRegistry();
     forms.setFactory(LongLivedForm::SimVr, [] {

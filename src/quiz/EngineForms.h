@@ -9,3 +9,5 @@ void registerEngineForms();
 
 // The top-level exam window whose object name is NomeFinestraEsame(finestra), null when none.
 QWidget* finestraEsameDiProgramma(TFinestraEsame finestra);
+// Every exam window the program has made.
+QList<QWidget*> finestreEsameDiProgramma();

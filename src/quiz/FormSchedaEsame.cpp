@@ -3,22 +3,20 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/TextTable.h"
+#include "engine/ExamResultDialog.h"
 #include "engine/QuizSession.h"
 #include "engine/Scoring.h"
-#include "platform/PathMap.h"
 #include "quiz/SchedaEsameLook.h"
 #include "settings/Opzioni.h"
 #include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
 #include "shell/FrmDebug.h"
 #include "toolbox/TrkTools.h"
-#include "widgets/MessageDialog.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,16 +30,12 @@
 TFormSchedaEsame* FormSchedaEsame = nullptr;
 
 using schedaesame::bottone;
-using schedaesame::caricaFigura;
 using schedaesame::stileBottone;
 using schedaesame::svuota;
 
 namespace {
 
 const QString Owner = QStringLiteral("TFormSchedaEsame");
-
-// Results of the result dialog's buttons.
-enum RisultatoDialogo { DlgCorrezione = 1, DlgUscita = 2, DlgNuova = 4, DlgRisultati = 5 };
 
 // The sheet's own palette.
 const QString ColoreCorrente = QStringLiteral("#f2b632"); // current question
@@ -90,6 +84,12 @@ int TFormSchedaEsame::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk) {
 void TFormSchedaEsame::SetDomBookFlag(int AIndice, bool AValue) {
     if (m_model)
         m_model->SetDomBookFlag(AIndice, AValue);
+}
+
+void TFormSchedaEsame::fermaRispostaAutomatica() {
+    AutoReplySkEs = false;
+    m_autoReply->stop();
+    m_lbAutoReplyNum->hide();
 }
 
 void TFormSchedaEsame::AutoReplySkEsame() {
@@ -247,29 +247,11 @@ void TFormSchedaEsame::aggiornaNavigatore() {
 }
 
 void TFormSchedaEsame::DisplayFigSim(const QString& Figura) {
-    bool numero = false;
-    const int figura = Figura.trimmed().toInt(&numero);
-    JPGfigura->clear();
-    if (!numero || figura == 0)
-        return;
-    const QString name = Figura.trimmed() + QStringLiteral(".JPG");
-    const QString file = platform::PathMap::resolveFile(PathSgn, name);
-    if (QFileInfo(file).isFile()) {
-        const QImage image = caricaFigura(file, {FigMaxWidth, FigMaxHeight});
-        if (!image.isNull()) {
-            JPGfigura->setPixmap(QPixmap::fromImage(image));
-            return;
-        }
-    }
-    const QString quoted = QLatin1Char('"') + PathSgn + name + QLatin1Char('"');
-    WriteLog(QString(), 2,
-             Owner + QStringLiteral(".DisplayFigSim() > Errore di visualizzazione figure - if file NomeFileFigura: ") +
-                 quoted + QStringLiteral(" non esiste."));
-    // The option suppresses the notice when it is on, as it does everywhere else.
-    if (Opzioni.Param_EBase.GetParameter(QStringLiteral("PIgnoraFileExistFile")) != QLatin1String("Abilitata"))
-        rkTools.vTShowMessage(
-            nullptr, {QStringLiteral("Attenzione il file della figura ") + quoted + QStringLiteral(" non esiste."),
-                      Owner + QStringLiteral(".DisplayFigSim() - NomeFigura: \"") + Figura + QLatin1Char('"')});
+    const QImage image = schedaesame::figuraEsame(Figura, {FigMaxWidth, FigMaxHeight}, Owner);
+    if (image.isNull())
+        JPGfigura->clear();
+    else
+        JPGfigura->setPixmap(QPixmap::fromImage(image));
 }
 
 void TFormSchedaEsame::rispondi(const QString& svolta) {
@@ -321,8 +303,10 @@ void TFormSchedaEsame::TerminaSchedaEsame(bool PerTempo) {
     TimerSim->stop();
     if (riepilogoAperto())
         BtModificaClick();
+    if (m_model->schedaTerminata())
+        return;
     const TEsitoScheda esito = m_model->TerminaSchedaEsame(PerTempo);
-    if (AutoReplySkEs && esito.numScheda >= 0 && esito.numScheda < m_model->NumDomXSkd_Sim) {
+    if (AutoReplySkEs && m_model->proseguiAutomatica(esito.numScheda)) {
         AvviaSchedaEsame();
         AutoReplySkEsame();
         return;
@@ -333,48 +317,30 @@ void TFormSchedaEsame::TerminaSchedaEsame(bool PerTempo) {
 }
 
 int TFormSchedaEsame::ComputaErrori(int NumErrori, const QString& Esito) {
-    for (;;) {
-        fermaAudio();
-        const QString body =
-            QStringLiteral("<FONT size=\"1\"><hr><br></FONT><FONT size=\"11\"><P align=\"center\"><b>") + Esito +
-            QStringLiteral("</b><br>") + tableText(Txt::PremereCorrezione, IdLingua) + QStringLiteral(", <br>") +
-            tableText(Txt::NuovaRisultatiUscita, IdLingua) + QStringLiteral(" </P></FONT>");
-        QList<MessageButton> buttons;
-        if (NumErrori > 0)
-            buttons.append({tableText(Txt::Correzione, IdLingua), DlgCorrezione});
-        if (m_model->nuovaSchedaPossibile())
-            buttons.append({tableText(Txt::Nuova, IdLingua), DlgNuova});
-        buttons.append({tableText(Txt::Risultati, IdLingua), DlgRisultati});
-        buttons.append({tableText(Txt::Uscita, IdLingua), DlgUscita});
-        MessageDialog box(this, tableText(Txt::SimulazioneQuizFacSimile, IdLingua), body, Qt::AlignCenter, buttons);
-        box.setObjectName(QStringLiteral("DialogoEsito"));
-        box.centreOver(this);
-        const int result = box.run();
-        switch (result) {
-        case DlgRisultati:
-            ShowBackForm(true);
-            if (m_hooks.mostraRisultati)
-                m_hooks.mostraRisultati();
-            ShowBackForm(false);
-            raise();
-            continue;
-        case DlgCorrezione:
-            m_model->PreparaCorrezione();
-            if (m_hooks.correzione)
-                m_hooks.correzione();
-            close();
-            break;
-        case DlgNuova:
-            AvviaSchedaEsame();
-            break;
-        default:
-            close();
-            if (m_hooks.clearInterfaccia)
-                m_hooks.clearInterfaccia();
-            break;
-        }
-        return result;
-    }
+    TAzioniEsito azioni;
+    azioni.mostra = [this](const TDialogoEsito& dialogo) { return schedaesame::mostraDialogoEsito(this, dialogo); };
+    azioni.nuovaPossibile = [this] { return m_model->nuovaSchedaPossibile(); };
+    azioni.fermaAudio = [this] { fermaAudio(); };
+    azioni.risultati = [this] {
+        ShowBackForm(true);
+        if (m_hooks.mostraRisultati)
+            m_hooks.mostraRisultati();
+        ShowBackForm(false);
+        raise();
+    };
+    azioni.correzione = [this] {
+        m_model->PreparaCorrezione();
+        if (m_hooks.correzione)
+            m_hooks.correzione();
+        close();
+    };
+    azioni.nuova = [this] { AvviaSchedaEsame(); };
+    azioni.uscita = [this] {
+        close();
+        if (m_hooks.clearInterfaccia)
+            m_hooks.clearInterfaccia();
+    };
+    return ::ComputaErrori(NumErrori, Esito, azioni);
 }
 
 void TFormSchedaEsame::closeEvent(QCloseEvent* event) {
@@ -383,14 +349,7 @@ void TFormSchedaEsame::closeEvent(QCloseEvent* event) {
     AutoReplySkEs = false;
     TmFade->stop();
     fermaAudio();
-    if (Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PEnableMenuInterno")) != QLatin1String("Abilitata")) {
-        // The main menu follows, unless the student went into the error review.
-        if (!(m_hooks.correzioneVisibile && m_hooks.correzioneVisibile()))
-            ShowBackForm(true);
-    } else if (OperateMode != omVtHome && OperateMode != omCustomKey && FormLogin) {
-        FormLogin->SpLogin->show();
-        FormLogin->SpLoginRiflesso->show();
-    }
+    schedaesame::dopoChiusura(m_hooks.correzioneVisibile && m_hooks.correzioneVisibile());
     setWindowOpacity(0);
     WriteLog(QString(), 5, Owner + QStringLiteral(".FormShow() > Close form simulazione esame AB"));
     TGlobalForm::closeEvent(event);

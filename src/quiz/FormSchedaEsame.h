@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ExamWindowLink.h"
 #include "engine/SchedaEsameModel.h"
 #include "shell/GlobalForm.h"
 
@@ -18,32 +19,16 @@ class QWidget;
 class TFormSchedaEsame;
 extern TFormSchedaEsame* FormSchedaEsame;
 
-// What the sheet asks of the quiz form and of the windows above the engine; an empty hook does
-// nothing.
-struct THooksSchedaEsame {
-    // The quiz form takes the scored sheet into its error review (panel shown, first error next).
-    std::function<void()> correzione;
-    // The quiz form's error review panel is showing.
-    std::function<bool()> correzioneVisibile;
-    std::function<void()> clearInterfaccia;
-    // The results window, modal.
-    std::function<void()> mostraRisultati;
-    // The question audio in a language, and its stop.
-    std::function<void(TLinguaggioId lingua)> suonaAudio;
-    std::function<void()> fermaAudio;
-    // Surname and first name of the student.
-    std::function<QString()> nomeAllievo;
-};
-
 // The exam sheet in the newer ministerial layout: a thin window over SchedaEsameModel.
-class TFormSchedaEsame : public TGlobalForm<TFormSchedaEsame> {
+class TFormSchedaEsame : public TGlobalForm<TFormSchedaEsame>, public TFinestraEsameCollegabile {
     Q_OBJECT
 public:
     TFormSchedaEsame();
     ~TFormSchedaEsame() override;
 
     // The quiz form's exam services; the window shows no sheet before they are linked.
-    void collega(const TServiziEsame& servizi, THooksSchedaEsame hooks);
+    void collega(const TServiziEsame& servizi, THooksSchedaEsame hooks) override;
+    void fermaRispostaAutomatica() override;
     SchedaEsameModel* modello() { return m_model.get(); }
 
     int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk);

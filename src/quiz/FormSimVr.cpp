@@ -425,9 +425,8 @@ void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
 }
 
 void TFormSimVr::avviaEsame() {
-    // The sheet window is built after this form; it gets the exam services on the first exam.
-    if (FormSchedaEsame && FormSchedaEsame != m_schedaCollegata)
-        collegaSchedaEsame();
+    // The exam windows are built after this form; they get the exam services on the first exam.
+    collegaFinestreEsame();
     TDispatcherHooks dispatcher;
     dispatcher.pulisciInterfaccia = [this] { PulisciInterfaccia(); };
     dispatcher.gotoMenuGenerale = [this] { GotoMenuGenerale(); };
@@ -437,7 +436,7 @@ void TFormSimVr::avviaEsame() {
     AvviaSimulazioneEsame(m_scoring, m_random, dispatcher);
 }
 
-void TFormSimVr::collegaSchedaEsame() {
+void TFormSimVr::collegaFinestreEsame() {
     THooksSchedaEsame hooks;
     hooks.clearInterfaccia = [this] { ClearInterfaccia(); };
     hooks.nomeAllievo = [] {
@@ -451,8 +450,23 @@ void TFormSimVr::collegaSchedaEsame() {
         if (this->hooks.mostraRisultati)
             this->hooks.mostraRisultati(EntryContextFor(TipoSequenza));
     };
-    FormSchedaEsame->collega(TServiziEsame{m_session, m_scoring, m_composer, m_random}, std::move(hooks));
-    m_schedaCollegata = FormSchedaEsame;
+    hooks.impostaVolume = [this](int volume) {
+        if (m_session.hooks.setQuizVolume)
+            m_session.hooks.setQuizVolume(volume);
+    };
+    for (QWidget* window : finestreEsameDiProgramma()) {
+        auto* esame = dynamic_cast<TFinestraEsameCollegabile*>(window);
+        if (!esame || m_esamiCollegati.contains(window))
+            continue;
+        esame->collega(TServiziEsame{m_session, m_scoring, m_composer, m_random}, hooks);
+        m_esamiCollegati << window;
+    }
+    // The composer's duplicate report stops whichever window is filling itself.
+    m_composer.debugHooks.fermaRispostaAutomatica = [] {
+        for (QWidget* window : finestreEsameDiProgramma())
+            if (auto* esame = dynamic_cast<TFinestraEsameCollegabile*>(window))
+                esame->fermaRispostaAutomatica();
+    };
 }
 
 void TFormSimVr::LogOutAllievo(QString& context) {
@@ -470,8 +484,9 @@ void TFormSimVr::LogOutAllievo(QString& context) {
     if (isVisible())
         hide();
     context = QStringLiteral(" - Funzione: FNewSim...FormSchedaEsame.Close");
-    if (FormSchedaEsame && FormSchedaEsame->isVisible())
-        FormSchedaEsame->close();
+    for (QWidget* window : finestreEsameDiProgramma())
+        if (window->isVisible())
+            window->close();
     context = QStringLiteral(" - Funzioni: CdsAllievo.Close, FormLogin.SpLogin...");
     ClientDataSet* archive = m_session.CdsAllievo();
     if (archive && archive->Active())

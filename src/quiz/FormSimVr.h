@@ -188,7 +188,8 @@ private:
     bool m_titoloClip = false;
     // --- end media buttons ---
     void avviaEsame();
-    void collegaSchedaEsame();
+    // Lends the exam services and hooks to every exam window not yet linked.
+    void collegaFinestreEsame();
     void buildMenus();
     void FormShow();
     void FormActivate();
@@ -251,6 +252,6 @@ private:
     int m_tastoUscitaCorrezione = 0; // the key whose press left a correction, until it comes up
     QTimer* m_attesaCommento = nullptr;
     int m_controlliCommento = 0;
-    QPointer<TFormSchedaEsame> m_schedaCollegata;
+    QList<QPointer<QWidget>> m_esamiCollegati;
     bool m_activating = false;
 };

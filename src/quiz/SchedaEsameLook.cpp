@@ -1,6 +1,18 @@
 #include "quiz/SchedaEsameLook.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "platform/PathMap.h"
+#include "settings/IgnoraFileMancanti.h"
+#include "settings/Opzioni.h"
+#include "shell/FormBlend.h"
+#include "shell/FormLogin.h"
 #include "toolbox/TrkTools.h"
+#include "widgets/MessageDialog.h"
+#include "widgets/PanelReflection.h"
+#include "widgets/SmoothPanel.h"
+
+#include <QFileInfo>
 
 #include <QImageReader>
 #include <QLabel>
@@ -53,6 +65,58 @@ QImage caricaFigura(const QString& file, QSize box) {
     QImage fitted(size, QImage::Format_RGB888);
     TrkToolsDisplay::SmoothResize(image.convertToFormat(QImage::Format_RGB888), fitted);
     return fitted;
+}
+
+QImage figuraEsame(const QString& Figura, QSize box, const QString& classe) {
+    bool numero = false;
+    const int figura = Figura.trimmed().toInt(&numero);
+    if (!numero || figura == 0)
+        return {};
+    const QString name = Figura.trimmed() + QStringLiteral(".JPG");
+    const QString file = platform::PathMap::resolveFile(PathSgn, name);
+    if (QFileInfo(file).isFile()) {
+        const QImage image = caricaFigura(file, box);
+        if (!image.isNull())
+            return image;
+    }
+    const QString quoted = QLatin1Char('"') + PathSgn + name + QLatin1Char('"');
+    WriteLog(QString(), 2,
+             classe + QStringLiteral(".DisplayFigSim() > Errore di visualizzazione figure - if file NomeFileFigura: ") +
+                 quoted + QStringLiteral(" non esiste."));
+    if (!IgnoraFileMancanti())
+        rkTools.vTShowMessage(
+            nullptr, {QStringLiteral("Attenzione il file della figura ") + quoted + QStringLiteral(" non esiste."),
+                      classe + QStringLiteral(".DisplayFigSim() - NomeFigura: \"") + Figura + QLatin1Char('"')});
+    return {};
+}
+
+int mostraDialogoEsito(QWidget* owner, const TDialogoEsito& dialogo) {
+    QList<MessageButton> buttons;
+    for (const TBottoneEsito& b : dialogo.buttons)
+        buttons.append({b.caption, b.result});
+    MessageDialog box(owner, dialogo.caption, dialogo.body, Qt::AlignCenter, buttons);
+    box.setObjectName(QStringLiteral("DialogoEsito"));
+    box.setFill(dialogo.fill);
+    box.centreOver(owner);
+    return box.run();
+}
+
+void dopoChiusura(bool correzioneVisibile) {
+    const bool menuInterno =
+        Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PEnableMenuInterno")) == QLatin1String("Abilitata");
+    switch (DopoChiusuraEsame(menuInterno, OperateMode, correzioneVisibile)) {
+    case TDopoChiusuraEsame::PannelliLogin:
+        if (FormLogin) {
+            FormLogin->SpLogin->show();
+            FormLogin->SpLoginRiflesso->show();
+        }
+        break;
+    case TDopoChiusuraEsame::CoperturaMenu:
+        ShowBackForm(true);
+        break;
+    case TDopoChiusuraEsame::Nulla:
+        break;
+    }
 }
 
 } // namespace schedaesame

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ExamResultDialog.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -23,5 +25,15 @@ void svuota(QLayout* layout);
 QSize adattaFigura(QSize image, int boxWidth, int boxHeight);
 // A null image when the file cannot be read.
 QImage caricaFigura(const QString& file, QSize box);
+// The road sign `Figura` of an exam question from the signs folder, fitted into the box. A null
+// image for no figure ("0", blank or not a number: silently) and for a file missing or unreadable:
+// that is logged and, unless the teacher hid such messages, announced, with `classe` in front.
+QImage figuraEsame(const QString& Figura, QSize box, const QString& classe);
+
+// Runs an exam window's result dialog over `owner` and returns the button's result.
+int mostraDialogoEsito(QWidget* owner, const TDialogoEsito& dialogo);
+// What an exam window's closing leaves behind it: the login panels or the grey cover before the
+// main menu, unless the quiz form's review follows.
+void dopoChiusura(bool correzioneVisibile);
 
 } // namespace schedaesame

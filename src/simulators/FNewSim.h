@@ -1,15 +1,17 @@
 #pragma once
 
-#include "shell/GlobalForm.h"
+#include "simulators/SingleStatementExamWindow.h"
 
 class TFNewSim;
 extern TFNewSim* FNewSim;
 
-// The A/B exam window.
-class TFNewSim : public TGlobalForm<TFNewSim> {
+// The A/B exam window of the older layout: 30 questions in 20 minutes, three groups of ten.
+class TFNewSim : public SingleStatementExamWindow {
     Q_OBJECT
 public:
-    bool AutoReplySkEs = false; // debug: the sheet answers itself
-
     TFNewSim();
+    ~TFNewSim() override;
+
+    // Its values, log words and tab layout.
+    static TVarianteEsame Variante();
 };

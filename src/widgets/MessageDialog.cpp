@@ -129,6 +129,10 @@ void MessageDialog::centreOver(const QWidget* area) {
         move(target.center() - rect().center());
 }
 
+void MessageDialog::setFill(const QColor& fill) {
+    setStyleSheet(QStringLiteral("#MessageDialog { background: %1; }").arg(fill.name()));
+}
+
 QString MessageDialog::caption() const {
     return m_caption ? m_caption->text() : QString();
 }

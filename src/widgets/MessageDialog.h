@@ -35,6 +35,8 @@ public:
     void showNotice(bool onTop);
     // Moves the box to the middle of the widget, or of its screen when there is none.
     void centreOver(const QWidget* area);
+    // The colour behind the caption, the body and the buttons (white unless set).
+    void setFill(const QColor& fill);
 
     // Whether Ctrl was held when the box closed (the person's wish to see the technical line).
     bool ctrlHeldAtClose() const { return m_ctrlHeldAtClose; }

@@ -58,11 +58,11 @@ TEST_F(HistoryTest, OpeningAMissingHistoryCreatesAnEmptyOne) {
 TEST_F(HistoryTest, EndedSheetsAreNumberedByTheArchiveCounter) {
     ASSERT_TRUE(openStudent(7, mqAuto));
     answerSheet(30, 2);
-    EXPECT_EQ(session.StoreSchedaEsame(rwWrite, 2, 30, QStringLiteral("TFNewSim")), 1);
+    EXPECT_EQ(session.StoreSchedaEsame(rwWrite, 2, 30, QStringLiteral("TFNewSim"), QStringLiteral("TFNewSim")), 1);
     clock.clock.advanceMs(60000);
     answerSheet(30, 5);
-    EXPECT_EQ(session.StoreSchedaEsame(rwWrite, 5, 30, QStringLiteral("TFNewSim")), 2);
-    EXPECT_EQ(session.StoreSchedaEsame(rwRead, 0, 30, QStringLiteral("TFNewSim")), 2);
+    EXPECT_EQ(session.StoreSchedaEsame(rwWrite, 5, 30, QStringLiteral("TFNewSim"), QStringLiteral("TFNewSim")), 2);
+    EXPECT_EQ(session.StoreSchedaEsame(rwRead, 0, 30, QStringLiteral("TFNewSim"), QStringLiteral("TFNewSim")), 2);
 
     // Both files carry the same numbers, with no save of the quiz form in between.
     EXPECT_EQ(counterOnDisk(7), 2);
@@ -82,7 +82,7 @@ TEST_F(HistoryTest, StickSheetsAreMarkedAsSuch) {
     OperateMode = omCustomKey;
     ASSERT_TRUE(openStudent(7, mqAuto));
     answerSheet(30, 0);
-    ASSERT_EQ(session.StoreSchedaEsame(rwWrite, 0, 30, QStringLiteral("TFNewSim")), 1);
+    ASSERT_EQ(session.StoreSchedaEsame(rwWrite, 0, 30, QStringLiteral("TFNewSim"), QStringLiteral("TFNewSim")), 1);
     session.CdsStoricoSchede()->Last();
     EXPECT_EQ(session.CdsStoricoSchede()->FieldByName(QStringLiteral("TypScheda")).AsInteger(), 2);
 }
@@ -91,7 +91,7 @@ TEST_F(HistoryTest, NewHistoryReplacesTheSheetsAndLeavesNoneOpen) {
     DbInXml = true;
     ASSERT_TRUE(openStudent(7, mqAuto));
     answerSheet(30, 1);
-    ASSERT_EQ(session.StoreSchedaEsame(rwWrite, 1, 30, QStringLiteral("TFNewSim")), 1);
+    ASSERT_EQ(session.StoreSchedaEsame(rwWrite, 1, 30, QStringLiteral("TFNewSim"), QStringLiteral("TFNewSim")), 1);
     EXPECT_EQ(loadFile(PathAll + QStringLiteral("STS0007.XML"))->RecordCount(), 1);
 
     ASSERT_TRUE(session.CreaNuovoStorico(7));

@@ -69,7 +69,7 @@ protected:
         model.VisualizzaDomandaEsame(q);
         clock.clock.advanceMs(250);
         const bool vero = rightAnswer(q) == right;
-        ASSERT_TRUE(model.BtVeroFalsoClick(vero ? QStringLiteral("V") : QStringLiteral("F")));
+        ASSERT_EQ(model.BtVeroFalsoClick(vero ? QStringLiteral("V") : QStringLiteral("F")), TEsitoRisposta::Registrata);
     }
 
     TestFolder folder;

@@ -1,4 +1,3 @@
-#include "simulators/FNewSim.h"
 #include "simulators/FSimCde.h"
 #include "simulators/FSimCqc.h"
 #include "simulators/FSimRev.h"
@@ -19,9 +18,9 @@ namespace {
 // student out, by its button and by Esc, or the program would be stuck behind it.
 TEST(PlaceholderExamWindows, EveryWindowClosesByItsButtonAndByEsc) {
     const std::function<std::unique_ptr<QWidget>()> makers[] = {
-        [] { return std::make_unique<TFNewSim>(); },   [] { return std::make_unique<TFSimCde>(); },
-        [] { return std::make_unique<TFSimCqc>(); },   [] { return std::make_unique<TFSimRev>(); },
-        [] { return std::make_unique<TFormCigSim>(); }, [] { return std::make_unique<TFormSimCap>(); },
+        [] { return std::make_unique<TFSimCde>(); },    [] { return std::make_unique<TFSimCqc>(); },
+        [] { return std::make_unique<TFSimRev>(); },    [] { return std::make_unique<TFormCigSim>(); },
+        [] { return std::make_unique<TFormSimCap>(); },
     };
     for (const auto& make : makers) {
         std::unique_ptr<QWidget> window = make();

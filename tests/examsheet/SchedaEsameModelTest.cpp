@@ -66,9 +66,10 @@ TEST_F(ExamSheetTest, ClickingThePressedAnswerTakesItBackInSheetAndArchive) {
     const QString pressed = model.svolta(4);
     EXPECT_EQ(model.svoltaDopoClick(pressed == "V"), QString());
     EXPECT_EQ(model.svoltaDopoClick(pressed != "V"), pressed == "V" ? "F" : "V");
-    EXPECT_FALSE(model.BtVeroFalsoClick(QString())) << "a click inside the guard time is dropped";
+    EXPECT_EQ(model.BtVeroFalsoClick(QString()), TEsitoRisposta::Scartata)
+        << "a click inside the guard time is dropped";
     clock.clock.advanceMs(250);
-    ASSERT_TRUE(model.BtVeroFalsoClick(model.svoltaDopoClick(pressed == "V")));
+    ASSERT_EQ(model.BtVeroFalsoClick(model.svoltaDopoClick(pressed == "V")), TEsitoRisposta::Registrata);
     EXPECT_FALSE(model.risposta(4));
     EXPECT_EQ(model.TotaleSimSvolte, 0);
     ASSERT_TRUE(archive.Locate(QStringLiteral("IdMaster"), session.ArrDomandeEsame()[4].IdMaster));

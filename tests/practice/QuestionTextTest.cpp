@@ -30,6 +30,23 @@ TEST(QuestionText, FigureReferenceGoesAndThreeStatementKindsSplit) {
         EXPECT_EQ(questionTextRuns(c.text, "12", c.mode), c.runs) << c.text.toStdString();
 }
 
+TEST(QuestionText, StemAndStatementSplitAtTheFirstBar) {
+    const QChar bar(0x00A6);
+    struct Case {
+        QString text;
+        TDomandaAffermazione parts;
+    };
+    const Case cases[] = {
+        {"Il segnale" + QString(bar) + "indica un pericolo", {"Il segnale", "indica un pericolo"}},
+        {"A" + QString(bar) + "B" + QString(bar) + "C", {"A", "B" + QString(bar) + "C"}},
+        {"Nessuna barra", {" ", "Nessuna barra"}},
+        {QString(bar), {"", ""}},
+        {QString(), {" ", ""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SeparaDomandaAffermazione(c.text), c.parts) << c.text.toStdString();
+}
+
 TEST(QuestionText, FormattaCommentoTable) {
     const QString padding(36, QLatin1Char('x'));
     struct Case {

@@ -28,6 +28,8 @@ constexpr DemoStudent kStudents[] = {
     {"0004", "Ferrari", "Chiara", "C", "", "09/01/99", "01/12/27"},
     {"0005", "Romano", "Davide", "QM", "", "30/05/95", ""},
     {"0006", "Gallo", "Sara", "KB", "", "18/08/01", ""},
+    {"0007", "Conti", "Elena", "CG", "", "11/04/12", ""},
+    {"0008", "Marino", "Paolo", "RB", "", "25/10/70", ""},
 };
 
 } // namespace

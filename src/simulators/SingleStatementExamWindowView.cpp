@@ -1,0 +1,274 @@
+#include "simulators/SingleStatementExamWindow.h"
+
+#include "core/Globals.h"
+#include "core/TextTable.h"
+#include "platform/PathMap.h"
+#include "shell/FormLogin.h"
+#include "simulators/FourRowSummary.h"
+#include "simulators/SimulatorArtwork.h"
+#include "simulators/SkinColours.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// The building and laying out of the single-statement exam windows.
+
+namespace {
+
+constexpr int AltezzaFinestra = 768;
+
+QLabel* etichetta(QWidget* parent, const QString& name, const QString& style) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setStyleSheet(style);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QPushButton* bottone(QWidget* parent, const QString& name) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus); // the window's own keys drive the sheet
+    return button;
+}
+
+QPushButton* bottoneFigura(QWidget* parent, const QString& name, const QString& picture, QSize size) {
+    QPushButton* button = bottone(parent, name);
+    button->setFixedSize(size);
+    button->setIcon(SimulatorPicture(picture, size - QSize(6, 6)));
+    button->setIconSize(size - QSize(6, 6));
+    button->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"
+                                         "QPushButton:pressed{padding-top:2px;}"));
+    return button;
+}
+
+const QString TestoDomanda = QStringLiteral("color:#1f2a1a;background:white;padding:4px;font:%1pt \"Arial\";");
+const QString TestoVerde = QStringLiteral("color:#2e4a26;font:bold 10pt \"Arial\";background:transparent;");
+
+// Per screen mode: background, navigator left, figure box, question text left and width, the
+// "Vero" button's left, the number label's width and its distance from the right edge, font size.
+struct TLayoutSchermo {
+    QString sfondo;
+    int navigatore;
+    QRect figura;
+    int testoLeft, testoWidth;
+    int vero;
+    int numeroWidth, numeroDaDestra;
+    int fontSize;
+};
+
+TLayoutSchermo layoutPer(TvtScreenMode mode) {
+    switch (mode) {
+    case smWide:
+        return {QStringLiteral("Back_Simulazione_wd"), 184, {43, 267, 517, 355}, 602, 628, 837, 33, 78, 17};
+    case smFilm:
+        return {QStringLiteral("Back_Simulazione_sn"), 224, {43, 267, 550, 355}, 637, 679, 897, 33, 78, 17};
+    default:
+        return {QStringLiteral("Back_Simulazione_qt"), 54, {39, 266, 302, 310}, 380, 598, 598, 34, 76, 16};
+    }
+}
+
+} // namespace
+
+void SingleStatementExamWindow::creaComponenti() {
+    Label_cn = etichetta(this, QStringLiteral("Label_cn"), TestoVerde);
+    Label_cn->move(20, 16);
+    EdNomeAll = new QLineEdit(this);
+    EdNomeAll->setObjectName(QStringLiteral("EdNomeAll"));
+    EdNomeAll->setEnabled(false);
+    EdNomeAll->setGeometry(20, 40, 380, 32);
+    EdNomeAll->setStyleSheet(QStringLiteral("QLineEdit{font:bold 13pt \"Arial\";color:#1f2a1a;background:white;"
+                                            "border:1px solid #7d9470;}"));
+    LbAutoReplyNum = etichetta(this, QStringLiteral("LbAutoReplyNum"), TestoVerde);
+    LbAutoReplyNum->move(430, 48);
+    LbAutoReplyNum->hide();
+    LbTmpDisp = etichetta(this, QStringLiteral("LbTmpDisp"), TestoVerde);
+    LbTimeSim = new QLabel(QStringLiteral("00:00"), this);
+    LbTimeSim->setObjectName(QStringLiteral("LbTimeSim"));
+    LbTimeSim->setAlignment(Qt::AlignCenter);
+    LbTimeSim->setStyleSheet(QStringLiteral("font:bold 26pt \"Arial\";color:#7a1010;background:white;"
+                                            "border:1px solid #7d9470;"));
+    LbTimeSim->installEventFilter(this);
+
+    SpNavigator = new NavigatorWidget(this);
+    connect(SpNavigator, &NavigatorWidget::gruppoScelto, this, [this](int first) { NavigaDomSim(first); });
+    connect(SpNavigator, &NavigatorWidget::posizioneScelta, this, [this](int q) { NavigaDomSim(q); });
+
+    JPGfigura = new QLabel(this);
+    JPGfigura->setObjectName(QStringLiteral("JPGfigura"));
+    JPGfigura->setAlignment(Qt::AlignCenter);
+    JfLabel_nd = etichetta(this, QStringLiteral("JfLabel_nd"), TestoVerde);
+    Lb_NumDomSim = etichetta(this, QStringLiteral("Lb_NumDomSim"), QString());
+    Lb_NumDomSim->setAlignment(Qt::AlignCenter);
+    ShaDomanda = new QFrame(this);
+    ShaDomanda->setObjectName(QStringLiteral("ShaDomanda"));
+    ShaDomanda->setStyleSheet(QStringLiteral("#ShaDomanda{border:2px solid #7d9470;background:white;}"));
+    MemoDom = new QLabel(this);
+    MemoDom->setObjectName(QStringLiteral("MemoDom"));
+    MemoDom->setWordWrap(true);
+    MemoDom->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MemoDom->setStyleSheet(TestoDomanda.arg(16));
+    MemoDom->installEventFilter(this);
+    MemoLingua = new QLabel(this);
+    MemoLingua->setObjectName(QStringLiteral("MemoLingua"));
+    MemoLingua->setWordWrap(true);
+    MemoLingua->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MemoLingua->setStyleSheet(QStringLiteral("color:#4f5f48;background:transparent;font:italic 12pt \"Arial\";"));
+    MemoLingua->installEventFilter(this);
+    BtAudio = bottoneFigura(this, QStringLiteral("BtAudio"), QStringLiteral("Audio"), {32, 32});
+    JfLabel_Au = etichetta(this, QStringLiteral("JfLabel_Au"), TestoVerde);
+    connect(BtAudio, &QPushButton::clicked, this, [this] { BtAudioClick(); });
+
+    const QString answerStyle = QStringLiteral("QPushButton{font:bold 24pt \"Arial\";color:#2e4a26;background:white;"
+                                               "border:2px solid #7d9470;border-radius:6px;}"
+                                               "QPushButton:checked{background:%1;color:white;}")
+                                    .arg(skin::colore(QStringLiteral("Blu")).name());
+    BtVero = bottone(this, QStringLiteral("BtVero"));
+    BtFalso = bottone(this, QStringLiteral("BtFalso"));
+    JfLabel_v = etichetta(this, QStringLiteral("JfLabel_v"), TestoVerde);
+    JfLabel_f = etichetta(this, QStringLiteral("JfLabel_f"), TestoVerde);
+    for (QPushButton* button : {BtVero, BtFalso}) {
+        button->setCheckable(true);
+        button->setFixedSize(80, 56);
+        button->setText(button == BtVero ? QStringLiteral("V") : QStringLiteral("F"));
+        button->setStyleSheet(answerStyle);
+        // One group in which all may be up: pressing one releases the other.
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            if (button->isChecked())
+                (button == BtVero ? BtFalso : BtVero)->setChecked(false);
+            BtVeroFalsoClick();
+        });
+    }
+
+    BtIndietro = bottoneFigura(this, QStringLiteral("BtIndietro"), QStringLiteral("Indietro"), {56, 56});
+    BtAvanti = bottoneFigura(this, QStringLiteral("BtAvanti"), QStringLiteral("Avanti"), {56, 56});
+    BtIndietro->setProperty("tag", 0);
+    BtAvanti->setProperty("tag", 1);
+    connect(BtIndietro, &QPushButton::clicked, this, [this] { NavigaDomSim(m_model->IndiceDomSim - 1); });
+    connect(BtAvanti, &QPushButton::clicked, this, [this] { NavigaDomSim(m_model->IndiceDomSim + 1); });
+    Label_dp1 = etichetta(this, QStringLiteral("Label_dp1"), TestoVerde);
+    Label_dp2 = etichetta(this, QStringLiteral("Label_dp2"), TestoVerde);
+    Label_ds1 = etichetta(this, QStringLiteral("Label_ds1"), TestoVerde);
+    Label_ds2 = etichetta(this, QStringLiteral("Label_ds2"), TestoVerde);
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setStyleSheet(QStringLiteral("#Shape1{border:2px solid #7d9470;border-radius:6px;}"));
+    Bt_FineSk = bottoneFigura(this, QStringLiteral("Bt_FineSk"), QStringLiteral("Riepilogo"), {56, 56});
+    Label_rp = etichetta(this, QStringLiteral("Label_rp"), TestoVerde);
+    connect(Bt_FineSk, &QPushButton::clicked, this, [this] { Bt_FineSkClick(); });
+    creaRiepilogo();
+}
+
+void SingleStatementExamWindow::creaRiepilogo() {
+    SpRiepilogo = new QWidget(this);
+    SpRiepilogo->setObjectName(QStringLiteral("SpRiepilogo"));
+    SpRiepilogo->setAttribute(Qt::WA_StyledBackground);
+    SpRiepilogo->setStyleSheet(
+        QStringLiteral("#SpRiepilogo{%1border:1px solid #b9a7a4;}").arg(skin::sfondo(QStringLiteral("RosaCig"))));
+    ScrollScheda_4 = new FourRowSummary(SpRiepilogo);
+    connect(ScrollScheda_4, &FourRowSummary::rigaScelta, this, [this](int r) { HotSpotFigClick(r); });
+    BtUp = bottoneFigura(SpRiepilogo, QStringLiteral("BtUp"), QStringLiteral("Su"), {56, 56});
+    BtDown = bottoneFigura(SpRiepilogo, QStringLiteral("BtDown"), QStringLiteral("Giu"), {56, 56});
+    connect(BtUp, &QPushButton::clicked, this, [this] { BtUpClick(); });
+    connect(BtDown, &QPushButton::clicked, this, [this] { BtDownClick(); });
+    SpRiepilogo->hide();
+
+    SpBtRiepilogo = new QWidget(this);
+    SpBtRiepilogo->setObjectName(QStringLiteral("SpBtRiepilogo"));
+    BtModifica = bottone(SpBtRiepilogo, QStringLiteral("BtModifica"));
+    BtConferma = bottone(SpBtRiepilogo, QStringLiteral("BtConferma"));
+    const QString style = QStringLiteral("QPushButton{font:bold 11pt \"Arial\";color:#1f2a1a;background:#ccddbf;"
+                                         "border:1px solid #44573c;border-radius:4px;}"
+                                         "QPushButton:hover{background:#e0f1cf;}"
+                                         "QPushButton:disabled{background:#9ea7a3;color:#5a5a5a;}");
+    BtModifica->setGeometry(0, 4, 220, 48);
+    BtConferma->setGeometry(230, 4, 220, 48);
+    for (QPushButton* button : {BtModifica, BtConferma})
+        button->setStyleSheet(style);
+    connect(BtModifica, &QPushButton::clicked, this, [this] { BtModificaClick(); });
+    connect(BtConferma, &QPushButton::clicked, this, [this] { BtConfermaClick(); });
+    SpBtRiepilogo->hide();
+}
+
+void SingleStatementExamWindow::ImpostaLayout(TvtScreenMode mode) {
+    if (FormLogin)
+        setGeometry(FormLogin->geometry());
+    else
+        resize(mode == smFilm ? 1366 : mode == smWide ? 1280 : 1024, AltezzaFinestra);
+    const int W = width();
+    MemoLingua->clear();
+    ImpostaTesti();
+
+    // Bottom bar, from the right edge.
+    const int barTop = 676;
+    BtAvanti->move(W - 104, barTop);
+    BtIndietro->move(BtAvanti->x() - 86, barTop);
+    Bt_FineSk->move(BtAvanti->x() - 241, barTop);
+    Label_ds1->move(BtAvanti->x() + 2, barTop + 58);
+    Label_ds2->move(BtAvanti->x() + 2, barTop + 72);
+    Label_dp1->move(BtIndietro->x(), barTop + 58);
+    Label_dp2->move(BtIndietro->x(), barTop + 72);
+    Label_rp->move(Bt_FineSk->x() - 24, barTop + 62);
+    Shape1->setGeometry(Bt_FineSk->x() - 15, barTop - 6, Bt_FineSk->width() + 30, 90);
+    Shape1->lower();
+    LbTmpDisp->move(W - 290, 16);
+    LbTimeSim->setGeometry(W - 250, 36, 150, 44);
+    SpRiepilogo->setGeometry(2, 98, W - 4, 545);
+    ScrollScheda_4->setGeometry(10, 10, W - 4 - 90, 525);
+    BtUp->move(W - 4 - 70, 150);
+    BtDown->move(W - 4 - 70, 340);
+    SpBtRiepilogo->setGeometry(W - 455, 648, 452, 56);
+
+    const TLayoutSchermo l = layoutPer(mode);
+    m_sfondo = SimulatorPicture(l.sfondo, size());
+    if (mode != smCustom) {
+        SpNavigator->setGeometry(l.navigatore, 91, 916, 158);
+        JPGfigura->setGeometry(l.figura);
+        MemoDom->setGeometry(l.testoLeft, 322, l.testoWidth, 130);
+        MemoDom->setStyleSheet(TestoDomanda.arg(l.fontSize));
+        BtVero->move(l.vero, 604);
+        Lb_NumDomSim->setGeometry(W - l.numeroDaDestra, 262, l.numeroWidth, 30);
+    }
+    MemoLingua->setGeometry(MemoDom->x(), 465, MemoDom->width(), 120);
+    ShaDomanda->setGeometry(MemoDom->geometry().adjusted(-10, -10, 10, 10));
+    ShaDomanda->lower();
+    BtFalso->move(BtVero->x() + 96, BtVero->y());
+    JfLabel_v->move(BtVero->x() + 22, BtVero->y() - 22);
+    JfLabel_f->move(BtFalso->x() + 20, BtFalso->y() - 22);
+    BtAudio->move(MemoDom->x() - 8, 268);
+    JfLabel_Au->move(BtAudio->x() + 34, 275);
+    JfLabel_nd->move(Lb_NumDomSim->x() - 12 - JfLabel_nd->width(), 268);
+
+    const bool audio = QDir(PathAud).exists() && InfoCustomAllievo.LinguaCommnt != LiNoAudio;
+    BtAudio->setVisible(audio);
+    JfLabel_Au->setVisible(audio);
+    JPGfigura->clear();
+    ScrollTipo4 = true; // the options store offers only the four-row style
+}
+
+void SingleStatementExamWindow::ImpostaTesti() {
+    auto testo = [](Txt row) { return tableText(row, IdLingua); };
+    JfLabel_Au->setText(testo(Txt::Audio));
+    JfLabel_nd->setText(testo(Txt::DomandaNumero));
+    JfLabel_v->setText(testo(Txt::Vero));
+    JfLabel_f->setText(testo(Txt::Falso));
+    LbTmpDisp->setText(QLatin1Char(' ') + testo(Txt::TempoADisposizione).toUpper() + QLatin1Char(' '));
+    Label_cn->setText(testo(Txt::CognomeNomeCandidato));
+    Label_rp->setText(testo(Txt::RiepilogoScheda));
+    Label_dp1->setText(testo(Txt::Domanda));
+    Label_dp2->setText(testo(Txt::Precedente));
+    Label_ds1->setText(testo(Txt::Domanda));
+    Label_ds2->setText(testo(Txt::Successiva));
+    BtModifica->setText(testo(Txt::RitornaAlleDomande));
+    BtConferma->setText(testo(Txt::ChiudiEsame));
+    QStringList daA;
+    for (int g = 0; g < NavigatorWidget::MaxGruppi; ++g)
+        daA << testo(Txt::Da) + QString(g == 0 ? 3 : g == 1 ? 4 : 5, QLatin1Char(' ')) + testo(Txt::A);
+    SpNavigator->impostaTesti(testo(Txt::Domanda), daA);
+    for (QLabel* label : {JfLabel_Au, JfLabel_nd, JfLabel_v, JfLabel_f, LbTmpDisp, Label_cn, Label_rp, Label_dp1,
+                          Label_dp2, Label_ds1, Label_ds2})
+        label->adjustSize();
+}
