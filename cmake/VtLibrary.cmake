@@ -32,18 +32,27 @@ function(vt_tool name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# vt_test_suite(NAME DEPS dep...): one GoogleTest program from every test file of tests/NAME.
+# vt_test_suite(NAME DEPS dep... [SLOW filter]): one GoogleTest program from every test file of
+# tests/NAME. Tests matching the GoogleTest filter SLOW (fine in a normal build, long under the
+# sanitizers) carry the label "slow" and a timeout that fits a sanitizer build.
 function(vt_test_suite name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SLOW" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(NOT sources)
         return()
     endif()
     add_executable(test_${name} ${sources})
     target_link_libraries(test_${name} PRIVATE vt_test_support ${ARG_DEPS})
-    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_MEDIA_BACKEND=gstreamer;GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX"
-                   TIMEOUT 120)
+    set(environment "QT_QPA_PLATFORM=offscreen;QT_MEDIA_BACKEND=gstreamer;GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX")
+    if(ARG_SLOW)
+        gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_SLOW}"
+            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
+        gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_SLOW}"
+            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 900 LABELS slow)
+    else()
+        gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
+    endif()
 endfunction()
 
 # vt_benchmark(NAME SOURCES src... DEPS dep...): a Google Benchmark program.
@@ -62,8 +71,8 @@ function(vt_fuzz_target name)
     cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
     if(VT_BUILD_FUZZ)
         add_executable(fuzz_${name} ${ARG_SOURCES})
-        target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-        target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
         target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
     endif()
     if(VT_BUILD_TESTS)

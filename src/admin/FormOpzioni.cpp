@@ -54,6 +54,7 @@ TFormOpzioni::TFormOpzioni() : TGlobalForm(FormOpzioni), Handlers(Opzioni) {
     buildComponents();
     bindOptions();
     rkTools.setOptionsWindow(this);
+    publishGlobal();
 }
 
 TFormOpzioni::~TFormOpzioni() {

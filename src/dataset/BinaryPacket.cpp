@@ -216,8 +216,6 @@ bool readDescriptor(ByteReader& in, Descriptor* d, QString* error) {
 
 // Stores ASCII without building a QString: most archive texts are short codes.
 void setBytesAsText(RecordStore* out, int id, int field, const uchar* data, qsizetype length) {
-    while (length > 0 && data[length - 1] == 0)
-        --length;
     char16_t local[64];
     if (length <= 64 && std::all_of(data, data + length, [](uchar c) { return c < 0x80; })) {
         std::copy(data, data + length, local);
@@ -233,6 +231,16 @@ bool readValue(ByteReader& in, const Descriptor& d, RecordStore* out, int id, in
         quint32 length = 0;
         if (!in.sized(d.size, &length) || !in.bytes(length, &data))
             return false;
+        while (length > 0 && data[length - 1] == 0)
+            --length;
+        // A text longer than its field would be cut on loading and differ on the next save.
+        if (d.def.kind == FieldKind::String && length > quint32(d.def.size)) {
+            *error = QStringLiteral("valore più lungo del campo \"%1\" (%2 caratteri, al massimo %3).")
+                         .arg(d.def.name)
+                         .arg(length)
+                         .arg(d.def.size);
+            return false;
+        }
         setBytesAsText(out, id, field, data, length);
         return true;
     }

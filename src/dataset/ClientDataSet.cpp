@@ -3,8 +3,11 @@
 #include "dataset/CellValue.h"
 #include "dataset/ClientDataSetPrivate.h"
 #include "dataset/DataPacket.h"
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -366,20 +369,17 @@ bool ClientDataSet::LoadFromFile(const QString& fileName) {
         d->fail(QStringLiteral("Nome del file non indicato."));
         return false;
     }
-    QFile file(name);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(name)) {
         d->fail(QStringLiteral("Il file \"%1\" non esiste.").arg(name));
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        d->fail(QStringLiteral("Impossibile leggere il file \"%1\" (%2).").arg(name, file.errorString()));
+    QString error;
+    const std::optional<QByteArray> bytes = platform::readRegularFile(name, datapacket::kMaxFileSize, &error);
+    if (!bytes) {
+        d->fail(QStringLiteral("Impossibile leggere l'archivio: %1.").arg(error));
         return false;
     }
-    if (file.size() > datapacket::kMaxFileSize) {
-        d->fail(QStringLiteral("Il file \"%1\" è troppo grande per essere un archivio.").arg(name));
-        return false;
-    }
-    return d->loadBytes(file.readAll(), name);
+    return d->loadBytes(*bytes, name);
 }
 
 bool ClientDataSet::LoadFromStream(QIODevice& device, const QString& sourceName) {
@@ -408,7 +408,7 @@ bool ClientDataSet::SaveToFile(const QString& fileName, PacketFormat format) {
         d->fail(QStringLiteral("Impossibile salvare il file \"%1\": %2").arg(name, d->error));
         return false;
     }
-    if (!file.commit()) {
+    if (!platform::commitDurably(file)) {
         d->fail(QStringLiteral("Impossibile salvare il file \"%1\" (%2).").arg(name, file.errorString()));
         return false;
     }

@@ -57,6 +57,8 @@ void markCrossroads(TClipPlan& plan, const TCrossroadsTable& table) {
 bool playClip(TVideoType type, const TClipPlan& plan, const TClipPlayer& player) {
     WriteLog(QString(), 5,
              QStringLiteral("TFormSimVr.PlayVideo() > Avvio contributo video - VideoType: ") + enumName(type));
+    if (plan.file.played.isEmpty())
+        return false; // a name refused, and logged, when the clip was planned
     if (!plan.file.exists()) {
         reportMissing(type, plan.file.played);
         return false;

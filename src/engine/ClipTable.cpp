@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
+#include "engine/MediaName.h"
 #include "engine/RandomSource.h"
 #include "platform/PathMap.h"
 #include "toolbox/ToolsMedia.h"
@@ -76,18 +77,25 @@ TClipFields clipFieldsOf(ClientDataSet& master) {
 }
 
 TClipFile explanationClip(const QString& blocco, const QString& domanda) {
+    if (!acceptMediaName(blocco, QStringLiteral("TFormSimVr.PlayVideo()")) ||
+        !acceptMediaName(domanda, QStringLiteral("TFormSimVr.PlayVideo()")))
+        return {};
     const QString base =
         PathVid + QStringLiteral("Explain/") + blocco + QLatin1Char('_') + domanda + QStringLiteral("_00");
     return clipFile(base, QStringLiteral(".MP4"), QStringLiteral(".RKS"));
 }
 
 TClipFile lessonClip(const QString& number) {
+    if (!acceptMediaName(number, QStringLiteral("TFormSimVr.PlayVideo()")))
+        return {};
     const QString base = PathVid + QStringLiteral("Flm") + number;
     const TClipFile mp4 = clipFile(base, QStringLiteral(".MP4"), QStringLiteral(".RKS"));
     return mp4.exists() ? mp4 : clipFile(base, QStringLiteral(".MPG"), QStringLiteral(".RKV"));
 }
 
 TClipFile crossroadsClip(const QString& number) {
+    if (!acceptMediaName(number, QStringLiteral("TFormSimVr.PlayVideo()")))
+        return {};
     return clipFile(PathCrs + QStringLiteral("Crs") + number, QStringLiteral(".AVI"), QStringLiteral(".RKA"));
 }
 

@@ -30,6 +30,8 @@ struct TClipFile {
     bool exists() const { return !existing.isEmpty(); }
 };
 
+// Each builder answers no file at all (nothing to report missing) for a name a master should not
+// hold (engine/MediaName.h).
 // "<PathVid>Explain/<Blocco>_<Domanda>_00": the comment clip of a question without Video1.
 TClipFile explanationClip(const QString& blocco, const QString& domanda);
 // "<PathVid>Flm<n>": ".MP4" (masked ".RKS"), else ".MPG" (masked ".RKV").

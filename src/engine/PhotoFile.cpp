@@ -3,20 +3,26 @@
 #include "core/LocalPath.h"
 #include "core/Log.h"
 #include "platform/PhotoMask.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
+#include <QFileInfo>
+
+bool decodeStoredPhoto(const QByteArray& stored, QImage& photo) {
+    QImage decoded;
+    if (!decoded.loadFromData(platform::unmaskPhoto(stored), "JPEG"))
+        return false;
+    photo = decoded;
+    return true;
+}
 
 bool DecodificaFoto(const QString& FileName, QImage& photo) {
-    QFile file(localPath(FileName));
-    if (!file.exists())
+    const QString fileName = localPath(FileName);
+    if (!QFileInfo::exists(fileName))
         return false;
-    QImage decoded;
-    const bool ok = file.size() <= MaxPhotoFileBytes && file.open(QIODevice::ReadOnly) &&
-                    decoded.loadFromData(platform::unmaskPhoto(file.readAll()), "JPEG");
-    if (!ok) {
+    const std::optional<QByteArray> stored = platform::readRegularFile(fileName, MaxPhotoFileBytes);
+    if (!stored || !decodeStoredPhoto(*stored, photo)) {
         PlayBeep(1);
         return false;
     }
-    photo = decoded;
     return true;
 }

@@ -6,6 +6,8 @@
 #include "packages/JfPkgImages.h"
 #include "packages/JfPkgItemRef.h"
 #include "packages/PkgCodec.h"
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -78,7 +80,7 @@ void writeAtomically(const QString& fileName, const QString& reporter, const std
     if (!file.open(QIODevice::WriteOnly))
         jfpkg::raiseText(reporter, QStringLiteral("Impossibile scrivere il file '%1'").arg(fileName));
     body(file);
-    if (!file.commit())
+    if (!platform::commitDurably(file))
         jfpkg::raiseText(reporter, QStringLiteral("Impossibile scrivere il file '%1'").arg(fileName));
 }
 
@@ -301,9 +303,11 @@ bool TJfPkgImagesImage::LoadFromFile(const QString& fileName, QString* error) {
             if (!kind)
                 jfpkg::raise(reporterName(), jfpkg::msgUnsupportedExtension, {extension});
         }
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            jfpkg::raiseText(reporterName(), QStringLiteral("Impossibile aprire il file '%1'").arg(fileName));
+        QFile file;
+        QString error;
+        if (!platform::openRegularFile(file, fileName, &error))
+            jfpkg::raiseText(reporterName(),
+                             QStringLiteral("Impossibile aprire il file '%1': %2").arg(fileName, error));
         if (kind)
             LoadFromStream(file, kind);
         else

@@ -8,6 +8,8 @@
 #include "platform/AppDirs.h"
 #include "platform/Clock.h"
 #include "platform/PathMap.h"
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -168,9 +170,10 @@ bool TJfPkgInfo::LoadFromFile(const QString& fileName, QString* error) {
 void TJfPkgInfo::loadFromFile(const QString& fileName) {
     if (fileName.trimmed().isEmpty())
         jfpkg::raise(ownName(), jfpkg::msgMissingFileName);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        jfpkg::raiseText(ownName(), QStringLiteral("Impossibile aprire il file '%1'").arg(fileName));
+    QFile file;
+    QString error;
+    if (!platform::openRegularFile(file, fileName, &error))
+        jfpkg::raiseText(ownName(), QStringLiteral("Impossibile aprire il file '%1': %2").arg(fileName, error));
     {
         DiskFileName disk(m_diskFileName, fileName);
         loadFromStream(file);
@@ -194,7 +197,7 @@ void TJfPkgInfo::saveToFile(const QString& fileName) {
         if (!SaveToStream(file, &error))
             throw EJfPkgError(error);
     }
-    if (!file.commit())
+    if (!platform::commitDurably(file))
         jfpkg::raiseText(ownName(), QStringLiteral("Impossibile scrivere il file '%1'").arg(fileName));
     m_fileDateTime = QFileInfo(fileName).lastModified();
 }

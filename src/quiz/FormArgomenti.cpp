@@ -70,6 +70,7 @@ TFormArgomenti::TFormArgomenti() : TGlobalForm(FormArgomenti) {
     connect(TimerLbLamp, &QTimer::timeout, this, &TFormArgomenti::TimerLbLampTimer);
 
     CaricaBottoni();
+    publishGlobal();
 }
 
 void TFormArgomenti::CaricaBottoni() {

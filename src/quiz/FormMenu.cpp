@@ -178,6 +178,7 @@ TFormMenu::TFormMenu() : TGlobalForm(FormMenu) {
     menu.AzzeraSelezione();
     applyEdition();
     syncView();
+    publishGlobal();
 }
 
 void TFormMenu::ShowModal() {

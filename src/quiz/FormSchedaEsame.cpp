@@ -68,6 +68,7 @@ TFormSchedaEsame::TFormSchedaEsame() : TGlobalForm(FormSchedaEsame) {
     m_autoReply = new QTimer(this);
     m_autoReply->setInterval(10);
     connect(m_autoReply, &QTimer::timeout, this, &TFormSchedaEsame::passoAutomatico);
+    publishGlobal();
 }
 
 TFormSchedaEsame::~TFormSchedaEsame() = default;

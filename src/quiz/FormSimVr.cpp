@@ -92,6 +92,7 @@ TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr), m_random(semeDiProgramma()) {
     m_attesaCommento->setInterval(100);
     connect(m_attesaCommento, &QTimer::timeout, this, &TFormSimVr::attendiCommentoRevisione);
     TimerDataOraTimer();
+    publishGlobal();
 }
 
 void TFormSimVr::TimerDataOraTimer() {

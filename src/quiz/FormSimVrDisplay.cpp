@@ -4,6 +4,7 @@
 #include "core/LocalPath.h"
 #include "core/Log.h"
 #include "core/TextTable.h"
+#include "engine/MediaName.h"
 #include "engine/PhotoFile.h"
 #include "engine/QuestionText.h"
 #include "settings/IgnoraFileMancanti.h"
@@ -111,6 +112,12 @@ void TFormSimVr::DisplayFoto(const QString& NomeFoto) {
         } else {
             FiComFigura->setPixmap(QPixmap::fromImage(m_backdrop));
         }
+        m_fotoTag = 0;
+        return;
+    }
+    if (!acceptMediaName(NomeFoto, QStringLiteral("TFormSimVr.DisplayFoto()"))) {
+        FiComFigura->clear();
+        FiComFigura->hide();
         m_fotoTag = 0;
         return;
     }

@@ -7,4 +7,5 @@ TFormCross* FormCross = nullptr;
 TFormCross::TFormCross() : TGlobalForm(FormCross) {
     setObjectName(QStringLiteral("FormCross"));
     BtUscita = buildPlaceholderPage(this, QStringLiteral("Incroci animati"));
+    publishGlobal();
 }

@@ -62,6 +62,7 @@ TFormLibro::TFormLibro(TJfPkgImages* libro, int pagina) : TGlobalForm(FormLibro)
     });
     connect(BtUscita, &QPushButton::clicked, this, &QWidget::close);
     showPage();
+    publishGlobal();
 }
 
 void TFormLibro::keyPressEvent(QKeyEvent* event) {

@@ -4,4 +4,5 @@ TFormPlayPause* FormPlayPause = nullptr;
 
 TFormPlayPause::TFormPlayPause() : TGlobalForm(FormPlayPause) {
     setObjectName(QStringLiteral("FormPlayPause"));
+    publishGlobal();
 }

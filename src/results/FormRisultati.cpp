@@ -58,6 +58,7 @@ TFormRisultati::TFormRisultati() : TGlobalForm(FormRisultati) {
     BtChiudi->setMinimumSize(160, 40);
     layout->addWidget(BtChiudi, 0, Qt::AlignRight);
     connect(BtChiudi, &QPushButton::clicked, this, &QWidget::close);
+    publishGlobal();
 }
 
 void TFormRisultati::showEvent(QShowEvent* event) {

@@ -19,6 +19,7 @@ TFormVfloat::TFormVfloat() : TGlobalForm(FormVfloat) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FloatDisplay);
+    publishGlobal();
 }
 
 void TFormVfloat::mostraSu(const QRect& area) {

@@ -1,9 +1,9 @@
 #include "results/FormVideo.h"
 
 #include "results/FormVfloat.h"
-#include "shell/PlaceholderPage.h"
 #include "results/VideoClipPlayer.h"
 #include "results/VideoDisplay.h"
+#include "shell/PlaceholderPage.h"
 
 #include <QPointer>
 
@@ -13,6 +13,7 @@ TFormVideo::TFormVideo() : TGlobalForm(FormVideo) {
     setObjectName(QStringLiteral("FormVideo"));
     BtUscita = buildPlaceholderPage(this, QStringLiteral("Video lezioni"));
     Player = new VideoClipPlayer(this);
+    publishGlobal();
 }
 
 bool TFormVideo::startClip(std::unique_ptr<platform::MaskedClipReader> clip, const TClipPlan& plan, const QRect& area,

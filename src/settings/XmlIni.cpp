@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 #include "platform/AppDirs.h"
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,9 +67,11 @@ TXmlIni::TXmlIni(const QString& FileName, const QString& FileXSL) : FFileName(Fi
     if (file.size() > MaxFileSize)
         throw TXmlIniError(
             QStringLiteral("Il file \"%1\" è troppo grande per essere un file XML di configurazione.").arg(FileName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw TXmlIniError(QStringLiteral("Impossibile aprire il file \"%1\": %2").arg(FileName, file.errorString()));
-    const QByteArray data = file.read(MaxFileSize + 1);
+    QString error;
+    const std::optional<QByteArray> bytes = platform::readRegularFile(FileName, MaxFileSize, &error);
+    if (!bytes)
+        throw TXmlIniError(QStringLiteral("Impossibile leggere il file XML di configurazione: ") + error);
+    const QByteArray& data = *bytes;
     const pugi::xml_parse_result result =
         FXMLDoc.load_buffer(data.constData(), static_cast<size_t>(data.size()), pugi::parse_full);
     if (!result)
@@ -143,7 +147,8 @@ void TXmlIni::Save() {
     ByteWriter writer;
     FXMLDoc.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, m_encoding);
     QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writer.bytes) != writer.bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(writer.bytes) != writer.bytes.size() ||
+        !platform::commitDurably(file))
         throw TXmlIniError(
             QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(FFileName, file.errorString()));
     FModified = false;

@@ -19,6 +19,7 @@ TFormBlend::TFormBlend() : TGlobalForm(FormBlend) {
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
     setAutoFillBackground(true);
+    publishGlobal();
 }
 
 void ShowBackForm(bool Switch) {

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/PathMap.h"
+#include "platform/SaveFile.h"
 #include "settings/CommandLine.h"
 #include "settings/LoginAccess.h"
 #include "settings/Opzioni.h"
@@ -185,8 +186,12 @@ void TFormLogin::FormShow() {
 
     if (!checkOperateMode())
         return;
-    if (OperateMode == omVtScServer && loginLinks().prepareServer)
-        loginLinks().prepareServer();
+    removeStaleSaveCopies();
+    if (OperateMode == omVtScServer) {
+        prepareServerSecret();
+        if (loginLinks().prepareServer)
+            loginLinks().prepareServer();
+    }
     if (InitAndCheckAudioDevices())
         VolumeWin = programVolume();
     loadRoadSigns();
@@ -339,7 +344,7 @@ void TFormLogin::FormActivate() {
     EdUser->clear();
     EdKey->clear();
     if (OperateMode != omVtHome && OperateMode != omCustomKey) {
-        IdUDPServer->setActive(true);
+        startPowerOffListener();
         TimerActivate->start();
     }
     if (OperateMode == omVtHome && HomeMode && !ArchivioAllievoAperto) {
@@ -503,28 +508,78 @@ void TFormLogin::AppIdle() {
     m_idlePulse.setInterval(Idle.TimeWaitAppIdle + kIdlePulseMarginMs);
 }
 
+void TFormLogin::prepareServerSecret() {
+    QString error;
+    bool made = false;
+    if (poweroff::ensureSecret(PathStu, &error, &made).isEmpty())
+        WriteLog({}, 2, QStringLiteral("TFormLogin.FormShow() - Chiave di spegnimento non creata - Errore: ") + error);
+    else if (made)
+        WriteLog({}, 5,
+                 QStringLiteral("TFormLogin.FormShow() > Chiave di spegnimento creata - File: ") +
+                     poweroff::secretFile(PathStu));
+}
+
+void TFormLogin::removeStaleSaveCopies() {
+    // A save cut short by a crash may have left a full copy of personal data beside the file.
+    const QStringList patterns = {QStringLiteral("*.rec"), QStringLiteral("*.rkd"), QStringLiteral("*.xml"),
+                                  QStringLiteral("*.dat"), QStringLiteral("*.key"), QStringLiteral("*.xxx")};
+    QStringList folders = {PathPrg, PathStu, PathAll};
+    folders.removeDuplicates();
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        for (const QString& name : platform::removeStaleTemporaries(folder, patterns))
+            WriteLog({}, 5,
+                     QStringLiteral("TFormLogin.FormShow() > Copia temporanea di un salvataggio interrotto eliminata "
+                                    "- File: ") +
+                         folder + name);
+    }
+}
+
+void TFormLogin::startPowerOffListener() {
+    // Read at every activation: a client hears the server as soon as the server has made the key.
+    QString error;
+    m_powerOffSecret = poweroff::readSecret(PathStu, &error);
+    if (m_powerOffSecret.isEmpty()) {
+        IdUDPServer->setActive(false);
+        if (!m_secretMissingLogged)
+            WriteLog({}, 2,
+                     QStringLiteral("TFormLogin.FormActivate() - Ascolto dell'ordine di spegnimento disattivato: "
+                                    "chiave di spegnimento assente - Errore: ") +
+                         error);
+        m_secretMissingLogged = true;
+        return;
+    }
+    m_secretMissingLogged = false;
+    IdUDPServer->setActive(true);
+}
+
+void TFormLogin::logRefusal(int level, const QString& reason, const QString& sender) {
+    const int count = m_refusals.note(sender, platform::clock().tickCount());
+    if (count > 0)
+        WriteLog({}, level,
+                 QStringLiteral("TFormLogin.IdUDPServerUDPRead() > %1 - Mittente: %2 - Rifiuti: %3")
+                     .arg(reason, sender)
+                     .arg(count));
+}
+
 void TFormLogin::IdUDPServerUDPRead(const QByteArray& datagram, const QString& sender) {
-    const QString from = QStringLiteral(" - Mittente: ") + sender;
     using poweroff::Verdict;
-    switch (m_orderGuard.check(datagram, Opzioni.CodiceAutoscuola, Opzioni.CodiceInsegnante, platform::clock().now())) {
+    switch (m_orderGuard.check(datagram, m_powerOffSecret, platform::clock().now())) {
     case Verdict::Accepted:
-        WriteLog({}, 5, QStringLiteral("TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento dal server") + from);
+        WriteLog({}, 5,
+                 QStringLiteral("TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento dal server - Mittente: ") +
+                     sender);
         TimerPowerOff->start(powerOffTimings.orderDelayMs);
         return;
     case Verdict::BadMac:
-        WriteLog({}, 3,
-                 QStringLiteral("TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento rifiutato: firma non "
-                                "valida") +
-                     from);
+        logRefusal(3, QStringLiteral("Ordine di spegnimento rifiutato: firma non valida"), sender);
         return;
     case Verdict::Stale:
-        WriteLog({}, 3,
-                 QStringLiteral("TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento rifiutato: orario non "
-                                "valido") +
-                     from);
+        logRefusal(3, QStringLiteral("Ordine di spegnimento rifiutato: orario non valido"), sender);
         return;
     case Verdict::Repeated:
-        WriteLog({}, 5, QStringLiteral("TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento già ricevuto") + from);
+        logRefusal(5, QStringLiteral("Ordine di spegnimento già ricevuto"), sender);
         return;
     case Verdict::NotAnOrder:
         return;

@@ -4,6 +4,7 @@
 #include "shell/IdleWork.h"
 #include "shell/LoginShell.h"
 #include "shell/PowerOffOrder.h"
+#include "shell/PowerOffSecret.h"
 
 #include <QColor>
 #include <QList>
@@ -133,6 +134,10 @@ private:
     bool InitAndCheckAudioDevices();
     bool checkOperateMode();
     void loadRoadSigns();
+    void prepareServerSecret();
+    void removeStaleSaveCopies();
+    void startPowerOffListener();
+    void logRefusal(int level, const QString& reason, const QString& sender);
     void buildComponents();
     void placeComponents();
     void stylePopupLogin();
@@ -158,7 +163,10 @@ private:
     QPixmap m_background;
     QPixmap m_logo;
     QPoint m_logoPlace;
-    poweroff::OrderGuard m_orderGuard;
+    poweroff::OrderGuard m_orderGuard{poweroff::acceptedOrdersFile()};
+    poweroff::RefusalThrottle m_refusals;
+    QByteArray m_powerOffSecret;
+    bool m_secretMissingLogged = false;
 };
 
 extern TFormLogin* FormLogin;

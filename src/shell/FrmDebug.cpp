@@ -145,7 +145,9 @@ QWidget* TFrmDebug::navigator(DataSetTableModel* model) {
     for (const auto& [caption, move] : moves) {
         auto* b = new QToolButton(bar);
         b->setText(QLatin1String(caption));
-        connect(b, &QToolButton::clicked, model, [model, move] { model->navigate(move); });
+        // clang 14 cannot capture a structured binding in a lambda: a named copy is captured.
+        const Move step = move;
+        connect(b, &QToolButton::clicked, model, [model, step] { model->navigate(step); });
         row->addWidget(b);
     }
     auto* refresh = new QToolButton(bar);

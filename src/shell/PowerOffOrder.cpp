@@ -1,6 +1,8 @@
 #include "shell/PowerOffOrder.h"
 
-#include <QCryptographicHash>
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
+
 #include <QList>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -17,15 +19,14 @@ constexpr int NonceBytes = 16;
 constexpr int MacBytes = 32;
 // Accepted orders are remembered only while fresh; even a flood of valid ones stays bounded.
 constexpr int MaxRemembered = 1024;
+// One line per remembered order ("<nonce> <time>"), with room to spare.
+constexpr qint64 MaxStateFileBytes = MaxRemembered * 64;
+// Senders whose refusals are counted at one time; spoofed addresses cannot grow it further.
+constexpr int MaxSenders = 256;
+const QString OtherSenders = QStringLiteral("altri mittenti");
 
-QByteArray keyFor(const QString& schoolCode, const QString& teacherCode) {
-    const QByteArray material = QByteArrayLiteral("Vantorigo power-off\n") + schoolCode.trimmed().toUpper().toUtf8() +
-                                '\n' + teacherCode.trimmed().toUpper().toUtf8();
-    return QCryptographicHash::hash(material, QCryptographicHash::Sha256);
-}
-
-QByteArray macOf(const QByteArray& signedPart, const QString& schoolCode, const QString& teacherCode) {
-    return QMessageAuthenticationCode::hash(signedPart, keyFor(schoolCode, teacherCode), QCryptographicHash::Sha256);
+QByteArray macOf(const QByteArray& signedPart, const QByteArray& secret) {
+    return QMessageAuthenticationCode::hash(signedPart, secret, QCryptographicHash::Sha256);
 }
 
 bool isLowerHex(const QByteArray& text, int bytes) {
@@ -48,21 +49,23 @@ bool constantTimeEqual(const QByteArray& a, const QByteArray& b) {
 
 } // namespace
 
-QByteArray encodeOrder(const QString& schoolCode, const QString& teacherCode, const QDateTime& when,
-                       const QByteArray& nonce) {
+QByteArray encodeOrder(const QByteArray& secret, const QDateTime& when, const QByteArray& nonce) {
     const QByteArray signedPart =
         Magic + ' ' + Order + ' ' + QByteArray::number(when.toMSecsSinceEpoch()) + ' ' + nonce.toHex();
-    return signedPart + ' ' + macOf(signedPart, schoolCode, teacherCode).toHex();
+    return signedPart + ' ' + macOf(signedPart, secret).toHex();
 }
 
-QByteArray encodeOrder(const QString& schoolCode, const QString& teacherCode, const QDateTime& when) {
+QByteArray encodeOrder(const QByteArray& secret, const QDateTime& when) {
     QByteArray nonce(NonceBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(nonce.data()), NonceBytes / 4);
-    return encodeOrder(schoolCode, teacherCode, when, nonce);
+    return encodeOrder(secret, when, nonce);
 }
 
-Verdict OrderGuard::check(const QByteArray& datagram, const QString& schoolCode, const QString& teacherCode,
-                          const QDateTime& now) {
+OrderGuard::OrderGuard(const QString& stateFile) : m_stateFile(stateFile) {
+    load();
+}
+
+Verdict OrderGuard::check(const QByteArray& datagram, const QByteArray& secret, const QDateTime& now) {
     if (datagram.size() > MaxDatagramSize)
         return Verdict::NotAnOrder;
     const QList<QByteArray> fields = datagram.split(' ');
@@ -75,7 +78,7 @@ Verdict OrderGuard::check(const QByteArray& datagram, const QString& schoolCode,
         return Verdict::NotAnOrder;
 
     const QByteArray signedPart = datagram.left(datagram.lastIndexOf(' '));
-    if (!constantTimeEqual(QByteArray::fromHex(fields[4]), macOf(signedPart, schoolCode, teacherCode)))
+    if (secret.isEmpty() || !constantTimeEqual(QByteArray::fromHex(fields[4]), macOf(signedPart, secret)))
         return Verdict::BadMac;
 
     const qint64 nowMs = now.toMSecsSinceEpoch();
@@ -87,6 +90,7 @@ Verdict OrderGuard::check(const QByteArray& datagram, const QString& schoolCode,
     if (m_accepted.size() >= MaxRemembered)
         m_accepted.erase(std::min_element(m_accepted.begin(), m_accepted.end()));
     m_accepted.insert(fields[3], sentMs);
+    save();
     return Verdict::Accepted;
 }
 
@@ -94,6 +98,52 @@ void OrderGuard::forgetOlderThan(qint64 nowMs) {
     // An order older than the skew is refused as stale anyway, so its nonce may go.
     for (auto it = m_accepted.begin(); it != m_accepted.end();)
         it = it.value() < nowMs - MaxClockSkewMs ? m_accepted.erase(it) : std::next(it);
+}
+
+void OrderGuard::load() {
+    if (m_stateFile.isEmpty())
+        return;
+    // A missing or damaged state only forgets; the next accepted order writes it anew.
+    const std::optional<QByteArray> bytes = platform::readRegularFile(m_stateFile, MaxStateFileBytes);
+    if (!bytes)
+        return;
+    for (const QByteArray& line : bytes->split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        bool isNumber = false;
+        const qint64 sentMs = fields.size() == 2 ? fields[1].toLongLong(&isNumber) : 0;
+        if (isNumber && isLowerHex(fields[0], NonceBytes) && m_accepted.size() < MaxRemembered)
+            m_accepted.insert(fields[0], sentMs);
+    }
+}
+
+void OrderGuard::save() const {
+    if (m_stateFile.isEmpty())
+        return;
+    QByteArray bytes;
+    for (auto it = m_accepted.cbegin(); it != m_accepted.cend(); ++it)
+        bytes += it.key() + ' ' + QByteArray::number(it.value()) + '\n';
+    QSaveFile file(m_stateFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !platform::commitDurably(file))
+        return; // the order is carried out all the same; only a replay after a restart could pass
+}
+
+int RefusalThrottle::note(const QString& sender, qint64 nowMs) {
+    const auto due = [nowMs](const Sender& s) { return s.pending == 0 && nowMs - s.lastLineMs >= IntervalMs; };
+    QString key = sender;
+    if (!m_senders.contains(key) && m_senders.size() >= MaxSenders) {
+        m_senders.removeIf([&](const auto& entry) { return due(entry.value()); });
+        if (m_senders.size() >= MaxSenders)
+            key = OtherSenders;
+    }
+    const bool known = m_senders.contains(key);
+    Sender& s = m_senders[key];
+    ++s.pending;
+    if (known && nowMs - s.lastLineMs < IntervalMs)
+        return 0;
+    const int count = s.pending;
+    s.pending = 0;
+    s.lastLineMs = nowMs;
+    return count;
 }
 
 } // namespace poweroff

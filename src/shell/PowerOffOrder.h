@@ -12,9 +12,9 @@
 //
 // <time> is the sender's clock in milliseconds since 1970-01-01 UTC (decimal), <nonce> 16 random
 // bytes and <mac> the HMAC-SHA256 of everything before the blank that precedes it, both in
-// lower-case hexadecimal. The key is the SHA-256 of "Vantorigo power-off\n" + school code + "\n"
-// + teacher code (UTF-8, each trimmed and upper-cased), the codes every station of a school
-// shares through its settings. Only a station that knows them can give the order.
+// lower-case hexadecimal. The key is the school's random secret (shell/PowerOffSecret.h), which
+// every station reads from the shared data tree; the school and teacher codes are no part of it,
+// since they are short, guessable and written in clear in other files.
 namespace poweroff {
 
 inline constexpr quint16 Port = 26769;
@@ -22,29 +22,52 @@ inline constexpr quint16 Port = 26769;
 inline constexpr qint64 MaxClockSkewMs = 120 * 1000;
 inline constexpr int MaxDatagramSize = 512;
 
-QByteArray encodeOrder(const QString& schoolCode, const QString& teacherCode, const QDateTime& when,
-                       const QByteArray& nonce);
+QByteArray encodeOrder(const QByteArray& secret, const QDateTime& when, const QByteArray& nonce);
 // With a fresh random nonce.
-QByteArray encodeOrder(const QString& schoolCode, const QString& teacherCode, const QDateTime& when);
+QByteArray encodeOrder(const QByteArray& secret, const QDateTime& when);
 
 enum class Verdict {
     Accepted,
     NotAnOrder, // any other datagram
-    BadMac,     // the codes do not match or the text was changed
+    BadMac,     // another key or a changed text
     Stale,      // the time is too far from ours
     Repeated,   // an order already accepted (the sender repeats each order, and so may an intruder)
 };
 
-// Checks orders and remembers the ones it accepted for as long as their time is fresh.
+// Checks orders and remembers the ones it accepted for as long as their time is fresh. With a
+// state file they are remembered across a restart too: an order caught on the wire cannot be
+// played again to a station that was just switched back on.
 class OrderGuard {
 public:
-    Verdict check(const QByteArray& datagram, const QString& schoolCode, const QString& teacherCode,
-                  const QDateTime& now);
+    explicit OrderGuard(const QString& stateFile = {});
+
+    Verdict check(const QByteArray& datagram, const QByteArray& secret, const QDateTime& now);
 
 private:
     void forgetOlderThan(qint64 nowMs);
+    void load();
+    void save() const;
 
-    QHash<QByteArray, qint64> m_accepted; // nonce -> time of the order
+    QString m_stateFile;
+    QHash<QByteArray, qint64> m_accepted; // nonce (hex) -> time of the order
+};
+
+// Refused datagrams are logged at most once a minute per sender, with how many there were: a
+// flood of bad datagrams does not flood the log.
+class RefusalThrottle {
+public:
+    static constexpr qint64 IntervalMs = 60 * 1000;
+
+    // The refusals of `sender` to report now, this one included; 0 while that sender's line of
+    // this minute is already written.
+    int note(const QString& sender, qint64 nowMs);
+
+private:
+    struct Sender {
+        qint64 lastLineMs = 0;
+        int pending = 0;
+    };
+    QHash<QString, Sender> m_senders;
 };
 
 } // namespace poweroff

@@ -8,4 +8,5 @@ TFSimCde::TFSimCde() : TGlobalForm(FSimCde) {
     setObjectName(QStringLiteral("FSimCde"));
     // Until this layout of the sheet is built, the student can at least leave it.
     buildPlaceholderPage(this, QStringLiteral("Scheda d'esame C1, C, D1 e D"));
+    publishGlobal();
 }

@@ -8,4 +8,5 @@ TFSimRev::TFSimRev() : TGlobalForm(FSimRev) {
     setObjectName(QStringLiteral("FSimRev"));
     // Until this layout of the sheet is built, the student can at least leave it.
     buildPlaceholderPage(this, QStringLiteral("Scheda d'esame di revisione"));
+    publishGlobal();
 }

@@ -8,4 +8,5 @@ TFormCigSim::TFormCigSim() : TGlobalForm(FormCigSim) {
     setObjectName(QStringLiteral("FormCigSim"));
     // Until this layout of the sheet is built, the student can at least leave it.
     buildPlaceholderPage(this, QStringLiteral("Scheda d'esame CIG"));
+    publishGlobal();
 }

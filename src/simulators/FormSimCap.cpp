@@ -8,4 +8,5 @@ TFormSimCap::TFormSimCap() : TGlobalForm(FormSimCap) {
     setObjectName(QStringLiteral("FormSimCap"));
     // Until this layout of the sheet is built, the student can at least leave it.
     buildPlaceholderPage(this, QStringLiteral("Scheda d'esame CAP-B"));
+    publishGlobal();
 }

@@ -1,5 +1,8 @@
 #include "students/AllieviFile.h"
 
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -22,21 +25,10 @@ bool soloCifre(const QString& text) {
 } // namespace
 
 bool FileAllievi::carica(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_errore = file.errorString();
+    std::optional<QByteArray> bytes = platform::readRegularFile(fileName, MaxSize, &m_errore);
+    if (!bytes)
         return false;
-    }
-    if (file.size() > MaxSize) {
-        m_errore = QStringLiteral("il file è di %1 byte, troppi per un elenco allievi").arg(file.size());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_errore = file.errorString();
-        return false;
-    }
-    m_bytes = bytes;
+    m_bytes = std::move(*bytes);
     m_errore.clear();
     return true;
 }
@@ -70,7 +62,7 @@ QByteArray FileAllievi::senzaCancellati() const {
 
 bool FileAllievi::scriviFile(const QString& fileName, const QByteArray& bytes, QString* errore) {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !platform::commitDurably(file)) {
         *errore = file.errorString();
         return false;
     }

@@ -6,6 +6,8 @@
 #include "core/Log.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 #include "toolbox/TrkTools.h"
 
 #include <QFile>
@@ -28,12 +30,11 @@ struct StudentFileError : std::runtime_error {
 
 // The lines of the file; a file that cannot be read or is too large throws.
 QStringList readLines(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw StudentFileError(QStringLiteral("impossibile aprire \"%1\": %2").arg(fileName, file.errorString()));
-    if (file.size() > MaxStudentFileSize)
-        throw StudentFileError(QStringLiteral("il file \"%1\" è troppo grande").arg(fileName));
-    QString text = platform::cp1252::decode(file.read(MaxStudentFileSize));
+    QString error;
+    const std::optional<QByteArray> bytes = platform::readRegularFile(fileName, MaxStudentFileSize, &error);
+    if (!bytes)
+        throw StudentFileError(error);
+    QString text = platform::cp1252::decode(*bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.last().isEmpty())
@@ -47,7 +48,7 @@ bool writeLines(const QString& fileName, const QStringList& lines, QString& erro
     for (const QString& line : lines)
         bytes += platform::cp1252::encode(line) + "\r\n";
     QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && platform::commitDurably(file))
         return true;
     error = file.errorString();
     return false;

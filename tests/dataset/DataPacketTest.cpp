@@ -333,6 +333,13 @@ TEST_F(BadInput, CorruptOrHostileBytesAreRefused) {
         {"unknown field status", patched(firstRecord + 1, QByteArray("\x03", 1))},
         {"unknown field type", patched(valid.indexOf("Ok") + 4, QByteArray("\x0F", 1))},
         {"date out of range", patched(valid.indexOf(QByteArray("Ann\xE0")) + 4, QByteArray(8, '\x7F'))},
+        // Cut to its width it would save differently from what was read.
+        {"text longer than its field", QByteArray(valid).replace(QByteArray("\x05"
+                                                                            "Bruno",
+                                                                            6),
+                                                                 QByteArray("\x0B"
+                                                                            "Bruno\0Bruno",
+                                                                            12))},
         {"text", "questo non è un archivio"},
         {"XML not well formed", "<DATAPACKET><METADATA>"},
         {"XML with a bad value",

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 namespace {
 
 struct ToolRun {
@@ -104,3 +107,25 @@ TEST_F(VtDataTool, StatsAndErrors) {
 }
 
 } // namespace
+
+TEST_F(VtDataTool, SpecialFilesAreRefusedAtOnceAndNamesInAnotherEncodingAreUsedAsGiven) {
+    const QString fifo = folder.file("coda.RKD");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {fifo, QStringLiteral("/dev/zero")}) {
+        const ToolRun run = vtData({"dump", file});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(file);
+        EXPECT_TRUE(run.err.contains("non è un file ordinario")) << run.err.toStdString();
+    }
+
+    // "archivio\xE8.RKD": a Latin-1 name, not UTF-8. The shell hands the tool the bytes as they are.
+    const QByteArray latin1Name = QFile::encodeName(folder.path()) + "archivio\xE8.RKD";
+    ASSERT_TRUE(QFile::copy(archive, archive + ".copia"));
+    ASSERT_EQ(::rename((QFile::encodeName(archive) + ".copia").constData(), latin1Name.constData()), 0);
+    QProcess p;
+    p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    p.start(QStringLiteral("/bin/sh"), {"-c", "exec \"$0\" dump \"$(printf '%s\\350.RKD' \"$1\")\"",
+                                        QStringLiteral(VT_DATA_TOOL), folder.path() + "archivio"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("IdMaster=102"));
+}

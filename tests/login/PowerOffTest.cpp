@@ -2,14 +2,15 @@
 
 #include "shell/PowerOffListener.h"
 #include "shell/PowerOffOrder.h"
+#include "shell/PowerOffSecret.h"
 #include "widgets/MessageDialog.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QUdpSocket>
 
-// A client station whose login window listens on a free loopback port; the school's codes are
-// known to both sides, the power switch only counts.
+// A station whose login window listens on a free loopback port once the school's secret is
+// beside the students list; the power switch only counts.
 class PowerOffTest : public LoginTest {
 protected:
     PowerOffTest() {
@@ -18,25 +19,35 @@ protected:
             probe.bind(QHostAddress::LocalHost, 0);
             port = probe.localPort();
         }
-        saveSettings([] {
-            Opzioni.CodiceAutoscuola = QStringLiteral("AS1234");
-            Opzioni.CodiceInsegnante = QStringLiteral("PROF");
-        });
+        saveSettings();
+        startStation();
+        secret = poweroff::ensureSecret(PathStu);
+        reactivate();
+    }
+
+    void startStation() {
         login = new TFormLogin;
         login->IdUDPServer->setEndpoint(QStringLiteral("127.0.0.1"), port);
         login->powerOffTimings = {20, 400, 10};
         login->show();
         login->activateWindow();
-        waitFor([&] { return login->isStarted() && login->IdUDPServer->isActive(); }, 5000);
+        waitFor([&] { return login->isStarted() && login->isActiveWindow(); }, 5000);
+    }
+    // The secret is read when the login window becomes active.
+    void reactivate() {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        waitFor([&] { return !login->isActiveWindow(); }, 2000);
+        login->activateWindow();
+        waitFor([&] { return login->IdUDPServer->isActive(); }, 2000);
     }
 
     void send(const QByteArray& datagram) {
         QUdpSocket sender;
         sender.writeDatagram(datagram, QHostAddress::LocalHost, port);
     }
-    QByteArray validOrder() const {
-        return poweroff::encodeOrder(QStringLiteral("AS1234"), QStringLiteral("PROF"), time.clock.now());
-    }
+    QByteArray validOrder() const { return poweroff::encodeOrder(secret, time.clock.now()); }
     // Presses "Rimanda" as soon as the question shows.
     void answerRimanda() {
         auto* presser = new QTimer(login);
@@ -58,6 +69,7 @@ protected:
     }
 
     quint16 port = 0;
+    QByteArray secret;
 };
 
 TEST_F(PowerOffTest, AValidOrderSwitchesTheStationOffAfterTheQuestion) {
@@ -85,14 +97,77 @@ TEST_F(PowerOffTest, RimandaKeepsTheStationOnAndARepeatOfTheOrderIsIgnored) {
               1);
 }
 
+TEST_F(PowerOffTest, AnOrderPlayedAgainAfterARestartIsRefused) {
+    answerRimanda();
+    const QByteArray order = validOrder();
+    send(order);
+    waitFor([&] { return login->TimeDialogResult == 3; }, 3000);
+    ASSERT_EQ(login->TimeDialogResult, 3);
+
+    delete login.data();
+    startStation();
+    ASSERT_TRUE(waitFor([&] { return login->IdUDPServer->isActive(); }, 2000));
+    send(order);
+    waitFor([&] {
+        return logCount(QStringLiteral(">STATUS: TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento "
+                                       "già ricevuto - Mittente: 127.0.0.1 - Rifiuti: 1")) == 1;
+    });
+    QTest::qWait(300);
+    EXPECT_FALSE(login->TimerPowerOff->isActive());
+    EXPECT_TRUE(power.fake.requests.isEmpty());
+}
+
+TEST_F(PowerOffTest, AFloodOfBadDatagramsWritesAFewLinesWithTheirCount) {
+    const QByteArray forged = poweroff::encodeOrder(QByteArray(32, 'x'), time.clock.now());
+    QUdpSocket sender;
+    int sent = 0;
+    for (int i = 0; i < 10'000; ++i) {
+        sent += sender.writeDatagram(forged, QHostAddress::LocalHost, port) > 0;
+        if (i % 500 == 0)
+            QCoreApplication::processEvents(); // the socket's buffer is read meanwhile
+    }
+    QTest::qWait(600);
+    const int lines = logCount(QStringLiteral(">ALERTS: TFormLogin.IdUDPServerUDPRead()"));
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 3);
+    EXPECT_GT(sent, 9'000);
+    EXPECT_TRUE(power.fake.requests.isEmpty());
+}
+
+TEST_F(LoginTest, WithoutTheSchoolsSecretTheStationDoesNotListenAndSaysSoOnce) {
+    saveSettings(); // factory school and teacher codes
+    startLogin();
+    ASSERT_TRUE(login->isStarted());
+    ASSERT_TRUE(waitFor([&] { return login->isActiveWindow(); }, 2000));
+    EXPECT_FALSE(login->IdUDPServer->isActive());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    waitFor([&] { return !login->isActiveWindow(); }, 2000);
+    login->activateWindow();
+    waitFor([&] { return login->isActiveWindow(); }, 2000);
+    EXPECT_FALSE(login->IdUDPServer->isActive());
+    EXPECT_EQ(logCount(QStringLiteral(">ERRORE: TFormLogin.FormActivate() - Ascolto dell'ordine di spegnimento "
+                                      "disattivato: chiave di spegnimento assente")),
+              1);
+}
+
+TEST_F(LoginTest, TheSchoolServerMakesTheSecretAtItsStartAndListens) {
+    saveSettings([] { OperateMode = omVtScServer; });
+    startLogin();
+    ASSERT_TRUE(login->isStarted());
+    EXPECT_EQ(poweroff::readSecret(PathStu).size(), poweroff::SecretBytes);
+    EXPECT_TRUE(waitFor([&] { return login->IdUDPServer->isActive(); }, 2000));
+}
+
 TEST_F(PowerOffTest, AForgedOrderIsLoggedAndIgnored) {
-    send(poweroff::encodeOrder(QStringLiteral("AS1234"), QStringLiteral("INTRUSO"), time.clock.now()));
+    send(poweroff::encodeOrder(QByteArray(32, 'x'), time.clock.now()));
     send("POWER_OFF");
     QTest::qWait(600);
     EXPECT_FALSE(questionAsked());
     EXPECT_TRUE(power.fake.requests.isEmpty());
     EXPECT_EQ(logCount(QStringLiteral(">ALERTS: TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento rifiutato: "
-                                      "firma non valida - Mittente: 127.0.0.1")),
+                                      "firma non valida - Mittente: 127.0.0.1 - Rifiuti: 1")),
               1);
 }
 

@@ -1,8 +1,11 @@
 #include "support/TestEnvironment.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,6 +67,13 @@ TEST(VtStudentsTool, EditsAndDeletesByCode) {
         {{"add", tree, "--cognome", "Neri", "--categoria", "ZZ"}, 2}, // unknown category
         {{"add", tree, "--cognome", "Neri", "--colore", "blu"}, 2},   // unknown option
         {{"delete", tree, "7"}, 1},                                   // nobody with that code
+        // Codes that once reached another student: 10001 meant 0001, x1y meant 0001.
+        {{"delete", tree, "10001"}, 2},
+        {{"delete", tree, "x1y"}, 2},
+        {{"delete", tree, "1.4"}, 2},
+        {{"delete", tree, "-1"}, 2},
+        {{"delete", tree, "0"}, 2},
+        {{"edit", tree, " 1", "--nome", "Ugo"}, 2},
         {{"list", folder.file(QStringLiteral("manca.rec"))}, 1},
         {{"rename", tree}, 2},
     };
@@ -73,4 +83,15 @@ TEST(VtStudentsTool, EditsAndDeletesByCode) {
         EXPECT_FALSE(run.err.isEmpty()) << qPrintable(r.args.join(' '));
     }
     EXPECT_EQ(vtStudents({"list", listFile}).out, QStringLiteral("0001\tS\tRossi\tPaolo\tKB\n"));
+}
+
+TEST(VtStudentsTool, AListThatIsNoRegularFileIsRefusedAtOnce) {
+    TestFolder folder;
+    const QString fifo = folder.file(QStringLiteral("Allievi.rec"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {fifo, QStringLiteral("/dev/zero")}) {
+        const ToolRun run = vtStudents({"list", file});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(file);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("non è un file ordinario"))) << qPrintable(run.err);
+    }
 }

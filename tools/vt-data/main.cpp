@@ -4,6 +4,8 @@
 
 #include "dataset/ClientDataSet.h"
 #include "dataset/DataPacket.h"
+#include "platform/RegularFile.h"
+#include "platform/ToolArguments.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +13,9 @@
 #include <QTextStream>
 
 namespace {
+
+// CSV written by hand or exported: far below the largest data set.
+constexpr qint64 kMaxCsvBytes = 64 * 1024 * 1024;
 
 const char* const kUsage =
     "Uso:\n"
@@ -33,9 +38,10 @@ bool load(ClientDataSet& ds, const QString& path) {
 }
 
 QString formOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && datapacket::looksLikeBinary(file.read(4)) ? QStringLiteral("binario")
-                                                                                       : QStringLiteral("XML");
+    QFile file;
+    return platform::openRegularFile(file, path) && datapacket::looksLikeBinary(file.read(4))
+               ? QStringLiteral("binario")
+               : QStringLiteral("XML");
 }
 
 int run(const QStringList& args) {
@@ -64,11 +70,11 @@ int run(const QStringList& args) {
         return ds.SaveToFile(args[2]) ? 0 : fail(ds.ErrorString());
     }
     if (command == QLatin1String("create") && args.size() == 3) {
-        QFile csv(args[1]);
-        if (!csv.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("impossibile leggere \"%1\".").arg(args[1]));
         QString error;
-        if (!createFromCsv(QString::fromUtf8(csv.readAll()), ds, &error))
+        const std::optional<QByteArray> csv = platform::readRegularFile(args[1], kMaxCsvBytes, &error);
+        if (!csv)
+            return fail(error + QLatin1Char('.'));
+        if (!createFromCsv(QString::fromUtf8(*csv), ds, &error))
             return fail(args[1] + QStringLiteral(", ") + error);
         return ds.SaveToFile(args[2]) ? 0 : fail(ds.ErrorString());
     }
@@ -80,5 +86,5 @@ int run(const QStringList& args) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return run(app.arguments().mid(1));
+    return run(platform::toolArguments(argc, argv));
 }

@@ -8,6 +8,7 @@
 #include "packages/JfPkgStrings.h"
 #include "packages/JfPkgVars.h"
 #include "packages/PkgCodec.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,8 +39,8 @@ struct Header {
 };
 
 bool readHeader(const QString& path, Header& header) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!platform::openRegularFile(file, path))
         return false;
     jfpkg::PkgReader reader(file);
     QString error;

@@ -1,12 +1,17 @@
 #include "VarsText.h"
 
 #include "packages/JfPkgVars.h"
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
 
 namespace {
+
+// A text of variables written by hand; a package holds a few hundred at most.
+constexpr qint64 MaxVarsTextBytes = 16 * 1024 * 1024;
 
 const char* const kTypeWords[] = {"bool", "int", "float", "string", "dir"};
 
@@ -110,20 +115,26 @@ QStringList varsTextLines(const TJfPkgVars& package) {
 }
 
 bool readVarsText(TJfPkgVars& package, const QString& fileName, QTextStream& err) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        err << "vt-pkg: impossibile leggere " << fileName << ".\n";
+    QString error;
+    const std::optional<QByteArray> text = platform::readRegularFile(fileName, MaxVarsTextBytes, &error);
+    if (!text) {
+        err << "vt-pkg: " << error << ".\n";
         return false;
     }
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    for (int number = 1; !in.atEnd(); ++number) {
-        const QString line = in.readLine();
+    return applyVarsText(package, *text, fileName, err);
+}
+
+bool applyVarsText(TJfPkgVars& package, const QByteArray& text, const QString& sourceName, QTextStream& err) {
+    const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        QString line = lines[index];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
         if (line.trimmed().isEmpty() || line.trimmed().startsWith(QLatin1Char('#')))
             continue;
         QString error;
         if (!applyLine(package, line, error)) {
-            err << "vt-pkg: " << fileName << " riga " << number << ": " << error << ".\n";
+            err << "vt-pkg: " << sourceName << " riga " << index + 1 << ": " << error << ".\n";
             return false;
         }
     }
@@ -138,7 +149,7 @@ bool writeVarsText(const TJfPkgVars& package, const QString& fileName, QTextStre
         for (const QString& line : varsTextLines(package))
             out << line << '\n';
         out.flush();
-        if (file.commit())
+        if (platform::commitDurably(file))
             return true;
     }
     err << "vt-pkg: impossibile scrivere " << fileName << ".\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,4 +14,6 @@ class TJfPkgVars;
 
 QStringList varsTextLines(const TJfPkgVars& package);
 bool readVarsText(TJfPkgVars& package, const QString& fileName, QTextStream& err);
+// The lines of `text` applied to the package; a faulty line stops with its number in `err`.
+bool applyVarsText(TJfPkgVars& package, const QByteArray& text, const QString& sourceName, QTextStream& err);
 bool writeVarsText(const TJfPkgVars& package, const QString& fileName, QTextStream& err);

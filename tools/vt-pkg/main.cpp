@@ -2,6 +2,7 @@
 #include "PkgTool.h"
 
 #include "packages/JfPkgHost.h"
+#include "platform/ToolArguments.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -11,5 +12,5 @@ int main(int argc, char** argv) {
     const JfPkgHost host; // the messages every package error is worded from
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return runPkgTool(app.arguments().mid(1), out, err);
+    return runPkgTool(platform::toolArguments(argc, argv), out, err);
 }

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // The categories the register offers, and the moped CIG that older lists hold.
@@ -24,8 +26,17 @@ void usaAlbero(const QString& albero) {
     PathAll = PathRdb + QStringLiteral("Schede/");
 }
 
-QString codiceA4Cifre(const QString& codice) {
-    return TrkToolsText::PadL0(qRound(TrkToolsText::Str2Real(codice)), 4);
+// A student's code as typed: one to four digits, 1 to 9999, written back with four. Anything else
+// (a fifth digit, letters, signs, blanks) is refused rather than read as some other student.
+bool codiceA4Cifre(const QString& codice, QString& codice4, QTextStream& err) {
+    const bool cifre = !codice.isEmpty() && codice.size() <= 4 &&
+                       std::all_of(codice.begin(), codice.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!cifre || codice.toInt() < 1) {
+        err << "vt-students: codice \"" << codice << "\" non valido: da 1 a 4 cifre, da 1 a 9999.\n";
+        return false;
+    }
+    codice4 = TrkToolsText::PadL0(codice.toInt(), 4);
+    return true;
 }
 
 bool leggiLingua(const ValoriDettaglio& valori, const QString& nome, int massimo, int& lingua, QTextStream& err) {
@@ -153,8 +164,10 @@ int aggiungiAllievo(const QString& albero, const ValoriDettaglio& valori, QTextS
 
 int modificaAllievo(const QString& albero, const QString& codice, const ValoriDettaglio& valori, QTextStream& out,
                     QTextStream& err) {
+    QString codice4;
+    if (!codiceA4Cifre(codice, codice4, err))
+        return 2;
     usaAlbero(albero);
-    const QString codice4 = codiceA4Cifre(codice);
     AllieviGrid griglia;
     if (rkAllievi.CaricaAllieviInGriglia(griglia) <= 0 && rkAllievi.GetFileArchivioStu(false).isEmpty())
         return 1;
@@ -193,8 +206,10 @@ int modificaAllievo(const QString& albero, const QString& codice, const ValoriDe
 }
 
 int eliminaAllievo(const QString& albero, const QString& codice, QTextStream& out, QTextStream& err) {
+    QString codice4;
+    if (!codiceA4Cifre(codice, codice4, err))
+        return 2;
     usaAlbero(albero);
-    const QString codice4 = codiceA4Cifre(codice);
     if (rkAllievi.GetFileArchivioStu(false).isEmpty())
         return 1;
     if (!rkAllievi.CancellaAllievo(codice4)) {

@@ -2,6 +2,7 @@
 #include "Comandi.h"
 
 #include "core/Log.h"
+#include "platform/ToolArguments.h"
 #include "widgets/DialogScript.h"
 
 #include <QApplication>
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int esito = esegui(app.arguments().mid(1), out, err);
+    const int esito = esegui(platform::toolArguments(argc, argv), out, err);
     for (const QString& messaggio : messaggi.shownTexts())
         err << "vt-students: " << QString(messaggio).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
     return esito;

@@ -1,0 +1,43 @@
+#pragma once
+
+// Shared by the fuzz targets whose reader takes a file name: the input is written to a private
+// scratch file first. Also gives the targets the application object some readers expect.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+inline void fuzzApplication() {
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
+// A folder of this process for scratch files, removed at exit.
+inline QString fuzzScratchFolder() {
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vt-fuzz-XXXXXX"));
+    if (!dir.isValid())
+        std::abort();
+    return dir.path() + QLatin1Char('/');
+}
+
+// Writes the input over the scratch file `name` and returns its full name.
+inline QString fuzzInputFile(const QString& name, const std::uint8_t* data, std::size_t size) {
+    const QString fileName = fuzzScratchFolder() + name;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+        std::abort();
+    return fileName;
+}
+
+inline QByteArray fuzzBytes(const std::uint8_t* data, std::size_t size) {
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}

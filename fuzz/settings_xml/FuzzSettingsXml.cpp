@@ -1,0 +1,31 @@
+// Any bytes as a settings file or a topic list: parsed or refused with a reason; what parses
+// answers the readers' questions, takes a new value and saves into a file that reads back with it.
+#include "../FuzzSupport.h"
+
+#include "settings/XmlIni.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzApplication();
+    const QString fileName = fuzzInputFile(QStringLiteral("Vantorigo.xml"), data, size);
+    try {
+        TXmlIni ini(fileName);
+        // As the topic list is read, and as the options are.
+        const int total = ini.ReadInteger(QStringLiteral("Lista_Argomenti"), QStringLiteral("Totale"), -1);
+        for (int i = 0; i < qBound(0, total, 40); ++i) {
+            const QString section = QStringLiteral("Argomento_%1").arg(i, 2, 10, QLatin1Char('0'));
+            ini.ReadString(section, QStringLiteral("Testo0"), QString());
+            ini.ReadString(section, QStringLiteral("Indice"), QString());
+        }
+        ini.ReadString(QStringLiteral("Opzioni"), QStringLiteral("Modalita_Operativa"), QString());
+        const QString value = QStringLiteral("valore \u00e8 <&>");
+        ini.WriteString(QStringLiteral("Opzioni"), QStringLiteral("Chiave_Di_Prova"), value);
+        ini.Save();
+        const TXmlIni again(fileName);
+        if (again.ReadString(QStringLiteral("Opzioni"), QStringLiteral("Chiave_Di_Prova"), QString()) != value)
+            std::abort();
+    } catch (const TXmlIniError& error) {
+        if (QString::fromStdString(error.what()).isEmpty())
+            std::abort();
+    }
+    return 0;
+}

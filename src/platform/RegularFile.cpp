@@ -1,0 +1,80 @@
+#include "platform/RegularFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+bool openRegularFile(QFile& file, const QString& path, QString* error) {
+    if (path.isEmpty()) {
+        setError(error, QStringLiteral("nome del file non indicato"));
+        return false;
+    }
+    // Non-blocking, so that opening a FIFO with no writer returns at once; the check below then
+    // refuses it. A regular file reads the same either way.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int code = errno;
+        setError(error, code == ENOENT ? QStringLiteral("il file \"%1\" non esiste").arg(path)
+                                       : QStringLiteral("impossibile aprire il file \"%1\": %2")
+                                             .arg(path, QString::fromLocal8Bit(std::strerror(code))));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        setError(error, QStringLiteral("\"%1\" non è un file ordinario").arg(path));
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        setError(error, QStringLiteral("impossibile aprire il file \"%1\": %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit, QString* error) {
+    QFile file;
+    if (!openRegularFile(file, path, error))
+        return std::nullopt;
+    if (file.size() > limit) {
+        setError(error, QStringLiteral("il file \"%1\" supera i %2 byte ammessi").arg(path).arg(limit));
+        return std::nullopt;
+    }
+    // The size may grow while we read: never more than one byte past the limit.
+    constexpr qint64 Chunk = 1 << 20;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(qMin(limit, file.size()) + 1));
+    while (bytes.size() <= limit) {
+        const QByteArray chunk = file.read(qMin(limit + 1 - bytes.size(), Chunk));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        setError(error, QStringLiteral("impossibile leggere il file \"%1\": %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    if (bytes.size() > limit) {
+        setError(error, QStringLiteral("il file \"%1\" supera i %2 byte ammessi").arg(path).arg(limit));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// Readers of stored files open them only through these: a FIFO, a device, a socket or a folder
+// (also behind a link) is refused at once, without waiting for a writer that never comes, and
+// nothing is read past the reader's limit. The error is an Italian phrase naming the file.
+
+// Opens `path` for reading when it is a regular file.
+bool openRegularFile(QFile& file, const QString& path, QString* error = nullptr);
+
+// The whole content of a regular file of at most `limit` bytes (at most limit + 1 are read).
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit, QString* error = nullptr);
+
+} // namespace platform
