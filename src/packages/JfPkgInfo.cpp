@@ -178,7 +178,7 @@ void TJfPkgInfo::loadFromFile(const QString& fileName) {
         DiskFileName disk(m_diskFileName, fileName);
         loadFromStream(file);
     }
-    m_fileDateTime = QFileInfo(file).lastModified();
+    m_fileDateTime = QFileInfo(fileName).lastModified();
 }
 
 bool TJfPkgInfo::SaveToFile(const QString& fileName, QString* error) {
