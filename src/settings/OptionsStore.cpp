@@ -116,8 +116,9 @@ const QList<OptionDef>& optionDefs() {
         {G::Base, "Auto_Play_audio_in_simulazione", "PAutoAudioPlaySimEs", K::Toggle, onOffA, Disabilitata, {}},
         {G::Base, "Vincolo_Accesso_simulazione_al_Tipo_domande", "PPostBaseTypSimEs", K::Menu,
             {"Normali", "Difficili"}, "Normali", {}},
+        // Its last word has no trailing blank: settings files hold it that way.
         {G::Base, "Vincolo_Accesso_simulazione_al_Numero_domande", "PPostBaseDomSimEs", K::Menu,
-            padded({0, 120, 400, 800, 1600, 2400, 3200, 4000, 4800, 5600, 6375}), " 0 ", {}},
+            padded({0, 120, 400, 800, 1600, 2400, 3200, 4000, 4800, 5600}) << " 6375", " 0 ", {}},
         {G::Base, "Stile_interfaccia_simulazione", "PNewStyleVerSimEs", K::Toggle,
             {"Versione 2016", "Versione 2023"}, "Versione 2023", {}},
         {G::Base, "FontSize_Domanda_simulazione_esame", "PSizeTxtNewSimEs", K::Menu,

@@ -74,6 +74,22 @@ QString schoolText(const TSchoolTexts& texts, TSettingValue value) {
                                                       : texts.codiceInsegnante;
 }
 
+// A stored number that does not read takes its default alone, so that one hand-edited key never
+// costs the keys after it; the text found is kept in the log.
+int readNumber(const TXmlIni& ini, const QString& key, int fallback) {
+    try {
+        return ini.ReadInteger(Section, key, fallback);
+    } catch (const TXmlIniError& e) {
+        WriteLog({}, 2,
+                 QStringLiteral("TFormOpzioni.RW_Opzioni > Chiave %1 non leggibile, vale il predefinito %2 - Valore "
+                                "messo da parte: \"%3\" - Eccezione: %4")
+                     .arg(key)
+                     .arg(fallback)
+                     .arg(ini.ReadString(Section, key, {}), e.message()));
+        return fallback;
+    }
+}
+
 QDateTime readDate(const TXmlIni& ini, const QString& key) {
     const QString format = FormatSettingsIta.shortDateFormat + QLatin1Char(' ') + FormatSettingsIta.longTimeFormat;
     const QString text = ini.ReadString(Section, key, FormatDateTime(format, DataNulla, FormatSettingsIta));
@@ -176,7 +192,7 @@ void TOpzioni::readKeys(const TXmlIni& ini) {
             group(k.group).SetParameter(k.parameter, ini.ReadString(Section, k.key, k.defaultText));
             break;
         case TSettingValue::AutoResumeResolution:
-            AutoResumeResolution = ini.ReadBoolean(Section, k.key, true);
+            AutoResumeResolution = readNumber(ini, k.key, 1) != 0;
             break;
         case TSettingValue::NomeAutoscuola:
         case TSettingValue::CodiceAutoscuola:
@@ -185,7 +201,7 @@ void TOpzioni::readKeys(const TXmlIni& ini) {
             break;
         case TSettingValue::OperateMode: {
             // A hand-edited number names no mode: the start treats it as a mode never set up.
-            const int mode = ini.ReadInteger(Section, k.key, omStandAlone);
+            const int mode = readNumber(ini, k.key, omStandAlone);
             OperateMode = mode >= omUdefined && mode <= omNoMessage ? static_cast<TOperateModes>(mode) : omUdefined;
             break;
         }
@@ -196,7 +212,7 @@ void TOpzioni::readKeys(const TXmlIni& ini) {
             DataLastUpdate = readDate(ini, k.key);
             break;
         case TSettingValue::NumberStartApp:
-            NumberStartApp = ini.ReadInteger(Section, k.key, 1);
+            NumberStartApp = readNumber(ini, k.key, 1);
             break;
         }
     }

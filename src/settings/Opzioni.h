@@ -69,7 +69,8 @@ public:
     TOpzioniHooks hooks;
 
     // Settings file <-> options, then the program-wide values derived from them. Failures are
-    // logged and shown here; a damaged settings file is set aside and the defaults are used.
+    // logged and shown here; a damaged settings file is set aside and the defaults are used; a
+    // key whose number does not read takes its default alone (logged), the others are read.
     void RW_Opzioni(TOptionFlMode FileMode, const QString& Sender);
 
     // The command line: a launcher's student, the import switch, the stick start and the check of
@@ -81,7 +82,9 @@ public:
     bool ScriviDatAllKey(const QString& NomeFile, const QString& CodAllievo, const QString& Cognome,
                          const QString& Nome, const QString& CatPatente, int Lingua, int TipoSeq, int NumDomande,
                          TTopicSet Argomenti, const QString& UltimaRiga);
-    void LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QString& Cognome, QString& Nome,
+    // False when the file is missing: on the stick itself (omCustomKey) the program then ends;
+    // at a school station a message says why, and the stick window gives up that stick.
+    bool LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QString& Cognome, QString& Nome,
                         QString& CatPatente, int& Lingua, TTopicSet& Argomenti, int& NumDomande, QString& Riga3,
                         QString& Riga10, QString& Riga11);
     // "Home.dat" of a home installation.

@@ -438,9 +438,12 @@ void TFormLogin::GammaCorrection(QObject* Sender) {
         return;
     case GammaDecision::Action::Apply:
         // The ramp found before the first change is the desktop's own; later readings would only
-        // give back our own ramp.
-        if (!m_gammaKept)
+        // give back our own ramp. So it is asked for once, and a display whose ramp cannot be read
+        // or makes no sense is left alone.
+        if (!m_gammaAsked) {
+            m_gammaAsked = true;
             m_gammaKept = rkTools.GammaBoost(gmGetDefault, 0);
+        }
         if (m_gammaKept)
             m_gammaApplied = rkTools.GammaBoost(gmSetValue, decision.value) || m_gammaApplied;
         return;

@@ -154,6 +154,7 @@ private:
     bool m_upperCase = true;
     bool m_hintsEnabled = true;
     bool m_popupEnabled = false;
+    bool m_gammaAsked = false;
     bool m_gammaKept = false;
     bool m_gammaApplied = false;
     qint64 m_lastInputTick = 0;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -77,9 +78,11 @@ void TFrmDebug::buildComponents() {
     CkDebugAvanzato = new QCheckBox(QStringLiteral("Debug Avanzato"), this);
     CkNoStatus = new QCheckBox(QStringLiteral("No STATUS"), this);
     CkDbXml = new QCheckBox(QStringLiteral("DB in XML"), this);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{BtClear, BtLoadLog, BtErrorLog, BtExit, BtCloseApp, BtTimeSim, BtCountDom,
-                                         BtSearch, EdSearch, CkEditDb, CkDebugAvanzato, CkNoStatus, CkDbXml})
+    // An archive kept aside because it did not load can be looked at here.
+    BtApriDbAllievo = button(QStringLiteral("Apri DB allievo"), this);
+    for (QWidget* w : std::initializer_list<QWidget*>{BtClear, BtLoadLog, BtErrorLog, BtExit, BtCloseApp, BtTimeSim,
+                                                      BtCountDom, BtSearch, EdSearch, BtApriDbAllievo, CkEditDb,
+                                                      CkDebugAvanzato, CkNoStatus, CkDbXml})
         bar->addWidget(w);
     bar->addStretch();
     layout->addLayout(bar);
@@ -96,8 +99,13 @@ void TFrmDebug::buildComponents() {
 
     auto* grids = new QHBoxLayout;
     MasterModel = new DataSetTableModel([] { return debugSources().master ? debugSources().master() : nullptr; }, this);
-    AllievoModel =
-        new DataSetTableModel([] { return debugSources().archive ? debugSources().archive() : nullptr; }, this);
+    AllievoModel = new DataSetTableModel(
+        [this] {
+            if (m_archivioDaFile)
+                return m_archivioDaFile.get();
+            return debugSources().archive ? debugSources().archive() : nullptr;
+        },
+        this);
     const std::tuple<QTableView**, QWidget**, DataSetTableModel*, const char*> gridDefs[] = {
         {&DBGrid_Master, &DBNav_Master, MasterModel, "DataBase MASTER"},
         {&DBGrid_Allievo, &DBNav_Allievo, AllievoModel, "DataBase ALLIEVO"},
@@ -133,6 +141,9 @@ void TFrmDebug::buildComponents() {
     connect(CkEditDb, &QCheckBox::clicked, this, &TFrmDebug::CkEditDbClick);
     connect(CkDebugAvanzato, &QCheckBox::clicked, this, &TFrmDebug::CkDebugAvanzatoClick);
     connect(CkDbXml, &QCheckBox::clicked, this, &TFrmDebug::CkDbXmlClick);
+    connect(BtApriDbAllievo, &QPushButton::clicked, this, [this] {
+        ApriDbAllievo(QFileDialog::getOpenFileName(this, QStringLiteral("Apri un archivio allievo"), PathAll));
+    });
 }
 
 QWidget* TFrmDebug::navigator(DataSetTableModel* model) {
@@ -156,6 +167,21 @@ QWidget* TFrmDebug::navigator(DataSetTableModel* model) {
     row->addWidget(refresh);
     row->addStretch();
     return bar;
+}
+
+bool TFrmDebug::ApriDbAllievo(const QString& fileName) {
+    if (fileName.isEmpty())
+        return false;
+    auto archivio = std::make_unique<ClientDataSet>();
+    if (!archivio->LoadFromFile(fileName)) {
+        MemoDebug->append(QStringLiteral("Impossibile aprire \"") + fileName + QStringLiteral("\": ") +
+                          archivio->ErrorString());
+        return false;
+    }
+    m_archivioDaFile = std::move(archivio);
+    DBGrid_Allievo->setToolTip(QStringLiteral("DataBase ALLIEVO: ") + fileName);
+    AllievoModel->reload();
+    return true;
 }
 
 void TFrmDebug::showEvent(QShowEvent* event) {
@@ -228,7 +254,8 @@ void TFrmDebug::BtTimeSimClick() {
 }
 
 void TFrmDebug::BtCountDomClick() {
-    ClientDataSet* archive = debugSources().archive ? debugSources().archive() : nullptr;
+    // Without an open archive there is nothing to count, which is no counting error.
+    ClientDataSet* archive = openOrNull(debugSources().archive);
     if (!archive)
         return;
     std::optional<TDebugCounts> counts;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ClientDataSet;
@@ -64,6 +65,7 @@ public:
     DataSetTableModel* AllievoModel = nullptr;
     QWidget* DBNav_Master = nullptr;
     QWidget* DBNav_Allievo = nullptr;
+    QPushButton* BtApriDbAllievo = nullptr;
 
     void FormShow();
     void BtLoadLogClick();
@@ -74,6 +76,9 @@ public:
     void CkEditDbClick();
     void CkDebugAvanzatoClick();
     void CkDbXmlClick();
+    // Shows a student archive file in the archive grid in place of the quiz form's (a copy in
+    // memory: edits are never saved); a file that does not load is named in the log view.
+    bool ApriDbAllievo(const QString& fileName);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -82,6 +87,8 @@ private:
     void buildComponents();
     QWidget* navigator(DataSetTableModel* model);
     void showLog(const TDebugLog& log);
+
+    std::unique_ptr<ClientDataSet> m_archivioDaFile;
 };
 
 // Null while the window does not exist.

@@ -52,14 +52,27 @@ QStringList commandLine() {
     return Opzioni.hooks.arguments ? Opzioni.hooks.arguments() : QCoreApplication::arguments().mid(1);
 }
 
-QString credentials(const QString& user, const QString& key) {
-    return QStringLiteral(" - User: ") + quoted(user) + QStringLiteral(" - Key: ") + quoted(key);
+// Keys and the teacher code are secrets: the log tells whether one was typed, never what. A code
+// field holding anything but digits holds a key.
+QString shownUser(const QString& user) {
+    return onlyDigits(user.trimmed()) ? quoted(user) : QStringLiteral("(non numerico, non registrato)");
+}
+
+QString shownKey(const QString& key, bool mismatch = false) {
+    if (key.isEmpty())
+        return QStringLiteral("(nessuna)");
+    return mismatch ? QStringLiteral("(la chiave non corrisponde)") : QStringLiteral("(immessa, non registrata)");
+}
+
+QString credentials(const QString& user, const QString& key, bool keyMismatch = false) {
+    return QStringLiteral(" - User: ") + shownUser(user) + QStringLiteral(" - Key: ") + shownKey(key, keyMismatch);
 }
 
 std::optional<REC_ALL> cercaAllievo(const QString& file, TipoRicercaAllievo tipo, const QString& testo) {
+    const bool perCodice = tipo == TipoRicercaAllievo::PerCodice;
     WriteLog({}, 5,
-             Cerca + QStringLiteral("- Ricerca di ") + quoted(testo) + QStringLiteral(" nel campo ") +
-                 (tipo == TipoRicercaAllievo::PerCodice ? QStringLiteral("Codice") : QStringLiteral("Chiave")) +
+             Cerca + QStringLiteral("- Ricerca di ") + (perCodice ? quoted(testo) : QStringLiteral("una chiave")) +
+                 QStringLiteral(" nel campo ") + (perCodice ? QStringLiteral("Codice") : QStringLiteral("Chiave")) +
                  QStringLiteral(" del file: ") + file);
     const EsitoRicercaAllievo esito = REC_CercaAllievo(file, tipo, testo);
     if (esito.stato == EsitoRicercaAllievo::Stato::ErroreAccesso) {
@@ -110,6 +123,7 @@ void LoginShell::debugGreeting() {
 
 bool LoginShell::vTLogin(const QString& UserText, const QString& KeyText) {
     setPanelVisible(false);
+    m_keyMismatch = false;
     QString failure = QStringLiteral("errore durante il login.");
     bool result = false;
 
@@ -162,12 +176,16 @@ bool LoginShell::vTLogin(const QString& UserText, const QString& KeyText) {
             view.startTimerActivate();
     }
     WriteLog({}, 3,
-             QStringLiteral("TFormLogin.vTLogin() > Login fallito: ") + failure + credentials(UserText, KeyText));
+             QStringLiteral("TFormLogin.vTLogin() > Login fallito: ") + failure +
+                 credentials(UserText, KeyText, m_keyMismatch));
     return false;
 }
 
 bool LoginShell::teacherLogin(const QString& UserText, const QString& KeyText) {
-    WriteLog({}, 5, QStringLiteral("TFormLogin.vTLogin() > Login insegnante") + credentials(UserText, KeyText));
+    WriteLog({}, 5,
+             QStringLiteral("TFormLogin.vTLogin() > Login insegnante - User: (codice insegnante, non registrato) - "
+                            "Key: ") +
+                 shownKey(KeyText));
     status(text(Txt::StatoCaricamentoOpzioni), 10, ErrorPicture);
     if (view.showBackForm)
         view.showBackForm(true);
@@ -252,7 +270,7 @@ bool LoginShell::CheckReadAllievo(const QString& UserText, const QString& KeyTex
     const QString key = KeyText.trimmed();
     WriteLog({}, 5,
              QStringLiteral("TFormLogin.CheckReadAllievo() > Begin Check/Read files allievo... - UserIdCodAll: ") +
-                 quoted(user) + QStringLiteral(" - Password_Key: ") + quoted(key));
+                 shownUser(user) + QStringLiteral(" - Password_Key: ") + shownKey(key));
     m_resultText = QStringLiteral("allievo non trovato.");
     status(text(Txt::StatoRicercaAllievo), 0, ErrorPicture);
 
@@ -346,9 +364,11 @@ TConvalida LoginShell::ConvalidaCodiceVr(const QString& UserText, const QString&
         ModoQuizOut = ModalitaDaCodice(found->CatPat);
         const QString storedKey = QString(found->Chiave).remove(QLatin1Char(' ')).trimmed().toUpper();
         if (!storedKey.isEmpty() && byCode && KeyText.toUpper() != storedKey) {
+            m_keyMismatch = !KeyText.isEmpty();
             WriteLog({}, 4,
                      Convalida + QStringLiteral("> È necessaria la password, immettere la chiave di accesso: ") +
-                         quoted(storedKey));
+                         (m_keyMismatch ? QStringLiteral("la chiave immessa non corrisponde")
+                                        : QStringLiteral("nessuna chiave immessa")));
             if (StatoDebug == 2 && view.copyToClipboard)
                 view.copyToClipboard(storedKey);
             result = ccNeedKey;

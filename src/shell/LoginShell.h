@@ -48,8 +48,9 @@ struct LoginView {
 };
 
 // The login of the login window, without the window: who is at the keyboard, the student's
-// lookup in the students list and the opening of his files. Every step is logged; the finer
-// reasons of a failure go to the status line, the log and (for damaged files) a message box.
+// lookup in the students list and the opening of his files. Every step is logged, but never a key
+// or the teacher code; the finer reasons of a failure go to the status line, the log and (for
+// damaged files) a message box.
 class LoginShell {
 public:
     static constexpr int ErrorPicture = 0; // index of the failure mark among the status pictures
@@ -77,5 +78,6 @@ private:
     void status(const QString& msg, int delayMs, int imageIndex = ErrorPicture);
     void setPanelVisible(bool visible);
 
-    QString m_resultText; // of the last CheckReadAllievo, for its closing log line
+    QString m_resultText;       // of the last CheckReadAllievo, for its closing log line
+    bool m_keyMismatch = false; // the login's typed key is not the student's: its failure line says so
 };

@@ -8,6 +8,7 @@
 #include "platform/PathMap.h"
 #include "students/AllieviFile.h"
 #include "students/AllieviGrid.h"
+#include "students/ArchiviMessiDaParte.h"
 #include "students/InfoCustomRecord.h"
 #include "students/NuovoCodiceAllievo.h"
 #include "students/QuizFiles.h"
@@ -120,6 +121,60 @@ void applicaDettaglio(const DettaglioAllievo& dettaglio, int riga, REC_ALL& rec,
     }
 }
 
+// A failed step: the log text with its context, the cause, and the user's line (empty: the failure
+// is not shown on its own).
+struct ErroreAllievi {
+    QString passo;
+    QString causa;
+    QString messaggio;
+};
+
+// The custom record in the student's question archive, read or written. A missing archive, or one
+// without records, fails without a user's line.
+std::optional<ErroreAllievi> accediInfoCustom(const QString& codice, TReadWrite mode, TInfoCustomAllievo& info) {
+    const QString nomeArchivio = GetNameArkAllievo(codiceDi(codice));
+    const QString apertura = QStringLiteral("Errore di apertura database allievo - NomeFileDbAllievo: ") + nomeArchivio;
+    if (!QFile::exists(nomeArchivio))
+        return ErroreAllievi{apertura, QStringLiteral("il file non esiste"), {}};
+    ClientDataSet archivio;
+    if (!archivio.LoadFromFile(nomeArchivio)) {
+        return ErroreAllievi{apertura, archivio.ErrorString(),
+                             QStringLiteral("Errore durante l'apertura del database dell'allievo ") + codice +
+                                 QLatin1Char('.')};
+    }
+    if (archivio.IsEmpty())
+        return ErroreAllievi{apertura, QStringLiteral("l'archivio non ha record"), {}};
+    const bool fatto = mode == rwWrite ? ScriviInfoCustom(archivio, info) &&
+                                             archivio.SaveToFile(nomeArchivio, ClientDataSet::PacketFormat::Binary)
+                                       : LeggiInfoCustom(archivio, info);
+    if (fatto)
+        return std::nullopt;
+    return ErroreAllievi{QStringLiteral("Errore di lettura database allievo - NomeFileDbAllievo: ") + nomeArchivio,
+                         archivio.ErrorString(),
+                         QStringLiteral("Errore durante la lettura del database dell'allievo ") + codice +
+                             QLatin1Char('.')};
+}
+
+// A code's personal files and whether each was there before an insert: an insert taken back
+// removes only what it made.
+class FilePersonali {
+public:
+    explicit FilePersonali(int codice) : m_nomi{GetNameArkAllievo(codice), GetNameArkStorico(codice)} {
+        for (const QString& nome : m_nomi)
+            m_cerano.append(QFileInfo::exists(nome));
+    }
+    void rimuoviNuovi() const {
+        for (qsizetype i = 0; i < m_nomi.size(); ++i) {
+            if (!m_cerano[i])
+                QFile::remove(m_nomi[i]);
+        }
+    }
+
+private:
+    QStringList m_nomi;
+    QList<bool> m_cerano;
+};
+
 } // namespace
 
 void TrkAllievi::segnalaErrore(const QString& operazione, const QString& passo, const QString& causa,
@@ -185,6 +240,14 @@ int TrkAllievi::InsertNuovoAllievo(bool WriteFile, TModalitaQuiz ModoQuiz, Detta
     for (int i = 0; i < lista.count(); ++i)
         records.append(lista.record(i));
     const SceltaNuovoAllievo scelta = ScegliNuovoAllievo(records);
+    if (scelta.codice == 0) {
+        segnalaErrore(QStringLiteral("InsertNuovoAllievo"),
+                      QStringLiteral("Errore: nessun codice libero - NomeArchivioStu: ") + nomeArchivio,
+                      QStringLiteral("i codici da 0001 a 9999 sono tutti in uso"),
+                      QStringLiteral("Non ci sono più codici liberi per un nuovo allievo: i codici da 0001 a 9999 "
+                                     "sono tutti in uso."));
+        return 0;
+    }
 
     // The new student's own custom record: nothing of the logged-in student's goes into it.
     TInfoCustomAllievo info = InfoCustomIniziale(ModoQuiz);
@@ -195,6 +258,7 @@ int TrkAllievi::InsertNuovoAllievo(bool WriteFile, TModalitaQuiz ModoQuiz, Detta
     if (!WriteFile)
         return scelta.codice;
 
+    const QByteArray prima = lista.bytes();
     lista.setRecord(scelta.posizione, rec);
     if (!lista.salva(nomeArchivio)) {
         segnalaErrore(QStringLiteral("InsertNuovoAllievo"),
@@ -204,9 +268,30 @@ int TrkAllievi::InsertNuovoAllievo(bool WriteFile, TModalitaQuiz ModoQuiz, Detta
         return 0;
     }
     const int codice = lista.record(scelta.posizione).codiceNumerico();
-    // Without archives the student still exists: his first login builds them.
-    if (codice > 0 && CreaArchivioAllievo(codice, ModoQuiz) && !RwInfoCustomAllievo(rec.Codice, rwWrite, info))
+    // The insert is one step: a student whose files cannot be made is taken out again, so that a
+    // second try does not leave two records of him.
+    const FilePersonali personali(codice);
+    // Without the engine (command-line tools) no archive is built: the student's first login
+    // builds it.
+    std::optional<ErroreAllievi> errore;
+    if (CreaArchivioAllievo(codice, ModoQuiz)) {
+        errore = accediInfoCustom(rec.Codice, rwWrite, info);
+    } else if (studentArchiveServiceRegistered()) {
+        errore = ErroreAllievi{QStringLiteral("Errore: Crea archivio allievo - Codice: ") + rec.Codice,
+                               QStringLiteral("archivio o storico schede non creati"),
+                               {}};
+    }
+    if (errore) {
+        QString causa = errore->causa;
+        QString errorePrima;
+        if (!FileAllievi::scriviFile(nomeArchivio, prima, &errorePrima))
+            causa += QStringLiteral(" - Ripristino dell'elenco non riuscito: ") + errorePrima;
+        personali.rimuoviNuovi();
+        segnalaErrore(QStringLiteral("InsertNuovoAllievo"), errore->passo, causa,
+                      QStringLiteral("Errore durante la creazione dell'archivio del nuovo allievo: l'inserimento è "
+                                     "stato annullato."));
         return 0;
+    }
     return codice;
 }
 
@@ -227,32 +312,38 @@ bool TrkAllievi::EditRecordAllievo(int RowIndex, int RecordNum, const QString& C
                       QStringLiteral("Errore durante l'apertura del database della situazione allievi."));
         return false;
     }
-    if (lista.count() == 0)
+    const int numero = qBound(0, RecordNum, qMax(0, lista.count() - 1));
+    REC_ALL rec = lista.count() > 0 ? lista.record(numero) : REC_ALL();
+    if (lista.count() == 0 || rec.Codice != CodiceAll) {
+        // The register's row no longer points at this student: writing anything would edit
+        // somebody else, or report an edit that never happened.
+        segnalaErrore(QStringLiteral("EditRecordAllievo"),
+                      QStringLiteral("Errore: Seek file - NomeArchivioStu: ") + nomeArchivio +
+                          QStringLiteral(" - RowIndex: ") + QString::number(RowIndex) +
+                          QStringLiteral(" - RecordNum: ") + QString::number(RecordNum),
+                      QStringLiteral("il record non porta il codice ") + CodiceAll,
+                      QStringLiteral("Errore durante di accesso al database della situazione allievi."));
         return false;
-    const int numero = qBound(0, RecordNum, lista.count() - 1);
-    REC_ALL rec = lista.record(numero);
-    if (rec.Codice == CodiceAll) {
-        const QString cellaCodice = GrAllievi.Cell(RowIndex, AllieviGrid::ColCodice);
-        if (dettaglio.Codice != cellaCodice || cellaCodice != CodiceAll) {
-            WriteLog({}, 2,
-                     QStringLiteral("TrkAllievi.EditRecordAllievo() > Incongruenza: i seguenti codici dovrebbero "
-                                    "essere uguali: Ed_Codice.Value: ") +
-                         dettaglio.Codice + QStringLiteral(" = Grid/GrAll_Col_Cod: ") + cellaCodice +
-                         QStringLiteral(" = CodiceAll: ") + CodiceAll + QStringLiteral(" = REC_ALL.Codice: ") +
-                         rec.Codice);
-        }
-        applicaDettaglio(dettaglio, RowIndex, rec, GrAllievi, info);
-        info.ModalitaQuiz = ModoQuiz;
-        lista.setRecord(numero, rec);
-        if (!lista.salva(nomeArchivio)) {
-            segnalaErrore(QStringLiteral("EditRecordAllievo"),
-                          QStringLiteral("Errore: Write file - NomeArchivioStu: ") + nomeArchivio +
-                              QStringLiteral(" - CodiceAll: ") + CodiceAll + QStringLiteral(" - REC_ALL.Codice: ") +
-                              rec.Codice + QStringLiteral(" (RecordNum: ") + QString::number(numero) + QLatin1Char(')'),
-                          lista.errore(),
-                          QStringLiteral("Errore durante la scrittura nel database della situazione allievi."));
-            return false;
-        }
+    }
+    const QString cellaCodice = GrAllievi.Cell(RowIndex, AllieviGrid::ColCodice);
+    if (dettaglio.Codice != cellaCodice || cellaCodice != CodiceAll) {
+        WriteLog({}, 2,
+                 QStringLiteral("TrkAllievi.EditRecordAllievo() > Incongruenza: i seguenti codici dovrebbero "
+                                "essere uguali: Ed_Codice.Value: ") +
+                     dettaglio.Codice + QStringLiteral(" = Grid/GrAll_Col_Cod: ") + cellaCodice +
+                     QStringLiteral(" = CodiceAll: ") + CodiceAll + QStringLiteral(" = REC_ALL.Codice: ") + rec.Codice);
+    }
+    applicaDettaglio(dettaglio, RowIndex, rec, GrAllievi, info);
+    info.ModalitaQuiz = ModoQuiz;
+    lista.setRecord(numero, rec);
+    if (!lista.salva(nomeArchivio)) {
+        segnalaErrore(QStringLiteral("EditRecordAllievo"),
+                      QStringLiteral("Errore: Write file - NomeArchivioStu: ") + nomeArchivio +
+                          QStringLiteral(" - CodiceAll: ") + CodiceAll + QStringLiteral(" - REC_ALL.Codice: ") +
+                          rec.Codice + QStringLiteral(" (RecordNum: ") + QString::number(numero) + QLatin1Char(')'),
+                      lista.errore(),
+                      QStringLiteral("Errore durante la scrittura nel database della situazione allievi."));
+        return false;
     }
     return letto && RwInfoCustomAllievo(CodiceAll, rwWrite, info);
 }
@@ -358,13 +449,14 @@ bool TrkAllievi::CheckAndMakeAllievo(const QString& CodiceAllievo, TModalitaQuiz
     const int codice = codiceDi(CodiceAllievo);
     const QString nomeArchivio = GetNameArkAllievo(codice);
     bool aperto = false;
+    bool sostituibile = true;
     if (QFile::exists(nomeArchivio)) {
         ClientDataSet archivio;
         aperto = archivio.LoadFromFile(nomeArchivio);
         if (!aperto)
-            QFile::remove(nomeArchivio);
+            sostituibile = conservaArchiviIllegibili(codice, nomeArchivio, archivio.ErrorString());
     }
-    const bool esito = !aperto && codice > 0 ? CreaArchivioAllievo(codice, ModoQuiz) : aperto;
+    const bool esito = !aperto && codice > 0 ? sostituibile && CreaArchivioAllievo(codice, ModoQuiz) : aperto;
     WriteLog({}, 2,
              QStringLiteral("TrkAllievi.CheckAndMakeAllievo() > Check e Rebuild database allievo ") + nomeArchivio +
                  QStringLiteral(": ") + boolText(esito));
@@ -381,30 +473,28 @@ bool TrkAllievi::CreaArchivioAllievo(int NewAllievo, TModalitaQuiz ModoQuiz) {
     return studentArchiveService().creaArchiviAllievo(NewAllievo, ModoQuiz);
 }
 
+bool TrkAllievi::conservaArchiviIllegibili(int codice, const QString& nomeArchivio, const QString& causa) {
+    const QString metodo = QStringLiteral("TrkAllievi.CheckAndMakeAllievo() > ");
+    const ArchiviMessiDaParte conservati = MettiDaParteArchiviAllievo(codice);
+    if (!conservati.riuscito) {
+        WriteLog({}, 2,
+                 metodo + QStringLiteral("Archivio allievo non leggibile e non spostato, non viene ricostruito: ") +
+                     nomeArchivio + QStringLiteral(" - Errore: ") + conservati.errore +
+                     QStringLiteral(" - Eccezione: ") + causa);
+        return false;
+    }
+    WriteLog({}, 2,
+             metodo + QStringLiteral("Archivio allievo non leggibile conservato come ") + conservati.archivio +
+                 (conservati.storico.isEmpty()
+                      ? QString()
+                      : QStringLiteral(" - Storico schede conservato come ") + conservati.storico) +
+                 QStringLiteral(" - Eccezione: ") + causa);
+    return true;
+}
+
 bool TrkAllievi::RwInfoCustomAllievo(const QString& CodiceAllievo, TReadWrite Mode, TInfoCustomAllievo& info) {
-    const QString nomeArchivio = GetNameArkAllievo(codiceDi(CodiceAllievo));
-    if (!QFile::exists(nomeArchivio))
-        return false;
-    ClientDataSet archivio;
-    if (!archivio.LoadFromFile(nomeArchivio)) {
-        segnalaErrore(QStringLiteral("RwInfoCustomAllievo"),
-                      QStringLiteral("Errore di apertura database allievo - NomeFileDbAllievo: ") + nomeArchivio,
-                      archivio.ErrorString(),
-                      QStringLiteral("Errore durante l'apertura del database dell'allievo ") + CodiceAllievo +
-                          QLatin1Char('.'));
-        return false;
-    }
-    if (archivio.IsEmpty())
-        return false;
-    const bool fatto = Mode == rwWrite ? ScriviInfoCustom(archivio, info) &&
-                                             archivio.SaveToFile(nomeArchivio, ClientDataSet::PacketFormat::Binary)
-                                       : LeggiInfoCustom(archivio, info);
-    if (!fatto) {
-        segnalaErrore(QStringLiteral("RwInfoCustomAllievo"),
-                      QStringLiteral("Errore di lettura database allievo - NomeFileDbAllievo: ") + nomeArchivio,
-                      archivio.ErrorString(),
-                      QStringLiteral("Errore durante la lettura del database dell'allievo ") + CodiceAllievo +
-                          QLatin1Char('.'));
-    }
-    return fatto;
+    const std::optional<ErroreAllievi> errore = accediInfoCustom(CodiceAllievo, Mode, info);
+    if (errore && !errore->messaggio.isEmpty())
+        segnalaErrore(QStringLiteral("RwInfoCustomAllievo"), errore->passo, errore->causa, errore->messaggio);
+    return !errore;
 }

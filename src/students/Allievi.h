@@ -24,11 +24,14 @@ public:
     // --- The list and the personal files ---------------------------------------------------------
     // Chooses the code and the record of a new student and puts the code into dettaglio.Codice.
     // With WriteFile the record is written from the detail and the student's archives are built for
-    // the mode. The new code, or 0 on failure.
+    // the mode, all or nothing: when the archives or the custom record cannot be written the list
+    // is put back as it was. The new code, or 0 on failure (reported here; also when no code of
+    // 1..9999 is free).
     int InsertNuovoAllievo(bool WriteFile, TModalitaQuiz ModoQuiz, DettaglioAllievo& dettaglio);
     // Rewrites record RecordNum (clamped to the list) from the detail where the detail differs
     // from grid row RowIndex, updates that row and the student's custom record. CodiceAll has 4
-    // characters and must be the record's code for anything to change.
+    // characters and must be the record's code: otherwise nothing changes, the failure is reported
+    // and the result is false.
     bool EditRecordAllievo(int RowIndex, int RecordNum, const QString& CodiceAll, TModalitaQuiz ModoQuiz,
                            const DettaglioAllievo& dettaglio, AllieviGrid& GrAllievi);
     // Marks the active student of this 4-character code deleted and deletes his personal files.
@@ -36,8 +39,9 @@ public:
     // Drops the deleted records when asked, then refreshes the safety copy "Allievi1.rec". On any
     // failure "Allievi.rec" is left as it was.
     bool SalvaModificheArchivio(bool EliminaCancellati);
-    // Makes sure the student's question archive opens: an unreadable one is deleted, a missing one
-    // built for the mode.
+    // Makes sure the student's question archive opens: a missing one is built for the mode; an
+    // unreadable one is first kept aside with its history (see ArchiviMessiDaParte), and when it
+    // cannot be moved nothing is built and the result is false.
     bool CheckAndMakeAllievo(const QString& CodiceAllievo, TModalitaQuiz ModoQuiz);
     // A new question archive and an empty exam-sheet history for the code.
     bool CreaArchivioAllievo(int NewAllievo, TModalitaQuiz ModoQuiz);
@@ -60,6 +64,8 @@ private:
     static void WriteRecAllFromEdits(const QString& Codice, REC_ALL& Rec, DettaglioAllievo& dettaglio,
                                      TInfoCustomAllievo& info);
     bool RwInfoCustomAllievo(const QString& CodiceAllievo, TReadWrite Mode, TInfoCustomAllievo& info);
+    // Moves an archive that does not load, and its history, aside; false when they stay in place.
+    static bool conservaArchiviIllegibili(int codice, const QString& nomeArchivio, const QString& causa);
     // Logs "TrkAllievi.<operazione>() > <passo> - Eccezione: <causa>" and shows the user's line
     // with the technical line "TrkAllievi.<operazione>() - <passo> - <causa>".
     static void segnalaErrore(const QString& operazione, const QString& passo, const QString& causa,

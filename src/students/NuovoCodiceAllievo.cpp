@@ -35,10 +35,19 @@ SceltaNuovoAllievo ScegliNuovoAllievo(const QList<REC_ALL>& records) {
             break;
         }
     }
+    QSet<int> attivi;
     for (const REC_ALL& rec : records) {
-        if (!rec.isCancellato() && rec.codiceNumerico() == codice) {
-            codice = massimo + 1;
-            break;
+        if (!rec.isCancellato())
+            attivi.insert(rec.codiceNumerico());
+    }
+    if (attivi.contains(codice))
+        codice = massimo + 1;
+    // A fifth digit would not fit the record: the code would be cut to another student's.
+    if (codice > SceltaNuovoAllievo::CodiceMassimo) {
+        codice = 0;
+        for (int k = 1; k <= SceltaNuovoAllievo::CodiceMassimo && codice == 0; ++k) {
+            if (!attivi.contains(k))
+                codice = k;
         }
     }
     return {codice, primoCancellato >= 0 ? primoCancellato : static_cast<int>(records.size())};

@@ -16,6 +16,10 @@ StudentArchiveService& studentArchiveService() {
     return registered ? *registered : noArchives;
 }
 
+bool studentArchiveServiceRegistered() {
+    return registered != nullptr;
+}
+
 void setStudentArchiveService(StudentArchiveService* service) {
     registered = service;
 }

@@ -17,4 +17,6 @@ public:
 // The registered service. Until one is registered (command-line tools, early start) no archive is
 // built: a student then gets his archive at his first login.
 StudentArchiveService& studentArchiveService();
+// Whether an engine has registered: without one, a missing archive is not a failure.
+bool studentArchiveServiceRegistered();
 void setStudentArchiveService(StudentArchiveService* service); // nullptr: none again

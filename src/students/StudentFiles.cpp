@@ -156,7 +156,7 @@ bool TOpzioni::ScriviDatAllKey(const QString& NomeFile, const QString& CodAlliev
     return false;
 }
 
-void TOpzioni::LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QString& Cognome, QString& Nome,
+bool TOpzioni::LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QString& Cognome, QString& Nome,
                               QString& CatPatente, int& Lingua, TTopicSet& Argomenti, int& NumDomande, QString& Riga3,
                               QString& Riga10, QString& Riga11) {
     CodAllievo = QStringLiteral("0001");
@@ -169,12 +169,22 @@ void TOpzioni::LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QStr
     Riga10.clear();
     Riga11 = QStringLiteral("--------");
     if (!QFile::exists(NomeFile)) {
-        hideWindow();
-        WriteLog({}, 5,
-                 QStringLiteral("TFormOpzioni.LeggiDatAllKey() > File DatAllKey insesistente. "
-                                "Application.Terminate"));
-        requestTerminate();
-        return;
+        // On the stick itself the program ends (its start reports the stick as not valid); the
+        // school's stick window only gives up this stick, so it is told why.
+        if (OperateMode == omCustomKey) {
+            hideWindow();
+            WriteLog({}, 5,
+                     QStringLiteral("TFormOpzioni.LeggiDatAllKey() > File DatAllKey insesistente. "
+                                    "Application.Terminate"));
+            requestTerminate();
+        } else {
+            WriteLog({}, 5, QStringLiteral("TFormOpzioni.LeggiDatAllKey() > File DatAllKey insesistente: ") + NomeFile);
+            rkTools.vTShowMessage(
+                nullptr, {QStringLiteral("Impossibile identificare l'allievo della chiavetta USB: il "
+                                         "file dei dati allievo non esiste."),
+                          QStringLiteral("TFormOpzioni.LeggiDatAllKey() - file \"%1\" non trovato").arg(NomeFile)});
+        }
+        return false;
     }
     try {
         const QStringList lines = readLines(NomeFile);
@@ -208,6 +218,7 @@ void TOpzioni::LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QStr
                  QStringLiteral("TFormOpzioni.LeggiDatAllKey() > Errore durante l'accesso ai dati - Eccezione: ") +
                      e.message());
     }
+    return true;
 }
 
 bool TOpzioni::ScriviDatAllHome(const QString& NomeFile, const QString& CodAllievo) {

@@ -16,6 +16,8 @@
 #include <QTextEdit>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 // Answers of the resolution question.
@@ -35,6 +37,15 @@ platform::GammaRamp rampFor(quint8 value) {
         ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<quint16>(v * 256);
     }
     return ramp;
+}
+
+// A ramp to restore must never fall and must end above where it starts, in every colour.
+bool isUsableRamp(const platform::GammaRamp& ramp) {
+    for (const auto* channel : {&ramp.red, &ramp.green, &ramp.blue}) {
+        if (channel->back() <= channel->front() || !std::is_sorted(channel->begin(), channel->end()))
+            return false;
+    }
+    return true;
 }
 
 void show(QLabel* image, const QImage& frame, bool atTopLeft) {
@@ -138,7 +149,12 @@ bool TrkToolsDisplay::GammaBoost(TGammaMode GammaMode, quint8 Value) {
     auto& display = platform::display();
     switch (GammaMode) {
     case gmGetDefault:
-        m_rampSaved = display.gammaRamp(m_savedRamp);
+        m_rampSaved = display.gammaRamp(m_savedRamp) && isUsableRamp(m_savedRamp);
+        if (!m_rampSaved) {
+            WriteLog(QString(), 2,
+                     QStringLiteral("UrkUtils/GammaBoost > Rampa gamma del display non leggibile o non valida: "
+                                    "correzione gamma non applicata"));
+        }
         return m_rampSaved;
     case gmSetDefault:
         // Without a kept ramp, "putting it back" would black the screen out.

@@ -38,6 +38,8 @@ public:
     void RipristinaDisplay(const platform::DisplayMode& ModoGrCorrente);
     // gmGetDefault keeps the screen's ramp, gmSetDefault puts the kept ramp back (False when none
     // was kept), gmSetValue sets the ramp of Value: 127 straight, lower darker, higher brighter.
+    // A ramp read as all zero or not rising counts as unreadable (False, nothing kept, one log
+    // line): putting it back at exit would black the screen out.
     bool GammaBoost(TGammaMode GammaMode, quint8 Value);
 
     // The picture routines work on 24-bit images (see ImageFilters.h).

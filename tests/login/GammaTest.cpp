@@ -34,18 +34,10 @@ TEST(GammaSetting, DecidesFromTheOptionWord) {
     }
 }
 
-class GammaWindowTest : public LoginTest {
-protected:
-    static platform::GammaRamp straightRamp() {
-        platform::GammaRamp ramp;
-        for (int i = 0; i < 256; ++i)
-            ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<quint16>(i * 257);
-        return ramp;
-    }
-};
+using GammaWindowTest = LoginTest;
 
 TEST_F(GammaWindowTest, KeepsTheDesktopRampFromBeforeTheFirstChangeAndPutsItBackAtClose) {
-    const platform::GammaRamp desktop = straightRamp();
+    const platform::GammaRamp desktop = FakeDisplay::straightRamp();
     display.fake.ramp = desktop;
     saveSettings();
     startLogin();
@@ -72,4 +64,14 @@ TEST_F(GammaWindowTest, AnUnreadableRampIsNeverReplaced) {
     startLogin();
     login->close();
     EXPECT_FALSE(display.fake.requests.contains(QStringLiteral("gamma")));
+}
+
+TEST_F(GammaWindowTest, AnAllZeroRampIsNeitherCorrectedNorWrittenBackAtExit) {
+    display.fake.ramp = platform::GammaRamp{};
+    saveSettings();
+    startLogin();
+    login->GammaCorrection(login); // a later activation asks nothing more
+    login->close();
+    EXPECT_FALSE(display.fake.requests.contains(QStringLiteral("gamma")));
+    EXPECT_EQ(logLines().filter(QStringLiteral(">ERRORE: UrkUtils/GammaBoost > Rampa gamma del display")).size(), 1);
 }

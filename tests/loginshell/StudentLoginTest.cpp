@@ -1,6 +1,7 @@
 #include "LoginShellFixture.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -61,10 +62,45 @@ TEST_F(LoginShellTest, AStudentWithAKeyWhoTypesOnlyTheCodeIsAskedForIt) {
     writeStudents({{"0009", "CHIAVE9", "AM", 'S'}});
     EXPECT_FALSE(shell.vTLogin(QStringLiteral("9"), QString()));
     EXPECT_EQ(statuses, QStringList({"  Rilevazione utenti...", "  Ricerca allievo...", "  Allievo non trovato."}));
-    EXPECT_TRUE(logContains(QStringLiteral("È necessaria la password, immettere la chiave di accesso: \"CHIAVE9\"")));
+    EXPECT_TRUE(logContains(QStringLiteral("È necessaria la password, immettere la chiave di accesso: nessuna "
+                                           "chiave immessa")));
     EXPECT_TRUE(logContains(QStringLiteral("Test validità credenziali = ccNeedKey")));
     EXPECT_TRUE(logContains(QStringLiteral("TFormLogin.vTLogin() > Login fallito: allievo non trovato.")));
     EXPECT_FALSE(QFileInfo::exists(GetNameArkAllievo(9)));
+}
+
+TEST_F(LoginShellTest, NoKeyReachesTheLog) {
+    writeStudents({{"0002", "GIULIA22", "B", 'S'}, {"0009", "CHIAVE9", "AM", 'S'}});
+    const std::pair<const char*, const char*> attempts[] = {
+        {"9", "GIULIA22"},   // another student's key
+        {"2", "giulia2x"},   // a wrong key
+        {"2", ""},           // the key is needed
+        {"GIULIA23", ""},    // a key in the code field that nobody has
+        {" giulia22 ", "x"}, // the right key in the code field: this one gets in
+    };
+    for (const auto& [user, key] : attempts)
+        shell.vTLogin(QLatin1String(user), QLatin1String(key));
+    EXPECT_EQ(menuFor, QList<int>{2});
+    EXPECT_TRUE(logContains(QStringLiteral("TFormLogin.vTLogin() > Login fallito: allievo non trovato. - User: \"2\" "
+                                           "- Key: (la chiave non corrisponde)")));
+    const QString log = logLines().join(QLatin1Char('\n')).toUpper();
+    for (const char* secret : {"GIULIA22", "GIULIA2X", "GIULIA23", "CHIAVE9"})
+        EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret;
+}
+
+TEST_F(LoginShellTest, AKeyAddedByTheStudentsToolInLowerCaseLogsTheStudentIn) {
+    // The demo tree's own 0002 holds GIULIA22 already: a key lookup finds the first holder.
+    QProcess tool;
+    tool.start(QStringLiteral(VT_STUDENTS_TOOL),
+               {"add", PathRdb, "--cognome", "Ferrari", "--nome", "Marta", "--chiave", "marta31"});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const int code = QString::fromUtf8(tool.readAllStandardOutput()).trimmed().toInt();
+    ASSERT_GT(code, 0);
+
+    EXPECT_TRUE(shell.vTLogin(QStringLiteral("MARTA31"), QString()));
+    EXPECT_TRUE(shell.vTLogin(QString::number(code), QStringLiteral("MARTA31")));
+    EXPECT_EQ(menuFor, QList<int>({code, code}));
 }
 
 TEST_F(LoginShellTest, FailedFileCheckRefusesTheStudent) {

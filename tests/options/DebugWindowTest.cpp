@@ -190,3 +190,37 @@ TEST_F(DebugWindowTest, QuizFormButtonsUseTheLentSources) {
     FrmDebug->BtSearch->click();
     EXPECT_EQ(archive.FieldByName("IdMaster").AsInteger(), 30);
 }
+
+TEST_F(DebugWindowTest, CountingWithoutAnOpenArchiveReportsNothing) {
+    openArchive();
+    archive.Close();
+    bool counted = false;
+    debugSources().countQuestions = [&](ClientDataSet&, const QDateTime&) {
+        counted = true;
+        return std::optional<TDebugCounts>();
+    };
+    StatoDebug = 2;
+    ShowDebugForm();
+    FrmDebug->BtCountDom->click();
+    EXPECT_FALSE(counted);
+    EXPECT_EQ(FrmDebug->ListDebug->count(), 0);
+}
+
+TEST_F(DebugWindowTest, AStudentArchiveFileOpensInTheArchiveGrid) {
+    openArchive();
+    const QString kept = tmp.file(QStringLiteral("NQA0012.RKD.bad-20260504-173005"));
+    ASSERT_TRUE(archive.SaveToFile(kept));
+    const QString damaged = tmp.file(QStringLiteral("NQA0013.RKD.bad-20260504-173005"));
+    QFile broken(damaged);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("troncato");
+    broken.close();
+    debugSources() = {}; // no quiz form: only the file is shown
+    ShowDebugForm();
+
+    EXPECT_TRUE(FrmDebug->ApriDbAllievo(kept));
+    EXPECT_EQ(FrmDebug->DBGrid_Allievo->model()->rowCount(), 3);
+    EXPECT_FALSE(FrmDebug->ApriDbAllievo(damaged));
+    EXPECT_TRUE(FrmDebug->MemoDebug->toPlainText().contains("Impossibile aprire \"" + damaged + "\""));
+    EXPECT_EQ(FrmDebug->DBGrid_Allievo->model()->rowCount(), 3); // the file shown before stays
+}

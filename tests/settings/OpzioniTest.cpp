@@ -44,6 +44,10 @@ TEST_F(SettingsTest, LayoutWordsHoldUntilTheFirstRead) {
     EXPECT_EQ(opz.Param_EBase.GetParameter("PAppFileLogging"), "Completo");
     EXPECT_EQ(opz.Param_EBakUpd.GetParameter("PConfermaBackup"), "Abilitato");
     EXPECT_EQ(opz.Param_EBase.GetParameter("PPostBaseDomSimEs"), " 0 ");
+    for (const TOptionItem& item : opz.Param_EBase.items()) {
+        if (item.name == QLatin1String("PPostBaseDomSimEs"))
+            EXPECT_EQ(item.choices.last(), " 6375"); // no trailing blank
+    }
     // A name is found only in its own group, and the summary option of the exam windows in none.
     EXPECT_EQ(opz.Param_EDisplay.GetParameter("PAppFileLogging"), "");
     EXPECT_EQ(opz.Param_EBase.GetParameter("PRiepilogo7rSimEs"), "");
@@ -121,26 +125,35 @@ TEST_F(SettingsTest, AnOperatingModeOutsideTheKnownOnesIsUndefined) {
     EXPECT_EQ(OperateMode, omNoMessage);
 }
 
-TEST_F(SettingsTest, ABadNumberStopsTheReadPassWhereItStands) {
+TEST_F(SettingsTest, AKeyThatDoesNotReadTakesItsDefaultAloneAndTheStartKeepsTheOthers) {
     writeSettings(settingsFile(), {{"ModoDebug", "Avanzata"},
+                                   {"Auto_Resume_Resolution", "sì"},
                                    {"OperateMode", "x"},
-                                   {"NumberStartApp", "7"},
-                                   {"Conferma_pre_Backup", "Disabilitato"}});
-    script.pushAnswer("Ok");
+                                   {"NumberStartApp", "41"},
+                                   {"Conferma_pre_Backup", "Disabilitato"},
+                                   {"Numero_Backup_per_ciclo", " 3 "}});
+    // The start: read, count this start, write back.
     opz.RW_Opzioni(ofmRead, "TFormLogin.FormShow");
+    ++opz.NumberStartApp;
+    opz.RW_Opzioni(ofmWrite, "TFormLogin.FormShow");
 
-    EXPECT_EQ(opz.Param_EBase.GetParameter("PModoDebug"), "Avanzata");         // read before the failure
-    EXPECT_EQ(opz.Param_EBakUpd.GetParameter("PConfermaBackup"), "Abilitato"); // still the layout word
-    EXPECT_EQ(opz.NumberStartApp, 0);
     EXPECT_EQ(OperateMode, omStandAlone);
-    EXPECT_EQ(StatoDebug, 0); // the derived values are not refreshed
-    EXPECT_EQ(ModoLogging, 2);
-    EXPECT_EQ(PathAll, "");
-    EXPECT_EQ(script.shownTexts(), QStringList{"Problemi di accesso alla configurazione delle opzioni locali."});
-    EXPECT_TRUE(script.problems().isEmpty());
-    EXPECT_TRUE(logTexts().contains("TFormOpzioni.RW_Opzioni > Errore di accesso alla configurazione delle opzioni "
-                                    "locali  - NomeFileXml: " +
-                                    settingsFile() + " - Eccezione: 'x' non è un valore intero valido"));
+    EXPECT_TRUE(AutoResumeResolution);
+    EXPECT_EQ(StatoDebug, 2); // the derived values are refreshed
+    EXPECT_FALSE(PathAll.isEmpty());
+    const TXmlIni written(settingsFile());
+    const auto stored = [&](const char* key) { return written.ReadString("Opzioni", key, "(manca)"); };
+    EXPECT_EQ(stored("NumberStartApp"), "42");
+    EXPECT_EQ(stored("Conferma_pre_Backup"), "Disabilitato");
+    EXPECT_EQ(stored("Numero_Backup_per_ciclo"), " 3 ");
+    EXPECT_EQ(stored("ModoDebug"), "Avanzata");
+    EXPECT_EQ(stored("OperateMode"), "1");
+    EXPECT_EQ(stored("Auto_Resume_Resolution"), "1");
+    EXPECT_TRUE(script.shownTexts().isEmpty());
+    EXPECT_TRUE(logTexts().contains("TFormOpzioni.RW_Opzioni > Chiave OperateMode non leggibile, vale il predefinito "
+                                    "1 - Valore messo da parte: \"x\" - Eccezione: 'x' non è un valore intero "
+                                    "valido"));
+    EXPECT_EQ(logTexts().filter("non leggibile, vale il predefinito").size(), 2);
 }
 
 TEST_F(SettingsTest, ModeWordsSetDebugLogAndSoundState) {

@@ -112,15 +112,37 @@ TEST_F(StudentFilesTest, StickFileLinesAndTheirDefaults) {
     EXPECT_TRUE(script.shownDialogs().isEmpty());
 }
 
-TEST_F(StudentFilesTest, MissingStickFileEndsTheProgram) {
-    const StickRead r = readStick(file("Allievo.dat"));
-    EXPECT_EQ(r.code, "0001");
-    EXPECT_EQ(r.riga3, "0");
-    EXPECT_EQ(r.questions, 400);
-    EXPECT_EQ(terminations, 1);
-    EXPECT_EQ(hidden, 1);
-    EXPECT_TRUE(
-        logTexts().contains("TFormOpzioni.LeggiDatAllKey() > File DatAllKey insesistente. Application.Terminate"));
+TEST_F(StudentFilesTest, MissingStickFileEndsTheStickStartButOnlyTheStickWindowsWorkAtSchool) {
+    struct Case {
+        TOperateModes mode;
+        int terminations;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {omCustomKey, 1, "TFormOpzioni.LeggiDatAllKey() > File DatAllKey insesistente. Application.Terminate"},
+        {omVtScServer, 0, "TFormOpzioni.LeggiDatAllKey() > File DatAllKey insesistente: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(enumName(c.mode).toStdString());
+        OperateMode = c.mode;
+        terminations = hidden = 0;
+        const qsizetype boxesBefore = script.shownTexts().size();
+        StickRead r;
+        EXPECT_FALSE(opz.LeggiDatAllKey(file("Allievo.dat"), r.code, r.surname, r.name, r.licence, r.lingua, r.topics,
+                                        r.questions, r.riga3, r.riga10, r.riga11));
+        EXPECT_EQ(r.code, "0001");
+        EXPECT_EQ(r.riga3, "0");
+        EXPECT_EQ(r.questions, 400);
+        EXPECT_EQ(terminations, c.terminations);
+        EXPECT_EQ(hidden, c.terminations);
+        // The stick's start reports an unusable stick itself; the school's window is told here.
+        ASSERT_EQ(script.shownTexts().size(), boxesBefore + 1 - c.terminations);
+        if (c.terminations == 0) {
+            EXPECT_TRUE(script.shownTexts().last().startsWith(
+                "Impossibile identificare l'allievo della chiavetta USB: il file dei dati allievo non esiste."));
+        }
+        EXPECT_FALSE(logTexts().filter(QString::fromUtf8(c.logLine)).isEmpty());
+    }
 }
 
 TEST_F(StudentFilesTest, HomeFileIsWrittenByteForByteAndBindsTheInstallation) {

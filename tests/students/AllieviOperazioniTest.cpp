@@ -1,10 +1,15 @@
 #include "StudentsFixture.h"
 
+#include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "students/Allievi.h"
 #include "students/AllieviGrid.h"
 #include "students/InfoCustomRecord.h"
 #include "students/QuizFiles.h"
+#include "support/FakeClock.h"
+#include "toolbox/ToolsText.h"
+
+#include <functional>
 
 namespace {
 
@@ -85,17 +90,79 @@ TEST_F(StudentsOperations, InsertIntoAnEmptyListWritesRecordArchivesAndCustomRec
     EXPECT_TRUE(script.shownTexts().isEmpty());
 }
 
-TEST_F(StudentsOperations, InsertReusesTheDeletedSlotAndKeepsTheStudentWhenNoArchiveIsBuilt) {
-    writeList({student("0001"), student("0002"), student("0003")});
-    ASSERT_TRUE(rkAllievi.CancellaAllievo(QStringLiteral("0002")));
-    archives.fake.fails = true;
+TEST_F(StudentsOperations, InsertThatCannotMakeTheStudentsFilesLeavesTheListAsItWas) {
+    // Each way the step after the list's write can fail; the list has a deleted slot to reuse.
+    struct Failure {
+        const char* what;
+        std::function<void(FakeStudentArchiveService&)> arrange;
+    };
+    const Failure failures[] = {
+        {"archives not built", [](FakeStudentArchiveService& f) { f.fails = true; }},
+        {"archive unreadable once built",
+         [](FakeStudentArchiveService& f) {
+             f.afterBuild = [](int codice) { writeFile(GetNameArkAllievo(codice), QByteArray("troncato")); };
+         }},
+        {"archive without records",
+         [](FakeStudentArchiveService& f) {
+             f.afterBuild = [](int codice) { FakeStudentArchiveService::writeArchive(GetNameArkAllievo(codice), 0); };
+         }},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        writeList({student("0001"), student("0002", 'C'), student("0003")});
+        const QByteArray before = readFile(listFile());
+        const auto freshEngine = [this] {
+            archives.fake.fails = false;
+            archives.fake.afterBuild = {};
+        };
+        freshEngine();
+        failure.arrange(archives.fake);
+        const qsizetype boxesBefore = script.shownTexts().size();
+        DettaglioAllievo d = bianchi();
+
+        EXPECT_EQ(rkAllievi.InsertNuovoAllievo(true, mqAuto, d), 0);
+        EXPECT_EQ(readFile(listFile()), before);
+        EXPECT_FALSE(QFile::exists(GetNameArkAllievo(2)));
+        EXPECT_FALSE(QFile::exists(GetNameArkStorico(2)));
+        ASSERT_EQ(script.shownTexts().size(), boxesBefore + 1);
+        EXPECT_TRUE(script.shownTexts().last().startsWith(QStringLiteral(
+            "Errore durante la creazione dell'archivio del nuovo allievo: l'inserimento è stato annullato.")));
+
+        freshEngine();
+        EXPECT_EQ(rkAllievi.InsertNuovoAllievo(true, mqAuto, d), 2); // the retry: one new student
+        const QList<REC_ALL> list = readList();
+        ASSERT_EQ(list.size(), 3);
+        EXPECT_EQ(list[1].Cognome, QStringLiteral("Bianchi"));
+        EXPECT_TRUE(list[1].isAttivo());
+        EXPECT_TRUE(QFile::exists(GetNameArkAllievo(2)));
+        QFile::remove(GetNameArkAllievo(2));
+        QFile::remove(GetNameArkStorico(2));
+    }
+}
+
+TEST_F(StudentsOperations, WithoutAnEngineTheStudentIsWrittenAndHisArchiveWaitsForHisLogin) {
+    setStudentArchiveService(nullptr); // as in the command-line tools
+    writeList({student("0001")});
     DettaglioAllievo d = bianchi();
     EXPECT_EQ(rkAllievi.InsertNuovoAllievo(true, mqAuto, d), 2);
-    const QList<REC_ALL> list = readList();
-    ASSERT_EQ(list.size(), 3);
-    EXPECT_EQ(list[1].Cognome, QStringLiteral("Bianchi"));
-    EXPECT_TRUE(list[1].isAttivo());
+    EXPECT_EQ(readList().size(), 2);
     EXPECT_FALSE(QFile::exists(GetNameArkAllievo(2)));
+    EXPECT_TRUE(script.shownTexts().isEmpty());
+}
+
+TEST_F(StudentsOperations, InsertIsRefusedWhenNoCodeIsFree) {
+    QByteArray full;
+    for (int codice = 1; codice <= 9999; ++codice)
+        full += student(TrkToolsText::PadL0(codice, 4)).toBytes();
+    writeFile(listFile(), full);
+    DettaglioAllievo d = bianchi();
+    EXPECT_EQ(rkAllievi.InsertNuovoAllievo(false, mqAuto, d), 0);
+    EXPECT_EQ(rkAllievi.InsertNuovoAllievo(true, mqAuto, d), 0);
+    EXPECT_EQ(readFile(listFile()), full);
+    EXPECT_TRUE(archives.fake.requests.isEmpty());
+    ASSERT_EQ(script.shownTexts().size(), 2);
+    EXPECT_TRUE(script.shownTexts()[1].startsWith(QStringLiteral(
+        "Non ci sono più codici liberi per un nuovo allievo: i codici da 0001 a 9999 sono tutti in uso.")));
 }
 
 TEST_F(StudentsOperations, MissingListIsReportedAndNothingIsWritten) {
@@ -215,11 +282,20 @@ TEST_F(StudentsOperations, EditChangesNothingWithoutAMatchingRecord) {
     EXPECT_FALSE(rkAllievi.EditRecordAllievo(1, 0, QStringLiteral("0001"), mqAuto, d, grid)); // empty list
     EXPECT_TRUE(readList().isEmpty());
 
+    // The student has an archive: a position that does not carry his code still changes nothing.
     writeList({student("0001"), student("0002")});
-    const QByteArray before = readFile(listFile());
-    EXPECT_FALSE(rkAllievi.EditRecordAllievo(1, 9, QStringLiteral("0001"), mqAuto, d, grid)); // last is 0002
-    EXPECT_FALSE(rkAllievi.EditRecordAllievo(1, 0, QStringLiteral("1"), mqAuto, d, grid));
-    EXPECT_EQ(readFile(listFile()), before);
+    ASSERT_TRUE(archives.fake.creaArchiviAllievo(1, mqAuto));
+    const QByteArray listBefore = readFile(listFile());
+    const QByteArray archiveBefore = readFile(GetNameArkAllievo(1));
+    ASSERT_EQ(rkAllievi.CaricaAllieviInGriglia(grid), 2);
+    const qsizetype boxesBefore = script.shownTexts().size();
+    EXPECT_FALSE(rkAllievi.EditRecordAllievo(1, 9, QStringLiteral("0001"), mqAm, d, grid)); // last is 0002
+    EXPECT_FALSE(rkAllievi.EditRecordAllievo(1, 0, QStringLiteral("1"), mqAm, d, grid));
+    EXPECT_EQ(readFile(listFile()), listBefore);
+    EXPECT_EQ(readFile(GetNameArkAllievo(1)), archiveBefore);
+    ASSERT_EQ(script.shownTexts().size(), boxesBefore + 1); // the short code is refused before anything is read
+    EXPECT_TRUE(script.shownTexts().last().startsWith(
+        QStringLiteral("Errore durante di accesso al database della situazione allievi.")));
 }
 
 TEST_F(StudentsOperations, CheckAndMakeRebuildsMissingOrUnreadableArchives) {
@@ -235,4 +311,34 @@ TEST_F(StudentsOperations, CheckAndMakeRebuildsMissingOrUnreadableArchives) {
     EXPECT_EQ(archives.fake.requests, expected);
     ClientDataSet rebuilt;
     EXPECT_TRUE(rebuilt.LoadFromFile(GetNameArkAllievo(2)));
+}
+
+TEST_F(StudentsOperations, AnArchiveThatDoesNotLoadIsKeptAsideBeforeANewOneIsBuilt) {
+    ScopedFakeClock time(QDateTime(QDate(2026, 5, 4), QTime(17, 30, 5)));
+    ASSERT_TRUE(archives.fake.creaArchiviAllievo(12, mqAuto));
+    QByteArray truncated = readFile(GetNameArkAllievo(12));
+    truncated.chop(truncated.size() / 2);
+    writeFile(GetNameArkAllievo(12), truncated);
+    const QByteArray history = readFile(GetNameArkStorico(12));
+
+    EXPECT_TRUE(rkAllievi.CheckAndMakeAllievo(QStringLiteral("0012"), mqAuto));
+
+    const QString keptArchive = GetNameArkAllievo(12) + QStringLiteral(".bad-20260504-173005");
+    const QString keptHistory = GetNameArkStorico(12) + QStringLiteral(".bad-20260504-173005");
+    EXPECT_EQ(readFile(keptArchive), truncated);
+    EXPECT_EQ(readFile(keptHistory), history);
+    ClientDataSet rebuilt;
+    EXPECT_TRUE(rebuilt.LoadFromFile(GetNameArkAllievo(12)));
+    const QString log = QString::fromUtf8(readFile(logwriter::logFileFor(time.clock.now().date())));
+    EXPECT_TRUE(log.contains(QStringLiteral(">ERRORE: TrkAllievi.CheckAndMakeAllievo() > Archivio allievo non "
+                                            "leggibile conservato come ") +
+                             keptArchive + QStringLiteral(" - Storico schede conservato come ") + keptHistory));
+    EXPECT_TRUE(log.contains(QStringLiteral("Check e Rebuild database allievo ") + GetNameArkAllievo(12) +
+                             QStringLiteral(": True")));
+
+    // Damaged again within the same second: the first kept pair stays, the second gets a number.
+    writeFile(GetNameArkAllievo(12), truncated);
+    EXPECT_TRUE(rkAllievi.CheckAndMakeAllievo(QStringLiteral("0012"), mqAuto));
+    EXPECT_EQ(readFile(keptArchive + QStringLiteral("-2")), truncated);
+    EXPECT_EQ(readFile(keptArchive), truncated);
 }

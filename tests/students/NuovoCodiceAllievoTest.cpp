@@ -38,6 +38,10 @@ TEST(NuovoCodiceAllievo, CodeAndSlotOfTheNewStudent) {
     deletedFiveBesideActiveFive << Record{5, 'C'} << Record{5, 'S'};
     QList<Record> lowerCaseDeleted = active(1, 3);
     lowerCaseDeleted[1].presenza = 'c';
+    QList<Record> upTo360And9999 = active(1, 360);
+    upTo360And9999 << Record{9999, 'S'};
+    QList<Record> allBut7000 = active(1, 9999);
+    allBut7000.removeAt(6999);
 
     struct Case {
         const char* what;
@@ -54,6 +58,9 @@ TEST(NuovoCodiceAllievo, CodeAndSlotOfTheNewStudent) {
         {"deleted 5 while an active 5 exists", deletedFiveBesideActiveFive, 6, 4},
         {"status read in any case", lowerCaseDeleted, 2, 1},
         {"lowest free code", {{1, 'S'}, {2, 'S'}, {4, 'S'}}, 3, 3},
+        {"9999 taken: the lowest code no active record bears", upTo360And9999, 361, 361},
+        {"1..9999 all active: none", active(1, 9999), 0, 9999},
+        {"no fifth digit: the gap above 360", allBut7000, 7000, 9998},
     };
     for (const Case& c : cases) {
         const SceltaNuovoAllievo scelta = ScegliNuovoAllievo(records(c.list));

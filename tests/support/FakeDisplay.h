@@ -10,6 +10,14 @@
 // "gamma", "taskbar show|hide", "highlight #rrggbb".
 class FakeDisplay final : public platform::Display {
 public:
+    // The ramp of a screen nobody has corrected: output follows input.
+    static platform::GammaRamp straightRamp() {
+        platform::GammaRamp straight;
+        for (int i = 0; i < 256; ++i)
+            straight.red[i] = straight.green[i] = straight.blue[i] = static_cast<quint16>(i * 257);
+        return straight;
+    }
+
     int logicalDpi() override { return dpi; }
     platform::DisplayMode currentMode() override { return mode; }
     bool setMode(const platform::DisplayMode& m, ModeChange how) override {
@@ -44,7 +52,7 @@ public:
     int dpi = 96;
     platform::DisplayMode mode{1024, 768, 32};
     QList<platform::DisplayMode> accepted;
-    platform::GammaRamp ramp;
+    platform::GammaRamp ramp = straightRamp();
     bool gammaReadable = true;
     QColor highlight = QColor(0, 120, 215);
     QStringList requests;

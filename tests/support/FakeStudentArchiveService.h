@@ -7,6 +7,8 @@
 #include <QList>
 #include <QPair>
 
+#include <functional>
+
 // Stands in for the quiz engine: records every request and writes a small question archive (the
 // seven records that carry the custom record, with empty Data and Info) and an empty exam-sheet
 // history under the names of the code. With `fails` set it writes nothing and answers false.
@@ -15,7 +17,10 @@ class FakeStudentArchiveService final : public StudentArchiveService {
 public:
     bool creaArchiviAllievo(int codice, TModalitaQuiz modo) override {
         requests.append({codice, modo});
-        return !fails && writeArchive(GetNameArkAllievo(codice)) && writeHistory(GetNameArkStorico(codice));
+        const bool built = !fails && writeArchive(GetNameArkAllievo(codice)) && writeHistory(GetNameArkStorico(codice));
+        if (built && afterBuild)
+            afterBuild(codice);
+        return built;
     }
 
     static bool writeArchive(const QString& fileName, int records = 7) {
@@ -60,4 +65,6 @@ public:
 
     QList<QPair<int, TModalitaQuiz>> requests;
     bool fails = false;
+    // Runs once both files are written: a test damages them here, or the folder, part-way.
+    std::function<void(int codice)> afterBuild;
 };

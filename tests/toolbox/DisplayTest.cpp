@@ -131,3 +131,21 @@ TEST_F(ToolsDisplay, GammaRamps) {
     EXPECT_TRUE(rkTools.GammaBoost(gmSetDefault, 0));
     EXPECT_EQ(display.fake.ramp, original);
 }
+
+TEST_F(ToolsDisplay, ARampThatDoesNotRiseIsNeverKept) {
+    platform::GammaRamp flat;
+    flat.red.fill(30000);
+    flat.green.fill(30000);
+    flat.blue.fill(30000);
+    platform::GammaRamp fallingGreen = FakeDisplay::straightRamp();
+    fallingGreen.green[200] = 0;
+    const std::pair<const char*, platform::GammaRamp> ramps[] = {
+        {"all zero", platform::GammaRamp{}}, {"flat", flat}, {"falling green", fallingGreen}};
+    for (const auto& [what, ramp] : ramps) {
+        SCOPED_TRACE(what);
+        display.fake.ramp = ramp;
+        EXPECT_FALSE(rkTools.GammaBoost(gmGetDefault, 0));
+        EXPECT_FALSE(rkTools.GammaBoost(gmSetDefault, 0));
+        EXPECT_TRUE(display.fake.requests.isEmpty());
+    }
+}

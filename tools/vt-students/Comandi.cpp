@@ -68,6 +68,8 @@ bool applicaValori(const ValoriDettaglio& valori, DettaglioAllievo& d, QTextStre
             d.*campo = valori.value(nome).trimmed();
     }
     d.CatPat = d.CatPat.toUpper();
+    // The login looks keys up in upper case: a key kept in lower case would never match.
+    d.Chiave = d.Chiave.toUpper();
     if (d.Cognome.isEmpty()) {
         err << "vt-students: il cognome è obbligatorio.\n";
         return false;
