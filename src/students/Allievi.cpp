@@ -282,14 +282,19 @@ int TrkAllievi::InsertNuovoAllievo(bool WriteFile, TModalitaQuiz ModoQuiz, Detta
                                {}};
     }
     if (errore) {
-        QString causa = errore->causa;
-        QString errorePrima;
-        if (!FileAllievi::scriviFile(nomeArchivio, prima, &errorePrima))
-            causa += QStringLiteral(" - Ripristino dell'elenco non riuscito: ") + errorePrima;
         personali.rimuoviNuovi();
-        segnalaErrore(QStringLiteral("InsertNuovoAllievo"), errore->passo, causa,
-                      QStringLiteral("Errore durante la creazione dell'archivio del nuovo allievo: l'inserimento è "
-                                     "stato annullato."));
+        QString errorePrima;
+        if (FileAllievi::scriviFile(nomeArchivio, prima, &errorePrima)) {
+            segnalaErrore(QStringLiteral("InsertNuovoAllievo"), errore->passo, errore->causa,
+                          QStringLiteral("Errore durante la creazione dell'archivio del nuovo allievo: "
+                                         "l'inserimento è stato annullato."));
+        } else {
+            segnalaErrore(
+                QStringLiteral("InsertNuovoAllievo"), errore->passo,
+                errore->causa + QStringLiteral(" - Ripristino dell'elenco non riuscito: ") + errorePrima,
+                QStringLiteral("Errore durante la creazione dell'archivio del nuovo allievo: non è stato "
+                               "possibile togliere l'allievo dall'elenco, verificare la situazione allievi."));
+        }
         return 0;
     }
     return codice;
