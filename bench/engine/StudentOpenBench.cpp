@@ -1,12 +1,21 @@
 // Opening a student: the A/B master of the demo tree, its topic list, the student's archive and
-// history, the compatibility checks and the custom record, as the login does.
+// history, the compatibility checks and the custom record, as the login does. Ending a 30-question
+// exam sheet on that archive (saved, scored, counter raised, history appended and saved) beside
+// one save of the archive: the end should cost no more than 2.5 saves.
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
 #include "demo/DemoStatements.h"
+#include "engine/Filtri.h"
 #include "engine/QuizSession.h"
+#include "engine/RandomDraw.h"
+#include "engine/RandomSource.h"
+#include "engine/SchedaEsameModel.h"
+#include "engine/Scoring.h"
+#include "engine/SheetComposer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +57,46 @@ void OpenStudent(benchmark::State& state) {
     }
 }
 BENCHMARK(OpenStudent)->Unit(benchmark::kMillisecond);
+
+void SaveArchive(benchmark::State& state) {
+    QuizSession session;
+    if (!session.ApriArchivioAllievo(Student, true, mqAuto))
+        state.SkipWithError("the student's archive did not open");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(session.SaveDatabaseAllievo());
+}
+BENCHMARK(SaveArchive)->Unit(benchmark::kMillisecond);
+
+void EndThirtyQuestionSheet(benchmark::State& state) {
+    QuizSession session;
+    if (!session.ApriArchivioAllievo(Student, true, mqAuto))
+        state.SkipWithError("the student's archive did not open");
+    ModoQuiz = mqAuto;
+    CodiceAllievo = Student;
+    TipoSequenza = tsEsame;
+    session.CdsAllievo()->SetOnFilterRecord(OnFilterRecordAllievo);
+    session.CdsAllievo()->SetFiltered(true);
+    SeededRandomSource random{20261212};
+    RandomDraw draw{random};
+    ExamScoring scoring{session};
+    SheetComposer composer{session, draw, scoring};
+    TConfigScheda config;
+    config.numDomande = 30;
+    config.schema = ChapterScheme::AB;
+    config.guardiaClick = false;
+    SchedaEsameModel sheet(TServiziEsame{session, scoring, composer, random}, config);
+    for (auto _ : state) {
+        state.PauseTiming();
+        sheet.AvviaSchedaEsame();
+        for (int q = 1; q <= 30; ++q) {
+            sheet.VisualizzaDomandaEsame(q);
+            sheet.BtVeroFalsoClick(sheet.svoltaGiusta(), true);
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(sheet.TerminaSchedaEsame(false).numScheda);
+    }
+}
+BENCHMARK(EndThirtyQuestionSheet)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

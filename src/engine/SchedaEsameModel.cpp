@@ -385,9 +385,8 @@ TEsitoScheda SchedaEsameModel::TerminaSchedaEsame(bool PerTempo) {
     m_terminata = true;
     m_countdownAttivo = false;
     ++SkdfFromShowAut;
-    // StoreSchedaEsame saves the archive again after raising the counter, so the answers, the
-    // counter and the history reach the disk in that order.
-    m_servizi.session.SaveDatabaseAllievo();
+    // One save of the archive, in StoreSchedaEsame once the counter is raised, carries the answers
+    // and the counter to the disk before the history record.
     m_servizi.scoring.ErroriFattiInSkEsame();
     TEsitoScheda esito;
     esito.errori = m_servizi.scoring.TotaleErroriSkeda;

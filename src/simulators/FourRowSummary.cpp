@@ -88,6 +88,7 @@ void FourRowSummary::disponi() {
 }
 
 void FourRowSummary::carica(const QList<TRigaQuattro>& righe) {
+    disponi(); // a hidden summary has had no resize event yet
     for (int r = 0; r < Righe; ++r) {
         const bool present = r < righe.size();
         m_righe[r]->setVisible(present);

@@ -178,14 +178,17 @@ void SingleStatementExamWindow::creaRiepilogo() {
 
     SpBtRiepilogo = new QWidget(this);
     SpBtRiepilogo->setObjectName(QStringLiteral("SpBtRiepilogo"));
+    SpBtRiepilogo->setAttribute(Qt::WA_StyledBackground);
+    SpBtRiepilogo->setStyleSheet(QStringLiteral("#SpBtRiepilogo{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
+                                                "stop:0 #c9dcbb,stop:1 #9cbf88);}"));
     BtModifica = bottone(SpBtRiepilogo, QStringLiteral("BtModifica"));
     BtConferma = bottone(SpBtRiepilogo, QStringLiteral("BtConferma"));
     const QString style = QStringLiteral("QPushButton{font:bold 11pt \"Arial\";color:#1f2a1a;background:#ccddbf;"
                                          "border:1px solid #44573c;border-radius:4px;}"
                                          "QPushButton:hover{background:#e0f1cf;}"
                                          "QPushButton:disabled{background:#9ea7a3;color:#5a5a5a;}");
-    BtModifica->setGeometry(0, 4, 220, 48);
-    BtConferma->setGeometry(230, 4, 220, 48);
+    BtModifica->setGeometry(0, 12, 220, 48);
+    BtConferma->setGeometry(230, 12, 220, 48);
     for (QPushButton* button : {BtModifica, BtConferma})
         button->setStyleSheet(style);
     connect(BtModifica, &QPushButton::clicked, this, [this] { BtModificaClick(); });
@@ -220,7 +223,8 @@ void SingleStatementExamWindow::ImpostaLayout(TvtScreenMode mode) {
     ScrollScheda_4->setGeometry(10, 10, W - 4 - 90, 525);
     BtUp->move(W - 4 - 70, 150);
     BtDown->move(W - 4 - 70, 340);
-    SpBtRiepilogo->setGeometry(W - 455, 648, 452, 56);
+    // Down to the bottom edge: the buttons it covers do nothing while the summary shows.
+    SpBtRiepilogo->setGeometry(W - 455, 648, 455, AltezzaFinestra - 648);
 
     const TLayoutSchermo l = layoutPer(mode);
     m_sfondo = SimulatorPicture(l.sfondo, size());
@@ -229,7 +233,7 @@ void SingleStatementExamWindow::ImpostaLayout(TvtScreenMode mode) {
         JPGfigura->setGeometry(l.figura);
         MemoDom->setGeometry(l.testoLeft, 322, l.testoWidth, 130);
         MemoDom->setStyleSheet(TestoDomanda.arg(l.fontSize));
-        BtVero->move(l.vero, 604);
+        BtVero->move(l.vero, 580);
         Lb_NumDomSim->setGeometry(W - l.numeroDaDestra, 262, l.numeroWidth, 30);
     }
     MemoLingua->setGeometry(MemoDom->x(), 465, MemoDom->width(), 120);

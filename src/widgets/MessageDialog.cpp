@@ -130,7 +130,8 @@ void MessageDialog::centreOver(const QWidget* area) {
 }
 
 void MessageDialog::setFill(const QColor& fill) {
-    setStyleSheet(QStringLiteral("#MessageDialog { background: %1; }").arg(fill.name()));
+    m_fill = fill;
+    update();
 }
 
 QString MessageDialog::caption() const {
@@ -162,6 +163,8 @@ void MessageDialog::reject() {
 void MessageDialog::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter painter(this);
+    if (m_fill.isValid())
+        painter.fillRect(rect(), m_fill);
     painter.setPen(colorFromBgr(kCaptionColour));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/DialogScript.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QList>
 
@@ -59,4 +60,5 @@ private:
     QList<QPushButton*> m_buttons;
     bool m_ctrlHeldAtClose = false;
     bool m_scriptedCtrl = false;
+    QColor m_fill;
 };
