@@ -38,13 +38,13 @@ struct Header {
     quint16 version = 0;
 };
 
-bool readHeader(const QString& path, Header& header) {
+bool readHeader(const QString& path, Header& header, QString* error) {
     QFile file;
-    if (!platform::openRegularFile(file, path))
+    if (!platform::openRegularFile(file, path, error))
         return false;
     jfpkg::PkgReader reader(file);
-    QString error;
-    jfpkg::guard(&error, [&] {
+    QString damaged; // a damaged header leaves the kind to the extension
+    jfpkg::guard(&damaged, [&] {
         const jfpkg::PkgHeader read = reader.readHeader();
         header = {read.signature, read.version};
     });
@@ -117,13 +117,13 @@ void listItems(const TJfPkgVars& vars, QTextStream& out) {
 }
 
 std::unique_ptr<TJfPkgInfo> loadPackage(const QString& path, Kind& kind, Header& header, QTextStream& err) {
-    if (!readHeader(path, header)) {
-        err << "vt-pkg: impossibile leggere " << path << ".\n";
+    QString error;
+    if (!readHeader(path, header, &error)) {
+        err << "vt-pkg: impossibile leggere il pacchetto: " << error << ".\n";
         return nullptr;
     }
     kind = kindOf(path, header);
     auto package = makePackage(kind);
-    QString error;
     if (!package->LoadFromFile(path, &error)) {
         err << "vt-pkg: " << QFileInfo(path).fileName() << ": " << error << '\n';
         return nullptr;
