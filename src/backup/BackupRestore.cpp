@@ -3,6 +3,7 @@
 #include "backup/BackupFiles.h"
 #include "backup/VtbReader.h"
 #include "platform/PathMap.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ void removeStaged(const QList<Target>& targets) {
 } // namespace
 
 QString BackupRestore::stagedName(const QString& target) {
-    return target + QStringLiteral(".vtb-part");
+    return target + QStringLiteral(".vtbrst");
 }
 
 bool BackupRestore::checkNames(const QList<VtbEntry>& entries, QString* error) {
@@ -93,11 +94,9 @@ bool BackupRestore::restore(const QString& studentsFolder, const QString& archiv
         m_error = QStringLiteral("backup non verificato");
         return false;
     }
-    QFile container(m_fileName);
-    if (!container.open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("\"%1\" non si apre: %2").arg(m_fileName, container.errorString());
+    QFile container;
+    if (!platform::openRegularFile(container, m_fileName, &m_error))
         return false;
-    }
 
     // Archives first and the students list last, so that the list never names students whose
     // files are still the old ones for longer than the renames take.

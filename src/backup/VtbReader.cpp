@@ -1,9 +1,9 @@
 #include "backup/VtbReader.h"
 
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <zlib.h>
 
@@ -98,12 +98,9 @@ bool VtbReader::fail(const QString& message) {
 
 bool VtbReader::check(const QString& fileName) {
     m_entries.clear();
-    m_error.clear();
-    if (!QFileInfo(fileName).isFile())
-        return fail(QStringLiteral("\"%1\" non è un file").arg(fileName));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("\"%1\" non si apre: %2").arg(fileName, file.errorString()));
+    QFile file;
+    if (!platform::openRegularFile(file, fileName, &m_error))
+        return false;
     return check(file);
 }
 

@@ -2,9 +2,9 @@
 
 #include "backup/VtbEntry.h"
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
 
@@ -29,32 +29,13 @@ struct Packed {
 
 Packed readAndPack(const VtbSource& source) {
     Packed packed;
-    const QFileInfo info(source.path);
     // Only regular files: a FIFO or a device in the data folders must not stall the backup.
-    if (!info.isFile()) {
-        packed.error = QStringLiteral("\"%1\" non è un file").arg(source.path);
+    const std::optional<QByteArray> contents =
+        platform::readRegularFile(source.path, qint64(vtb::kMaxEntrySize), &packed.error);
+    if (!contents)
         return packed;
-    }
-    if (info.size() > qint64(vtb::kMaxEntrySize)) {
-        packed.error = QStringLiteral("\"%1\" supera i 256 MB").arg(source.path);
-        return packed;
-    }
-    QFile file(source.path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        packed.error = QStringLiteral("\"%1\" non si apre: %2").arg(source.path, file.errorString());
-        return packed;
-    }
-    const QByteArray contents = file.read(qint64(vtb::kMaxEntrySize) + 1);
-    if (contents.size() > qsizetype(vtb::kMaxEntrySize)) {
-        packed.error = QStringLiteral("\"%1\" supera i 256 MB").arg(source.path);
-        return packed;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        packed.error = QStringLiteral("\"%1\" non si legge: %2").arg(source.path, file.errorString());
-        return packed;
-    }
-    packed.bytes = VtbWriter::packEntry(source.name, contents);
-    if (!contents.isEmpty() && packed.bytes.isEmpty())
+    packed.bytes = VtbWriter::packEntry(source.name, *contents);
+    if (!contents->isEmpty() && packed.bytes.isEmpty())
         packed.error = QStringLiteral("\"%1\" non si comprime").arg(source.path);
     return packed;
 }
@@ -128,7 +109,7 @@ bool VtbWriter::write(const QString& fileName, const QList<VtbSource>& sources) 
         if (progress)
             progress(done + 1, total);
     }
-    if (!out.commit()) {
+    if (!platform::commitDurably(out)) {
         m_error = QStringLiteral("impossibile completare \"%1\": %2").arg(fileName, out.errorString());
         return false;
     }

@@ -4,6 +4,7 @@
 #include "backup/BackupRestore.h"
 #include "backup/VtbReader.h"
 #include "backup/VtbWriter.h"
+#include "platform/SaveFile.h"
 
 #include <QBuffer>
 
@@ -265,4 +266,15 @@ TEST(BackupRestore, AFailureWhileWritingLeavesTheTreeAsItWas) {
     EXPECT_TRUE(restore.errorString().contains("NQA0002.RKD")) << qPrintable(restore.errorString());
     QDir().rmdir(BackupRestore::stagedName(tree.all + "NQA0002.RKD"));
     EXPECT_EQ(tree.snapshot(), before);
+}
+
+TEST(BackupRestore, AFileLeftByACrashedRestoreIsOneTheStartRemoves) {
+    BackupTree tree;
+    const QString staged = BackupRestore::stagedName(tree.all + "NQA0001.RKD");
+    BackupTree::put(staged, "archivio a metà");
+    QFile file(staged);
+    file.open(QIODevice::ReadWrite);
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    file.close();
+    EXPECT_EQ(platform::removeStaleTemporaries(tree.all, {"*.rkd"}), QStringList({"NQA0001.RKD.vtbrst"}));
 }

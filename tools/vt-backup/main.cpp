@@ -4,6 +4,7 @@
 #include "backup/BackupRestore.h"
 #include "backup/VtbReader.h"
 #include "backup/VtbWriter.h"
+#include "platform/ToolArguments.h"
 #include "students/StudentsListLock.h"
 
 #include <QCoreApplication>
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = app.arguments().mid(1);
+    const QStringList args = platform::toolArguments(argc, argv);
     const QString command = args.value(0);
     if (command == QLatin1String("list") && args.size() == 2)
         return list(args[1], out, err);
