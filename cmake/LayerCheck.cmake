@@ -1,7 +1,7 @@
 # Fails when a widget-free folder includes a widget header or a header of a window folder.
 # Run as a script: cmake -DSRC=<src folder> -DWIDGETS_INCLUDE=<QtWidgets include folder> -P LayerCheck.cmake
 cmake_minimum_required(VERSION 3.25)
-set(widget_free_folders platform dataset core engine)
+set(widget_free_folders platform dataset core backup engine)
 set(window_folders widgets shell quiz simulators results admin media network app)
 set(violations "")
 foreach(folder ${widget_free_folders})

@@ -1,6 +1,7 @@
 #include "admin/AdminForms.h"
 
 #include "admin/Backup.h"
+#include "admin/BackupLinks.h"
 #include "admin/FormOpzioni.h"
 #include "admin/Update.h"
 #include "quiz/FormSimVr.h"
@@ -13,6 +14,7 @@
 void registerAdminForms() {
     formsRegistry().setFactory(LongLivedForm::Opzioni, [] {
         auto* form = new TFormOpzioni;
+        linkBackupToWindows(form);
         // The quiz form, created before it, opens the options window from its program menu.
         if (FormSimVr)
             FormSimVr->hooks.mostraOpzioni = [] { FormOpzioni->ShowModal(); };

@@ -296,6 +296,17 @@ void TOpzioni::applyDerivedValues(TOptionFlMode mode) {
     ModoBeep = beep == QLatin1String("Speaker") ? 1 : beep == QLatin1String("Disattivati") ? 0 : 2;
 }
 
+void TOpzioni::WriteDataLastBackup(const QDateTime& When) {
+    {
+        TXmlIni ini(settingsFileName());
+        ini.setBackup(false);
+        ini.WriteString(Section, QStringLiteral("DataLastBackup"),
+                        FormatDateTime(WrittenDateFormat, When, FormatSettingsIta));
+        ini.Save();
+    }
+    DataLastBackup = When;
+}
+
 void TOpzioni::RW_Opzioni(TOptionFlMode FileMode, const QString& Sender) {
     WriteLog({}, 5,
              QStringLiteral("TFormOpzioni.RW_Opzioni > Begin read/Write configurazione... - FileMode: ") +

@@ -72,6 +72,9 @@ public:
     // logged and shown here; a damaged settings file is set aside and the defaults are used; a
     // key whose number does not read takes its default alone (logged), the others are read.
     void RW_Opzioni(TOptionFlMode FileMode, const QString& Sender);
+    // DataLastBackup := When, written into the settings file as that key alone: every other key
+    // stays as the file has it, whatever the options window holds unconfirmed. Throws TXmlIniError.
+    void WriteDataLastBackup(const QDateTime& When);
 
     // The command line: a launcher's student, the import switch, the stick start and the check of
     // the program folder. True when a student was named.

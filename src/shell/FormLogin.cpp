@@ -540,8 +540,9 @@ void TFormLogin::prepareServerSecret() {
 void TFormLogin::removeStaleSaveCopies() {
     // A save cut short by a crash may have left a full copy of personal data beside the file.
     const QStringList patterns = {QStringLiteral("*.rec"), QStringLiteral("*.rkd"), QStringLiteral("*.xml"),
-                                  QStringLiteral("*.dat"), QStringLiteral("*.key"), QStringLiteral("*.xxx")};
-    QStringList folders = {PathPrg, PathStu, PathAll};
+                                  QStringLiteral("*.dat"), QStringLiteral("*.key"), QStringLiteral("*.xxx"),
+                                  QStringLiteral("*.vtb")};
+    QStringList folders = {PathPrg, PathStu, PathAll, PathBak};
     folders.removeDuplicates();
     for (const QString& folder : folders) {
         if (folder.isEmpty())

@@ -1,5 +1,6 @@
 #include "demo/DemoTree.h"
 
+#include "demo/DemoBackup.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoClips.h"
 #include "demo/DemoInstallation.h"
@@ -148,7 +149,7 @@ bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QStr
     }
     return buildDemoData(root, options, error) &&
            writeStudentsList(root + QStringLiteral("Allievi/Allievi.rec"), error) &&
-           writeSettings(root + QStringLiteral("Program/"), root, error);
+           writeSettings(root + QStringLiteral("Program/"), root, error) && writeDemoBackup(root, error);
 }
 
 } // namespace demo

@@ -1,0 +1,20 @@
+#include "admin/BackupLinks.h"
+
+#include "admin/Backup.h"
+#include "admin/FormOpzioni.h"
+#include "shell/FormLogin.h"
+#include "toolbox/TrkTools.h"
+#include "widgets/BgrColor.h"
+
+void linkBackupToWindows(TFormOpzioni* form) {
+    TBackupHooks& hooks = rkBackup.hooks;
+    hooks.messageSender = form;
+    hooks.registerPageShown = [form] {
+        return form->isVisible() && form->Pager_Impostazioni->currentIndex() == TFormOpzioni::kRegisterPage;
+    };
+    hooks.showBalloon = [form](const QString& title, const QString& text) {
+        rkTools.ShowBalloonTip(form->mapToGlobal(QPoint(140, 318)), form, 1, title, text, colorFromBgr(15463405),
+                               colorFromBgr(5865571), 3000);
+    };
+    hooks.loginWindowVisible = [] { return FormLogin && FormLogin->isVisible(); };
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "backup/VtbWriter.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The files of a full backup, in the order they are packed: the students list "Allievi.rec",
+// "Allievi0.Rec" and its safety copy "Allievi1.Rec" from the students folder; then, for each
+// student code in ascending order, the question archive "NQAdddd.RKD" with its exam-sheet history
+// "STSdddd.RKD", then the stick archive "VTKdddd.RKD" with "STKdddd.RKD". Names are found ignoring
+// case and stored with the spelling above.
+struct BackupFileList {
+    QList<VtbSource> files; // the listed files that exist
+    QStringList missing;    // the listed files that do not exist (folder + name)
+    int students = 0;       // question or stick archives found
+    bool hasStudentsList = false;
+};
+
+BackupFileList listBackupFiles(const QString& studentsFolder, const QString& archivesFolder);
+
+// Where a stored name goes back on a restore: the students folder for the three list files, the
+// archives folder for NQA/STS/VTK/STK + four digits + ".RKD", nowhere for anything else (paths,
+// "..", other files). canonical receives the spelling the file is written with.
+enum class BackupFolder { None, Students, Archives };
+BackupFolder restoreFolderOf(const QString& storedName, QString* canonical = nullptr);

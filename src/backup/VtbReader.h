@@ -1,0 +1,33 @@
+#pragma once
+
+#include "backup/VtbEntry.h"
+
+#include <QList>
+#include <QString>
+
+class QIODevice;
+
+// Reads a backup container and checks all of it before anyone uses it: every header complete,
+// every size within the limit and within the file, every stream inflating to exactly its declared
+// size and ending exactly where its compressed size says. Any bytes are safe: nothing is allocated
+// from a declared size and streams are inflated in small blocks.
+class VtbReader {
+public:
+    // A regular file only: a FIFO or a device is refused at once.
+    bool check(const QString& fileName);
+    bool check(QIODevice& container);
+
+    // The entries read so far: all of them after a successful check, those before the damage
+    // otherwise.
+    const QList<VtbEntry>& entries() const { return m_entries; }
+    QString errorString() const { return m_error; }
+
+    // Inflates one checked entry of the container into out.
+    static bool extract(QIODevice& container, const VtbEntry& entry, QIODevice& out, QString* error);
+
+private:
+    bool fail(const QString& message);
+
+    QList<VtbEntry> m_entries;
+    QString m_error;
+};

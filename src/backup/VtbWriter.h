@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// A file to pack: where it is read from and the name it is stored under.
+struct VtbSource {
+    QString path;
+    QString name;
+};
+
+// Writes a backup container from a list of files. Every file is read and deflated (zlib, default
+// level 6, 15-bit window) on its own worker; the entries are written in list order as soon as each
+// one and all before it are ready, with at most `workers` files in flight, so memory stays within
+// workers x (file + its stream) and the bytes are those of a single-threaded writer.
+// The container is written to a temporary sibling and renamed over fileName only when complete.
+class VtbWriter {
+public:
+    explicit VtbWriter(int workers = defaultWorkers());
+
+    // After each listed file is packed (or skipped as empty): files done so far and the list's
+    // length. Called on the calling thread.
+    std::function<void(int done, int total)> progress;
+
+    bool write(const QString& fileName, const QList<VtbSource>& sources);
+
+    QString errorString() const { return m_error; }
+    int entriesWritten() const { return m_entries; }
+    int workers() const { return m_workers; }
+
+    static int defaultWorkers();
+    // One entry as it is stored: header and stream; empty for an empty file.
+    static QByteArray packEntry(const QString& name, const QByteArray& contents);
+
+private:
+    int m_workers;
+    int m_entries = 0;
+    QString m_error;
+};

@@ -1,0 +1,78 @@
+#include "BackupTree.h"
+
+#include "backup/VtbWriter.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun vtBackup(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(VT_BACKUP_TOOL), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(VtBackupTool, CreateListVerifyAndRestoreASchool) {
+    BackupTree tree;
+    BackupTree::put(tree.stu + "Allievi.rec", BackupTree::contents(1, 968));
+    BackupTree::put(tree.all + "NQA0001.RKD", BackupTree::contents(2, 70000));
+    BackupTree::put(tree.all + "STS0001.RKD", BackupTree::contents(3, 900));
+    const QString file = tree.dir.path() + "/scuola.vtb";
+
+    const ToolRun created = vtBackup({"create", tree.stu, tree.all, file});
+    EXPECT_EQ(created.exitCode, 0) << qPrintable(created.err);
+    EXPECT_TRUE(created.out.contains("3 file, 1 allievi")) << qPrintable(created.out);
+    EXPECT_TRUE(created.err.contains("Allievi0.Rec")); // skipped, said so
+
+    const ToolRun listed = vtBackup({"list", file});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_TRUE(listed.out.contains(QRegularExpression("NQA0001.RKD +70000 +\\d+\n"))) << qPrintable(listed.out);
+    EXPECT_TRUE(listed.out.contains("Verifica: backup integro"));
+    EXPECT_EQ(vtBackup({"verify", file}).exitCode, 0);
+
+    BackupTree target;
+    const ToolRun restored = vtBackup({"restore", file, target.stu, target.all});
+    EXPECT_EQ(restored.exitCode, 0) << qPrintable(restored.err);
+    EXPECT_EQ(BackupTree::get(target.stu + "Allievi.rec"), BackupTree::get(tree.stu + "Allievi.rec"));
+    EXPECT_EQ(BackupTree::get(target.all + "NQA0001.RKD"), BackupTree::get(tree.all + "NQA0001.RKD"));
+    EXPECT_EQ(BackupTree::get(target.all + "STS0001.RKD"), BackupTree::get(tree.all + "STS0001.RKD"));
+}
+
+TEST(VtBackupTool, BadFilesAndArgumentsGiveClearErrors) {
+    BackupTree tree;
+    const QString bad = tree.dir.path() + "/fuori.vtb";
+    BackupTree::put(bad, VtbWriter::packEntry("Allievi.rec", "lista") + VtbWriter::packEntry("../x", "fuori"));
+    BackupTree::put(tree.all + "NQA0001.RKD", "archivio");
+    const QMap<QString, QByteArray> before = tree.snapshot();
+
+    const ToolRun verified = vtBackup({"verify", bad});
+    EXPECT_EQ(verified.exitCode, 1);
+    EXPECT_TRUE(verified.err.contains("nome di file non ammesso in un backup: \"../x\"")) << qPrintable(verified.err);
+    const ToolRun listed = vtBackup({"list", bad});
+    EXPECT_EQ(listed.exitCode, 1);
+    EXPECT_TRUE(listed.out.contains("../x")); // shown, then refused
+    EXPECT_EQ(vtBackup({"restore", bad, tree.stu, tree.all}).exitCode, 1);
+    EXPECT_EQ(tree.snapshot(), before);
+
+    EXPECT_EQ(vtBackup({"verify", "/dev/zero"}).exitCode, 1);
+    EXPECT_EQ(vtBackup({"verify", tree.dir.path() + "/nessuno.vtb"}).exitCode, 1);
+    const ToolRun noList = vtBackup({"create", tree.stu, tree.all, tree.dir.path() + "/b.vtb"});
+    EXPECT_EQ(noList.exitCode, 1);
+    EXPECT_TRUE(noList.err.contains("Allievi.rec"));
+    EXPECT_FALSE(QFileInfo::exists(tree.dir.path() + "/b.vtb"));
+    EXPECT_EQ(vtBackup({"list"}).exitCode, 2);
+    EXPECT_EQ(vtBackup({"unpack", bad}).exitCode, 2);
+}

@@ -1,0 +1,280 @@
+#include "BackupTree.h"
+
+#include "backup/BackupFiles.h"
+#include "backup/BackupRestore.h"
+#include "backup/VtbReader.h"
+#include "backup/VtbWriter.h"
+#include "platform/SaveFile.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two entries assembled by hand from the layout: "Allievi.rec" holding "Vantorigo\r\n" and
+// "NQA0001.RKD" holding "ab" 20 times, each a zlib stream of level 6.
+const QByteArray kGolden =
+    QByteArray::fromHex("000b416c6c696576692e7265630b00000013000000789c0b4bcc2bc92fca4ccfe7e5020019d403d1"
+                        "000b4e5141303030312e524b44280000000d000000789c4b4c4a240a0200387b0f3d");
+
+QList<VtbEntry> readEntries(QByteArray bytes, QString* error = nullptr) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    VtbReader reader;
+    const bool ok = reader.check(buffer);
+    if (error)
+        *error = reader.errorString();
+    return ok ? reader.entries() : QList<VtbEntry>();
+}
+
+QByteArray extracted(QByteArray container, const VtbEntry& entry) {
+    QBuffer in(&container);
+    in.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(VtbReader::extract(in, entry, out, nullptr));
+    return bytes;
+}
+
+void setLe32(QByteArray& bytes, int at, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+TEST(VtbContainer, HandAssembledContainerIsReadAndWrittenByteForByte) {
+    const QList<VtbEntry> entries = readEntries(kGolden);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].name, "Allievi.rec");
+    EXPECT_EQ(entries[0].size, 11u);
+    EXPECT_EQ(entries[0].packedSize, 19u);
+    EXPECT_EQ(entries[1].name, "NQA0001.RKD");
+    EXPECT_EQ(extracted(kGolden, entries[0]), "Vantorigo\r\n");
+    EXPECT_EQ(extracted(kGolden, entries[1]), QByteArray("ab").repeated(20));
+
+    BackupTree tree;
+    BackupTree::put(tree.stu + "Allievi.rec", "Vantorigo\r\n");
+    BackupTree::put(tree.all + "NQA0001.RKD", QByteArray("ab").repeated(20));
+    BackupTree::put(tree.all + "Vuoto.RKD", {});
+    VtbWriter writer(2);
+    const QString out = tree.dir.path() + "/golden.vtb";
+    ASSERT_TRUE(writer.write(out, {{tree.stu + "Allievi.rec", "Allievi.rec"},
+                                   {tree.all + "Vuoto.RKD", "Vuoto.RKD"},
+                                   {tree.all + "NQA0001.RKD", "NQA0001.RKD"}}))
+        << qPrintable(writer.errorString());
+    EXPECT_EQ(BackupTree::get(out), kGolden); // the empty file has no entry
+    EXPECT_EQ(writer.entriesWritten(), 2);
+}
+
+TEST(VtbContainer, ParallelWriterGivesTheSingleThreadedBytesAndReportsEveryFile) {
+    BackupTree tree;
+    QList<VtbSource> sources;
+    for (int i = 0; i < 23; ++i) {
+        const QString name = QStringLiteral("NQA%1.RKD").arg(i + 1, 4, 10, QLatin1Char('0'));
+        // Sizes from empty to a few hundred kilobytes, out of order, so workers finish out of turn.
+        BackupTree::put(tree.all + name, BackupTree::contents(i, (i * 7919) % 13 * 17000));
+        sources.append({tree.all + name, name});
+    }
+    VtbWriter single(1);
+    VtbWriter parallel(6);
+    QList<int> reported;
+    parallel.progress = [&](int done, int total) {
+        EXPECT_EQ(total, 23);
+        reported.append(done);
+    };
+    ASSERT_TRUE(single.write(tree.dir.path() + "/one.vtb", sources));
+    ASSERT_TRUE(parallel.write(tree.dir.path() + "/many.vtb", sources));
+    const QByteArray one = BackupTree::get(tree.dir.path() + "/one.vtb");
+    EXPECT_EQ(BackupTree::get(tree.dir.path() + "/many.vtb"), one);
+    EXPECT_EQ(reported.size(), 23);
+    EXPECT_EQ(reported.last(), 23);
+
+    const QList<VtbEntry> entries = readEntries(one);
+    ASSERT_EQ(entries.size(), single.entriesWritten());
+    for (const VtbEntry& e : entries)
+        EXPECT_EQ(extracted(one, e), BackupTree::get(tree.all + e.name)) << qPrintable(e.name);
+}
+
+TEST(VtbContainer, AFailedWriteLeavesNoPartialFileAndKeepsTheOldOne) {
+    BackupTree tree;
+    BackupTree::put(tree.stu + "Allievi.rec", "lista");
+    const QString out = tree.dir.path() + "/01-Vantorigo.vtb";
+    BackupTree::put(out, "backup precedente");
+    VtbWriter writer(3);
+    EXPECT_FALSE(writer.write(out, {{tree.stu + "Allievi.rec", "Allievi.rec"},
+                                    {tree.all + "NQA0001.RKD", "NQA0001.RKD"}, // missing
+                                    {tree.stu + "Allievi.rec", "Allievi1.Rec"}}));
+    EXPECT_TRUE(writer.errorString().contains("NQA0001.RKD")) << qPrintable(writer.errorString());
+    EXPECT_EQ(BackupTree::get(out), "backup precedente");
+    EXPECT_EQ(QDir(tree.dir.path()).entryList(QDir::Files), QStringList({"01-Vantorigo.vtb"}));
+}
+
+TEST(VtbContainer, DamagedContainersAreRefusedWithAReason) {
+    const QByteArray stream1 = QByteArray::fromHex("789c0b4bcc2bc92fca4ccfe7e5020019d403d1");
+    const int size1At = 13, packed1At = 17, size2At = 40 + 13, packed2At = 40 + 17;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    QList<Case> cases;
+    cases.append(Case{"empty file", {}});
+    for (int cut : {1, 2, 12, 20, 30, 39, 41, 73})
+        cases.append(Case{"truncated", kGolden.left(cut)});
+    cases.append(Case{"a stray byte after the last entry", kGolden + QByteArray(1, '\0')});
+    QByteArray b = kGolden;
+    setLe32(b, packed2At, 200);
+    cases.append(Case{"compressed size past the end", b});
+    b = kGolden;
+    setLe32(b, size1At, 0xFFFFFFFFu);
+    cases.append(Case{"size of 4 GB", b});
+    b = kGolden;
+    setLe32(b, size1At, 12);
+    cases.append(Case{"stream shorter than its size", b});
+    b = kGolden;
+    setLe32(b, size2At, 39);
+    cases.append(Case{"stream longer than its size", b});
+    b = kGolden.left(40) + "xx" + kGolden.mid(40);
+    setLe32(b, packed1At, 21);
+    cases.append(Case{"garbage after the stream inside its compressed size", b});
+    b = kGolden;
+    b[21] = 0;
+    cases.append(Case{"not a zlib stream", b});
+    b = kGolden;
+    setLe32(b, size1At, 0);
+    cases.append(Case{"size zero", b});
+    b = QByteArray::fromHex("0000") + QByteArray::fromHex("0b00000013000000") + stream1;
+    cases.append(Case{"empty name", b});
+    cases.append(Case{"random bytes", BackupTree::contents(5, 3000)});
+
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_TRUE(readEntries(c.bytes, &error).isEmpty()) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+}
+
+TEST(VtbContainer, SpecialFilesAreRefusedAtOnce) {
+    VtbReader reader;
+    EXPECT_FALSE(reader.check(QStringLiteral("/dev/zero")));
+    EXPECT_TRUE(reader.errorString().contains("non è un file"));
+    BackupTree tree;
+    EXPECT_FALSE(reader.check(tree.dir.path()));
+}
+
+TEST(BackupNames, OnlyTheFilesOfABackupAreAccepted) {
+    auto entries = [](const QStringList& names) {
+        QList<VtbEntry> list;
+        for (const QString& n : names)
+            list.append(VtbEntry{n, 1, 1, 0});
+        return list;
+    };
+    EXPECT_TRUE(BackupRestore::checkNames(entries({"Allievi.rec", "allievi0.REC", "Allievi1.Rec", "NQA0001.RKD",
+                                                   "sts0001.rkd", "VTK9999.RKD", "STK0002.RKD"}),
+                                          nullptr));
+    const QList<QStringList> refused = {
+        {"../x"},
+        {"a/b"},
+        {".."},
+        {"/etc/passwd"},
+        {"..\\Allievi.rec"},
+        {"Allievì.rec"},
+        {""},
+        {"Allievi2.rec"},
+        {"NQA12345.RKD"},
+        {"NQA0001.RKD.bak"},
+        {"XYZ0001.RKD"},
+        {"NQA00a1.RKD"},
+        {"NQA٠٠٠١.RKD"},
+        {"Allievi.rec", "ALLIEVI.REC"},
+        {"NQA0001.RKD", "nqa0001.rkd"},
+    };
+    for (const QStringList& names : refused) {
+        QString error;
+        EXPECT_FALSE(BackupRestore::checkNames(entries(names), &error)) << qPrintable(names.join(','));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(BackupFiles, ListOrderFollowsTheStudentCodes) {
+    BackupTree tree;
+    BackupTree::put(tree.stu + "allievi.REC", "lista");
+    BackupTree::put(tree.stu + "Allievi0.Rec", "zero");
+    BackupTree::put(tree.stu + "Allievi1.Rec", {}); // listed; an empty file gets no entry
+    for (const char* name : {"NQA0360.RKD", "sts0360.rkd", "NQA0001.RKD", "STS0001.RKD", "VTK0002.RKD", "STK0002.RKD",
+                             "STS0005.RKD", "NQA0007.RKD", "Note.txt"})
+        BackupTree::put(tree.all + name, name);
+
+    const BackupFileList list = listBackupFiles(tree.stu, tree.all);
+    QStringList names;
+    for (const VtbSource& s : list.files)
+        names << s.name;
+    EXPECT_EQ(names, QStringList({"Allievi.rec", "Allievi0.Rec", "Allievi1.Rec", "NQA0001.RKD", "STS0001.RKD",
+                                  "VTK0002.RKD", "STK0002.RKD", "NQA0007.RKD", "NQA0360.RKD", "STS0360.RKD"}));
+    EXPECT_EQ(list.files[0].path, tree.stu + "allievi.REC");
+    EXPECT_EQ(list.files.last().path, tree.all + "sts0360.rkd");
+    EXPECT_EQ(list.missing, QStringList({tree.all + "STS0007.RKD"}));
+    EXPECT_EQ(list.students, 4);
+    EXPECT_TRUE(list.hasStudentsList);
+}
+
+TEST(BackupRestore, FilesGoBackToTheirOwnFoldersOverwritingThem) {
+    BackupTree tree;
+    BackupTree::put(tree.stu + "Allievi.rec", "lista vecchia");
+    BackupTree::put(tree.all + "nqa0001.rkd", "archivio vecchio");
+    BackupTree::put(tree.all + "STS0002.RKD", "non nel backup");
+    const QString file = tree.dir.path() + "/b.vtb";
+    BackupTree::put(file, kGolden);
+
+    BackupRestore restore;
+    QList<int> reported;
+    restore.progress = [&](int done, int total) { reported.append(done * 10 + total); };
+    ASSERT_TRUE(restore.check(file)) << qPrintable(restore.errorString());
+    ASSERT_TRUE(restore.restore(tree.stu, tree.all)) << qPrintable(restore.errorString());
+    EXPECT_EQ(reported, QList<int>({12, 22}));
+    const QMap<QString, QByteArray> expected = {
+        {tree.stu + "Allievi.rec", "Vantorigo\r\n"},
+        {tree.all + "nqa0001.rkd", QByteArray("ab").repeated(20)}, // the existing spelling is kept
+        {tree.all + "STS0002.RKD", "non nel backup"},
+    };
+    EXPECT_EQ(tree.snapshot(), expected);
+}
+
+TEST(BackupRestore, AFailureWhileWritingLeavesTheTreeAsItWas) {
+    BackupTree tree;
+    QList<VtbSource> sources;
+    for (const char* name : {"Allievi.rec", "Allievi1.Rec"})
+        sources.append({tree.dir.path() + "/src/" + name, name});
+    for (const char* name : {"NQA0001.RKD", "STS0001.RKD", "NQA0002.RKD"})
+        sources.append({tree.dir.path() + "/src/" + QString(name), name});
+    for (const VtbSource& s : sources)
+        BackupTree::put(s.path, "nuovo " + s.name.toLatin1());
+    const QString file = tree.dir.path() + "/b.vtb";
+    ASSERT_TRUE(VtbWriter().write(file, sources));
+    BackupTree::put(tree.stu + "Allievi.rec", "lista");
+    BackupTree::put(tree.all + "NQA0001.RKD", "uno");
+    BackupTree::put(tree.all + "STS0001.RKD", "storico");
+    const QMap<QString, QByteArray> before = tree.snapshot();
+
+    // The archives are written first: the third one cannot be, as a folder sits on its name.
+    QDir().mkpath(BackupRestore::stagedName(tree.all + "NQA0002.RKD"));
+    BackupRestore restore;
+    ASSERT_TRUE(restore.check(file));
+    EXPECT_FALSE(restore.restore(tree.stu, tree.all));
+    EXPECT_TRUE(restore.errorString().contains("NQA0002.RKD")) << qPrintable(restore.errorString());
+    QDir().rmdir(BackupRestore::stagedName(tree.all + "NQA0002.RKD"));
+    EXPECT_EQ(tree.snapshot(), before);
+}
+
+TEST(BackupRestore, AFileLeftByACrashedRestoreIsOneTheStartRemoves) {
+    BackupTree tree;
+    const QString staged = BackupRestore::stagedName(tree.all + "NQA0001.RKD");
+    BackupTree::put(staged, "archivio a metà");
+    QFile file(staged);
+    file.open(QIODevice::ReadWrite);
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    file.close();
+    EXPECT_EQ(platform::removeStaleTemporaries(tree.all, {"*.rkd"}), QStringList({"NQA0001.RKD.vtbrst"}));
+}
