@@ -1,5 +1,6 @@
 #include "demo/DemoTree.h"
 
+#include "core/Globals.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoClips.h"
 #include "demo/DemoInstallation.h"
@@ -7,6 +8,7 @@
 #include "demo/DemoPackages.h"
 #include "demo/DemoPhotos.h"
 #include "demo/DemoPictures.h"
+#include "demo/DemoRegister.h"
 #include "demo/DemoSpeech.h"
 #include "demo/DemoStatements.h"
 #include "platform/PhotoMask.h"
@@ -146,9 +148,18 @@ bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QStr
                                 "o vuota");
         return false;
     }
-    return buildDemoData(root, options, error) &&
-           writeStudentsList(root + QStringLiteral("Allievi/Allievi.rec"), error) &&
-           writeSettings(root + QStringLiteral("Program/"), root, error);
+    if (!buildDemoData(root, options, error) ||
+        !writeStudentsList(root + QStringLiteral("Allievi/Allievi.rec"), error) ||
+        !writeSettings(root + QStringLiteral("Program/"), root, omVtScServer, error) ||
+        !QDir().mkpath(root + QStringLiteral("Client/Program")) ||
+        !writeSettings(root + QStringLiteral("Client/Program/"), root, omVtScClient, error))
+        return false;
+    // The students' files carry the names of a school station.
+    const TOperateModes previousMode = OperateMode;
+    OperateMode = omVtScServer;
+    const bool written = writeStudentFiles(error);
+    OperateMode = previousMode;
+    return written;
 }
 
 } // namespace demo

@@ -8,8 +8,11 @@
 //   <root>/Signal/           road-sign figures "<n>.JPG"
 //   <root>/Book/             textbook packages
 //   <root>/Allievi/          students list "Allievi.rec"
-//   <root>/Schede/           the students' archives, made at their first login
-//   <root>/Program/          settings "Vantorigo.xml" and "Signal.pim", beside the executable
+//   <root>/Schede/           the students' question archives and exam-sheet histories
+//   <root>/Program/          the school server: settings "Vantorigo.xml" and "Signal.pim", beside
+//                            the executable; the folder the stations share
+//   <root>/Client/Program/   a client station of the same school: its own settings and log (a
+//                            station runs from a folder named "Program")
 //   <root>/Video/Explain/    comment clips of the first car statements, when ffmpeg is installed
 //   <root>/Photo/            help photos "<n>.RKP" of the first statements of every master
 //   <root>/Audio/            spoken questions and comments of the first car statements, when
