@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QSaveFile>
 #include <QSet>
 
@@ -154,6 +155,11 @@ bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QStr
         !QDir().mkpath(root + QStringLiteral("Client/Program")) ||
         !writeSettings(root + QStringLiteral("Client/Program/"), root, omVtScClient, error))
         return false;
+    // Every station keeps the road-sign package beside its program.
+    if (!QFile::copy(root + QStringLiteral("Program/Signal.pim"), root + QStringLiteral("Client/Program/Signal.pim"))) {
+        *error = QStringLiteral("impossibile copiare Signal.pim nella stazione client");
+        return false;
+    }
     // The students' files carry the names of a school station.
     const TOperateModes previousMode = OperateMode;
     OperateMode = omVtScServer;
