@@ -24,7 +24,7 @@ void registerAdminForms() {
     LoginLinks& links = loginLinks();
     links.prepareServer = [] {
         if (FormOpzioni)
-            FormOpzioni->InitServer = FormOpzioni->InitSituazioneAll();
+            FormOpzioni->Situazione.InitServer = FormOpzioni->InitSituazioneAll();
     };
     IdleServices& idle = links.idle;
     idle.optionsOnRegisterPage = [] {

@@ -1,5 +1,6 @@
 #include "admin/FormOpzioni.h"
 
+#include "admin/CheckFilesReport.h"
 #include "admin/ModeSlider.h"
 #include "admin/ParameterTree.h"
 #include "core/Globals.h"
@@ -19,8 +20,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 
 TFormOpzioni* FormOpzioni = nullptr;
 
@@ -52,6 +56,7 @@ TFormOpzioni::TFormOpzioni() : TGlobalForm(FormOpzioni), Handlers(Opzioni) {
     resize(986, kHeight);
     buildComponents();
     bindOptions();
+    bindRegister();
     rkTools.setOptionsWindow(this);
     publishGlobal();
 }
@@ -119,26 +124,36 @@ void TFormOpzioni::bindOptions() {
 }
 
 void TFormOpzioni::refreshTrees() {
-    for (ParameterTree* tree : {Param_EDisplay, Param_EBase, Param_EPath})
+    for (ParameterTree* tree : {Param_EDisplay, Param_EBase, Param_EPath, Param_EBakUpd})
         tree->refresh();
     Param_EPath->setMenuWord(folderconfig::PresetItem, Handlers.PathTipePreset);
 }
 
 bool TFormOpzioni::CheckFilesNeedful(int CodiceAllievo, TModalitaQuiz ModoQuiz, bool QuietMode) {
     TCheckFiles check;
-    const bool ok = check.CheckFilesNeedful(CodiceAllievo, ModoQuiz, QuietMode);
+    QPointer<CheckFilesReport> report;
     if (!QuietMode) {
-        QString body = check.html();
-        body.replace(QStringLiteral("<IMG src=\"idx:1\" align=\"middle\">"),
-                     QStringLiteral("<FONT color=\"#2E7D32\">&#10004;</FONT>"));
-        body.replace(QStringLiteral("<IMG src=\"idx:0\" align=\"middle\">"),
-                     QStringLiteral("<FONT color=\"#C62828\">&#10008;</FONT>"));
-        body.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-        auto* report = new MessageDialog(this, check.title(), body, Qt::AlignLeft | Qt::AlignVCenter, {{"Ok", 1}});
-        report->setAttribute(Qt::WA_DeleteOnClose);
+        report = new CheckFilesReport(this,
+                                      QStringLiteral("    Check files e percorsi ") + CheckFilesRowFor(ModoQuiz).title);
         report->move(x() + width() / 2 - 190, y() + 50);
-        report->showNotice(false);
+        check.hooks.progress = [report](const QString& html) {
+            if (report)
+                report->setReport(html);
+        };
     }
+    check.hooks.registerReady = [this] { return Situazione.InitServer; };
+    check.hooks.prepareRegister = [this]() -> std::optional<QString> {
+        Situazione.InitServer = InitSituazioneAll();
+        Pager_Impostazioni->setTabVisible(3, Situazione.InitServer);
+        Pager_Impostazioni->setTabVisible(kRegisterPage, Situazione.InitServer);
+        if (!Situazione.InitServer)
+            return std::nullopt;
+        LoadSituazione(2);
+        return EpSituazione->caption();
+    };
+    const bool ok = check.CheckFilesNeedful(CodiceAllievo, ModoQuiz, QuietMode);
+    if (report)
+        report->finish();
     return ok;
 }
 
@@ -171,7 +186,7 @@ void TFormOpzioni::FormShow() {
     AggiornaInterfaccia();
     CaricaInfoSistema();
 
-    for (ParameterTree* tree : {Param_EDisplay, Param_EBase})
+    for (ParameterTree* tree : {Param_EDisplay, Param_EBase, Param_EBakUpd})
         tree->setItemHeight(30);
     Param_EPath->setItemHeight(23);
     Param_EPath->expandAll();
@@ -184,13 +199,17 @@ void TFormOpzioni::FormShow() {
     Pager_Impostazioni->setTabVisible(3, server);
     Pager_Impostazioni->setTabVisible(kRegisterPage, server);
     Pager_Impostazioni->setCurrentIndex(server ? kRegisterPage : 0);
-    if (server && !InitServer) {
+    if (server)
+        LoadSituazione(2);
+    if (server && !Situazione.InitServer) {
         Pager_Impostazioni->setTabVisible(3, false);
         Pager_Impostazioni->setTabVisible(kRegisterPage, false);
         Pager_Impostazioni->setCurrentIndex(2);
     }
     if (!Pager_Impostazioni->isTabVisible(kRegisterPage))
         BtOpzioniOk->setFocus();
+    else if (GrAllievi->isEnabled())
+        GrAllievi->setFocus();
 }
 
 void TFormOpzioni::ImpostaLayout(TvtScreenMode mode) {
@@ -204,7 +223,10 @@ void TFormOpzioni::ImpostaLayout(TvtScreenMode mode) {
     EdCodiceIns->setVisible(network);
     LabelCodiceIns->setVisible(network);
     btUscitaApp->setVisible(network);
-    LabelWarning->setVisible(OperateMode == omVtScServer && !InitServer);
+    LabelWarning->setVisible(OperateMode == omVtScServer && !Situazione.InitServer);
+    // The progress bars leave room beside them in their panels.
+    for (auto [panel, bar] : {std::pair{PnBackup, PBarBackup}, std::pair{PnUpdate, PBarUpdate}})
+        bar->setFixedWidth(panel->width() - 47);
 }
 
 void TFormOpzioni::AggiornaInterfaccia() {
@@ -317,7 +339,7 @@ void TFormOpzioni::FormClose() {
 
 void TFormOpzioni::Pager_ImpostazioniChange(int index) {
     if (index != kRegisterPage)
-        DetailStatus = dtmDetail;
+        Situazione.DetailStatus = dtmDetail;
 }
 
 void TFormOpzioni::EdCodiceInsDblClick() {
@@ -384,7 +406,9 @@ void TFormOpzioni::btUscitaAppClick() {
 
 bool TFormOpzioni::pageKeysAllowed() const {
     const bool registerActive = Pager_Impostazioni->currentIndex() == kRegisterPage;
-    if (registerActive && DetailStatus != dtmDetail)
+    if (registerActive && Situazione.DetailStatus != dtmDetail)
+        return false;
+    if (PnRicerca->isVisible())
         return false;
     // A digit typed into any text field belongs to the text.
     return !qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -397,6 +421,8 @@ bool TFormOpzioni::previewKey(QKeyEvent* event) {
             powerOffOrder();
         return true;
     }
+    if (registerKey(event))
+        return true;
     if (escape) {
         // Esc first closes the editor of a tree row being typed in.
         QWidget* focus = QApplication::focusWidget();
@@ -427,6 +453,11 @@ bool TFormOpzioni::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this)
             return previewKey(static_cast<QKeyEvent*>(event));
+    }
+    if (event->type() == QEvent::KeyRelease && isVisible()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            return registerKey(static_cast<QKeyEvent*>(event));
     }
     return QWidget::eventFilter(watched, event);
 }

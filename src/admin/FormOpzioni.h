@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/SituazioneAllievi.h"
 #include "core/Vocabulary.h"
 #include "settings/OptionHandlers.h"
 #include "shell/GlobalForm.h"
@@ -10,17 +11,20 @@
 
 #include <functional>
 
+class GrAllieviDelegate;
 class ModeSlider;
 class ParameterTree;
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QProgressBar;
 class QPushButton;
+class QTableView;
+class QToolButton;
 class SmoothPanel;
 class TFormOpzioni;
 extern TFormOpzioni* FormOpzioni;
-
-// State of the register's detail panel.
-enum TDetailmode { dtmNone, dtmDetail, dtmEditing, dtmInsert };
 
 // The teacher's window: the school's data and the station's facts, the four option groups as
 // parameter trees, the folders and the operating mode, and (on a school server) the backups and
@@ -57,9 +61,48 @@ public:
     QPushButton* btUscitaApp = nullptr;
     QPushButton* BtOpzioniAnnulla = nullptr;
 
+    // The backup and update page.
+    ParameterTree* Param_EBakUpd = nullptr;
+    SmoothPanel* PnBackup = nullptr;
+    QLabel* lbBackup = nullptr;
+    QProgressBar* PBarBackup = nullptr;
+    SmoothPanel* PnUpdate = nullptr;
+    QLabel* LbInternet = nullptr;
+    QProgressBar* PBarUpdate = nullptr;
+
+    // The register of students.
+    SmoothPanel* EpSituazione = nullptr;
+    QTableView* GrAllievi = nullptr;
+    GrAllieviDelegate* GrAllieviCelle = nullptr;
+    QToolButton* TbAdd = nullptr;
+    QToolButton* TbDel = nullptr;
+    QToolButton* TbMod = nullptr;
+    QToolButton* TbGraph = nullptr;
+    QToolButton* TbRefresh = nullptr;
+    QToolButton* TbReset = nullptr;
+    QToolButton* TbPrint = nullptr;
+    QToolButton* TbSearch = nullptr;
+    QToolButton* BtPower = nullptr;
+    QToolButton* BtKey = nullptr;
+    QWidget* PnRicerca = nullptr;
+    QLineEdit* Ed_Ricerca = nullptr;
+    QToolButton* BtRicercaIndietro = nullptr;
+    QToolButton* BtRicercaAvanti = nullptr;
+    QLabel* EpDettaglio = nullptr; // the detail panel, collapsed to its caption and text
+    QMenu* PopupSitua = nullptr;
+    QAction* PpModificaAllievo = nullptr;
+    QAction* PpCancellaSelezionati = nullptr;
+    QAction* PpNuovoAllievo = nullptr;
+    QAction* PpUsbKey = nullptr;
+    QAction* PpVisualizzaRisultati = nullptr;
+    QMenu* PpResetSelezionati = nullptr;
+    QAction* PpAggiornaElenco = nullptr;
+    QAction* PpStampaElenco = nullptr;
+    QAction* PpRicercaInElenco = nullptr;
+
     bool ClientUpdNotify = false; // the one-time notice of a server update was given
-    bool InitServer = false;      // what InitSituazioneAll answered at start
-    TDetailmode DetailStatus = dtmDetail;
+    // The register: its table, state and commands; InitServer is what InitSituazioneAll answered.
+    TSituazioneAllievi Situazione;
 
     TOptionHandlers Handlers;
     TInfoSistema InfoSistema;
@@ -82,11 +125,21 @@ public:
     void BtOpzioniAnnullaClick();
     void btUscitaAppClick();
 
-    // Each answers "nothing to do" until school administration is part of the program.
-    bool InitSituazioneAll() { return true; }
+    // Prepares the register of students on a school server (at the login window's first show).
+    bool InitSituazioneAll();
+    void LoadSituazione(int SortByCol);
+    void ReloadSituazione(int SortByCol);
+    void TbGraphClick();
+    void TbRefreshClick();
+    void TbPrintClick();
+    void TbSearchClick();
+    // Selects the cell where a search of the field's text ends.
+    void Ed_RicercaSearch(bool indietro);
+    void GrAllieviFixedCellClick(int colonna);
     // Checks the files a student needs in a quiz mode; with QuietMode False the report stays on
     // screen, not modally, until the teacher presses its "Ok".
     bool CheckFilesNeedful(int CodiceAllievo, TModalitaQuiz ModoQuiz, bool QuietMode);
+    // Each answers "nothing to do" until updates are part of the program.
     bool TestAlignServer(bool Execute) { return false; }
     bool AutoUpgrades() { return false; }
 
@@ -100,6 +153,14 @@ private:
     QWidget* buildSchoolPage();
     QWidget* buildTreesPage();
     QWidget* buildFoldersPage();
+    QWidget* buildBackupPage();
+    QWidget* buildRegisterPage();
+    void bindRegister();
+    // Shows the register's caption, selection, detail and commands as the register holds them.
+    void mostraSituazione();
+    void eseguiComando(TComandoSitua comando);
+    bool registerKey(QKeyEvent* event);
+    void impostaColonne();
     void bindOptions();
     void refreshTrees();
     void setModeSwitches(const TModeSwitches& switches);

@@ -64,9 +64,8 @@ void TFormOpzioni::buildComponents() {
     Page1_Aut = buildSchoolPage();
     Page2_Asp = buildTreesPage();
     Page3_Prg = buildFoldersPage();
-    // The backup and update page and the register of students come with school administration.
-    Page4_Bak = new QWidget(Pager_Impostazioni);
-    Page5_Sit = new QWidget(Pager_Impostazioni);
+    Page4_Bak = buildBackupPage();
+    Page5_Sit = buildRegisterPage();
     Pager_Impostazioni->addTab(Page1_Aut, QStringLiteral("Autoscuola   :           e informazioni   :"));
     Pager_Impostazioni->addTab(Page2_Asp, QString::fromUtf8("Aspetto grafico  :      e funzionalità  :"));
     Pager_Impostazioni->addTab(Page3_Prg, QStringLiteral("Programma  :           e paths cartelle  :"));

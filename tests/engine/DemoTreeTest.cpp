@@ -92,7 +92,8 @@ TEST(DemoTree, InstallationIsCompleteAndNeverOverwritten) {
     QString error;
     ASSERT_TRUE(demo::buildDemoTree(root, options, &error)) << error.toStdString();
     for (const char* file : {"NQM2016.RKD", "ARG2013.XML", "KQM2020.RKD", "Signal/1.JPG", "Book/BKM2013.PIM",
-                             "Allievi/Allievi.rec", "Program/Vantorigo.xml", "Program/Signal.pim"})
+                             "Allievi/Allievi.rec", "Program/Vantorigo.xml", "Program/Signal.pim",
+                             "Client/Program/Vantorigo.xml", "Schede/NQA0001.RKD", "Schede/STS0006.RKD"})
         EXPECT_TRUE(QFile::exists(root + QLatin1String(file))) << file;
     EXPECT_TRUE(QDir(root + QStringLiteral("Schede")).exists());
 

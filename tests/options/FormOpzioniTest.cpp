@@ -88,7 +88,7 @@ TEST_F(FormOpzioniTest, ClientOpensOnTheFirstPageWithThreePages) {
 
 TEST_F(FormOpzioniTest, UnpreparedServerOpensOnTheFoldersWithItsWarning) {
     saveSettings(omVtScServer);
-    window->InitServer = false;
+    window->Situazione.InitServer = false;
     show();
     EXPECT_EQ(window->Pager_Impostazioni->currentIndex(), 2);
     EXPECT_FALSE(window->LabelWarning->isHidden());
@@ -156,7 +156,7 @@ TEST_F(FormOpzioniTest, RestartQuestionAnsweredNoSavesAndGoesOn) {
 TEST_F(FormOpzioniTest, AnnullaRestoresTheFoldersButKeepsTheSlidersMode) {
     saveSettings(omVtScServer);
     const QString before = settingsText();
-    window->InitServer = true;
+    window->Situazione.InitServer = true;
     show();
     const QString pathAll = PathAll;
 

@@ -57,15 +57,16 @@ bool writeStudentsList(const QString& fileName, QString* error) {
     return true;
 }
 
-bool writeSettings(const QString& programDir, const QString& root, QString* error) {
+bool writeSettings(const QString& programDir, const QString& root, TOperateModes mode, QString* error) {
     const QString previousExecutable = platform::executablePath();
     const TOperateModes previousMode = OperateMode;
     platform::setExecutablePathForTesting(programDir + QStringLiteral("Vantorigo"));
-    OperateMode = omStandAlone;
+    OperateMode = mode;
 
     // Reading the missing file first gives every option its default word.
     TOpzioni options;
     options.RW_Opzioni(ofmRead, QStringLiteral("vt-demo"));
+    OperateMode = mode;
     const QString folders[][2] = {
         {QStringLiteral("PathRdbFolder"), {}},         {QStringLiteral("PathRdtFolder"), {}},
         {QStringLiteral("PathRprFolder"), {}},         {QStringLiteral("PathMstFolder"), {}},
@@ -81,6 +82,7 @@ bool writeSettings(const QString& programDir, const QString& root, QString* erro
     // The demo keeps a full daily log, so a person trying the program can follow what it did.
     options.Param_EBase.SetParameter(QStringLiteral("PAppFileLogging"), QStringLiteral("Completo"));
     options.CodiceInsegnante = QString::fromLatin1(TeacherCode);
+    options.NomeAutoscuola = QStringLiteral("Autoscuola Vantorigo");
     options.RW_Opzioni(ofmWrite, QStringLiteral("vt-demo"));
 
     const QString written = TOpzioni::settingsFileName();

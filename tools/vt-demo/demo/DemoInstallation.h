@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Vocabulary.h"
+
 #include <QString>
 
 // The parts of the demo tree that make it an installation: the students list and the settings
@@ -13,9 +15,9 @@ inline constexpr char TeacherCode[] = "DOCENTE";
 // logs in with a key ("GIULIA22") instead of his code.
 bool writeStudentsList(const QString& fileName, QString* error);
 
-// The settings file of a stand-alone station whose three roots are `root`, named after the
-// executable `programDir` + "Vantorigo". Changes the program-wide folder values as reading the
-// file back would.
-bool writeSettings(const QString& programDir, const QString& root, QString* error);
+// The settings file of a station in `mode` whose three roots are `root`, named after the
+// executable `programDir` + "Vantorigo"; the shared program folder is root + "Program/". Changes
+// the program-wide folder values as reading the file back would.
+bool writeSettings(const QString& programDir, const QString& root, TOperateModes mode, QString* error);
 
 } // namespace demo

@@ -1,6 +1,7 @@
 #include "demo/DemoTree.h"
 
 #include "demo/DemoBackup.h"
+#include "core/Globals.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoClips.h"
 #include "demo/DemoInstallation.h"
@@ -8,6 +9,7 @@
 #include "demo/DemoPackages.h"
 #include "demo/DemoPhotos.h"
 #include "demo/DemoPictures.h"
+#include "demo/DemoRegister.h"
 #include "demo/DemoSpeech.h"
 #include "demo/DemoStatements.h"
 #include "demo/DemoStudentWork.h"
@@ -17,6 +19,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QSaveFile>
 #include <QSet>
 
@@ -149,12 +152,27 @@ bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QStr
                                 "o vuota");
         return false;
     }
-    // Student 0001 has practised for a while, so that the results have something to show; the small
-    // tree of the tests leaves every student to start afresh.
-    return buildDemoData(root, options, error) &&
-           writeStudentsList(root + QStringLiteral("Allievi/Allievi.rec"), error) &&
-           (options.small || writeStudentWork(root, 1, demoStudentWork(), platform::clock().now(), error)) &&
-           writeSettings(root + QStringLiteral("Program/"), root, error) && writeDemoBackup(root, error);
+    if (!buildDemoData(root, options, error) ||
+        !writeStudentsList(root + QStringLiteral("Allievi/Allievi.rec"), error) ||
+        !writeSettings(root + QStringLiteral("Program/"), root, omVtScServer, error) ||
+        !QDir().mkpath(root + QStringLiteral("Client/Program")) ||
+        !writeSettings(root + QStringLiteral("Client/Program/"), root, omVtScClient, error))
+        return false;
+    // Every station keeps the road-sign package beside its program.
+    if (!QFile::copy(root + QStringLiteral("Program/Signal.pim"), root + QStringLiteral("Client/Program/Signal.pim"))) {
+        *error = QStringLiteral("impossibile copiare Signal.pim nella stazione client");
+        return false;
+    }
+    // The students' files carry the names of a school station. Student 0001 has practised for a
+    // while, so that the results have something to show; the small tree of the tests leaves every
+    // student to start afresh.
+    const TOperateModes previousMode = OperateMode;
+    OperateMode = omVtScServer;
+    const bool written =
+        writeStudentFiles(error) &&
+        (options.small || writeStudentWork(root, 1, demoStudentWork(), platform::clock().now(), error));
+    OperateMode = previousMode;
+    return written && writeDemoBackup(root, error);
 }
 
 } // namespace demo

@@ -8,10 +8,12 @@
 //   <root>/Signal/           road-sign figures "<n>.JPG"
 //   <root>/Book/             textbook packages
 //   <root>/Allievi/          students list "Allievi.rec"
-//   <root>/Schede/           the students' archives, made at their first login; student 0001's
-//                            archive and exam-sheet history come with some work done (not in the
-//                            small tree)
-//   <root>/Program/          settings "Vantorigo.xml" and "Signal.pim", beside the executable
+//   <root>/Schede/           the students' question archives and exam-sheet histories; student
+//                            0001's come with more work done (not in the small tree)
+//   <root>/Program/          the school server: settings "Vantorigo.xml" and "Signal.pim", beside
+//                            the executable; the folder the stations share
+//   <root>/Client/Program/   a client station of the same school: its own settings and log (a
+//                            station runs from a folder named "Program")
 //   <root>/Video/Explain/    comment clips of the first car statements, when ffmpeg is installed
 //   <root>/Photo/            help photos "<n>.RKP" of the first statements of every master
 //   <root>/Audio/            spoken questions and comments of the first car statements, when

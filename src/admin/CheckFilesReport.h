@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTextBrowser;
+
+// The report of "Check files ...": one line per check as soon as it is done, each marked with the
+// success or failure picture, then the verdict and an "Ok" that closes it. Not modal: the check
+// runs while it is on screen and it stays until the teacher presses "Ok".
+class CheckFilesReport : public QDialog {
+    Q_OBJECT
+public:
+    CheckFilesReport(QWidget* parent, const QString& title);
+
+    // The report so far, as the check writes it: line ends as CR LF, the marks as pictures
+    // "idx:0" (failed) and "idx:1" (passed).
+    void setReport(const QString& html);
+    // The check is over: the "Ok" button appears.
+    void finish();
+
+    QString plainText() const;
+    QPushButton* BtOk = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* m_caption = nullptr;
+    QTextBrowser* m_text = nullptr;
+};

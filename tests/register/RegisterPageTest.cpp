@@ -1,0 +1,198 @@
+#include "RegisterFixture.h"
+
+#include "admin/CheckFilesReport.h"
+#include "admin/FormOpzioni.h"
+#include "admin/ParameterTree.h"
+#include "settings/Opzioni.h"
+#include "shell/CheckFilesNeedful.h"
+#include "support/DemoTreeFixture.h"
+#include "support/FakeInput.h"
+#include "support/FakeMediaVolume.h"
+#include "support/FakeSystemFacts.h"
+#include "support/ScopedFake.h"
+#include "widgets/SmoothPanel.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// The options window over a school server's register.
+class RegisterPageTest : public RegisterTest {
+protected:
+    RegisterPageTest() {
+        Opzioni.RW_Opzioni(ofmRead, "test");
+        PathStu = folder.path() + QStringLiteral("Allievi/");
+        PathAll = folder.path() + QStringLiteral("Schede/");
+        window = std::make_unique<TFormOpzioni>();
+        window->Situazione.hooks.initMasterFiles = [this](TModalitaQuiz) { return mastersLoad; };
+        window->Situazione.hooks.mostraRisultati = [this](ClientDataSet*, ClientDataSet*) { ++resultsShown; };
+    }
+
+    // The settings the window reads at each showing: the mode and the fixture's folders.
+    void saveSettings(TOperateModes mode) {
+        OperateMode = mode;
+        Opzioni.Param_EBase.SetParameter("PAppFileLogging", "Completo");
+        Opzioni.Param_EPath.SetParameter("PathStuFolder", folder.path() + QStringLiteral("Allievi/"));
+        Opzioni.Param_EPath.SetParameter("PathAllFolder", folder.path() + QStringLiteral("Schede/"));
+        Opzioni.RW_Opzioni(ofmWrite, "test");
+    }
+    void show() {
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    // A key pressed and released on the widget with the focus, as a person types it.
+    void type(Qt::Key key, const QString& text = {}) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+    }
+
+    ScopedFake<FakeInput, platform::setInput> input;
+    ScopedFake<FakeSystemFacts, platform::setSystemFacts> facts;
+    ScopedFake<FakeMediaVolume, platform::setMediaVolume> audio;
+    std::unique_ptr<TFormOpzioni> window;
+    int resultsShown = 0;
+};
+
+} // namespace
+
+TEST_F(RegisterPageTest, PagesAndOpeningPageFollowTheOperatingMode) {
+    const struct {
+        TOperateModes mode;
+        bool initServer;
+        int opening;
+        bool registerTabs;
+    } cases[] = {
+        {omStandAlone, false, 0, false},
+        {omVtScClient, true, 0, false},
+        {omVtScServer, false, 2, false},
+        {omVtScServer, true, 4, true},
+    };
+    for (const auto& c : cases) {
+        saveSettings(c.mode);
+        window->Situazione.InitServer = c.initServer;
+        show();
+        const QTabWidget* pager = window->Pager_Impostazioni;
+        EXPECT_EQ(pager->currentIndex(), c.opening) << enumName(c.mode).toStdString();
+        EXPECT_EQ(pager->isTabVisible(3), c.registerTabs);
+        EXPECT_EQ(pager->isTabVisible(4), c.registerTabs);
+        EXPECT_EQ(window->LabelWarning->isVisible(), c.mode == omVtScServer && !c.initServer);
+        // "4" and "5" reach the pages only where they exist.
+        window->Pager_Impostazioni->setCurrentIndex(0);
+        window->BtOpzioniOk->setFocus();
+        type(Qt::Key_4, "4");
+        EXPECT_EQ(pager->currentIndex(), c.registerTabs ? 3 : 0);
+        type(Qt::Key_5, "5");
+        EXPECT_EQ(pager->currentIndex(), c.registerTabs ? 4 : 0);
+        window->BtOpzioniAnnulla->click();
+    }
+}
+
+TEST_F(RegisterPageTest, ServerOpensOnTheRegisterAndItsKeysWork) {
+    writeStudents({{"0002", "Bianchi", "Luca", "B", {1, 2}}, {"0001", "Rossi", "Mario", "AM", {}}});
+    saveSettings(omVtScServer);
+    window->Situazione.InitServer = true;
+    show();
+    EXPECT_EQ(window->EpSituazione->caption(), "Elenco allievi: 2 allievi in totale");
+    EXPECT_EQ(QApplication::focusWidget(), window->GrAllievi);
+    EXPECT_TRUE(window->GrAllievi->isColumnHidden(AllieviGrid::ColRecord));
+    EXPECT_TRUE(window->GrAllievi->isColumnHidden(AllieviGrid::ColNote));
+    EXPECT_EQ(window->TbGraph->toolTip(), "Visualizza i risultati dell'allievo selezionato [Spazio]");
+    EXPECT_FALSE(window->TbMod->isEnabled());
+    EXPECT_FALSE(window->BtKey->isEnabled());
+    EXPECT_TRUE(window->EpDettaglio->text().contains("BIANCHI LUCA - 0002"));
+
+    type(Qt::Key_Space, " ");
+    EXPECT_EQ(resultsShown, 1);
+    // F3 opens the search; what is typed there is text, and the digits select no page.
+    type(Qt::Key_F3);
+    ASSERT_TRUE(window->PnRicerca->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), window->Ed_Ricerca);
+    window->Ed_Ricerca->setText("rossi");
+    window->BtRicercaAvanti->click();
+    EXPECT_EQ(window->GrAllievi->currentIndex().row(), 1);
+    type(Qt::Key_Space, " ");
+    type(Qt::Key_3, "3");
+    EXPECT_EQ(resultsShown, 1);
+    EXPECT_EQ(window->Pager_Impostazioni->currentIndex(), 4);
+    type(Qt::Key_F3);
+    EXPECT_FALSE(window->PnRicerca->isVisible());
+
+    // F5 shows a student added meanwhile; Esc leaves like "Annulla".
+    writeStudents({{"0002", "Bianchi", "Luca", "B", {1, 2}},
+                   {"0001", "Rossi", "Mario", "AM", {}},
+                   {"0003", "Verdi", "Anna", "B", {}}});
+    window->GrAllievi->setFocus();
+    type(Qt::Key_F5);
+    EXPECT_EQ(window->EpSituazione->caption(), "Elenco allievi: 3 allievi in totale");
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(RegisterPageTest, BackupPageHasItsTreeAndNarrowerBars) {
+    saveSettings(omVtScServer);
+    window->Situazione.InitServer = true;
+    show();
+    EXPECT_NE(window->Param_EBakUpd->row("PEnableAutoBackup"), nullptr);
+    EXPECT_EQ(window->PBarBackup->width(), window->PnBackup->width() - 47);
+    EXPECT_EQ(window->PBarUpdate->width(), window->PnUpdate->width() - 47);
+}
+
+TEST_F(RegisterPageTest, CheckFilesOnAServerWhoseRegisterFailedPreparesItNow) {
+    DemoTreeFixture tree(folder);
+    ASSERT_TRUE(tree.built()) << tree.error().toStdString();
+    ASSERT_TRUE(tree.rewriteMaster(mqAuto, 7144)) << tree.error().toStdString();
+    saveSettings(omVtScServer); // the local settings file the check looks for
+    PathMst = tree.root();
+    writeStudents({{"0001", "Rossi", "Mario", "B", {2}}});
+    ASSERT_TRUE(FakeStudentArchiveService::writeArchive(GetNameArkAllievo(1), 7144));
+    for (QString* path : {&PathFot, &PathCrs, &PathVid, &PathAud, &PathBak, &PathLib}) {
+        *path = folder.path() + QStringLiteral("optional%1/").arg(quintptr(path) % 97);
+        ASSERT_TRUE(QDir().mkpath(*path));
+    }
+    ASSERT_TRUE(QFile::copy(tree.root() + "Book/BKM2013.PIM", PathLib + "BKM2013.PIM"));
+    window->Situazione.InitServer = false;
+    window->Pager_Impostazioni->setTabVisible(3, false);
+    window->Pager_Impostazioni->setTabVisible(4, false);
+
+    EXPECT_TRUE(window->CheckFilesNeedful(1, mqAuto, false));
+    auto* report = window->findChild<CheckFilesReport*>();
+    ASSERT_NE(report, nullptr);
+    const QString text = report->plainText();
+    for (const char* row : {"Db.Master [", "Argomenti [", "Lista.All [", "DbAllievo [", "Lc.Option [", "Dir.Photo [",
+                            "File.Book [", "Dir.Backp ["})
+        EXPECT_TRUE(text.contains(QLatin1String(row))) << row;
+    EXPECT_TRUE(text.contains("Files e percorsi OK, esecuzione di Vantorigo consentita.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Test situazione allievi [Elenco allievi: un allievo in totale]")) << text.toStdString();
+    EXPECT_TRUE(report->BtOk->isVisible());
+    EXPECT_TRUE(window->Situazione.InitServer);
+    EXPECT_TRUE(window->Pager_Impostazioni->isTabVisible(3));
+    EXPECT_TRUE(window->Pager_Impostazioni->isTabVisible(4));
+    EXPECT_TRUE(
+        logTexts(">STATUS:")
+            .contains("TFormOpzioni.CheckFilesNeedfulAN() > Test files allievo necessari = True - Cod.Allievo: 1"));
+    report->BtOk->click();
+}
+
+TEST_F(RegisterPageTest, ReportGetsOneProgressCallPerRow) {
+    TCheckFiles check;
+    int calls = 0;
+    check.hooks.progress = [&](const QString&) { ++calls; };
+    OperateMode = omStandAlone;
+    check.CheckFilesNeedful(1, mqAuto, false);
+    // The waiting text, each of the ten rows, and the verdict.
+    EXPECT_EQ(check.html().count("<IMG src="), 10);
+    EXPECT_EQ(calls, 10 + 2);
+}

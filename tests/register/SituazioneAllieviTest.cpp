@@ -1,0 +1,259 @@
+#include "RegisterFixture.h"
+
+#include "dataset/ClientDataSet.h"
+
+#include <stdexcept>
+
+namespace {
+
+using G = AllieviGrid;
+
+const QList<RegisterTest::Student> kTre = {
+    {"0003", "Verdi", "Anna", "B", {1, 3}, "01/02/27"},
+    {"0001", "Rossi", "Mario", "AM", {}, "15/06/26"},
+    {"0002", "Bianchi", "Luca", "B", {0, 0, 2, 10, 12}, ""},
+};
+
+} // namespace
+
+TEST_F(RegisterTest, CaptionCountsTheStudents) {
+    const struct {
+        QList<Student> students;
+        bool list;
+        QString caption;
+    } cases[] = {
+        {{}, false, "Elenco allievi: nessun allievo in totale"},
+        {{}, true, "Elenco allievi: nessun allievo in totale"},
+        {{kTre[0]}, true, "Elenco allievi: un allievo in totale"},
+        {kTre, true, "Elenco allievi: 3 allievi in totale"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(listFile());
+        if (c.list)
+            writeStudents(c.students);
+        situa.LoadSituazione(2);
+        EXPECT_EQ(situa.Caption, c.caption);
+        EXPECT_EQ(situa.GrAllievi.RowCount(), c.students.size() + 1);
+        EXPECT_FALSE(situa.ColoriErrore);
+    }
+    EXPECT_TRUE(script.shownDialogs().isEmpty());
+}
+
+TEST_F(RegisterTest, LoadSortsByNameAndFillsSheetsAverageAndLanguages) {
+    writeStudents(kTre);
+    situa.LoadSituazione(2);
+    EXPECT_EQ(column(G::ColCognomeNome), QStringList({"BIANCHI LUCA", "ROSSI MARIO", "VERDI ANNA"}));
+    EXPECT_EQ(column(G::ColSchede), QStringList({"5", "-", "2"}));
+    EXPECT_EQ(column(G::ColGiudizio).at(1), "Non valutabile");
+    EXPECT_EQ(column(G::ColLinguaTesti), QStringList({"0", "0", "0"}));
+    EXPECT_EQ(situa.SortingByCol, 2);
+    EXPECT_EQ(situa.DetailStatus, dtmDetail);
+    EXPECT_EQ(situa.DetailCaption, "BIANCHI LUCA - 0002");
+    EXPECT_EQ(situa.DetailHtml, "Via Roma - Note: nota bianchi");
+
+    // Numbers, dates and "-" each in their order; -1 keeps the sort column.
+    situa.ReloadSituazione(G::ColSchede);
+    EXPECT_EQ(column(G::ColCodice), QStringList({"0001", "0003", "0002"}));
+    situa.ReloadSituazione(G::ColScadFr);
+    EXPECT_EQ(column(G::ColCodice), QStringList({"0002", "0001", "0003"}));
+    situa.ReloadSituazione(-1);
+    EXPECT_EQ(situa.SortingByCol, G::ColScadFr);
+    situa.ReloadSituazione(G::ColMedia);
+    EXPECT_EQ(column(G::ColCodice), QStringList({"0001", "0003", "0002"}));
+}
+
+TEST_F(RegisterTest, DamagedArchiveIsSelectedInErrorColoursAndNamed) {
+    writeStudents(kTre);
+    writeFile(GetNameArkAllievo(1), QByteArray("not a data packet"));
+    situa.SortingByCol = G::ColCodice;
+    situa.LoadSituazione(2);
+
+    EXPECT_EQ(situa.Caption, "ATTENZIONE: Errore durante il caricamento degli allievi!");
+    EXPECT_TRUE(situa.ColoriErrore);
+    // The list stays in file order, and the sort column is not taken.
+    EXPECT_EQ(column(G::ColCodice), QStringList({"0003", "0001", "0002"}));
+    EXPECT_EQ(situa.SortingByCol, G::ColCodice);
+    EXPECT_EQ(situa.RigaSelezionata, 2);
+    EXPECT_EQ(
+        situa.DetailCaption,
+        QString::fromUtf8("L'allievo ROSSI MARIO - 0001 è danneggiato! Si consiglia di azzerargli le statistiche."));
+
+    // Repaired, the list is sorted again.
+    FakeStudentArchiveService::writeArchive(GetNameArkAllievo(1));
+    situa.ReloadSituazione(-1);
+    EXPECT_FALSE(situa.ColoriErrore);
+    EXPECT_EQ(column(G::ColCodice), QStringList({"0001", "0002", "0003"}));
+}
+
+TEST_F(RegisterTest, ReloadReadsAgainOnlyWhatChanged) {
+    writeStudents(kTre);
+    situa.LoadSituazione(G::ColCodice);
+    EXPECT_EQ(column(G::ColSchede), QStringList({"-", "5", "2"}));
+    // A new sheet for one student shows at the next reload; the selection stays on its student.
+    situa.SelezionaRiga(3);
+    FakeStudentArchiveService::writeHistory(GetNameArkStorico(3), {1, 3, 4});
+    situa.ReloadSituazione(-1);
+    EXPECT_EQ(column(G::ColSchede), QStringList({"-", "5", "3"}));
+    EXPECT_EQ(situa.RigaSelezionata, 3);
+    // A history that went missing counts as none.
+    QFile::remove(GetNameArkStorico(2));
+    situa.ReloadSituazione(-1);
+    EXPECT_EQ(column(G::ColSchede), QStringList({"-", "-", "3"}));
+}
+
+TEST_F(RegisterTest, SearchEndsOnTheLastHitOrTheFirstGoingBack) {
+    writeStudents(kTre);
+    situa.LoadSituazione(2);
+    const struct {
+        QString text;
+        bool back;
+        std::optional<std::pair<int, int>> cell;
+    } cases[] = {
+        {"ROSSI", false, std::pair{2, G::ColCognome}}, // hidden columns count; the last hit wins
+        {"ross", true, std::pair{2, G::ColCognomeNome}},
+        {"nota", false, std::pair{3, G::ColNote}},
+        {"nota", true, std::pair{1, G::ColNote}},
+        {"via roma", false, std::pair{3, G::ColIndirizzo}},
+        {"via roma", true, std::pair{1, G::ColIndirizzo}},
+        {"0002", false, std::pair{1, G::ColCodice}},
+        {"*", false, std::nullopt}, // literally, never a pattern
+        {"[a", false, std::nullopt},
+        {"Neri", false, std::nullopt},
+        {"", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto found = situa.Search(c.text, c.back);
+        ASSERT_EQ(found.has_value(), c.cell.has_value()) << c.text.toStdString();
+        if (found) {
+            EXPECT_EQ(found->riga, c.cell->first) << c.text.toStdString();
+            EXPECT_EQ(found->colonna, c.cell->second) << c.text.toStdString();
+        }
+    }
+}
+
+TEST_F(RegisterTest, OperationsExcludeEachOther) {
+    const struct {
+        TAppOperation running;
+        TAppOperation allowed;
+        bool blocked;
+    } cases[] = {
+        {opNone, opNone, false},       {opNone, opBackup, false},   {opBackup, opBackup, false},
+        {opBackup, opNone, true},      {opArkedit, opBackup, true}, {opUpdate, opArkedit, true},
+        {opArkedit, opArkedit, false},
+    };
+    for (const auto& c : cases) {
+        AppOperation = c.running;
+        const qsizetype before = script.shownDialogs().size();
+        EXPECT_EQ(situa.OperazioniAttive(c.allowed), c.blocked) << enumName(c.running).toStdString();
+        EXPECT_EQ(script.shownDialogs().size() - before, c.blocked ? 1 : 0);
+    }
+    EXPECT_TRUE(script.shownTexts().last().contains("Una precedente operazione in corso (opUpdate) impedisce di"));
+}
+
+TEST_F(RegisterTest, KeysGiveTheEnabledCommands) {
+    situa.EnableKeysSitua(true);
+    situa.AggiornaComandiSitua();
+    situa.DetailStatus = dtmDetail;
+    const struct {
+        int key;
+        TComandoSitua press;
+        bool consumed;
+    } presses[] = {
+        {Qt::Key_Escape, TComandoSitua::Annulla, true},
+        {Qt::Key_Return, TComandoSitua::Nessuno, true}, // editing is not part of the register yet
+        {Qt::Key_Space, TComandoSitua::Risultati, false},
+        {Qt::Key_Plus, TComandoSitua::Nessuno, false},
+        {Qt::Key_Minus, TComandoSitua::Nessuno, false},
+        {Qt::Key_A, TComandoSitua::Nessuno, false},
+    };
+    for (const auto& p : presses) {
+        const TTastoSitua t = situa.KeyPressSitua(p.key);
+        EXPECT_EQ(t.comando, p.press) << p.key;
+        EXPECT_EQ(t.consumato, p.consumed) << p.key;
+    }
+    const std::pair<int, TComandoSitua> ups[] = {
+        {Qt::Key_F3, TComandoSitua::Ricerca},  {Qt::Key_F5, TComandoSitua::Aggiorna},
+        {Qt::Key_F11, TComandoSitua::Stampa},  {Qt::Key_F4, TComandoSitua::Nessuno},
+        {Qt::Key_F12, TComandoSitua::Nessuno}, {Qt::Key_F6, TComandoSitua::Nessuno},
+    };
+    for (const auto& [key, command] : ups)
+        EXPECT_EQ(situa.KeyUpSitua(key), command) << key;
+
+    // Disabled, the keys give nothing but Esc.
+    situa.EnableKeysSitua(false);
+    EXPECT_EQ(situa.KeyPressSitua(Qt::Key_Space).comando, TComandoSitua::Nessuno);
+    EXPECT_EQ(situa.KeyUpSitua(Qt::Key_F5), TComandoSitua::Nessuno);
+    situa.DetailStatus = dtmEditing;
+    EXPECT_EQ(situa.KeyPressSitua(Qt::Key_Escape).comando, TComandoSitua::AnnullaModifica);
+}
+
+TEST_F(RegisterTest, ServerStartKeepsTheLastGoodCopyOfTheList) {
+    writeStudents(kTre);
+    const QString copy = PathStu + "Allievi1.rec";
+    EXPECT_TRUE(situa.InitSituazioneAll());
+    EXPECT_EQ(readFile(copy), readFile(listFile()));
+    EXPECT_TRUE(logTexts(">STATUS:").contains("TFormOpzioni.InitSituazioneAll() > Inizializzazione server = True"));
+
+    const QByteArray good = readFile(copy);
+    for (const QByteArray& bad : {QByteArray(), QByteArray(REC_ALL::Size + 10, 'x')}) {
+        writeFile(listFile(), bad);
+        EXPECT_TRUE(situa.InitSituazioneAll());
+        EXPECT_EQ(readFile(copy), good);
+    }
+    EXPECT_EQ(logTexts(">ERRORE:").size(), 2);
+}
+
+TEST_F(RegisterTest, ServerThatCannotLoadItsMastersWarnsAndAnswersFalse) {
+    QString warning;
+    int stopped = 0;
+    situa.hooks.showWarning = [&](const QString& text, const QString&) { warning = text; };
+    situa.hooks.serverNonPreparato = [&] { ++stopped; };
+    mastersLoad = false;
+    script.pushAnswer("Ok");
+    EXPECT_FALSE(situa.InitSituazioneAll());
+    EXPECT_FALSE(warning.isEmpty());
+    EXPECT_EQ(stopped, 1);
+    ASSERT_EQ(script.shownDialogs().size(), 1);
+    EXPECT_EQ(script.shownDialogs().first().caption, "Configurazione server non valida");
+    EXPECT_TRUE(logTexts(">STATUS:").contains("TFormOpzioni.InitSituazioneAll() > Inizializzazione server = False"));
+
+    // Not a server: nothing to prepare, nothing said.
+    OperateMode = omVtScClient;
+    mastersLoad = true;
+    EXPECT_FALSE(situa.InitSituazioneAll());
+    EXPECT_EQ(script.shownDialogs().size(), 1);
+}
+
+TEST_F(RegisterTest, ResultsSpeakOfTheStudentAndTheSessionComesBack) {
+    writeStudents(kTre);
+    situa.LoadSituazione(G::ColCodice);
+    ModoQuiz = mqCqc1M;
+    InfoCustomAllievo.Cogn_Allievo = "Sessione";
+    int shown = 0;
+    situa.hooks.mostraRisultati = [&](ClientDataSet* archivio, ClientDataSet* storico) {
+        ++shown;
+        EXPECT_EQ(archivio->RecordCount(), 7);
+        ASSERT_NE(storico, nullptr);
+        EXPECT_EQ(storico->RecordCount(), 5);
+        EXPECT_EQ(ModoQuiz, mqAuto);
+        EXPECT_EQ(InfoCustomAllievo.ModalitaQuiz, mqAuto);
+        EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, "BIANCHI");
+        EXPECT_EQ(InfoCustomAllievo.DtScadenzaFR, DataNulla);
+        throw std::runtime_error("finestra non creata");
+    };
+    situa.SelezionaRiga(2);
+    situa.TbGraphClick();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(ModoQuiz, mqCqc1M);
+    EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, "Sessione");
+    ASSERT_EQ(script.shownDialogs().size(), 1);
+    EXPECT_TRUE(logTexts(">ERRORE:").last().contains("finestra non creata"));
+
+    // An archive missing or empty opens nothing.
+    QFile::remove(GetNameArkAllievo(1));
+    situa.SelezionaRiga(1);
+    situa.TbGraphClick();
+    FakeStudentArchiveService::writeArchive(GetNameArkAllievo(1), 0);
+    situa.TbGraphClick();
+    EXPECT_EQ(shown, 1);
+}
