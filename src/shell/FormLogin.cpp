@@ -68,6 +68,10 @@ bool ctrlAndAltHeld() {
 QString displayOption(const char* name) {
     return Opzioni.Param_EDisplay.GetParameter(QLatin1String(name));
 }
+
+bool forcedFourThirds() {
+    return displayOption("PForzaAspectRatio4terzi") == QLatin1String("4:3 forzato");
+}
 QString baseOption(const char* name) {
     return Opzioni.Param_EBase.GetParameter(QLatin1String(name));
 }
@@ -150,19 +154,21 @@ TFormLogin::~TFormLogin() {
 
 void TFormLogin::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The start runs from the event loop, so that it may end the program.
     if (!m_showStarted) {
         m_showStarted = true;
+        // The window is not on the screen yet: it takes its final bounds now, so that its first
+        // picture is the finished one. The settings say whether the screen is forced to 4:3.
+        WriteLog(QStringLiteral(">START:"), 2, QStringLiteral("TFormLogin.FormShow() > Begin start application..."));
+        readSettingsAtStart();
+        const platform::DisplayMode screen = platform::display().currentMode();
+        placeForScreen(screen.width, screen.height,
+                       ChooseScreenLayout(screen.width, screen.height, forcedFourThirds()).width);
+        // The rest of the start runs from the event loop, so that it may end the program.
         QTimer::singleShot(0, this, &TFormLogin::FormShow);
     }
 }
 
-void TFormLogin::FormShow() {
-    WriteLog(QStringLiteral(">START:"), 2, QStringLiteral("TFormLogin.FormShow() > Begin start application..."));
-    // Painted now, so that the user sees the window while the others are made behind it.
-    repaint();
-    if (loginLinks().createOtherWindows && !loginLinks().createOtherWindows())
-        return;
+void TFormLogin::readSettingsAtStart() {
     try {
         Opzioni.NumberStartApp = 0;
         Opzioni.RW_Opzioni(ofmRead, QStringLiteral("TFormLogin.FormShow"));
@@ -171,6 +177,13 @@ void TFormLogin::FormShow() {
     } catch (const std::exception&) {
         // The start goes on with whatever the options hold.
     }
+}
+
+void TFormLogin::FormShow() {
+    // Painted now, so that the user sees the window while the others are made behind it.
+    repaint();
+    if (loginLinks().createOtherWindows && !loginLinks().createOtherWindows())
+        return;
 
     SpLogin->setCaption(tableText(Txt::LoginUtente, IdLingua));
     Label_Cod->setText(tableText(Txt::CodiceUtente, IdLingua));
@@ -192,10 +205,11 @@ void TFormLogin::FormShow() {
         if (loginLinks().prepareServer)
             loginLinks().prepareServer();
     }
-    if (InitAndCheckAudioDevices())
-        VolumeWin = programVolume();
     loadRoadSigns();
     vtScreenMode = GetSizeInterfaccia();
+    // After the layout, so that a missing sound card is reported over the finished window.
+    if (InitAndCheckAudioDevices())
+        VolumeWin = programVolume();
 
     KeyPress = 0;
     WriteLog({}, 5,
@@ -287,11 +301,9 @@ TvtScreenMode TFormLogin::GetSizeInterfaccia() {
             KeyBoard->hide();
             SpLoginRiflesso->show();
         }
-        resize(1024, kWindowHeight);
         auto& display = platform::display();
         const platform::DisplayMode screen = display.currentMode();
-        const bool forced43 = displayOption("PForzaAspectRatio4terzi") == QLatin1String("4:3 forzato");
-        const ScreenLayoutChoice layout = ChooseScreenLayout(screen.width, screen.height, forced43);
+        const ScreenLayoutChoice layout = ChooseScreenLayout(screen.width, screen.height, forcedFourThirds());
 
         // The saved mode is put back by RipristinaWinMods only when the settings ask for it.
         bool ripristino = AutoResumeResolution;
@@ -299,12 +311,9 @@ TvtScreenMode TFormLogin::GetSizeInterfaccia() {
             layout.width, kWindowHeight, displayOption("PAutoChangeResolution") != QLatin1String("Disabilitato"),
             displayOption("PNotificaChangeRes") == QLatin1String("Mostra messaggio"), ripristino, 0);
         const platform::DisplayMode now = display.currentMode();
-        setGeometry(CentredLeft(now.width, layout.width), std::max(0, (now.height - kWindowHeight) / 2), layout.width,
-                    kWindowHeight);
+        placeForScreen(now.width, now.height, layout.width);
         if (now.height == kWindowHeight)
             display.setTaskBarVisible(false);
-
-        placeComponents();
         raise();
         activateWindow();
         WriteLog({}, 5,
@@ -323,6 +332,12 @@ TvtScreenMode TFormLogin::GetSizeInterfaccia() {
                                      QStringLiteral("TFormLogin.GetSizeInterfaccia() - ") + message});
         return smNormal;
     }
+}
+
+void TFormLogin::placeForScreen(int screenWidth, int screenHeight, int layoutWidth) {
+    setGeometry(CentredLeft(screenWidth, layoutWidth), std::max(0, (screenHeight - kWindowHeight) / 2), layoutWidth,
+                kWindowHeight);
+    placeComponents();
 }
 
 // --- Activation ----------------------------------------------------------------------------------
@@ -692,10 +707,8 @@ void TFormLogin::PpUscitaClick() {
 }
 
 void TFormLogin::contextMenuEvent(QContextMenuEvent* event) {
-    if (m_popupEnabled) {
-        stylePopupLogin();
+    if (m_popupEnabled)
         PopupLogin->exec(event->globalPos());
-    }
 }
 
 // --- Every event of the program ------------------------------------------------------------------

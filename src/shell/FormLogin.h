@@ -131,6 +131,9 @@ protected:
 
 private:
     TvtScreenMode GetSizeInterfaccia();
+    // The window's bounds and its controls' places for the screen's layout.
+    void placeForScreen(int screenWidth, int screenHeight, int layoutWidth);
+    void readSettingsAtStart();
     bool InitAndCheckAudioDevices();
     bool checkOperateMode();
     void loadRoadSigns();
@@ -140,7 +143,6 @@ private:
     void logRefusal(int level, const QString& reason, const QString& sender);
     void buildComponents();
     void placeComponents();
-    void stylePopupLogin();
     void applyLetterCase(QLineEdit* edit);
     bool ApplicationEventsMessage(QObject* watched, QEvent* event);
     void terminate();

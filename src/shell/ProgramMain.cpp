@@ -9,6 +9,7 @@
 #include "shell/InstanceLock.h"
 #include "shell/LoginLinks.h"
 #include "toolbox/TrkTools.h"
+#include "widgets/ProgramLook.h"
 
 #include <QApplication>
 
@@ -92,6 +93,7 @@ int ProgramMain() {
     }
     loginLinks().createOtherWindows = [&forms, &packages] {
         packages.LoadSkin();
+        applyProgramLook();
         if (createForms(forms, LongLivedForm::SimVr, LongLivedForm::SchedaEsame))
             return true;
         QApplication::exit(kInitFailureExitCode);
