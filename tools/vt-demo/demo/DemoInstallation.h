@@ -13,6 +13,11 @@ inline constexpr char TeacherCode[] = "DOCENTE";
 // logs in with a key ("GIULIA22") instead of his code.
 bool writeStudentsList(const QString& fileName, QString* error);
 
+// Every student's question archive and empty exam-sheet history, built on the master of his licence
+// kind in `root`, as the students list builds them for a new student: the installation passes its
+// own file check from the start.
+bool writeStudentArchives(const QString& root, QString* error);
+
 // The settings file of a stand-alone station whose three roots are `root`, named after the
 // executable `programDir` + "Vantorigo". Changes the program-wide folder values as reading the
 // file back would.

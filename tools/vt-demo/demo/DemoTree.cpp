@@ -148,7 +148,7 @@ bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QStr
     }
     return buildDemoData(root, options, error) &&
            writeStudentsList(root + QStringLiteral("Allievi/Allievi.rec"), error) &&
-           writeSettings(root + QStringLiteral("Program/"), root, error);
+           writeStudentArchives(root, error) && writeSettings(root + QStringLiteral("Program/"), root, error);
 }
 
 } // namespace demo
