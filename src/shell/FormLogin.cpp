@@ -69,8 +69,10 @@ QString displayOption(const char* name) {
     return Opzioni.Param_EDisplay.GetParameter(QLatin1String(name));
 }
 
+const QString kFourThirds = QStringLiteral("4:3 forzato");
+
 bool forcedFourThirds() {
-    return displayOption("PForzaAspectRatio4terzi") == QLatin1String("4:3 forzato");
+    return displayOption("PForzaAspectRatio4terzi") == kFourThirds;
 }
 QString baseOption(const char* name) {
     return Opzioni.Param_EBase.GetParameter(QLatin1String(name));
@@ -157,18 +159,22 @@ void TFormLogin::showEvent(QShowEvent* event) {
     if (!m_showStarted) {
         m_showStarted = true;
         // The window is not on the screen yet: it takes its final bounds now, so that its first
-        // picture is the finished one. The settings say whether the screen is forced to 4:3.
-        WriteLog(QStringLiteral(">START:"), 2, QStringLiteral("TFormLogin.FormShow() > Begin start application..."));
-        readSettingsAtStart();
+        // picture is the finished one. Whether the screen is forced to 4:3 is peeked from the
+        // settings file, which the start reads later.
+        const bool forced = TOpzioni::storedWord(QStringLiteral("PForzaAspectRatio4terzi")) == kFourThirds;
         const platform::DisplayMode screen = platform::display().currentMode();
-        placeForScreen(screen.width, screen.height,
-                       ChooseScreenLayout(screen.width, screen.height, forcedFourThirds()).width);
+        placeForScreen(screen.width, screen.height, ChooseScreenLayout(screen.width, screen.height, forced).width);
         // The rest of the start runs from the event loop, so that it may end the program.
         QTimer::singleShot(0, this, &TFormLogin::FormShow);
     }
 }
 
-void TFormLogin::readSettingsAtStart() {
+void TFormLogin::FormShow() {
+    WriteLog(QStringLiteral(">START:"), 2, QStringLiteral("TFormLogin.FormShow() > Begin start application..."));
+    // Painted now, so that the user sees the window while the others are made behind it.
+    repaint();
+    if (loginLinks().createOtherWindows && !loginLinks().createOtherWindows())
+        return;
     try {
         Opzioni.NumberStartApp = 0;
         Opzioni.RW_Opzioni(ofmRead, QStringLiteral("TFormLogin.FormShow"));
@@ -177,13 +183,6 @@ void TFormLogin::readSettingsAtStart() {
     } catch (const std::exception&) {
         // The start goes on with whatever the options hold.
     }
-}
-
-void TFormLogin::FormShow() {
-    // Painted now, so that the user sees the window while the others are made behind it.
-    repaint();
-    if (loginLinks().createOtherWindows && !loginLinks().createOtherWindows())
-        return;
 
     SpLogin->setCaption(tableText(Txt::LoginUtente, IdLingua));
     Label_Cod->setText(tableText(Txt::CodiceUtente, IdLingua));

@@ -133,7 +133,6 @@ private:
     TvtScreenMode GetSizeInterfaccia();
     // The window's bounds and its controls' places for the screen's layout.
     void placeForScreen(int screenWidth, int screenHeight, int layoutWidth);
-    void readSettingsAtStart();
     bool InitAndCheckAudioDevices();
     bool checkOperateMode();
     void loadRoadSigns();

@@ -122,6 +122,20 @@ TEST_F(LoginStartTest, TheFirstPictureIsTheFinishedWindowAndTheAudioNoticeComesO
     EXPECT_GT(notice, layout) << "the missing sound card is reported over the finished window";
 }
 
+TEST_F(LoginStartTest, AForced43LayoutIsInPlaceFromTheFirstPictureToo) {
+    saveSettings([] {
+        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PForzaAspectRatio4terzi"), QStringLiteral("4:3 forzato"));
+    });
+    FirstPicture first;
+    login = new TFormLogin;
+    login->installEventFilter(&first);
+    login->show();
+    waitFor([&] { return login->isStarted(); }, 5000);
+    ASSERT_TRUE(login->isStarted());
+    EXPECT_EQ(first.bounds, QRect(171, 0, 1024, 768)) << "centred on the 1366 x 768 screen";
+    EXPECT_EQ(login->geometry(), first.bounds);
+}
+
 TEST_F(LoginStartTest, TheStatusLineSpinsShowsPicturesAndClearsItself) {
     saveSettings();
     startLogin();
