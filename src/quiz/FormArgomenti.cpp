@@ -43,6 +43,7 @@ TFormArgomenti::TFormArgomenti() : TGlobalForm(FormArgomenti) {
 
     SpArgomenti = new SmoothPanel(this);
     SpArgomenti->setObjectName(QStringLiteral("SpArgomenti"));
+    SpArgomenti->setShapesWindow(true);
     SpArgomenti->setCaption(tableText(Txt::SelezioneArgomenti, IdLingua));
     LbTotale = new QLabel(SpArgomenti);
     LbTotale->setObjectName(QStringLiteral("LbTotale"));

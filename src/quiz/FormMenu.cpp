@@ -102,10 +102,12 @@ TFormMenu::TFormMenu() : TGlobalForm(FormMenu) {
     setObjectName(QStringLiteral("FormMenu"));
     setWindowOpacity(0);
     setMouseTracking(true);
+    setAttribute(Qt::WA_TranslucentBackground);
     resize(kWidth, 594);
 
     SpMenu = new SmoothPanel(this);
     SpMenu->setObjectName(QStringLiteral("SpMenu"));
+    SpMenu->setShapesWindow(true);
     SpMenu->setMouseTracking(true);
     LbListato = new QLabel(SpMenu);
     LbListato->setObjectName(QStringLiteral("LbListato"));

@@ -141,6 +141,8 @@ public:
     void VisualizzaTestoDomanda(const QString& Text);
     void ScriviInfoDomanda(const QString& Kind, const QString& Title, const QString& Text, const QString& Block);
     void MDomandaDblClick();
+    // A help or comment text in the help panel, sized as FormattaCommento says or smaller to fit.
+    void mostraCommento(const QString& text);
 
     // Answers, keys, corrections and the block check (FormSimVrExercise.cpp).
     void RispostaAllaDomandaCorrente(bool InputRisposta, bool Dubbia);
@@ -227,7 +229,6 @@ private:
     void collegaClic();
     void clic(QObject* watched);
     void dubbiaClick(bool vero);
-    void mostraCommento(const QString& text);
     // The crossroads window holds a clip of this figure.
     bool crossroadsClipOf(const QString& figura) const;
     void mostraRispostaData();
@@ -250,6 +251,7 @@ private:
     TQuestionAudio m_audio{m_session};
     TAnswerKeys m_keys;
     QString m_testoDomanda;          // the question text on screen, as stored in the master
+    int m_questionPixels = 23;       // the question's font size in this screen layout
     QImage m_backdrop;               // what a photo fades in from and out to
     int m_fotoTag = 0;               // number of the photo on screen, 0 when none
     QList<QObject*> m_clickable;     // controls whose click answers, speaks or goes on

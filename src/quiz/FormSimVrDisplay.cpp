@@ -12,6 +12,7 @@
 #include "toolbox/TrkTools.h"
 #include "widgets/HtmlFontSizes.h"
 #include "widgets/SmoothPanel.h"
+#include "widgets/TextFit.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +27,9 @@ QString quoted(const QString& text) {
 QString text(Txt row) {
     return tableText(row, IdLingua);
 }
+
+// Below this a text would be hard to read from a student's seat; the layouts never need it.
+constexpr int kSmallestTextPixels = 14;
 
 bool fadesPhotos() {
     return Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PImgsFormsFade")) == QLatin1String("Abilitata");
@@ -153,7 +157,7 @@ void TFormSimVr::VisualizzaTestoDomanda(const QString& Text) {
         html += QStringLiteral("<span style=\"color:%1\">%2</span>")
                     .arg(run.color.name(),
                          run.text.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")));
-    MemoDom->setHtml(html);
+    setFittingText(MemoDom, html, m_questionPixels, kSmallestTextPixels);
 }
 
 void TFormSimVr::ScriviInfoDomanda(const QString& Kind, const QString& Title, const QString& Text,
@@ -166,10 +170,11 @@ void TFormSimVr::ScriviInfoDomanda(const QString& Kind, const QString& Title, co
 
 void TFormSimVr::mostraCommento(const QString& Text) {
     const TFormattedComment comment = FormattaCommento(Text);
-    QFont font = MemoHelp->font();
-    font.setPointSize(comment.fontSize);
-    MemoHelp->setFont(font);
-    MemoHelp->setPlainText(comment.text);
+    const int pixels = qRound(comment.fontSize * MemoHelp->logicalDpiY() / 72.0);
+    QString html = comment.text.toHtmlEscaped();
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    setFittingText(MemoHelp, QStringLiteral("<div style=\"white-space:pre-wrap\">") + html + QStringLiteral("</div>"),
+                   pixels, kSmallestTextPixels);
 }
 
 void TFormSimVr::MDomandaDblClick() {

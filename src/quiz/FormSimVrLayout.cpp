@@ -6,6 +6,8 @@
 #include "core/TextTable.h"
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
+#include "widgets/ArrowIcon.h"
+#include "widgets/FreshButtonGuard.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QDir>
@@ -20,16 +22,14 @@
 namespace {
 
 constexpr int kAddPanelHeight = 86;
+const QColor kArrowColour(68, 87, 60);
 
 QPushButton* functionButton(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(96, 40);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { font: bold 10pt 'Arial'; border: 1px solid rgb(120, 150, 105); border-radius: 7px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(224, 241, 207), stop:1 rgb(176, 202, 164)); }"
-        "QPushButton:pressed { background: white; }"));
+    button->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
     return button;
 }
 
@@ -43,9 +43,9 @@ SmoothPanel* panel(QWidget* parent, const char* name) {
 int layoutWidth(TvtScreenMode mode) {
     switch (mode) {
     case smWide:
-        return 1366;
-    case smFilm:
         return 1280;
+    case smFilm:
+        return 1366;
     default:
         return 1024;
     }
@@ -88,10 +88,7 @@ void TFormSimVr::buildComponents() {
     TbRispostaF = functionButton(PnBtnRisposta, "TbRispostaF");
     for (QPushButton* answer : {TbRispostaV, TbRispostaF}) {
         answer->setCheckable(true);
-        answer->setStyleSheet(answer->styleSheet() +
-                              QStringLiteral("QPushButton { font: bold 16pt 'Arial'; }"
-                                             "QPushButton:checked { background: rgb(255, 226, 159);"
-                                             " border: 2px solid rgb(228, 123, 7); }"));
+        answer->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
     }
     TbRispostaV->setText(QStringLiteral("V"));
     TbRispostaF->setText(QStringLiteral("F"));
@@ -126,6 +123,8 @@ void TFormSimVr::buildComponents() {
     SpNoVF->hide();
     LbSwitchLng = new QLabel(SpTxtQuiz);
     LbSwitchLng->setObjectName(QStringLiteral("LbSwitchLng"));
+    LbSwitchLng->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LbSwitchLng->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial'; color: white;"));
     SpAddQuiz = panel(PnLeft, "SpAddQuiz");
     LbInfoQuiz = new QLabel(SpAddQuiz);
     LbInfoQuiz->setObjectName(QStringLiteral("LbInfoQuiz"));
@@ -141,6 +140,7 @@ void TFormSimVr::buildComponents() {
     SpPopupFineSk = new BlockCheckPanel(SpImgHelp);
     SpTxtHelp = panel(PnRight, "SpTxtHelp");
     MemoHelp = new QTextBrowser(SpTxtHelp);
+    MemoHelp->setObjectName(QStringLiteral("MemoHelp"));
     MemoHelp->setFrameShape(QFrame::NoFrame);
     MemoHelp->setFocusPolicy(Qt::NoFocus);
     MemoHelp->viewport()->setAutoFillBackground(false);
@@ -165,6 +165,14 @@ void TFormSimVr::buildComponents() {
     BtErrorSimPost = functionButton(SpDomEsame, "BtErrorSimPost");
     BtCorrMenu = functionButton(SpDomEsame, "BtCorrMenu");
     BtCorrErrLib = functionButton(SpDomEsame, "BtCorrErrLib");
+    // Both error buttons say "Errore": the arrow tells back from forth.
+    BtErrorSimPre->setIcon(arrowIcon(Qt::LeftArrow, kArrowColour));
+    BtErrorSimPost->setIcon(arrowIcon(Qt::RightArrow, kArrowColour));
+    BtErrorSimPost->setLayoutDirection(Qt::RightToLeft);
+    // "Nuova" takes the place of the back button on the first error: a quick second click there
+    // must not start a new sheet unseen.
+    for (QPushButton* button : {BtNuovaSchedaEsame, BtErrorSimPre, BtErrorSimPost})
+        FreshButtonGuard::guard(button);
     SpDomEsame->hide();
     connect(BtMenu, &QPushButton::clicked, this, &TFormSimVr::BtMenuClick);
     connect(BtCorrMenu, &QPushButton::clicked, this, &TFormSimVr::BtMenuClick);
@@ -231,8 +239,9 @@ void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
     if (Modo != smCustom) {
         leftWidth = Modo == smNormal ? 547 : Modo == smWide ? 712 : 808;
         imageHeight = Modo == smNormal ? 381 : internalMenu ? 370 : 441;
+        m_questionPixels = Modo == smNormal ? 21 : 23; // 16 and 17 points
         QFont font(QStringLiteral("Tahoma"));
-        font.setPixelSize(Modo == smNormal ? 21 : 23); // 16 and 17 points
+        font.setPixelSize(m_questionPixels);
         MemoDom->setFont(font);
     }
     const int columnsHeight = height() - top;
@@ -263,9 +272,10 @@ void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
                         TbRispostaF->geometry().bottom() - TbRispostaV->y() + 1);
     NoVero->setGeometry(0, 0, TbRispostaV->width(), TbRispostaV->height());
     NoFalso->setGeometry(0, TbRispostaF->y() - TbRispostaV->y(), TbRispostaF->width(), TbRispostaF->height());
-    MemoDom->setGeometry(quizArea.adjusted(0, 0, -112, -22));
-    LbSwitchLng->setGeometry(quizArea.left(), quizArea.bottom() - 20, quizArea.width() - 112, 20);
-    const QRect helpArea = SpTxtHelp->bodyRect().adjusted(8, 0, -8, -8);
+    // The question takes the panel's whole height; the language switch sits in its caption bar.
+    MemoDom->setGeometry(SpTxtQuiz->bodyRect().adjusted(8, 0, -120, 0));
+    LbSwitchLng->setGeometry(SpTxtQuiz->width() / 2, 5, SpTxtQuiz->width() / 2 - 20, SmoothPanel::kCaptionHeight - 8);
+    const QRect helpArea = SpTxtHelp->bodyRect().adjusted(8, 0, -8, 0);
     MemoHelp->setGeometry(helpArea.adjusted(0, 24, -(BtOkCommento->width() + 8), 0));
     SLbBarDifficolta->setGeometry(helpArea.left(), helpArea.top(), 110, 20);
     SPrBarDifficolta->setGeometry(helpArea.left() + 114, helpArea.top() + 6, 160, 8);

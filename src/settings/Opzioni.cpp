@@ -123,6 +123,23 @@ TOptionGroup& TOpzioni::group(TOptionGroupId id) {
     return Param_EBakUpd;
 }
 
+QString TOpzioni::storedWord(const QString& parameter) {
+    for (const TSettingKey& k : settingKeys()) {
+        if (k.value != TSettingValue::Word || k.parameter != parameter)
+            continue;
+        const QString fileName = settingsFileName();
+        if (!QFileInfo(fileName).isFile())
+            return k.defaultText;
+        try {
+            const TXmlIni ini(fileName);
+            return ini.ReadString(Section, k.key, k.defaultText);
+        } catch (const std::exception&) {
+            return k.defaultText;
+        }
+    }
+    return {};
+}
+
 QString TOpzioni::settingsFileName() {
     return ChangeFileExt(platform::executablePath(), QStringLiteral(".xml"));
 }

@@ -98,6 +98,10 @@ public:
     static QString settingsFileName();
     // A damaged settings file is kept under this name.
     static QString damagedCopyName(const QString& fileName);
+    // The word the settings file holds for a plain option, read without changing anything (the
+    // login window places itself with it before the start reads the file); the option's default
+    // when the file or the key is missing or the file cannot be read.
+    static QString storedWord(const QString& parameter);
 
 private:
     std::unique_ptr<TXmlIni> openLocalSettings(const QString& fileName);

@@ -69,6 +69,12 @@ bool ctrlAndAltHeld() {
 QString displayOption(const char* name) {
     return Opzioni.Param_EDisplay.GetParameter(QLatin1String(name));
 }
+
+const QString kFourThirds = QStringLiteral("4:3 forzato");
+
+bool forcedFourThirds() {
+    return displayOption("PForzaAspectRatio4terzi") == kFourThirds;
+}
 QString baseOption(const char* name) {
     return Opzioni.Param_EBase.GetParameter(QLatin1String(name));
 }
@@ -147,9 +153,15 @@ TFormLogin::~TFormLogin() {
 
 void TFormLogin::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The start runs from the event loop, so that it may end the program.
     if (!m_showStarted) {
         m_showStarted = true;
+        // The window is not on the screen yet: it takes its final bounds now, so that its first
+        // picture is the finished one. Whether the screen is forced to 4:3 is peeked from the
+        // settings file, which the start reads later.
+        const bool forced = TOpzioni::storedWord(QStringLiteral("PForzaAspectRatio4terzi")) == kFourThirds;
+        const platform::DisplayMode screen = platform::display().currentMode();
+        placeForScreen(screen.width, screen.height, ChooseScreenLayout(screen.width, screen.height, forced).width);
+        // The rest of the start runs from the event loop, so that it may end the program.
         QTimer::singleShot(0, this, &TFormLogin::FormShow);
     }
 }
@@ -189,10 +201,11 @@ void TFormLogin::FormShow() {
         if (loginLinks().prepareServer)
             loginLinks().prepareServer();
     }
-    if (InitAndCheckAudioDevices())
-        VolumeWin = programVolume();
     loadRoadSigns();
     vtScreenMode = GetSizeInterfaccia();
+    // After the layout, so that a missing sound card is reported over the finished window.
+    if (InitAndCheckAudioDevices())
+        VolumeWin = programVolume();
 
     KeyPress = 0;
     WriteLog({}, 5,
@@ -284,11 +297,9 @@ TvtScreenMode TFormLogin::GetSizeInterfaccia() {
             KeyBoard->hide();
             SpLoginRiflesso->show();
         }
-        resize(1024, kWindowHeight);
         auto& display = platform::display();
         const platform::DisplayMode screen = display.currentMode();
-        const bool forced43 = displayOption("PForzaAspectRatio4terzi") == QLatin1String("4:3 forzato");
-        const ScreenLayoutChoice layout = ChooseScreenLayout(screen.width, screen.height, forced43);
+        const ScreenLayoutChoice layout = ChooseScreenLayout(screen.width, screen.height, forcedFourThirds());
 
         // The saved mode is put back by RipristinaWinMods only when the settings ask for it.
         bool ripristino = AutoResumeResolution;
@@ -296,12 +307,9 @@ TvtScreenMode TFormLogin::GetSizeInterfaccia() {
             layout.width, kWindowHeight, displayOption("PAutoChangeResolution") != QLatin1String("Disabilitato"),
             displayOption("PNotificaChangeRes") == QLatin1String("Mostra messaggio"), ripristino, 0);
         const platform::DisplayMode now = display.currentMode();
-        setGeometry(CentredLeft(now.width, layout.width), std::max(0, (now.height - kWindowHeight) / 2), layout.width,
-                    kWindowHeight);
+        placeForScreen(now.width, now.height, layout.width);
         if (now.height == kWindowHeight)
             display.setTaskBarVisible(false);
-
-        placeComponents();
         raise();
         activateWindow();
         WriteLog({}, 5,
@@ -320,6 +328,12 @@ TvtScreenMode TFormLogin::GetSizeInterfaccia() {
                                      QStringLiteral("TFormLogin.GetSizeInterfaccia() - ") + message});
         return smNormal;
     }
+}
+
+void TFormLogin::placeForScreen(int screenWidth, int screenHeight, int layoutWidth) {
+    setGeometry(CentredLeft(screenWidth, layoutWidth), std::max(0, (screenHeight - kWindowHeight) / 2), layoutWidth,
+                kWindowHeight);
+    placeComponents();
 }
 
 // --- Activation ----------------------------------------------------------------------------------
@@ -711,10 +725,8 @@ void TFormLogin::PpUscitaClick() {
 }
 
 void TFormLogin::contextMenuEvent(QContextMenuEvent* event) {
-    if (m_popupEnabled) {
-        stylePopupLogin();
+    if (m_popupEnabled)
         PopupLogin->exec(event->globalPos());
-    }
 }
 
 // --- Every event of the program ------------------------------------------------------------------

@@ -133,6 +133,8 @@ protected:
 
 private:
     TvtScreenMode GetSizeInterfaccia();
+    // The window's bounds and its controls' places for the screen's layout.
+    void placeForScreen(int screenWidth, int screenHeight, int layoutWidth);
     bool InitAndCheckAudioDevices();
     bool checkOperateMode();
     void loadRoadSigns();
@@ -142,7 +144,6 @@ private:
     void logRefusal(int level, const QString& reason, const QString& sender);
     void buildComponents();
     void placeComponents();
-    void stylePopupLogin();
     void applyLetterCase(QLineEdit* edit);
     bool ApplicationEventsMessage(QObject* watched, QEvent* event);
     void terminate(const QString& why);

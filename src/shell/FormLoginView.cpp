@@ -224,16 +224,6 @@ void TFormLogin::placeComponents() {
 }
 
 // Styled when first opened: parsing a style sheet at creation would slow the window's first show.
-void TFormLogin::stylePopupLogin() {
-    if (!PopupLogin->styleSheet().isEmpty())
-        return;
-    PopupLogin->setStyleSheet(
-        QStringLiteral("QMenu { background: #F7FBF8; border: 1px solid #8FAE98; padding: 6px 0; }"
-                       "QMenu::item { padding: 7px 28px; color: #1F4D31; }"
-                       "QMenu::item:selected { background: #CFE6D6; }"
-                       "QMenu::separator { height: 1px; background: #C3D6C9; margin: 4px 10px; }"));
-}
-
 QPixmap TFormLogin::operationImage(int index) {
     static const char* const names[] = {"ErrorCircle",     "ErrorLock",       "ErrorDeny",      "CheckOk",
                                         "IcnContentKey_1", "IcnContentKey_2", "IcnContentKey_3"};

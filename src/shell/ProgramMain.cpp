@@ -11,6 +11,7 @@
 #include "shell/LoginLinks.h"
 #include "shell/ProgramEnd.h"
 #include "toolbox/TrkTools.h"
+#include "widgets/ProgramLook.h"
 
 #include <QApplication>
 
@@ -95,6 +96,7 @@ int ProgramMain() {
     }
     loginLinks().createOtherWindows = [&forms, &packages] {
         packages.LoadSkin();
+        applyProgramLook();
         if (createForms(forms, LongLivedForm::SimVr, LongLivedForm::SchedaEsame))
             return true;
         QApplication::exit(kInitFailureExitCode);

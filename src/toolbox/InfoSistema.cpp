@@ -2,9 +2,11 @@
 
 #include "core/Globals.h"
 #include "platform/Display.h"
+#include "platform/Drives.h"
 #include "platform/SystemFacts.h"
 #include "toolbox/TrkTools.h"
 
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -22,14 +24,24 @@ QList<TInfoField> fields(std::initializer_list<std::pair<const char*, const char
 
 constexpr double Mebi = 1024.0 * 1024.0;
 
+// The display server the windows are shown on, as a person would name it.
+QString graphicsSystemName() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
+        return QStringLiteral("X11");
+    if (platform.startsWith(QLatin1String("wayland")))
+        return QStringLiteral("Wayland");
+    return platform.isEmpty() ? Unknown : platform;
+}
+
 } // namespace
 
 TInfoSistema::TInfoSistema()
     : Param_Info1(fields({{"Info_SysOp", "Sistema operativo:"},
-                          {"Info_SysUp", "Upgrade di sistema:"},
+                          {"Info_SysUp", "Versione del kernel:"},
                           {"Info_NomPc", "Nome del computer:"},
-                          {"Info_NomUs", "Nome utente Windows:"},
-                          {"Info_AccUs", "Account utente Windows:"},
+                          {"Info_NomUs", "Nome utente:"},
+                          {"Info_AccUs", "Tipo di account:"},
                           {"", ""},
                           {"Info_IntCn", "Connessione a internet:"},
                           {"Info_NetIp", "Indirizzo di rete IP:"},
@@ -42,10 +54,10 @@ TInfoSistema::TInfoSistema()
                           {"Info_AllDr", "Percorso allievi:"},
                           {"Info_ModOp", "Modo operativo:"},
                           {"", ""},
-                          {"Info_DskSp", "Spazio su disco C:"},
-                          {"Info_VerIE", "Versione IExplorer:"},
+                          {"Info_DskSp", "Spazio libero dei dati:"},
+                          {"Info_VerIE", "Versione Qt:"},
                           {"Info_VerFL", "Versione Flash player:"},
-                          {"Info_ScrDx", "Versione DirectX:"},
+                          {"Info_ScrDx", "Sistema grafico:"},
                           {"Info_ScrSz", "Risoluzione video:"},
                           {"Info_ScrVb", "Scheda video:"}})) {
     for (QList<TInfoField>* list : {&Param_Info1, &Param_Info2})
@@ -72,7 +84,7 @@ void TInfoSistema::setValue(const QString& name, const QString& value) {
 void TInfoSistema::CaricaInfoSistema(const QString& versionText) {
     platform::SystemFacts& facts = platform::systemFacts();
     setValue(QStringLiteral("Info_SysOp"), facts.operatingSystem());
-    setValue(QStringLiteral("Info_SysUp"), QStringLiteral("Sp 0 - build ") + facts.systemBuild());
+    setValue(QStringLiteral("Info_SysUp"), facts.systemBuild());
     setValue(QStringLiteral("Info_NomPc"), rkTools.GetComputerNetName());
     setValue(QStringLiteral("Info_NomUs"), facts.userName());
     setValue(QStringLiteral("Info_AccUs"), rkTools.TipoAccount());
@@ -89,12 +101,14 @@ void TInfoSistema::CaricaInfoSistema(const QString& versionText) {
     setValue(QStringLiteral("Info_MstDr"), PathMst);
     setValue(QStringLiteral("Info_AllDr"), PathAll);
     setValue(QStringLiteral("Info_ModOp"), enumName(OperateMode));
-    const qint64 freeDisk = rkTools.GetDiskFreeSpace(QStringLiteral("C"));
+    // The data folder is where the students' work is written: its disk is the one that must not fill.
+    const QString dataFolder = !PathRdb.isEmpty() ? PathRdb : !PathAll.isEmpty() ? PathAll : PathPrg;
+    const qint64 freeDisk = dataFolder.isEmpty() ? -1 : platform::drives().freeBytes(dataFolder);
     setValue(QStringLiteral("Info_DskSp"), freeDisk < 0 ? Unknown : gigabytesText(freeDisk));
-    // The program takes no browser component from the system.
-    setValue(QStringLiteral("Info_VerIE"), QStringLiteral("Non rilevata"));
+    // The windows are drawn by the toolkit, the program's only browser component.
+    setValue(QStringLiteral("Info_VerIE"), QString::fromLatin1(qVersion()));
     setValue(QStringLiteral("Info_VerFL"), QStringLiteral("Disabilitato"));
-    setValue(QStringLiteral("Info_ScrDx"), rkTools.GetVersionDirectX());
+    setValue(QStringLiteral("Info_ScrDx"), graphicsSystemName());
     const platform::DisplayMode mode = platform::display().currentMode();
     setValue(
         QStringLiteral("Info_ScrSz"),

@@ -1,36 +1,80 @@
 #include "widgets/FormOverlays.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 
-QWidget* FormOverlays::addOverlay(QWidget* owner, const QRect& bounds, const QColor& colour, int alpha) {
-    auto* overlay = new QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                                           (owner ? Qt::WindowFlags() : Qt::WindowStaysOnTopHint));
-    overlay->setObjectName(QStringLiteral("FormOverlay"));
-    overlay->setAttribute(Qt::WA_ShowWithoutActivating);
-    overlay->setEnabled(false);
-    overlay->setWindowOpacity(alpha / 255.0);
-    QPalette colours = overlay->palette();
-    colours.setColor(QPalette::Window, colour);
-    overlay->setPalette(colours);
-    overlay->setAutoFillBackground(true);
-    overlay->setGeometry(bounds);
-    overlay->show();
-    overlay->raise();
-    m_overlays << overlay;
-    return overlay;
+namespace {
+
+const QString kVeilName = QStringLiteral("FormOverlay");
+
+// A sheet of colour at an alpha over a picture (the screen's veil) or over the window it lies in.
+class Veil : public QWidget {
+public:
+    Veil(QWidget* parent, Qt::WindowFlags flags, const QColor& colour, int alpha, const QPixmap& below = {})
+        : QWidget(parent, flags), m_colour(colour), m_below(below) {
+        m_colour.setAlpha(alpha);
+        setObjectName(kVeilName);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        // Whatever lies below is out of reach while the veil is on: it swallows the pointer.
+        setEnabled(false);
+        setAttribute(Qt::WA_NoMousePropagation);
+        if (parent && !isWindow())
+            parent->installEventFilter(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (!m_below.isNull())
+            painter.drawPixmap(rect(), m_below);
+        painter.fillRect(rect(), m_colour);
+    }
+
+    // A window's veil keeps to the window's size and above everything added to it later.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent()) {
+            if (event->type() == QEvent::Resize)
+                setGeometry(parentWidget()->rect());
+            else if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+                raise();
+        }
+        return false;
+    }
+
+private:
+    QColor m_colour;
+    QPixmap m_below;
+};
+
+bool veiled(const QWidget* window) {
+    return window->isVisible() && window->objectName() != kVeilName && window->windowType() != Qt::ToolTip &&
+           window->windowType() != Qt::Popup;
 }
+
+} // namespace
 
 void FormOverlays::grayForms() {
     if (m_shown)
         return;
     m_shown = true;
     const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows)
-        if (window->isVisible() && window->objectName() != QLatin1String("FormOverlay") &&
-            window->windowType() != Qt::ToolTip && window->windowType() != Qt::Popup)
-            addOverlay(window, window->frameGeometry(), Qt::white, 120);
+    for (QWidget* window : windows) {
+        if (!veiled(window))
+            continue;
+        auto* veil = new Veil(window, Qt::Widget, Qt::white, 120);
+        veil->setGeometry(window->rect());
+        // A shaped window keeps its shape under the veil.
+        if (!window->mask().isEmpty())
+            veil->setMask(window->mask());
+        veil->show();
+        veil->raise();
+        m_overlays << veil;
+    }
 }
 
 void FormOverlays::grayDesktop() {
@@ -38,8 +82,15 @@ void FormOverlays::grayDesktop() {
         return;
     m_shown = true;
     const QList<QScreen*> screens = QGuiApplication::screens();
-    for (const QScreen* screen : screens)
-        addOverlay(nullptr, screen->geometry(), Qt::black, 64);
+    for (QScreen* screen : screens) {
+        auto* veil = new Veil(
+            nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint,
+            Qt::black, 64, screen->grabWindow(0));
+        veil->setGeometry(screen->geometry());
+        veil->show();
+        veil->raise();
+        m_overlays << veil;
+    }
 }
 
 void FormOverlays::clear() {

@@ -4,9 +4,12 @@
 #include <QPointer>
 #include <QWidget>
 
-// The semi-transparent veils laid over the open windows while a modal window is up: white over
-// every visible window, or black over every screen. One set at a time; the veils are disabled,
-// never take the focus, and go away with their window.
+// The veils laid over the open windows while a modal window is up: white over every visible
+// window, or black over every screen. One set at a time; the veils take no input, never the
+// focus, and go away with their window.
+// A veil never relies on window translucency, which needs a compositing desktop that a school's
+// kiosk station often lacks: a window's veil is a child drawn inside it, so the window shows
+// through it live; a screen's veil paints a picture of the screen taken when it went on.
 class FormOverlays {
 public:
     void grayForms();   // white at 120/255 over each visible window; nothing while a set is shown
@@ -16,8 +19,6 @@ public:
     int count() const;
 
 private:
-    QWidget* addOverlay(QWidget* owner, const QRect& bounds, const QColor& colour, int alpha);
-
     QList<QPointer<QWidget>> m_overlays;
     bool m_shown = false;
 };

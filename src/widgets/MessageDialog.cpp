@@ -2,6 +2,7 @@
 
 #include "widgets/BgrColor.h"
 #include "widgets/HtmlFontSizes.h"
+#include "widgets/ProgramLook.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -23,23 +24,11 @@ constexpr int kMinBodyWidth = 260;
 constexpr int kMaxBodyWidth = 760;
 
 constexpr quint32 kCaptionColour = 0x3C5744;
-constexpr quint32 kButtonNormal = 0xBFDDCC;
-constexpr quint32 kButtonHover = 0xCFF1E0;
-constexpr quint32 kButtonFocused = 0xA4CAB0;
-constexpr quint32 kButtonPressed = 0xFFFFFF;
-constexpr quint32 kButtonDisabled = 0x9EA7A3;
 
+// The program's button colours; the box's own are the font and the size.
 QString buttonStyle() {
-    // Later rules win at equal weight: pressed must beat hover and focus.
-    return QStringLiteral("QPushButton { font: bold 11pt \"Arial\"; color: black; background: %1;"
-                          " border: 1px solid %6; padding: 6px 18px; min-width: 70px; }"
-                          "QPushButton:focus { background: %3; }"
-                          "QPushButton:hover { background: %2; }"
-                          "QPushButton:pressed { background: %4; }"
-                          "QPushButton:disabled { background: %5; color: #5a5a5a; }")
-        .arg(colorFromBgr(kButtonNormal).name(), colorFromBgr(kButtonHover).name(), colorFromBgr(kButtonFocused).name(),
-             colorFromBgr(kButtonPressed).name(), colorFromBgr(kButtonDisabled).name(),
-             colorFromBgr(kCaptionColour).name());
+    return programButtonStyleSheet() +
+           QStringLiteral("QPushButton { font: bold 11pt \"Arial\"; padding: 6px 18px; min-width: 70px; }");
 }
 
 // Wide enough for the longest line up to a limit, beyond which the body wraps.
@@ -111,6 +100,8 @@ int MessageDialog::run() {
 
 void MessageDialog::showNotice(bool onTop) {
     setModal(false);
+    if (!m_buttons.isEmpty() && ownerWindow())
+        setWindowModality(Qt::WindowModal);
     if (onTop)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (DialogScript* script = DialogScript::active())
@@ -167,6 +158,26 @@ void MessageDialog::paintEvent(QPaintEvent* event) {
         painter.fillRect(rect(), m_fill);
     painter.setPen(colorFromBgr(kCaptionColour));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void MessageDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QWidget* owner = ownerWindow())
+        owner->installEventFilter(this);
+    if (!m_buttons.isEmpty()) {
+        raise();
+        activateWindow();
+    }
+}
+
+bool MessageDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ownerWindow() && event->type() == QEvent::Hide && isVisible())
+        done(CancelResult);
+    return QDialog::eventFilter(watched, event);
+}
+
+QWidget* MessageDialog::ownerWindow() const {
+    return parentWidget() ? parentWidget()->window() : nullptr;
 }
 
 ShownDialog MessageDialog::description(bool modal) const {

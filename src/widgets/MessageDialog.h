@@ -21,6 +21,9 @@ struct MessageButton {
 // buttons, each closing the box with its own result. Closing it any other way gives
 // MessageDialog::CancelResult. A box without buttons is a notice, shown without waiting.
 // Font sizes in the body are written <FONT size="N"> in points.
+// A box with buttons takes the keyboard when it shows (a kiosk desktop may have no window manager
+// to give it), keeps the window it belongs to from taking input meanwhile, and closes when that
+// window goes, so it is never left behind out of reach.
 class MessageDialog : public QDialog {
     Q_OBJECT
 public:
@@ -32,7 +35,8 @@ public:
     // Shows the box modally and returns the result of the button pressed. While a
     // DialogScript lives, the box is answered by it instead of a person.
     int run();
-    // Shows the box without waiting, above every other window when onTop.
+    // Shows the box without waiting, above every other window when onTop. With buttons it is modal
+    // to the window it belongs to.
     void showNotice(bool onTop);
     // Moves the box to the middle of the widget, or of its screen when there is none.
     void centreOver(const QWidget* area);
@@ -50,10 +54,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ShownDialog description(bool modal) const;
     void applyAnswer(const std::optional<DialogAnswer>& answer);
+    QWidget* ownerWindow() const;
 
     QLabel* m_caption = nullptr;
     QLabel* m_body = nullptr;

@@ -1,8 +1,11 @@
 #include "widgets/SmoothPanel.h"
 
+#include "platform/Compositing.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 namespace {
 constexpr qreal kRadius = 14;
@@ -30,6 +33,33 @@ void SmoothPanel::setColors(const QColor& top, const QColor& bottom) {
     update();
 }
 
+void SmoothPanel::setShapesWindow(bool shapes) {
+    m_shapesWindow = shapes;
+    shapeWindow();
+}
+
+void SmoothPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    shapeWindow();
+}
+
+void SmoothPanel::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    shapeWindow();
+}
+
+QRectF SmoothPanel::outline() const {
+    return QRectF(rect()).adjusted(kShadow, kShadow / 2.0, -kShadow, -kShadow * 1.5);
+}
+
+void SmoothPanel::shapeWindow() {
+    if (!m_shapesWindow || platform::windowTranslucency())
+        return;
+    QPainterPath shape;
+    shape.addRoundedRect(outline().translated(pos()), kRadius, kRadius);
+    window()->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}
+
 void SmoothPanel::mouseDoubleClickEvent(QMouseEvent*) {
     emit doubleClicked();
 }
@@ -37,7 +67,7 @@ void SmoothPanel::mouseDoubleClickEvent(QMouseEvent*) {
 void SmoothPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(rect()).adjusted(kShadow, kShadow / 2.0, -kShadow, -kShadow * 1.5);
+    const QRectF body = outline();
 
     // A soft shadow: a few widening, fading outlines below the body.
     for (int i = kShadow; i > 0; --i) {

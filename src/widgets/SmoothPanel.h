@@ -17,6 +17,9 @@ public:
     // The area below the caption strip, whether or not a caption is set at the moment: a layout
     // made while the panel has no caption stays right once it gets one, and the other way round.
     QRect bodyRect() const;
+    // For a panel that fills a see-through window: where the desktop cannot show see-through
+    // windows, the window is cut to the panel's rounded outline, so no dark corners show.
+    void setShapesWindow(bool shapes);
 
     static constexpr int kCaptionHeight = 34;
     static constexpr int kShadow = 6;
@@ -27,9 +30,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    QRectF outline() const;
+    void shapeWindow();
+
     QString m_caption;
+    bool m_shapesWindow = false;
     QColor m_top{0xFA, 0xFD, 0xFB};
     QColor m_bottom{0xD5, 0xE6, 0xDA};
 };

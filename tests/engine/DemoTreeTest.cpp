@@ -96,6 +96,12 @@ TEST(DemoTree, InstallationIsCompleteAndNeverOverwritten) {
                              "Client/Program/Vantorigo.xml", "Schede/NQA0001.RKD", "Schede/STS0006.RKD"})
         EXPECT_TRUE(QFile::exists(root + QLatin1String(file))) << file;
     EXPECT_TRUE(QDir(root + QStringLiteral("Schede")).exists());
+    // Every student of the list has his archives from the start, so "Check files" passes.
+    for (int code = 1; code <= 6; ++code)
+        for (const char* kind : {"NQA", "STS"})
+            EXPECT_TRUE(QFile::exists(
+                root + QStringLiteral("Schede/%1%2.RKD").arg(QLatin1String(kind)).arg(code, 4, 10, QLatin1Char('0'))))
+                << kind << code;
 
     EXPECT_FALSE(demo::buildDemoTree(root, options, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("contiene già dei file")));

@@ -79,6 +79,63 @@ TEST_F(LoginStartTest, WithoutAudioOutputTheProgramRunsSilent) {
                        "rilevati")));
 }
 
+namespace {
+
+// Notes the window's bounds when it is painted for the first time.
+class FirstPicture : public QObject {
+public:
+    QRect bounds;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && bounds.isNull())
+            bounds = static_cast<QWidget*>(watched)->geometry();
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(LoginStartTest, TheFirstPictureIsTheFinishedWindowAndTheAudioNoticeComesOverIt) {
+    volume.fake.device = false;
+    saveSettings();
+    script.pushAnswer(QStringLiteral("Ok"));
+    FirstPicture first;
+    login = new TFormLogin;
+    login->installEventFilter(&first);
+    login->show();
+    waitFor([&] { return login->isStarted(); }, 5000);
+    ASSERT_TRUE(login->isStarted());
+    EXPECT_EQ(first.bounds, QRect(0, 0, 1366, 768)) << "the 1366 x 768 screen's layout, from the first picture on";
+    EXPECT_EQ(login->geometry(), first.bounds);
+
+    const QStringList lines = logLines();
+    const auto at = [&](const QString& start) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(start))
+                return i;
+        return -1;
+    };
+    const int layout = at(QStringLiteral("TFormLogin.GetSizeInterfaccia() > vtScreenMode"));
+    const int notice = at(QStringLiteral("Dispositivi audio error"));
+    ASSERT_GE(layout, 0);
+    EXPECT_GT(notice, layout) << "the missing sound card is reported over the finished window";
+}
+
+TEST_F(LoginStartTest, AForced43LayoutIsInPlaceFromTheFirstPictureToo) {
+    saveSettings([] {
+        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PForzaAspectRatio4terzi"), QStringLiteral("4:3 forzato"));
+    });
+    FirstPicture first;
+    login = new TFormLogin;
+    login->installEventFilter(&first);
+    login->show();
+    waitFor([&] { return login->isStarted(); }, 5000);
+    ASSERT_TRUE(login->isStarted());
+    EXPECT_EQ(first.bounds, QRect(171, 0, 1024, 768)) << "centred on the 1366 x 768 screen";
+    EXPECT_EQ(login->geometry(), first.bounds);
+}
+
 TEST_F(LoginStartTest, TheStatusLineSpinsShowsPicturesAndClearsItself) {
     saveSettings();
     startLogin();

@@ -5,14 +5,17 @@
 #include "shell/FormLogin.h"
 #include "students/QuizFiles.h"
 #include "support/FakeAudioPlayer.h"
+#include "support/FakeClock.h"
 #include "support/ScopedFake.h"
 #include "widgets/SmoothPanel.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -68,6 +71,59 @@ TEST_F(QuizFormTest, LayoutFollowsScreenModeAndInternalMenu) {
         EXPECT_EQ(simVr->SpTxtQuiz->y(), simVr->SpImgQuiz->geometry().bottom() + 8) << c.mode;
         EXPECT_EQ(simVr->BtCorrMenu->isVisibleTo(simVr->SpDomEsame), c.topHeight == 3) << c.mode;
     }
+}
+
+// The longest statement and the longest help text of every demo master, in every language
+// column, shown in every screen layout: each must show whole, with no scroll bar.
+TEST_F(QuizFormTest, LongestTextsOfTheMastersShowWholeInEveryLayout) {
+    struct Longest {
+        QString file, question, help;
+    };
+    QList<Longest> longest;
+    for (const QFileInfo& file : QDir(demoTree->root()).entryInfoList({QStringLiteral("*.RKD")}, QDir::Files)) {
+        ClientDataSet master;
+        ASSERT_TRUE(master.LoadFromFile(file.filePath())) << master.ErrorString().toStdString();
+        Longest entry{file.fileName(), {}, {}};
+        for (master.First(); !master.Eof(); master.Next()) {
+            for (const char* column : {"Testo", "Lingua1", "Lingua2", "Lingua3"}) {
+                const QString text = master.FieldByName(QLatin1String(column)).AsString();
+                if (text.size() > entry.question.size())
+                    entry.question = text;
+            }
+            for (const char* column : {"Aiuto", "Commento"}) {
+                const QString text = master.FieldByName(QLatin1String(column)).AsString();
+                if (text.size() > entry.help.size())
+                    entry.help = text;
+            }
+        }
+        longest << entry;
+    }
+    ASSERT_GE(longest.size(), 5);
+
+    simVr->show();
+    simVr->MemoDom->show();
+    const TvtScreenMode modes[] = {smNormal, smWide, smFilm};
+    for (const char* internalMenu : {"Disabilitata", "Abilitata"}) {
+        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PEnableMenuInterno"), QLatin1String(internalMenu));
+        for (const TvtScreenMode mode : modes) {
+            simVr->AdattaLayoutSchermo(mode);
+            for (const Longest& entry : longest) {
+                // The broken bar of the three-statement kinds adds a line break in CAP-B.
+                ModoQuiz = entry.question.contains(QChar(0xA6)) ? mqCapB : mqAuto;
+                simVr->VisualizzaTestoDomanda(entry.question);
+                simVr->mostraCommento(entry.help);
+                QCoreApplication::processEvents();
+                for (QTextBrowser* box : {simVr->MemoDom, simVr->MemoHelp}) {
+                    const std::string where = entry.file.toStdString() + " " + box->objectName().toStdString() +
+                                              " mode " + std::to_string(mode) + " menu " + internalMenu;
+                    EXPECT_LE(box->document()->size().height(), box->contentsRect().height()) << where;
+                    EXPECT_EQ(box->verticalScrollBar()->maximum(), 0) << where;
+                    EXPECT_GE(box->font().pixelSize(), 14) << where;
+                }
+            }
+        }
+    }
+    ModoQuiz = mqAuto;
 }
 
 TEST_F(QuizFormTest, LayoutIsTheSameWhetherThePanelsHaveCaptionsYet) {
@@ -365,6 +421,9 @@ TEST_F(QuizFormTest, ThirtyAnswersBringTheBlockCheck) {
 }
 
 TEST_F(QuizFormTest, CorrezioneOpensTheReviewOfTheScoredSheet) {
+    // The review's buttons take no click in the double-click interval after they appear.
+    ScopedFakeClock clock;
+    const auto settle = [&] { clock.clock.advanceMs(QApplication::doubleClickInterval()); };
     Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PEnableMenuInterno"), QStringLiteral("Disabilitata"));
     auto sheet = std::make_unique<TFormSchedaEsame>();
     int menus = 0;
@@ -420,6 +479,10 @@ TEST_F(QuizFormTest, CorrezioneOpensTheReviewOfTheScoredSheet) {
     EXPECT_EQ(stored(fourth.IdMaster, "dtErrori"), before) << "the scored sheet takes no answer";
     EXPECT_EQ(simVr->TbRispostaV->isChecked(), fourth.Svolta == QLatin1String("V"));
 
+    EXPECT_FALSE(simVr->BtErrorSimPre->icon().isNull()) << "an arrow tells back from forth";
+    EXPECT_FALSE(simVr->BtErrorSimPost->icon().isNull());
+    EXPECT_EQ(simVr->BtErrorSimPre->text(), simVr->BtErrorSimPost->text());
+    settle();
     click(simVr->BtErrorSimPost);
     EXPECT_EQ(simVr->SpDomEsame->caption(), QStringLiteral("Revisione errore della domanda n. 2/2 (9)"));
     EXPECT_EQ(exercise().IdDomandaAllievo, session().ArrDomandeEsame()[9].IdMaster);
@@ -431,6 +494,10 @@ TEST_F(QuizFormTest, CorrezioneOpensTheReviewOfTheScoredSheet) {
     EXPECT_FALSE(simVr->BtErrorSimPre->isVisible());
     EXPECT_TRUE(simVr->BtNuovaSchedaEsame->isVisible());
 
+    click(simVr->BtNuovaSchedaEsame);
+    EXPECT_EQ(sheets, 1) << "a click on \"Nuova\" just shown where the back button was is dropped";
+    EXPECT_TRUE(simVr->SpDomEsame->isVisible());
+    settle();
     click(simVr->BtNuovaSchedaEsame);
     poll.stop();
     EXPECT_EQ(sheets, 2) << "\"Nuova\" starts another sheet";

@@ -7,8 +7,10 @@
 #include "support/FakeMediaVolume.h"
 #include "support/FakeSystemFacts.h"
 #include "support/ScopedFake.h"
+#include "widgets/MessageDialog.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,6 +189,33 @@ TEST_F(FormOpzioniTest, EscCancelsAndCtrlAltEscAsksForThePowerOff) {
     press(window, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(logTexts(">STATUS:").contains("TFormOpzioni.BtOpzioniAnnullaClick() > Click Annulla su opzioni"));
+}
+
+// Keys come from the platform to the window that has the keyboard, as on a desktop without a
+// window manager: the report of "Check files" must take it and never be left behind.
+TEST_F(FormOpzioniTest, EscWithTheCheckReportOpenClosesOnlyTheReport) {
+    saveSettings(omStandAlone);
+    show();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    const auto report = [this] { return window->findChild<MessageDialog*>(); };
+
+    window->CheckFilesNeedful(1, mqAuto, false);
+    QCoreApplication::processEvents();
+    ASSERT_NE(report(), nullptr);
+    ASSERT_EQ(QGuiApplication::focusWindow(), report()->windowHandle());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(report() == nullptr || !report()->isVisible());
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->CheckFilesNeedful(1, mqAuto, false);
+    QCoreApplication::processEvents();
+    ASSERT_NE(report(), nullptr);
+    window->BtOpzioniAnnullaClick();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(report() == nullptr || !report()->isVisible()) << "the report goes with its window";
 }
 
 TEST_F(FormOpzioniTest, DoubleClickOnTheLabelShowsAndHidesTheTeacherCode) {

@@ -19,8 +19,8 @@ TEST_F(OptionsTest, InformationPageShowsTheFactsInItsFormats) {
     facts.fake.administrator = true;
     facts.fake.connected = true;
     display.fake.mode = {1366, 768, 24};
-    QDir().mkpath(PathMap::driveFolder('C'));
-    drives.fake.free.insert(PathMap::driveFolder('C'), 123'456'789'012LL);
+    PathRdb = "/srv/vt/";
+    drives.fake.free.insert(PathRdb, 123'456'789'012LL);
     audio.fake.device = false;
     OperateMode = omVtScClient;
     PathMst = "/srv/vt/";
@@ -32,7 +32,7 @@ TEST_F(OptionsTest, InformationPageShowsTheFactsInItsFormats) {
 
     const std::pair<const char*, QString> expected[] = {
         {"Info_SysOp", "Debian GNU/Linux 12 (bookworm)"},
-        {"Info_SysUp", "Sp 0 - build 6.1.0-18-amd64"},
+        {"Info_SysUp", "6.1.0-18-amd64"},
         {"Info_NomPc", "AULA-01"},
         {"Info_NomUs", "docente"},
         {"Info_AccUs", "Amministratore (user)"},
@@ -48,7 +48,8 @@ TEST_F(OptionsTest, InformationPageShowsTheFactsInItsFormats) {
         {"Info_ModOp", "omVtScClient"},
         {"Info_DskSp", "114,98 GB"},
         {"Info_VerFL", "Disabilitato"},
-        {"Info_ScrDx", "Non rilevata"},
+        {"Info_VerIE", QString::fromLatin1(qVersion())},
+        {"Info_ScrDx", QGuiApplication::platformName()},
         {"Info_ScrSz", "1366x768px 24bit 60Hz"},
         {"Info_ScrVb", "i915 [8086:5917]"},
     };
@@ -57,7 +58,12 @@ TEST_F(OptionsTest, InformationPageShowsTheFactsInItsFormats) {
     EXPECT_EQ(info.Param_Info1.size(), 12);
     EXPECT_EQ(info.Param_Info2.size(), 11);
     EXPECT_EQ(info.Param_Info1.at(5).label, "");
-    EXPECT_EQ(info.Param_Info2.at(5).label, "Spazio su disco C:");
+    EXPECT_EQ(info.Param_Info2.at(5).label, "Spazio libero dei dati:");
+    // Linux facts under Linux names: nothing of another system's vocabulary is left.
+    for (const QList<TInfoField>* list : {&info.Param_Info1, &info.Param_Info2})
+        for (const TInfoField& field : *list)
+            for (const char* foreign : {"Windows", "IExplorer", "DirectX", "disco C"})
+                EXPECT_FALSE(field.label.contains(QLatin1String(foreign))) << field.label.toStdString();
 }
 
 TEST_F(OptionsTest, RealFactsFillEveryField) {

@@ -4,6 +4,7 @@
 #include "widgets/DialogScript.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -25,9 +26,10 @@ TEST(Effects, GreyOverlaysOncePerVisibleWindow) {
     EXPECT_EQ(rkTools.Overlays().count(), 2) << "a shown set is not added to";
     const auto veils = login.findChildren<QWidget*>("FormOverlay");
     ASSERT_EQ(veils.size(), 1);
-    EXPECT_EQ(veils.first()->geometry(), login.frameGeometry());
+    EXPECT_EQ(veils.first()->geometry(), login.rect());
     EXPECT_FALSE(veils.first()->isEnabled());
-    EXPECT_NEAR(veils.first()->windowOpacity(), 120 / 255.0, 0.01);
+    login.resize(320, 240);
+    EXPECT_EQ(veils.first()->geometry(), login.rect()) << "the veil follows its window";
 
     rkTools._NormalForms();
     EXPECT_FALSE(rkTools.Overlays().shown());
@@ -37,6 +39,33 @@ TEST(Effects, GreyOverlaysOncePerVisibleWindow) {
     rkTools._GrayDesktop();
     EXPECT_EQ(rkTools.Overlays().count(), static_cast<int>(QGuiApplication::screens().size()));
     rkTools._NormalForms();
+}
+
+// No compositor is needed: what the person sees under a modal window is the window beneath,
+// whitened, never a blank sheet.
+TEST(Effects, VeilShowsTheWindowBeneathWhitened) {
+    const QColor green(40, 110, 60);
+    QWidget quiz;
+    QPalette colours = quiz.palette();
+    colours.setColor(QPalette::Window, green);
+    quiz.setPalette(colours);
+    quiz.setAutoFillBackground(true);
+    quiz.setGeometry(0, 0, 200, 120);
+    quiz.show();
+    rkTools._NormalForms();
+    rkTools._GrayForms();
+
+    const QImage seen = quiz.grab().toImage();
+    const auto expected = [&](int channel) { return (255 * 120 + channel * (255 - 120)) / 255; };
+    for (const QPoint corner : {QPoint(1, 1), QPoint(198, 118)}) {
+        const QColor pixel = seen.pixelColor(corner);
+        EXPECT_NEAR(pixel.red(), expected(green.red()), 2);
+        EXPECT_NEAR(pixel.green(), expected(green.green()), 2);
+        EXPECT_NEAR(pixel.blue(), expected(green.blue()), 2);
+        EXPECT_NE(pixel, QColor(Qt::white));
+    }
+    rkTools._NormalForms();
+    EXPECT_EQ(quiz.grab().toImage().pixelColor(1, 1), green);
 }
 
 TEST(Effects, OneBalloonAtATime) {

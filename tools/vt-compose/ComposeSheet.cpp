@@ -71,8 +71,14 @@ int composeSheet(const ComposeRequest& request, QTextStream& out, QTextStream& e
 
     const QStringList chapters = chapterArray(scheme);
     const TArrDomandeEsame& sheet = session.ArrDomandeEsame();
-    for (int q = 1; q <= GetNumDomXScheda(request.mode); ++q)
-        out << q << ' ' << chapters.value(q - 1) << ' ' << sheet[q].IdMaster << ' ' << sheet[q].Blocco << '\n';
+    ClientDataSet& master = session.CdsMaster();
+    for (int q = 1; q <= GetNumDomXScheda(request.mode); ++q) {
+        const QString text = master.Locate(QStringLiteral("Id"), sheet[q].IdMaster)
+                                 ? master.FieldByName(QStringLiteral("Testo")).AsString().simplified()
+                                 : QString();
+        out << q << ' ' << chapters.value(q - 1) << ' ' << sheet[q].IdMaster << ' ' << sheet[q].Blocco << ' ' << text
+            << '\n';
+    }
     QString report = QString(composer.reportComposizione()).remove(QLatin1Char('\r'));
     if (!report.endsWith(QLatin1Char('\n')))
         report += QLatin1Char('\n');

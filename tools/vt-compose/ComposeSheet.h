@@ -16,7 +16,7 @@ struct ComposeRequest {
 };
 
 // Composes one exam sheet of the request's mode and writes one line per position (position,
-// chapter, IdMaster, Blocco) and then the composition report to `out`. Returns the exit status:
+// chapter, IdMaster, Blocco, the statement's text) and then the composition report to `out`. Returns the exit status:
 // 0 for a complete sheet, 1 when the sheet could not be composed or is incomplete (the reason
 // goes to `err`).
 int composeSheet(const ComposeRequest& request, QTextStream& out, QTextStream& err);

@@ -16,7 +16,8 @@ const char Usage[] = "Uso: vt-compose --root ALBERO --mode CODICE --seed N [--st
                      "CG, KB, ...)\n"
                      "dal master dell'ALBERO dei dati, sull'archivio dell'allievo indicato o su un archivio senza "
                      "risposte,\n"
-                     "e scrive una riga per domanda (posizione, capitolo, IdMaster, Blocco) seguita dal resoconto.\n";
+                     "e scrive una riga per domanda (posizione, capitolo, IdMaster, Blocco, testo) seguita dal "
+                     "resoconto.\n";
 
 // "--name value" or "--name=value"; false for anything else.
 bool parseOptions(const QStringList& args, QHash<QString, QString>& options) {
@@ -53,14 +54,23 @@ std::optional<ComposeRequest> requestFrom(const QHash<QString, QString>& options
             return std::nullopt;
         }
     }
+    for (const char* required : {"root", "mode", "seed"}) {
+        if (options.value(QLatin1String(required)).isEmpty()) {
+            err << "vt-compose: manca --" << required << ".\n";
+            return std::nullopt;
+        }
+    }
     ComposeRequest request;
     request.root = options.value("root");
     bool seedOk = false;
     request.seed = options.value("seed").toUInt(&seedOk);
+    if (!seedOk) {
+        err << "vt-compose: --seed \"" << options.value("seed") << "\" non è un numero intero da 0 a 4294967295.\n";
+        return std::nullopt;
+    }
     const std::optional<TModalitaQuiz> mode = modeOf(options.value("mode"));
-    if (request.root.isEmpty() || !seedOk || !mode) {
-        if (!options.value("mode").isEmpty() && !mode)
-            err << "vt-compose: modalità " << options.value("mode") << " sconosciuta.\n";
+    if (!mode) {
+        err << "vt-compose: modalità " << options.value("mode") << " sconosciuta.\n";
         return std::nullopt;
     }
     request.mode = *mode;
@@ -91,9 +101,14 @@ int main(int argc, char** argv) {
 
     QTextStream out(stdout);
     QTextStream err(stderr);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        out << Usage;
+        return 0;
+    }
     QHash<QString, QString> options;
     std::optional<ComposeRequest> request;
-    if (parseOptions(app.arguments().mid(1), options))
+    if (parseOptions(arguments, options))
         request = requestFrom(options, err);
     if (!request) {
         err << Usage;

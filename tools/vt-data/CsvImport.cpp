@@ -86,6 +86,15 @@ bool createFromCsv(const QString& csv, ClientDataSet& ds, QString* error) {
         for (int f = 0; f < ds.FieldCount(); ++f) {
             if (!cells[f].quoted && cells[f].text.isEmpty())
                 continue;
+            const Field& field = ds.Fields(f);
+            if (field.Kind() == FieldKind::String && field.Size() > 0 && cells[f].text.size() > field.Size()) {
+                *error = QStringLiteral("riga %1: valore \"%2\" più lungo dei %3 caratteri del campo \"%4\".")
+                             .arg(line)
+                             .arg(cells[f].text)
+                             .arg(field.Size())
+                             .arg(field.FieldName());
+                return false;
+            }
             if (!ds.Fields(f).SetAsString(cells[f].text)) {
                 *error = QStringLiteral("riga %1: valore \"%2\" non valido per il campo \"%3\".")
                              .arg(line)

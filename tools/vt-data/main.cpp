@@ -46,6 +46,10 @@ QString formOf(const QString& path) {
 
 int run(const QStringList& args) {
     QTextStream out(stdout);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        out << kUsage;
+        return 0;
+    }
     const QString command = args.value(0);
     ClientDataSet ds;
     if (command == QLatin1String("dump") && args.size() == 2) {

@@ -16,12 +16,17 @@ int main(int argc, char* argv[]) {
     InitGlobals();
     QTextStream err(stderr);
 
+    const char* const usage = "Uso: vt-demo CARTELLA [--small]\n"
+                              "Crea nella CARTELLA (nuova o vuota) l'albero dei dati dimostrativi di Vantorigo.\n";
     QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        QTextStream(stdout) << usage;
+        return 0;
+    }
     demo::DemoTreeOptions options;
     options.small = args.removeAll(QStringLiteral("--small")) > 0;
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
-        err << "Uso: vt-demo CARTELLA [--small]\n"
-               "Crea nella CARTELLA (nuova o vuota) l'albero dei dati dimostrativi di Vantorigo.\n";
+        err << usage;
         return 2;
     }
 

@@ -194,6 +194,10 @@ int build(const QString& output, const QString& source, const QString& descripti
 } // namespace
 
 int runPkgTool(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        out << kUsage;
+        return 0;
+    }
     QStringList positional;
     QString description;
     for (qsizetype i = 0; i < arguments.size(); ++i) {

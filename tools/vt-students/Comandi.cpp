@@ -8,6 +8,7 @@
 #include "students/QuizFiles.h"
 #include "toolbox/ToolsText.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -36,6 +37,42 @@ bool codiceA4Cifre(const QString& codice, QString& codice4, QTextStream& err) {
         return false;
     }
     codice4 = TrkToolsText::PadL0(codice.toInt(), 4);
+    return true;
+}
+
+// A date as the register writes it, gg/mm/aa or gg/mm/aaaa, that the calendar has; empty is no date.
+// Two-digit years may be of either century (29/02/00 is a day of 2000).
+bool dataValida(const QString& testo) {
+    if (testo.isEmpty())
+        return true;
+    const QStringList parti = testo.split(QLatin1Char('/'));
+    if (parti.size() != 3 || (parti[2].size() != 2 && parti[2].size() != 4))
+        return false;
+    bool giornoOk = false, meseOk = false, annoOk = false;
+    const int giorno = parti[0].toInt(&giornoOk);
+    const int mese = parti[1].toInt(&meseOk);
+    const int anno = parti[2].toInt(&annoOk);
+    if (!giornoOk || !meseOk || !annoOk)
+        return false;
+    if (parti[2].size() == 4)
+        return QDate(anno, mese, giorno).isValid();
+    return QDate(1900 + anno, mese, giorno).isValid() || QDate(2000 + anno, mese, giorno).isValid();
+}
+
+// A key opens one student's archives only: no other student of the list may have it.
+bool chiaveLibera(const QString& chiave, const QString& codice, QTextStream& err) {
+    const QString file = PathStu + QStringLiteral("Allievi.rec");
+    FileAllievi lista;
+    if (chiave.isEmpty() || !QFile::exists(file) || !lista.carica(file))
+        return true;
+    for (int i = 0; i < lista.count(); ++i) {
+        const REC_ALL rec = lista.record(i);
+        if (!rec.isCancellato() && rec.Codice != codice &&
+            rec.Chiave.trimmed().compare(chiave, Qt::CaseInsensitive) == 0) {
+            err << "vt-students: la chiave \"" << chiave << "\" è già dell'allievo " << rec.Codice << ".\n";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -73,6 +110,14 @@ bool applicaValori(const ValoriDettaglio& valori, DettaglioAllievo& d, QTextStre
     if (d.Cognome.isEmpty()) {
         err << "vt-students: il cognome è obbligatorio.\n";
         return false;
+    }
+    // Only the dates given now: an old record's stored date is the register's business.
+    for (const char* nome : {"nascita", "scadenza"}) {
+        const QString data = valori.value(QLatin1String(nome)).trimmed();
+        if (!dataValida(data)) {
+            err << "vt-students: --" << nome << " \"" << data << "\" non è una data valida (gg/mm/aa).\n";
+            return false;
+        }
     }
     if (!kCategorie.contains(d.CatPat)) {
         err << "vt-students: categoria \"" << d.CatPat << "\" sconosciuta; valori ammessi: " << kCategorie.join(' ')
@@ -147,9 +192,9 @@ int elencaAllievi(const QString& fileAllievi, QTextStream& out, QTextStream& err
 int aggiungiAllievo(const QString& albero, const ValoriDettaglio& valori, QTextStream& out, QTextStream& err) {
     DettaglioAllievo d;
     d.CatPat = QStringLiteral("B");
-    if (!applicaValori(valori, d, err))
-        return 2;
     usaAlbero(albero);
+    if (!applicaValori(valori, d, err) || !chiaveLibera(d.Chiave, {}, err))
+        return 2;
     QString errore;
     if (!QDir().mkpath(PathStu) || !QDir().mkpath(PathAll) ||
         (rkAllievi.GetFileArchivioStu(true).isEmpty() &&
@@ -185,7 +230,7 @@ int modificaAllievo(const QString& albero, const QString& codice, const ValoriDe
     rkAllievi.LeggiSlLinguaggi(codice4, riga, griglia);
     DettaglioAllievo d = dettaglioDaRiga(griglia, riga);
     const QString categoriaPrima = d.CatPat;
-    if (!applicaValori(valori, d, err))
+    if (!applicaValori(valori, d, err) || !chiaveLibera(d.Chiave, codice4, err))
         return 2;
     // A new category needs archives of its own kind: the old ones go, as in the register.
     if (d.CatPat != categoriaPrima) {

@@ -59,6 +59,10 @@ bool separa(const QStringList& args, QStringList& posizionali, ValoriDettaglio& 
 }
 
 int esegui(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        out << uso();
+        return 0;
+    }
     const QString comando = args.value(0);
     QStringList posizionali;
     ValoriDettaglio valori;

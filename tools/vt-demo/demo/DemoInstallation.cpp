@@ -1,6 +1,7 @@
 #include "demo/DemoInstallation.h"
 
 #include "core/Globals.h"
+#include "engine/QuizSession.h"
 #include "platform/AppDirs.h"
 #include "settings/Opzioni.h"
 #include "students/AllieviFile.h"
@@ -55,6 +56,29 @@ bool writeStudentsList(const QString& fileName, QString* error) {
         return false;
     }
     return true;
+}
+
+bool writeStudentArchives(const QString& root, QString* error) {
+    const QString previousMst = PathMst;
+    const QString previousAll = PathAll;
+    const TOperateModes previousMode = OperateMode;
+    PathMst = root;
+    PathAll = root + QStringLiteral("Schede/");
+    OperateMode = omStandAlone;
+    QuizSession session;
+    bool built = true;
+    for (const DemoStudent& s : kStudents) {
+        if (!session.creaArchiviAllievo(QString::fromLatin1(s.codice).toInt(),
+                                        ModalitaDaCodice(QString::fromLatin1(s.categoria)))) {
+            *error = QStringLiteral("impossibile creare gli archivi dell'allievo ") + QLatin1String(s.codice);
+            built = false;
+            break;
+        }
+    }
+    PathMst = previousMst;
+    PathAll = previousAll;
+    OperateMode = previousMode;
+    return built;
 }
 
 bool writeSettings(const QString& programDir, const QString& root, TOperateModes mode, QString* error) {

@@ -15,6 +15,11 @@ inline constexpr char TeacherCode[] = "DOCENTE";
 // logs in with a key ("GIULIA22") instead of his code.
 bool writeStudentsList(const QString& fileName, QString* error);
 
+// Every student's question archive and empty exam-sheet history, built on the master of his licence
+// kind in `root`, as the students list builds them for a new student: the installation passes its
+// own file check from the start.
+bool writeStudentArchives(const QString& root, QString* error);
+
 // The settings file of a station in `mode` whose three roots are `root`, named after the
 // executable `programDir` + "Vantorigo"; the shared program folder is root + "Program/". Changes
 // the program-wide folder values as reading the file back would.

@@ -169,7 +169,7 @@ bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QStr
     const TOperateModes previousMode = OperateMode;
     OperateMode = omVtScServer;
     const bool written =
-        writeStudentFiles(error) &&
+        writeStudentArchives(root, error) && writeStudentFiles(error) &&
         (options.small || writeStudentWork(root, 1, demoStudentWork(), platform::clock().now(), error));
     OperateMode = previousMode;
     return written && writeDemoBackup(root, error);
