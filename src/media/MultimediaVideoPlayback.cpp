@@ -125,7 +125,9 @@ void MultimediaVideoPlayback::play() {
 }
 
 void MultimediaVideoPlayback::pause() {
-    if (m_open)
+    // A player stopped at the clip's end keeps its last frame on show; pausing it would show the
+    // first one.
+    if (m_open && m_player->playbackState() != QMediaPlayer::StoppedState)
         m_player->pause();
 }
 
@@ -252,8 +254,10 @@ void MultimediaVideoPlayback::reachedEnd() {
     m_endHeard = true;
     if (m_endMs > 0 && isPlaying()) {
         m_player->pause();
-        // Pausing leaves the frame after the mark on show: the mark's own frame is put back.
-        setPosition(m_endMs + kHalfFrameMs);
+        // Pausing leaves the frame after the mark on show: the mark's own frame is put back. A
+        // mark at the clip's end has no frame after it.
+        if (m_endMs + kHalfFrameMs < duration())
+            setPosition(m_endMs + kHalfFrameMs);
     }
     if (m_endTarget)
         m_endTarget();
