@@ -2,6 +2,7 @@
 
 #include <QAudioOutput>
 #include <QEventLoop>
+#include <QIODevice>
 #include <QImage>
 #include <QMediaPlayer>
 #include <QVideoFrame>
@@ -15,6 +16,8 @@ constexpr qint64 kHalfFrameMs = 20;
 // times at most (a busy machine may answer late rather than never).
 constexpr int kSeekCheckMs = 100;
 constexpr int kSeekRetries = 20;
+constexpr int kSeekRetriesBeforeReload = 5;
+constexpr int kMaxReloads = 2;
 // An end of the clip further than this from its length is no real end.
 constexpr qint64 kEarlyEndMs = 200;
 constexpr int kMaxRestarts = 2;
@@ -74,6 +77,10 @@ bool MultimediaVideoPlayback::open(QIODevice* clip, const QUrl& url, int loadTim
     m_seekMs = -1;
     m_pendingMs = -1;
     m_player->setVideoSink(m_sink);
+    m_clip = clip;
+    m_url = url;
+    m_loadTimeoutMs = loadTimeoutMs;
+    m_reloads = 0;
     m_player->setSourceDevice(clip, url);
     if (!waitUntilLoaded(loadTimeoutMs, error)) {
         close();
@@ -164,11 +171,36 @@ void MultimediaVideoPlayback::seekCheck() {
         giveSeek();
         return;
     }
-    if (m_seekMs < 0 || m_seekRetries >= kSeekRetries)
+    if (m_seekMs < 0)
+        return;
+    if (m_seekRetries > 0 && m_seekRetries % kSeekRetriesBeforeReload == 0 && m_reloads < kMaxReloads) {
+        reload();
+        return;
+    }
+    if (m_seekRetries >= kSeekRetries)
         return;
     ++m_seekRetries;
     m_player->setPosition(m_seekMs);
     m_seekCheck.start();
+}
+
+void MultimediaVideoPlayback::reload() {
+    // Now and then a player answers no seek at all, not even its first frame: the clip is given to
+    // it again (twice at most), and the seek with it.
+    ++m_reloads;
+    const qint64 target = m_seekMs;
+    m_player->stop();
+    m_player->setSource(QUrl());
+    if (!m_clip->seek(0))
+        return;
+    m_shownMs = -1;
+    m_seekMs = -1;
+    m_seekRetries = 0;
+    m_player->setSourceDevice(m_clip, m_url);
+    QString error;
+    if (!waitUntilLoaded(m_loadTimeoutMs, error))
+        return;
+    setPosition(target);
 }
 
 void MultimediaVideoPlayback::close() {
@@ -181,6 +213,7 @@ void MultimediaVideoPlayback::close() {
     m_endTarget = nullptr;
     m_seekMs = -1;
     m_pendingMs = -1;
+    m_clip = nullptr;
     // The player lets the device go before the caller closes it.
     m_player->stop();
     m_player->setSource(QUrl());

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QUrl>
 
 #include <atomic>
 #include <memory>
@@ -43,6 +44,7 @@ private:
     void endOfMedia();
     void reachedEnd();
     void giveSeek();
+    void reload();
     void seekCheck();
 
     QMediaPlayer* m_player; // children
@@ -62,4 +64,8 @@ private:
     int m_seekRetries = 0;
     qint64 m_lastPlayingMs = 0; // where the clip was when last seen running
     int m_restarts = 0;
+    QIODevice* m_clip = nullptr; // the caller's, while open
+    QUrl m_url;
+    int m_loadTimeoutMs = 0;
+    int m_reloads = 0;
 };
