@@ -32,11 +32,12 @@ function(vt_tool name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# vt_test_suite(NAME DEPS dep... [SLOW filter]): one GoogleTest program from every test file of
-# tests/NAME. Tests matching the GoogleTest filter SLOW (fine in a normal build, long under the
-# sanitizers) carry the label "slow" and a timeout that fits a sanitizer build.
+# vt_test_suite(NAME DEPS dep... [SLOW filter] [LABELS label...]): one GoogleTest program from every
+# test file of tests/NAME. Tests matching the GoogleTest filter SLOW (fine in a normal build, long
+# under the sanitizers) carry the label "slow" and a timeout that fits a sanitizer build; LABELS
+# are given to every test of the program (`ctest -L label` runs them).
 function(vt_test_suite name)
-    cmake_parse_arguments(ARG "" "SLOW" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SLOW" "DEPS;LABELS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(NOT sources)
         return()
@@ -46,12 +47,12 @@ function(vt_test_suite name)
     set(environment "QT_QPA_PLATFORM=offscreen;QT_MEDIA_BACKEND=gstreamer;GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX")
     if(ARG_SLOW)
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_SLOW}"
-            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
+            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120 LABELS "${ARG_LABELS}")
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_SLOW}"
-            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 900 LABELS slow)
+            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 900 LABELS "slow;${ARG_LABELS}")
     else()
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
+            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120 LABELS "${ARG_LABELS}")
     endif()
 endfunction()
 

@@ -105,6 +105,7 @@ QString crossroadsOfFigure(const QString& figura) {
 
 TClipPlan planClip(TVideoType type, const TClipFields& fields, RandomSource* debugDraw) {
     TClipPlan plan;
+    plan.type = type;
     if (type == vtCross) {
         plan.title = QStringLiteral("Precedenza animata [Click sull'animazione]");
         plan.number = crossroadsOfFigure(fields.Figura);

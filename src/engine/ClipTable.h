@@ -43,6 +43,7 @@ QString crossroadsOfFigure(const QString& figura);
 
 // What the quiz form plays for a clip kind of the question on screen.
 struct TClipPlan {
+    TVideoType type = vtNone;
     QString title;  // the photo panel's caption while it plays
     QString number; // clip number, or crossroads number
     int start = 0;  // marks in frames; 0 when none

@@ -3,38 +3,69 @@
 #include "platform/MediaBackend.h"
 
 #include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+#include <atomic>
+#include <memory>
 
 class QAudioOutput;
 class QMediaPlayer;
 class QVideoFrame;
 class QVideoSink;
 
-// A media player drawing into a video sink whose frames become pictures for the caller.
+// A media player drawing into a video sink whose frames become pictures for the caller. Frames
+// are turned into pictures where the sink delivers them and reach the caller's thread queued, so
+// decoding never waits for a window to paint.
 class MultimediaVideoPlayback final : public QObject, public platform::VideoPlayback {
     Q_OBJECT
 public:
     MultimediaVideoPlayback();
     ~MultimediaVideoPlayback() override;
 
-    bool open(QIODevice* clip, const QUrl& url, qint64 endMs, int loadTimeoutMs, FrameTarget frames,
-              QString& error) override;
+    bool open(QIODevice* clip, const QUrl& url, int loadTimeoutMs, FrameTarget frames, QString& error) override;
+    void setEndMark(qint64 ms) override { m_endMs = ms; }
+    void setEndTarget(EndTarget target) override { m_endTarget = std::move(target); }
     void play() override;
+    void pause() override;
     void setPosition(qint64 ms) override;
     void close() override;
     bool isPlaying() const override;
     qint64 position() const override;
+    qint64 duration() const override;
+    qint64 shownFrameMs() const override { return m_shownMs; }
     float volume() const override;
     void setVolume(float volume) override;
 
 private:
     bool waitUntilLoaded(int timeoutMs, QString& error);
-    void frameChanged(const QVideoFrame& frame);
+    void frameArrived(const QImage& image, qint64 startMs);
     void positionChanged(qint64 positionMs);
+    void endOfMedia();
+    void reachedEnd();
+    void giveSeek();
+    void reload();
+    void seekCheck();
 
     QMediaPlayer* m_player; // children
     QAudioOutput* m_audio;
     QVideoSink* m_sink;
+    QTimer m_seekCheck;
     FrameTarget m_frames;
+    EndTarget m_endTarget;
+    // Shared with the sink's thread: frames of a clip already closed are dropped.
+    std::shared_ptr<std::atomic_bool> m_alive = std::make_shared<std::atomic_bool>(false);
     bool m_open = false;
+    bool m_endHeard = false;
     qint64 m_endMs = 0;
+    qint64 m_shownMs = -1;
+    qint64 m_seekMs = -1;    // a seek whose frame has not arrived yet
+    qint64 m_pendingMs = -1; // a seek not given to the player yet
+    int m_seekRetries = 0;
+    qint64 m_lastPlayingMs = 0; // where the clip was when last seen running
+    int m_restarts = 0;
+    QIODevice* m_clip = nullptr; // the caller's, while open
+    QUrl m_url;
+    int m_loadTimeoutMs = 0;
+    int m_reloads = 0;
 };

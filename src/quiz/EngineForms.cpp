@@ -59,6 +59,10 @@ void registerEngineForms() {
         const QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != FormSimVr)
             return;
+        // A press on a window laid over the quiz form (the clip of the correction) is that window's.
+        const QWidget* under = QApplication::widgetAt(QCursor::pos());
+        if (under && under->window() != FormSimVr)
+            return;
         const auto* button =
             qobject_cast<const QAbstractButton*>(FormSimVr->childAt(FormSimVr->mapFromGlobal(QCursor::pos())));
         if (button && button->isEnabled())

@@ -16,35 +16,48 @@ float programVolume() {
     return (float(left) + float(right)) / (2.0f * 65535.0f);
 }
 
+std::unique_ptr<platform::VideoPlayback> playbackOfTheMediaModule(QString& error) {
+    platform::MediaBackend* backend = platform::mediaBackend();
+    if (!backend) {
+        error = platform::mediaModuleError();
+        return nullptr;
+    }
+    return backend->newVideoPlayback();
+}
+
 } // namespace
 
-VideoClipPlayer::VideoClipPlayer(QObject* parent) : QObject(parent) {}
+VideoClipPlayer::VideoClipPlayer(QObject* parent) : QObject(parent), m_factory(playbackOfTheMediaModule) {}
 
 VideoClipPlayer::~VideoClipPlayer() {
     close();
 }
 
-bool VideoClipPlayer::open(std::unique_ptr<platform::MaskedClipReader> clip, int startFrame, int endFrame,
+bool VideoClipPlayer::open(std::unique_ptr<platform::MaskedClipReader> clip,
                            platform::VideoPlayback::FrameTarget frames, QString& error) {
     close();
-    if (!m_playback) {
-        platform::MediaBackend* backend = platform::mediaBackend();
-        if (!backend) {
-            error = platform::mediaModuleError();
-            return false;
-        }
-        m_playback = backend->newVideoPlayback();
-    }
+    std::unique_ptr<platform::VideoPlayback> playback = m_factory(error);
+    if (!playback)
+        return false;
+    const float volume = m_playback ? m_playback->volume() : programVolume();
+    m_playback = std::move(playback);
+    m_playback->setVolume(volume);
     m_clip = std::move(clip);
-    m_startFrame = qMax(0, startFrame);
-    const qint64 endMs = endFrame > 0 ? qint64(endFrame) * kMsPerFrame : 0;
-    m_playback->setVolume(programVolume());
-    if (!m_playback->open(m_clip.get(), m_clip->playableUrl(), endMs, kLoadTimeoutMs, std::move(frames), error)) {
+    if (!m_playback->open(m_clip.get(), m_clip->playableUrl(), kLoadTimeoutMs, std::move(frames), error)) {
         m_clip.reset();
         return false;
     }
-    gotoFrame(m_startFrame);
     return true;
+}
+
+void VideoClipPlayer::setEndMark(qint64 ms) {
+    if (m_clip)
+        m_playback->setEndMark(ms);
+}
+
+void VideoClipPlayer::setEndTarget(platform::VideoPlayback::EndTarget target) {
+    if (m_clip)
+        m_playback->setEndTarget(std::move(target));
 }
 
 void VideoClipPlayer::play() {
@@ -52,9 +65,14 @@ void VideoClipPlayer::play() {
         m_playback->play();
 }
 
-void VideoClipPlayer::gotoFrame(qint64 frame) {
+void VideoClipPlayer::pause() {
     if (m_clip)
-        m_playback->setPosition(frame * kMsPerFrame);
+        m_playback->pause();
+}
+
+void VideoClipPlayer::setPositionMs(qint64 ms) {
+    if (m_clip)
+        m_playback->setPosition(ms);
 }
 
 void VideoClipPlayer::close() {
@@ -71,4 +89,12 @@ bool VideoClipPlayer::isPlaying() const {
 
 qint64 VideoClipPlayer::positionMs() const {
     return m_clip ? m_playback->position() : 0;
+}
+
+qint64 VideoClipPlayer::durationMs() const {
+    return m_clip ? m_playback->duration() : -1;
+}
+
+qint64 VideoClipPlayer::shownFrameMs() const {
+    return m_clip ? m_playback->shownFrameMs() : -1;
 }

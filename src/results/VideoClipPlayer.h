@@ -5,40 +5,51 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
-// Plays one clip at a time, handing its frames to a target, from a start frame up to an end frame,
-// 40 ms a frame. It keeps the clip's reader for as long as the clip is open, so the player reads
-// the stored file as it is, and lets it go on close().
+// Plays one clip at a time through the media module, handing its frames to a target. Every clip
+// gets a playback of its own (a reused player loses seeks after a re-open). The clip's reader is
+// kept for as long as the clip is open, so the player reads the stored file as it is, and is let
+// go on close().
 class VideoClipPlayer : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kMsPerFrame = 40;
     static constexpr int kLoadTimeoutMs = 15000;
+    // Makes the playback of the next clip; false with the reason when there is none.
+    using PlaybackFactory = std::function<std::unique_ptr<platform::VideoPlayback>(QString& error)>;
 
     explicit VideoClipPlayer(QObject* parent = nullptr);
     ~VideoClipPlayer() override;
 
+    // Tests play through a fake; the program through the media module.
+    void setPlaybackFactory(PlaybackFactory factory) { m_factory = std::move(factory); }
+
     // Opens an opened clip and waits until it can play, at most kLoadTimeoutMs, letting window
-    // messages but not the user's input run. Stops at frame `endFrame` (0 or less: at the end).
-    // False, with nothing left open, when the clip cannot be played.
-    bool open(std::unique_ptr<platform::MaskedClipReader> clip, int startFrame, int endFrame,
-              platform::VideoPlayback::FrameTarget frames, QString& error);
+    // messages but not the user's input run. False, with nothing left open, when the clip cannot
+    // be played.
+    bool open(std::unique_ptr<platform::MaskedClipReader> clip, platform::VideoPlayback::FrameTarget frames,
+              QString& error);
     bool isOpen() const { return m_clip != nullptr; }
+    // Where the clip pauses and is reported ended (0: its end), and who hears it.
+    void setEndMark(qint64 ms);
+    void setEndTarget(platform::VideoPlayback::EndTarget target);
     void play();
-    void gotoFrame(qint64 frame);
+    void pause();
+    void setPositionMs(qint64 ms);
     // Stops and lets the clip go.
     void close();
 
-    qint64 startFrame() const { return m_startFrame; }
     bool isPlaying() const;
     qint64 positionMs() const;
+    qint64 durationMs() const;
+    qint64 shownFrameMs() const;
+    QString fileName() const { return m_clip ? m_clip->fileName() : QString(); }
     // The sound of the clips; nullptr until the first clip has been opened.
     platform::VolumeControl* volumeControl() const { return m_playback.get(); }
 
 private:
-    // Made on the first clip: the program starts without loading any media back end.
+    PlaybackFactory m_factory;
     std::unique_ptr<platform::VideoPlayback> m_playback;
     std::unique_ptr<platform::MaskedClipReader> m_clip;
-    qint64 m_startFrame = 0;
 };

@@ -18,9 +18,14 @@ void VideoDisplay::clear() {
     update();
 }
 
+void VideoDisplay::setBackground(const QColor& colour) {
+    m_background = colour;
+    update();
+}
+
 void VideoDisplay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect(), m_background);
     if (m_frame.isNull())
         return;
     const QSize fitted = m_frame.size().scaled(size(), Qt::KeepAspectRatio);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -15,10 +16,14 @@ public:
     const QImage& frame() const { return m_frame; }
     // Forgets the frame on show.
     void clear();
+    // What shows around a picture narrower than the display.
+    void setBackground(const QColor& colour);
+    QColor background() const { return m_background; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage m_frame;
+    QColor m_background = Qt::black;
 };
