@@ -23,6 +23,9 @@ CheckFilesReport::CheckFilesReport(QWidget* parent, const QString& title)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("CheckFilesReport"));
     setModal(false);
+    // Modal to its window only: keys reach the report first, and the window cannot close under it.
+    if (parent)
+        setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin / 2, kMargin, kMargin);
@@ -70,6 +73,22 @@ void CheckFilesReport::setReport(const QString& html) {
         show();
     // The check runs on the GUI thread: each finished line is painted before the next begins.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CheckFilesReport::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (parentWidget())
+        parentWidget()->window()->installEventFilter(this);
+    // A kiosk desktop may have no window manager to give the report the keyboard.
+    raise();
+    activateWindow();
+}
+
+bool CheckFilesReport::eventFilter(QObject* watched, QEvent* event) {
+    // The report never outlives its window.
+    if (parentWidget() && watched == parentWidget()->window() && event->type() == QEvent::Hide && isVisible())
+        reject();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CheckFilesReport::finish() {

@@ -8,7 +8,8 @@ class QTextBrowser;
 
 // The report of "Check files ...": one line per check as soon as it is done, each marked with the
 // success or failure picture, then the verdict and an "Ok" that closes it. Not modal: the check
-// runs while it is on screen and it stays until the teacher presses "Ok".
+// runs while it is on screen and it stays until the teacher presses "Ok" or Esc, or its window
+// closes.
 class CheckFilesReport : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +26,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* m_caption = nullptr;

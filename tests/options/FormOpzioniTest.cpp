@@ -1,5 +1,6 @@
 #include "OptionsFixture.h"
 
+#include "admin/CheckFilesReport.h"
 #include "admin/FormOpzioni.h"
 #include "admin/ModeSlider.h"
 #include "admin/ParameterTree.h"
@@ -198,7 +199,7 @@ TEST_F(FormOpzioniTest, EscWithTheCheckReportOpenClosesOnlyTheReport) {
     show();
     window->activateWindow();
     QCoreApplication::processEvents();
-    const auto report = [this] { return window->findChild<MessageDialog*>(); };
+    const auto report = [this] { return window->findChild<CheckFilesReport*>(); };
 
     window->CheckFilesNeedful(1, mqAuto, false);
     QCoreApplication::processEvents();

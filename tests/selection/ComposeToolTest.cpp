@@ -62,7 +62,7 @@ TEST_F(ComposeToolTest, GroupSheetsOnNearlyAnsweredBanksHoldEveryBloccoOnce) {
             QSet<QString> ids, blocchi;
             for (const QString& line : lines) {
                 const QStringList fields = line.split(' ');
-                ASSERT_EQ(fields.size(), 4) << line.toStdString();
+                ASSERT_GE(fields.size(), 4) << line.toStdString(); // the question's text follows
                 ids.insert(fields[2]);
                 blocchi.insert(fields[3]);
             }
