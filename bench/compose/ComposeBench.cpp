@@ -1,10 +1,12 @@
-// Composing an A/B exam sheet on a student archive made from the full-size demo master (about
-// 7,150 statements over 25 chapters), filtered as the quiz form filters it for an exam. The files
-// live in a temporary folder.
+// Composing exam sheets on student archives filtered as the quiz form filters them for an exam:
+// an A/B sheet on the full-size demo master (about 7,150 statements over 25 chapters), and the
+// hardest three-statement sheets: a CAP-B bank of 540 Blocchi of which 11 are still open, and a
+// moped bank whose ten chapters have one open Blocco each. The files live in temporary folders.
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
+#include "demo/DemoExamBank.h"
 #include "demo/DemoMasters.h"
 #include "demo/DemoStatements.h"
 #include "engine/Filtri.h"
@@ -20,41 +22,43 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
-struct AbArchive {
-    AbArchive() {
+struct ComposeArchive {
+    ComposeArchive(TModalitaQuiz mode, const QList<demo::DemoStatement>& statements) : mode(mode) {
         PathMst = folder.path() + QLatin1Char('/');
-        const demo::DemoMaster& plan = *demo::demoMasterFor(mqAuto);
-        const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
-        const int perTopic = (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
-        const TMasterFiles files = MasterFilesForModeQuiz(mqAuto);
+        const demo::DemoMaster& plan = *demo::demoMasterFor(mode);
+        const TMasterFiles files = MasterFilesForModeQuiz(mode);
         QString error;
         const QString archiveFile = PathMst + QStringLiteral("NQA0001.RKD");
-        if (!demo::writeMaster(PathMst + files.master, plan, demo::generateStatements(plan, topics, perTopic, false),
-                               &error) ||
-            !demo::writeTopicList(PathMst + files.topics, plan, topics, &error) ||
-            !session.LoadMasterFilesForModeQuiz(mqAuto) ||
+        if (!demo::writeMaster(PathMst + files.master, plan, statements, &error) ||
+            !demo::writeTopicList(PathMst + files.topics, plan, demo::topicsOf(plan), &error) ||
+            !session.LoadMasterFilesForModeQuiz(mode) ||
             !session.MakeDataSet(archiveFile, &session.CdsMaster(), true) || !archive.LoadFromFile(archiveFile)) {
             qFatal("bench_compose: no archive to compose from: %s", qPrintable(error));
         }
         archive.SetOnFilterRecord(OnFilterRecordAllievo);
     }
 
-    // A student half-way through: every other statement answered in exam mode.
-    void answerHalf() {
-        archive.SetFiltered(false);
-        archive.SetIndexFieldNames(QString());
-        for (archive.First(); !archive.Eof(); archive.Next()) {
-            if (archive.FieldByName(QStringLiteral("IdMaster")).AsInteger() % 2 == 0) {
-                archive.FieldByName(QStringLiteral("dtEsame")).SetAsDateTime(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
-                archive.Post();
-            }
-        }
+    // One sheet; the scheme is shuffled outside the timing, as the dispatcher does before the window
+    // composes.
+    void compose(benchmark::State& state, bool naturalOrder) {
+        state.PauseTiming();
+        ModoQuiz = mode;
+        TipoSequenza = tsEsame;
+        if (naturalOrder)
+            archive.SetIndexFieldNames(QString());
+        archive.SetFiltered(true);
+        ShuffleArrCapitoliEsame(chapterSchemeFor(mode), random);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(composer.FilterCdsAndLoadArrSim(archive, false));
     }
 
+    TModalitaQuiz mode;
     QTemporaryDir folder;
     QuizSession session;
     ClientDataSet archive;
@@ -64,32 +68,83 @@ struct AbArchive {
     SheetComposer composer{session, draw, scoring};
 };
 
-AbArchive& abArchive() {
-    static AbArchive archive;
-    return archive;
+ComposeArchive& abArchive() {
+    static const std::unique_ptr<ComposeArchive> archive = [] {
+        const demo::DemoMaster& plan = *demo::demoMasterFor(mqAuto);
+        const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
+        const int perTopic = (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
+        return std::make_unique<ComposeArchive>(mqAuto, demo::generateStatements(plan, topics, perTopic, false));
+    }();
+    return *archive;
 }
+
+// A bank of `blocks` Blocchi per chapter with `open` of them per chapter not yet answered.
+std::unique_ptr<ComposeArchive> groupsArchive(TModalitaQuiz mode, int blocks, int open) {
+    const QList<demo::DemoStatement> bank = demo::examBank(mode, blocks);
+    auto composed = std::make_unique<ComposeArchive>(mode, bank);
+    demo::answerAllBut(composed->archive, demo::openBlocks(bank, open));
+    return composed;
+}
+
+// A student half-way through: every other statement answered in exam mode.
+void answerHalf(ClientDataSet& archive) {
+    archive.SetFiltered(false);
+    archive.SetIndexFieldNames(QString());
+    for (archive.First(); !archive.Eof(); archive.Next()) {
+        if (archive.FieldByName(QStringLiteral("IdMaster")).AsInteger() % 2 == 0) {
+            archive.FieldByName(QStringLiteral("dtEsame")).SetAsDateTime(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+            archive.Post();
+        }
+    }
+}
+
+double g_abSheetNs = 0; // the steady A/B sheet of this run, the yardstick of the group sheets
 
 // range(0): 1 to start each sheet on an archive in natural order (the first sheet after opening
 // it), 0 to keep the order the previous sheet left. range(1): 1 for a student half-way through.
 void BM_ComposeAbSheet(benchmark::State& state) {
-    AbArchive& ab = abArchive();
-    ModoQuiz = mqAuto;
-    TipoSequenza = tsEsame;
+    ComposeArchive& ab = abArchive();
     if (state.range(1) != 0)
-        ab.answerHalf();
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (state.range(0) != 0)
-            ab.archive.SetIndexFieldNames(QString());
-        ab.archive.SetFiltered(true);
-        ShuffleArrCapitoliEsame(ChapterScheme::AB, ab.random);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(ab.composer.FilterCdsAndLoadArrSim(ab.archive, false));
-    }
+        answerHalf(ab.archive);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        ab.compose(state, state.range(0) != 0);
     if (!ab.composer.SchedaCompleta())
         state.SkipWithError("incomplete sheet");
+    if (state.range(0) == 0 && state.range(1) == 0)
+        g_abSheetNs =
+            double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                       .count()) /
+            double(state.iterations());
 }
 BENCHMARK(BM_ComposeAbSheet)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// "vs_ab" is the time of one group sheet over the steady A/B sheet's (wall time per iteration,
+// the pauses included in both).
+void composeGroupSheets(benchmark::State& state, ComposeArchive& bank) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        bank.compose(state, false);
+    if (!bank.composer.SchedaCompleta())
+        state.SkipWithError("incomplete sheet");
+    const double perSheet =
+        double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count()) /
+        double(state.iterations());
+    if (g_abSheetNs > 0)
+        state.counters["vs_ab"] = perSheet / g_abSheetNs;
+}
+
+void BM_ComposeCapBElevenOpenOf540(benchmark::State& state) {
+    static const std::unique_ptr<ComposeArchive> bank = groupsArchive(mqCapB, 540, 11);
+    composeGroupSheets(state, *bank);
+}
+BENCHMARK(BM_ComposeCapBElevenOpenOf540)->Unit(benchmark::kMillisecond);
+
+void BM_ComposeMopedOneOpenPerChapter(benchmark::State& state) {
+    static const std::unique_ptr<ComposeArchive> bank = groupsArchive(mqCig, 70, 1);
+    composeGroupSheets(state, *bank);
+}
+BENCHMARK(BM_ComposeMopedOneOpenPerChapter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

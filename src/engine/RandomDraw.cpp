@@ -8,14 +8,11 @@
 #include "engine/SessionReport.h"
 #include "toolbox/TrkTools.h"
 
-#include <QCoreApplication>
-
 #include <cstdlib>
 
 namespace {
 
 constexpr int MaxTries = 501;
-constexpr int MaxGroupRedraws = 61; // CAP-B: draws for a statement new in its group
 
 // Developer aid: in debug state a failed draw is also shown.
 void reportDraw(const QString& logLine, const QString& userLine, const QString& detail) {
@@ -63,10 +60,6 @@ bool SetRangeCapitolo(ClientDataSet& ADataSet, const QString& capitolo, const QS
     return ADataSet.SetRange(keys, keys);
 }
 
-void LendExamSheet(const TArrDomandeEsame& sheet) {
-    rkTools.SetExamSheet([&sheet](int position) { return sheet[position].IdMaster; });
-}
-
 int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoSeq, bool AncheSeGiaSvolte,
                                     int IdMstDaEscludere, int& nRec, QString& sBlk) {
     nRec = 0;
@@ -106,7 +99,6 @@ int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoS
         spacingOk = std::abs(UltimoRandom - idMaster) + 1 > spacing || AncheSeGiaSvolte;
         notDone = doneField.AsString().trimmed().isEmpty() || TipoSeq != tsEsame || AncheSeGiaSvolte;
         const bool excluded = idMaster == IdMstDaEscludere && count >= 2;
-        QCoreApplication::processEvents();
         passed = spacingOk && notDone && !excluded;
     }
     if (!passed) {
@@ -138,87 +130,4 @@ int RandomDraw::drawInto(TArrDomandeEsame& sheet, int position, ClientDataSet& A
     if (idMaster != 0)
         store(sheet[position], idMaster, nRec, blocco);
     return idMaster;
-}
-
-bool RandomDraw::EliminaDoppieEventualiCig(ClientDataSet& ADataSet, TArrDomandeEsame& sheet, int i, int& l) {
-    LendExamSheet(sheet);
-    if (rkTools.NonPresenteNellaTerzina(i))
-        return false;
-    // A repeat is never the first of its group, so the group's Blocco is that of position i - 1.
-    const QString blocco = sheet[i - 1].Blocco;
-    bool taken = false;
-    if (SetRangeCapitolo(ADataSet, ArrCapitoliEsame_CG.value(i - 1), &blocco, false)) {
-        Field& idField = ADataSet.FieldByName(QStringLiteral("IdMaster"));
-        Field& nRecField = ADataSet.FieldByName(QStringLiteral("nRec"));
-        Field& bloccoField = ADataSet.FieldByName(QStringLiteral("Blocco"));
-        const int passes = GetNumDomXScheda(ModoQuiz) + 2;
-        for (int n = 0; n < passes && !rkTools.NonPresenteNellaTerzina(i); ++n) {
-            store(sheet[i], idField.AsInteger(), nRecField.AsInteger(), bloccoField.AsString());
-            ADataSet.Next();
-            taken = true;
-        }
-    }
-    ++l;
-    return taken;
-}
-
-void RandomDraw::EliminaDoppieEventualiCap(ClientDataSet& ADataSet, TArrDomandeEsame& sheet, int& l) {
-    LendExamSheet(sheet);
-    const int n = GetNumDomXScheda(ModoQuiz);
-    // Draws for position `target` until the statement differs from those at `a` and `b` (as they
-    // were before this draw); an empty draw leaves the position alone.
-    auto redraw = [&](int target, int excluded, int a, int b) {
-        const bool anyDone = ADataSet.RecordCount() < 4;
-        int nRec = 0;
-        QString blocco;
-        int drawn = 0;
-        for (int draws = 0; draws < MaxGroupRedraws; ++draws) {
-            drawn = IndiceDomandaRandom(ADataSet, TipoSequenza, anyDone, excluded, nRec, blocco);
-            if (drawn == 0 || (drawn != sheet[a].IdMaster && drawn != sheet[b].IdMaster))
-                break;
-        }
-        if (drawn != 0)
-            store(sheet[target], drawn, nRec, blocco);
-    };
-    auto idAt = [&sheet](int position) {
-        return position <= TArrDomandeEsame::MaxPosizioni ? sheet[position].IdMaster : 0;
-    };
-
-    for (int q = 1; q <= n; ++q) {
-        for (int k = 1; k <= n; ++k) {
-            if (sheet[q].IdMaster == 0 || sheet[q].IdMaster != sheet[k].IdMaster || q == k)
-                continue;
-            l = k;
-            if (rkTools.PrimaAffdellaTerzina(q)) {
-                const QString chapter = ArrCapitoliEsame_KB.value(q - 1);
-                // A statement of another group would bring its whole Blocco back onto the sheet.
-                auto elsewhere = [&](int id) {
-                    for (int p = 1; p <= n; ++p)
-                        if ((p < q || p > q + 2) && sheet[p].IdMaster == id)
-                            return true;
-                    return false;
-                };
-                if (SetRangeCapitolo(ADataSet, chapter, nullptr, false)) {
-                    const bool anyDone = ADataSet.RecordCount() < 4;
-                    for (int draws = 0; draws < MaxGroupRedraws; ++draws) {
-                        const int drawn = drawInto(sheet, q, ADataSet, TipoSequenza, anyDone, sheet[k].IdMaster);
-                        if (drawn == 0 || !elsewhere(drawn))
-                            break;
-                    }
-                }
-                for (int j = 1; j <= 2; ++j) {
-                    const QString blocco = sheet[q].Blocco;
-                    if (SetRangeCapitolo(ADataSet, chapter, &blocco, false))
-                        redraw(q + j, idAt(k + j), q, q + 1);
-                }
-            } else {
-                const bool second = rkTools.SecondaAffdellaTerzina(q);
-                const int first = second ? q - 1 : q - 2;
-                const int other = second ? q + 1 : q - 1;
-                const QString blocco = sheet[first].Blocco;
-                if (SetRangeCapitolo(ADataSet, ArrCapitoliEsame_KB.value(first - 1), &blocco, false))
-                    redraw(q, sheet[first].IdMaster, first, other);
-            }
-        }
-    }
 }

@@ -15,8 +15,8 @@ class RandomSource;
 // field of the range.
 bool SetRangeCapitolo(ClientDataSet& ADataSet, const QString& capitolo, const QString* blocco, bool soloNonSvolte);
 
-// Random questions from the current view of a student archive, and the repair of repeated
-// statements inside the three-statement groups of the moped and CAP-B sheets.
+// Random questions from the current view of a student archive. A draw never lets events run: the
+// windows stay as they were until it returns, and every loop of it is bounded.
 class RandomDraw {
 public:
     explicit RandomDraw(RandomSource& random) : m_random(random) {}
@@ -33,16 +33,6 @@ public:
     int IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoSeq, bool AncheSeGiaSvolte, int IdMstDaEscludere,
                             int& nRec, QString& sBlk);
 
-    // Moped sheet: when the statement at position i repeats an earlier one of its group, walks the
-    // group's chapter and Blocco (answered or not) for one that does not, at most N + 2 records.
-    // Adds 1 to l when i was a repeat; true when a record was taken. Leaves its range set.
-    bool EliminaDoppieEventualiCig(ClientDataSet& ADataSet, TArrDomandeEsame& sheet, int i, int& l);
-
-    // CAP-B sheet: redraws every statement that equals another position of the sheet, the whole
-    // group when it is the first of its group, else within its group's Blocco. l receives the
-    // position of the last pair found. Leaves its range set.
-    void EliminaDoppieEventualiCap(ClientDataSet& ADataSet, TArrDomandeEsame& sheet, int& l);
-
     // Draws into a sheet position; an empty draw leaves the position as it was. The IdMaster drawn.
     int drawInto(TArrDomandeEsame& sheet, int position, ClientDataSet& ADataSet, TTipoSequenza TipoSeq,
                  bool AncheSeGiaSvolte, int IdMstDaEscludere);
@@ -52,7 +42,3 @@ public:
 private:
     RandomSource& m_random;
 };
-
-// Lends the sheet to the toolbox's group tests (NonPresenteNellaTerzina), which read positions of
-// the sheet being composed.
-void LendExamSheet(const TArrDomandeEsame& sheet);

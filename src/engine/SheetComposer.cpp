@@ -11,6 +11,8 @@
 #include "engine/SheetDiagnostics.h"
 #include "toolbox/TrkTools.h"
 
+#include <QMap>
+
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
@@ -19,10 +21,6 @@ constexpr int MaxListDraws = 121; // draws that try to avoid the questions alrea
 
 bool isTripletMode() {
     return ModoQuiz == mqCig || ModoQuiz == mqCapB;
-}
-
-bool newInGroup(int q) {
-    return rkTools.NonPresenteNellaTerzina(q);
 }
 
 bool ctrlAltHeld() {
@@ -75,12 +73,14 @@ bool SheetComposer::setRange(ClientDataSet& dataSet, const QString& capitolo, co
     return false;
 }
 
-int SheetComposer::estraiDomandaNonEstratta(ClientDataSet& dataSet, int p, int& l) {
+bool SheetComposer::useList() const {
+    return m_forBuildKey || OperateMode == omCustomKey;
+}
+
+int SheetComposer::estraiDomandaNonEstratta(ClientDataSet& dataSet, int p) {
     TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
     for (int draws = 1;; ++draws) {
         m_draw.drawInto(sheet, p, dataSet, TipoSequenza, true, 0);
-        if (ModoQuiz == mqCig)
-            m_draw.EliminaDoppieEventualiCig(dataSet, sheet, p, l);
         if (draws >= MaxListDraws || !ListaEstratte.contains(QString::number(sheet[p].IdMaster)))
             break;
     }
@@ -89,50 +89,20 @@ int SheetComposer::estraiDomandaNonEstratta(ClientDataSet& dataSet, int p, int& 
     return sheet[p].IdMaster;
 }
 
-void SheetComposer::drawStandard(ClientDataSet& dataSet, int q, int excluded, int& l) {
-    TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
-    const bool useList = m_forBuildKey || OperateMode == omCustomKey;
-    // A group whose not yet answered statements are all on the sheet already would draw the same
-    // statement forever: the repetition is bounded like the moped repair's, and widenInGroup goes on.
-    for (int tries = 1;; ++tries) {
-        if (useList) {
-            estraiDomandaNonEstratta(dataSet, q, l);
-        } else {
-            m_draw.drawInto(sheet, q, dataSet, TipoSequenza, false, excluded);
-            if (ModoQuiz == mqCig)
-                m_draw.EliminaDoppieEventualiCig(dataSet, sheet, q, l);
-        }
-        if (l > m_numDomande && StatoDebug == 2)
-            WriteLog(QString(), 1,
-                     QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim > Attenzione quesiti doppi! - TipoSequenza: ") +
-                         enumName(TipoSequenza) + QStringLiteral(" - forBuildKey: ") + TrueFalse(m_forBuildKey) +
-                         QStringLiteral(" - ModalitàQuiz: ") + enumName(ModoQuiz) + QStringLiteral(" - RecordCount: ") +
-                         QString::number(dataSet.RecordCount()));
-        if (!isTripletMode() || newInGroup(q) || l > m_numDomande || tries > m_numDomande + 1)
-            return;
-    }
+void SheetComposer::drawStandard(ClientDataSet& dataSet, int q, int excluded) {
+    if (useList())
+        estraiDomandaNonEstratta(dataSet, q);
+    else
+        m_draw.drawInto(m_session.ArrDomandeEsame(), q, dataSet, TipoSequenza, false, excluded);
 }
 
-// The group's statements not yet answered are all on the sheet: takes one of its answered ones,
-// drawn at random or, failing that, the first one the group does not hold yet. True when the
-// statement taken had been answered in exam mode.
-bool SheetComposer::widenInGroup(ClientDataSet& dataSet, int q, const QString& capitolo, const QString& blocco,
-                                 int excluded) {
-    TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
-    if (!setRange(dataSet, capitolo, &blocco, false))
-        return false;
-    for (int n = 0; n < m_numDomande + 2 && !newInGroup(q); ++n)
-        m_draw.drawInto(sheet, q, dataSet, TipoSequenza, true, excluded);
-    for (dataSet.First(); !newInGroup(q) && !dataSet.Eof(); dataSet.Next()) {
-        sheet[q].IdMaster = dataSet.FieldByName(QStringLiteral("IdMaster")).AsInteger();
-        sheet[q].nRecAl = dataSet.FieldByName(QStringLiteral("nRec")).AsInteger();
-        sheet[q].Blocco = dataSet.FieldByName(QStringLiteral("Blocco")).AsString();
-        if (newInGroup(q))
-            break;
-    }
-    if (m_forBuildKey || OperateMode == omCustomKey)
-        ListaEstratte << QString::number(sheet[q].IdMaster);
-    return dataSet.Locate(QStringLiteral("nRec"), sheet[q].nRecAl) && answeredInExam(dataSet);
+void SheetComposer::reportStandard(int q, const QString& capitolo, int available) {
+    const TDomandaEsame& question = m_session.ArrDomandeEsame()[q];
+    m_report += QStringLiteral("Quesito: ") + padded(q, 2) + QStringLiteral(" -> Cap: ") + capitolo +
+                QStringLiteral(" -> domande disp. ") + padded(available, 3) +
+                QStringLiteral(" -> pesca standard tra le non svolte -> ") + TrkToolsText::PadLs(question.IdMaster, 5) +
+                QStringLiteral(" -> Blk: ") + question.Blocco + QStringLiteral(" -> Rec: ") +
+                QString::number(question.nRecAl) + CrLf;
 }
 
 void SheetComposer::reportFallback(int q, const QString& capitolo, int available) {
@@ -145,21 +115,17 @@ void SheetComposer::reportFallback(int q, const QString& capitolo, int available
 
 // Redraws position k, which repeats position q, until it repeats no position up to q: first in the
 // current view, then among the chapter's answered questions too. The IdMaster drawn first.
-int SheetComposer::redrawRepeat(ClientDataSet& dataSet, int q, int k, const QString& capitolo, const QString* blocco,
-                                int& l) {
+int SheetComposer::redrawRepeat(ClientDataSet& dataSet, int q, int k, const QString& capitolo) {
     TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
     int firstDrawn = 0;
     for (bool widened : {false, true}) {
-        if (widened && (!repeatsUpTo(sheet, k, q) || !setRange(dataSet, capitolo, blocco, false)))
+        if (widened && (!repeatsUpTo(sheet, k, q) || !setRange(dataSet, capitolo, nullptr, false)))
             break;
         const bool anyDone = widened || m_giaSvolte > 0 || dataSet.RecordCount() == 0;
         for (int draws = 0; draws < MaxListDraws; ++draws) {
-            const int excluded = ModoQuiz == mqCig ? sheet[q - 1].IdMaster : sheet[q].IdMaster;
-            const int drawn = m_draw.drawInto(sheet, k, dataSet, TipoSequenza, anyDone, excluded);
+            const int drawn = m_draw.drawInto(sheet, k, dataSet, TipoSequenza, anyDone, sheet[q].IdMaster);
             if (firstDrawn == 0)
                 firstDrawn = drawn;
-            if (ModoQuiz == mqCig)
-                m_draw.EliminaDoppieEventualiCig(dataSet, sheet, k, l);
             if (drawn == 0 || !repeatsUpTo(sheet, k, q))
                 break;
         }
@@ -169,26 +135,18 @@ int SheetComposer::redrawRepeat(ClientDataSet& dataSet, int q, int k, const QStr
     return firstDrawn;
 }
 
-void SheetComposer::removeDuplicates(ClientDataSet& dataSet, int q, const QString& capitolo, const QString* blocco,
-                                     int& l) {
+void SheetComposer::removeDuplicates(ClientDataSet& dataSet, int q, const QString& capitolo) {
     TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
     const int passes = m_giaSvolte + 1;
     for (int pass = 0; pass < passes; ++pass) {
         for (int k = 1; k < q; ++k) {
             if (sheet[q].IdMaster == 0 || sheet[k].IdMaster != sheet[q].IdMaster)
                 continue;
-            if (m_giaSvolte > 0 && !setRange(dataSet, capitolo, blocco, false))
+            if (m_giaSvolte > 0 && !setRange(dataSet, capitolo, nullptr, false))
                 return;
             const int former = sheet[k].IdMaster;
-            int drawn = 0;
-            if (m_forBuildKey) {
-                drawn = estraiDomandaNonEstratta(dataSet, k, l);
-            } else if (ModoQuiz == mqCapB) {
-                m_draw.EliminaDoppieEventualiCap(dataSet, sheet, l);
-                drawn = sheet[k].IdMaster;
-            } else {
-                drawn = redrawRepeat(dataSet, q, k, capitolo, blocco, l);
-            }
+            const int drawn =
+                m_forBuildKey ? estraiDomandaNonEstratta(dataSet, k) : redrawRepeat(dataSet, q, k, capitolo);
             const QString at = QStringLiteral("ArrDE[%1].IdMaster").arg(k);
             m_duplicates +=
                 QStringLiteral("ArrDE[%1].IdMaster = %2 (%3 = %4)").arg(q).arg(at).arg(sheet[q].IdMaster).arg(former) +
@@ -201,7 +159,6 @@ void SheetComposer::removeDuplicates(ClientDataSet& dataSet, int q, const QStrin
 
 bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuildKey) {
     TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
-    LendExamSheet(sheet);
     if (OperateMode == omCustomKey)
         ListaEstratte.clear();
     m_forBuildKey = forBuildKey;
@@ -217,6 +174,7 @@ bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuil
     m_scoring.AzzeraErrori();
     m_giaSvolte = 0;
     m_completa = true;
+    m_refused = false;
     m_rangeError.clear();
     m_report.clear();
     m_duplicates.clear();
@@ -225,55 +183,15 @@ bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuil
         sheet[q] = TDomandaEsame();
 
     const QStringList capitoli = chapterArray(chapterSchemeFor(ModoQuiz));
-    QStringList missing;
-    for (int q = 1; q <= m_numDomande && m_rangeError.isEmpty(); ++q) {
-        const QString capitolo = capitoli.value(q - 1);
-        const bool later = isTripletMode() && !rkTools.PrimaAffdellaTerzina(q);
-        const QString bloccoPrima = q > 1 ? sheet[q - 1].Blocco : QString();
-        const QString* blocco = later ? &bloccoPrima : nullptr;
-        const int excluded = q > 1 ? sheet[q - 1].IdMaster : 0;
-        int l = 0;
-        if (!setRange(ADataSet, capitolo, blocco, true))
-            break;
-        int available = ADataSet.RecordCount();
-        bool answered = false;
-        if (available > 0) {
-            drawStandard(ADataSet, q, excluded, l);
-        } else {
-            if (!setRange(ADataSet, capitolo, blocco, false))
-                break;
-            available = ADataSet.RecordCount();
-            if (m_forBuildKey || OperateMode == omCustomKey)
-                estraiDomandaNonEstratta(ADataSet, q, l);
-            else
-                m_draw.drawInto(sheet, q, ADataSet, TipoSequenza, true, excluded);
-            answered = sheet[q].IdMaster != 0;
-        }
-        if (later && sheet[q].IdMaster != 0 && !newInGroup(q)) {
-            answered = widenInGroup(ADataSet, q, capitolo, bloccoPrima, excluded) || answered;
-            available = ADataSet.RecordCount();
-        }
-        if (answered) {
-            reportFallback(q, capitolo, available);
-            ++m_giaSvolte;
-        } else {
-            m_report += QStringLiteral("Quesito: ") + padded(q, 2) + QStringLiteral(" -> Cap: ") + capitolo +
-                        QStringLiteral(" -> domande disp. ") + padded(available, 3) +
-                        QStringLiteral(" -> pesca standard tra le non svolte -> ") +
-                        TrkToolsText::PadLs(sheet[q].IdMaster, 5) + QStringLiteral(" -> Blk: ") + sheet[q].Blocco +
-                        QStringLiteral(" -> Rec: ") + QString::number(sheet[q].nRecAl) + CrLf;
-        }
-        if (sheet[q].IdMaster == 0 && !missing.contains(capitolo))
-            missing << capitolo;
-        removeDuplicates(ADataSet, q, capitolo, blocco, l);
-        sheet[q].Svolta.clear();
-    }
+    if (isTripletMode())
+        composeGroups(ADataSet, capitoli);
+    else
+        composeSingles(ADataSet, capitoli);
     ADataSet.CancelRange();
-    if (!m_rangeError.isEmpty() || !missing.isEmpty())
-        reportMissing(missing);
-    debugDiagnostics(capitoli);
+    if (!m_refused)
+        debugDiagnostics(capitoli);
     ADataSet.SetFiltered(false);
-    if (StatoDebug != 0 && ctrlAltHeld()) {
+    if (!m_refused && StatoDebug != 0 && ctrlAltHeld()) {
         const int pairs = CoppieStessoRecord(sheet, m_numDomande);
         if (pairs > 0)
             rkTools.vTShowMessage(
@@ -281,6 +199,60 @@ bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuil
                 {m_report + CrLf + CrLf + QStringLiteral(" -> %1 doppie su %2 domande").arg(pairs).arg(m_numDomande)});
     }
     return m_giaSvolte > 0;
+}
+
+// One question per position. Before anything is drawn, every chapter must hold at least as many
+// questions as the scheme has positions for it, or a repeat could not be avoided.
+void SheetComposer::composeSingles(ClientDataSet& dataSet, const QStringList& capitoli) {
+    TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
+    QMap<QString, int> needed;
+    for (int q = 1; q <= m_numDomande; ++q)
+        ++needed[capitoli.value(q - 1)];
+    QList<Shortfall> shortfalls;
+    for (auto it = needed.cbegin(); it != needed.cend(); ++it) {
+        if (!setRange(dataSet, it.key(), nullptr, false)) {
+            m_refused = true;
+            reportMissing({});
+            return;
+        }
+        if (dataSet.RecordCount() < it.value())
+            shortfalls.append({it.key(), dataSet.RecordCount(), it.value()});
+    }
+    if (!shortfalls.isEmpty()) {
+        refuse(shortfalls);
+        return;
+    }
+
+    QStringList missing;
+    for (int q = 1; q <= m_numDomande && m_rangeError.isEmpty(); ++q) {
+        const QString capitolo = capitoli.value(q - 1);
+        const int excluded = q > 1 ? sheet[q - 1].IdMaster : 0;
+        if (!setRange(dataSet, capitolo, nullptr, true))
+            break;
+        int available = dataSet.RecordCount();
+        if (available > 0) {
+            drawStandard(dataSet, q, excluded);
+            reportStandard(q, capitolo, available);
+        } else {
+            if (!setRange(dataSet, capitolo, nullptr, false))
+                break;
+            available = dataSet.RecordCount();
+            if (useList())
+                estraiDomandaNonEstratta(dataSet, q);
+            else
+                m_draw.drawInto(sheet, q, dataSet, TipoSequenza, true, excluded);
+            if (sheet[q].IdMaster != 0) {
+                reportFallback(q, capitolo, available);
+                ++m_giaSvolte;
+            }
+        }
+        if (sheet[q].IdMaster == 0 && !missing.contains(capitolo))
+            missing << capitolo;
+        removeDuplicates(dataSet, q, capitolo);
+        sheet[q].Svolta.clear();
+    }
+    if (!m_rangeError.isEmpty() || !missing.isEmpty())
+        reportMissing(missing);
 }
 
 void SheetComposer::reportMissing(const QStringList& capitoli) {
@@ -293,6 +265,38 @@ void SheetComposer::reportMissing(const QStringList& capitoli) {
                   QStringLiteral("Impossibile comporre una scheda d'esame completa: l'archivio dell'allievo non ha "
                                  "abbastanza domande."),
                   QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim - ") + error);
+}
+
+void SheetComposer::refuse(const QList<Shortfall>& shortfalls) {
+    m_completa = false;
+    m_refused = true;
+    const QString unit = isTripletMode() ? QStringLiteral("gruppi di tre domande") : QStringLiteral("domande");
+    QStringList capitoli;
+    QStringList counts;
+    for (const Shortfall& s : shortfalls) {
+        capitoli << s.capitolo;
+        counts << QStringLiteral("Capitolo %1: %2 %3 disponibili, lo schema ne chiede %4")
+                      .arg(s.capitolo)
+                      .arg(s.available)
+                      .arg(unit)
+                      .arg(s.needed);
+    }
+    WriteLog(QString(), 2,
+             QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim > Scheda d'esame non avviata: domande insufficienti "
+                            "- ModalitàQuiz: ") +
+                 enumName(ModoQuiz) + QStringLiteral(" - ") + counts.join(QStringLiteral(" - ")));
+    // No text of the four-language table says this: the sentence is Italian, as the other
+    // failures of the composition are.
+    const QString which = capitoli.size() == 1
+                              ? QStringLiteral("il capitolo %1 non ha").arg(capitoli.first())
+                              : QStringLiteral("i capitoli %1 non hanno").arg(capitoli.join(QStringLiteral(", ")));
+    QStringList lines{QStringLiteral("Impossibile avviare la scheda d'esame: ") + which +
+                      QStringLiteral(" abbastanza domande per comporla senza ripetizioni.")};
+    // What a developer needs to see at once; a student gets the sentence only.
+    if (StatoDebug != 0)
+        lines << counts.join(QStringLiteral("<br>"));
+    lines << QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim - ") + counts.join(QStringLiteral(" - "));
+    rkTools.vTShowMessage(nullptr, lines);
 }
 
 void SheetComposer::debugDiagnostics(const QStringList& capitoli) {

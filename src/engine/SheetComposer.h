@@ -33,11 +33,14 @@ public:
 
     // Fills positions 1..N from ADataSet for the current ModoQuiz and TipoSequenza (tsEsame). A
     // chapter whose questions have all been answered in exam mode gives an answered one; three-
-    // statement groups (moped, CAP-B) share chapter and Blocco and repeat no statement. On a stick
-    // archive, or with forBuildKey, the questions drawn go to ListaEstratte and those already
-    // listed are avoided. Leaves ADataSet unfiltered, without range. True when some position had to
-    // take an answered question. A chapter without any question leaves its positions empty
-    // (IdMaster 0): SchedaCompleta() is then false and the failure is logged and shown.
+    // statement groups (moped, CAP-B) share chapter and Blocco, and a sheet never holds a Blocco
+    // twice: groups come from the Blocchi with statements not yet answered while there are any,
+    // then from answered ones drawn at random. On a stick archive, or with forBuildKey, the
+    // questions drawn go to ListaEstratte and those already listed are avoided. Leaves ADataSet
+    // unfiltered, without range. True when some position had to take an answered question.
+    // A chapter too small for its positions without repeating a question (or a Blocco) is refused
+    // before anything is drawn: every position stays empty, SchedaCompleta() is false and the
+    // student is told which chapter; a chapter that cannot be read is reported the same way.
     bool FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuildKey);
     bool SchedaCompleta() const { return m_completa; }
     // One line per position of the last sheet: how it was drawn.
@@ -51,14 +54,24 @@ public:
     TComposizioneDebugHooks debugHooks;
 
 private:
+    struct Shortfall {
+        QString capitolo;
+        int available = 0;
+        int needed = 0;
+    };
+
     bool setRange(ClientDataSet& dataSet, const QString& capitolo, const QString* blocco, bool soloNonSvolte);
-    void drawStandard(ClientDataSet& dataSet, int q, int excluded, int& l);
-    bool widenInGroup(ClientDataSet& dataSet, int q, const QString& capitolo, const QString& blocco, int excluded);
-    int redrawRepeat(ClientDataSet& dataSet, int q, int k, const QString& capitolo, const QString* blocco, int& l);
-    void removeDuplicates(ClientDataSet& dataSet, int q, const QString& capitolo, const QString* blocco, int& l);
-    int estraiDomandaNonEstratta(ClientDataSet& dataSet, int p, int& l);
+    bool useList() const;
+    void composeSingles(ClientDataSet& dataSet, const QStringList& capitoli);
+    void composeGroups(ClientDataSet& dataSet, const QStringList& capitoli);
+    void drawStandard(ClientDataSet& dataSet, int q, int excluded);
+    int redrawRepeat(ClientDataSet& dataSet, int q, int k, const QString& capitolo);
+    void removeDuplicates(ClientDataSet& dataSet, int q, const QString& capitolo);
+    int estraiDomandaNonEstratta(ClientDataSet& dataSet, int p);
+    void reportStandard(int q, const QString& capitolo, int available);
     void reportFallback(int q, const QString& capitolo, int available);
     void reportMissing(const QStringList& capitoli);
+    void refuse(const QList<Shortfall>& shortfalls);
     void debugDiagnostics(const QStringList& capitoli);
 
     QuizSession& m_session;
@@ -68,6 +81,7 @@ private:
     int m_numDomande = 0;
     int m_giaSvolte = 0; // positions drawn among the questions already answered
     bool m_completa = true;
+    bool m_refused = false; // the scheme could not be met: nothing was drawn
     QString m_rangeError;
     QString m_report;
     QString m_duplicates;

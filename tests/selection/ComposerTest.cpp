@@ -1,5 +1,8 @@
 #include "SelectionFixture.h"
 
+#include "demo/DemoExamBank.h"
+
+#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -39,6 +42,11 @@ QStringList schemeOf(TModalitaQuiz mode) {
         chapters << chapter << chapter << chapter;
     }
     return chapters;
+}
+
+QString todaysLog() {
+    QFile file(logwriter::logFileFor(QDate::currentDate()));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 bool isTripletMode(TModalitaQuiz mode) {
@@ -219,46 +227,117 @@ TEST_F(ComposerTest, PositionsBeyondTheSheetKeepTheirContents) {
     }
 }
 
-TEST_F(ComposerTest, ChapterWithoutQuestionsLeavesItsPositionEmptyAndSaysSo) {
-    ModoQuiz = mqAuto;
-    QList<demo::DemoStatement> statements = statementsOf(mqAuto, 20);
-    statements.removeIf([](const demo::DemoStatement& s) { return s.capitolo == "07"; });
-    auto archive = archiveOf(statements);
-    compose(*archive);
-    EXPECT_FALSE(composer.SchedaCompleta());
-    const QStringList chapters = chapterArray(ChapterScheme::AB);
-    for (int q = 1; q <= 30; ++q)
-        EXPECT_EQ(sheet()[q].IdMaster == 0, chapters[q - 1] == "07") << q;
-    ASSERT_EQ(boxes.shownTexts().size(), 1);
-    EXPECT_TRUE(boxes.shownTexts()[0].startsWith("Impossibile comporre una scheda d'esame completa"));
+// A chapter with fewer questions (for the groups: fewer Blocchi of three) than the scheme puts
+// on the sheet could only be filled with a repeat: the sheet is refused before anything is drawn,
+// naming the chapter; one question more and it composes without a repeat.
+TEST_F(ComposerTest, ChapterTooSmallForTheSchemeRefusesTheSheetAndNeverRepeats) {
+    const QStringList ab = chapterScheme(ChapterScheme::AB);
+    QString busiest = ab.first(); // the A/B chapter with most positions on the sheet
+    for (const QString& c : ab)
+        if (ab.count(c) > ab.count(busiest))
+            busiest = c;
+    ASSERT_GE(ab.count(busiest), 2);
+    // Keeps `keep` questions (or Blocchi) of `chapter`.
+    auto cut = [](QList<demo::DemoStatement> statements, const QString& chapter, int keep, bool byBlocco) {
+        QStringList kept;
+        statements.removeIf([&](const demo::DemoStatement& s) {
+            if (s.capitolo != chapter)
+                return false;
+            const QString unit = byBlocco ? s.blocco : QString::number(s.id);
+            if (!kept.contains(unit) && kept.size() < keep)
+                kept << unit;
+            return !kept.contains(unit);
+        });
+        return statements;
+    };
+    struct Case {
+        TModalitaQuiz mode;
+        QList<demo::DemoStatement> bank; // one unit short
+        QList<demo::DemoStatement> enough;
+        QString chapter;
+        QString counts;
+    };
+    QList<demo::DemoStatement> pairsIn03 = demo::examBank(mqCig, 4);
+    pairsIn03.removeIf([](const demo::DemoStatement& s) { return s.capitolo == "03" && s.domanda == 3; });
+    const Case cases[] = {
+        {mqAuto, cut(statementsOf(mqAuto, 20), busiest, ab.count(busiest) - 1, false),
+         cut(statementsOf(mqAuto, 20), busiest, ab.count(busiest), false), busiest,
+         QStringLiteral("Capitolo %1: %2 domande disponibili, lo schema ne chiede %3")
+             .arg(busiest)
+             .arg(ab.count(busiest) - 1)
+             .arg(ab.count(busiest))},
+        {mqCig, pairsIn03, cut(demo::examBank(mqCig, 4), "03", 1, true), "03",
+         "Capitolo 03: 0 gruppi di tre domande disponibili, lo schema ne chiede 1"},
+        {mqCapB, demo::examBank(mqCapB, 19), demo::examBank(mqCapB, 20), "00",
+         "Capitolo 00: 19 gruppi di tre domande disponibili, lo schema ne chiede 20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(enumName(c.mode).toStdString());
+        ModoQuiz = c.mode;
+        StatoDebug = 1;
+        ModoLogging = 1;
+        qsizetype shown = boxes.shownTexts().size();
+        auto archive = archiveOf(c.bank);
+        EXPECT_FALSE(compose(*archive));
+        EXPECT_FALSE(composer.SchedaCompleta());
+        for (int q = 1; q <= GetNumDomXScheda(c.mode); ++q)
+            EXPECT_EQ(sheet()[q].IdMaster, 0) << q;
+        EXPECT_EQ(boxes.shownTexts().mid(shown),
+                  QStringList{QStringLiteral("Impossibile avviare la scheda d'esame: il capitolo "
+                                             "%1 non ha abbastanza domande per comporla senza "
+                                             "ripetizioni.\n%2")
+                                  .arg(c.chapter, c.counts)});
+        EXPECT_TRUE(todaysLog().contains(
+            QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim > Scheda d'esame non avviata: domande insufficienti - "
+                           "ModalitàQuiz: ") +
+            enumName(c.mode) + QStringLiteral(" - ") + c.counts));
+
+        StatoDebug = 0;
+        shown = boxes.shownTexts().size();
+        auto enough = archiveOf(c.enough);
+        for (int sheetNo = 0; sheetNo < 5; ++sheetNo) {
+            compose(*enough);
+            EXPECT_TRUE(composer.SchedaCompleta());
+            expectValidSheet(*enough, c.mode);
+        }
+        EXPECT_EQ(boxes.shownTexts().size(), shown);
+    }
 }
 
-TEST_F(ComposerTest, DebugStateReportsRepeatsThatCannotBeAvoided) {
-    StatoDebug = 2;
-    ModoQuiz = mqAuto;
-    QList<demo::DemoStatement> statements = statementsOf(mqAuto, 20);
-    // Chapter 05 appears twice on the sheet but has one statement only.
-    bool kept = false;
-    statements.removeIf([&](const demo::DemoStatement& s) {
-        if (s.capitolo != "05")
-            return false;
-        const bool drop = kept;
-        kept = true;
-        return drop;
-    });
-    auto archive = archiveOf(statements);
-    int reported = -1;
-    bool autoAnswerStopped = false;
-    composer.debugHooks.fermaRispostaAutomatica = [&] { autoAnswerStopped = true; };
-    composer.debugHooks.segnalaScheda = [&](int doppie, int, const QString& righe, const QString&) {
-        reported = doppie;
-        EXPECT_TRUE(righe.startsWith("DOPPIA: ")) << righe.toStdString();
+// 540 CAP-B Blocchi of which 11 are open, and a moped bank with one open Blocco per chapter: the
+// open Blocchi come first, the rest of the sheet comes from answered Blocchi at random, and no
+// Blocco is ever on a sheet twice.
+TEST_F(ComposerTest, GroupSheetsFillFromAnsweredBlocchiWithoutRepeatingOne) {
+    struct Case {
+        TModalitaQuiz mode;
+        int blocks, open;
     };
-    compose(*archive);
-    EXPECT_EQ(reported, 1);
-    EXPECT_TRUE(autoAnswerStopped);
-    ASSERT_EQ(boxes.shownTexts().size(), 1);
-    EXPECT_TRUE(boxes.shownTexts()[0].startsWith("Attenzione DOPPIE: 1 - Già svolte in precedenza: 0"));
+    for (const Case& c : {Case{mqCapB, 540, 11}, Case{mqCig, 70, 1}}) {
+        SCOPED_TRACE(enumName(c.mode).toStdString());
+        ModoQuiz = c.mode;
+        const QList<demo::DemoStatement> bank = demo::examBank(c.mode, c.blocks);
+        const QSet<QString> open = demo::openBlocks(bank, c.open);
+        auto archive = archiveOf(bank);
+        demo::answerAllBut(*archive, open);
+        const int groups = GetNumDomXScheda(c.mode) / 3;
+        QSet<QString> answeredSeen;
+        for (int sheetNo = 0; sheetNo < 10; ++sheetNo) {
+            EXPECT_EQ(compose(*archive), groups > int(open.size()));
+            expectValidSheet(*archive, c.mode);
+            QSet<QString> blocchi;
+            for (int q = 1; q <= GetNumDomXScheda(c.mode); q += 3) {
+                blocchi.insert(sheet()[q].Blocco);
+                if (!open.contains(sheet()[q].Blocco))
+                    answeredSeen.insert(sheet()[q].Blocco);
+            }
+            EXPECT_EQ(blocchi.size(), groups);
+            EXPECT_TRUE(open - blocchi == QSet<QString>()) << "every open Blocco is on the sheet";
+            EXPECT_EQ(positionsDone(*archive, c.mode), 3 * (groups - int(open.size())));
+        }
+        if (c.mode == mqCapB) {
+            EXPECT_GT(answeredSeen.size(), 9 * 3) << "the answered Blocchi are drawn at random";
+        }
+    }
 }
 
 TEST_F(ComposerTest, ShufflesKeepEverySchemeAndBuildTheMopedOne) {

@@ -1,6 +1,8 @@
 #include "SelectionFixture.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QTimer>
 
 namespace {
 
@@ -97,81 +99,17 @@ TEST_F(RandomDrawTest, NothingToDrawIsNoQuestion) {
     EXPECT_EQ(boxes.shownTexts(), QStringList{"Impossibile generare un indice di domanda:\nrecords insufficienti."});
 }
 
-// Moped groups: positions 1..3 hold chapter 01, Blocco "0100001" with statements 1, 2, 3.
-class MopedRepairTest : public RandomDrawTest {
-protected:
-    void SetUp() override {
-        RandomDrawTest::SetUp();
-        ModoQuiz = mqCig;
-        ArrCapitoliEsame_CG = QStringList(30, "01");
-        QList<demo::DemoStatement> statements;
-        for (int id = 1; id <= 4; ++id) {
-            demo::DemoStatement s;
-            s.id = id;
-            s.capitolo = "01";
-            s.blocco = id <= 3 ? "0100001" : "0100002";
-            statements << s;
-        }
-        archive = archiveOf(statements);
-    }
-    void place(int position, int id) {
-        sheet()[position] = TDomandaEsame{id, {}, id <= 3 ? "0100001" : "0100002", id, false};
-    }
-    std::unique_ptr<ClientDataSet> archive;
-};
-
-TEST_F(MopedRepairTest, RepeatInAGroupIsReplacedFromItsBlocco) {
-    place(1, 2);
-    place(2, 1);
-    int l = 5;
-    EXPECT_FALSE(draw.EliminaDoppieEventualiCig(*archive, sheet(), 2, l)) << "new in its group";
-    EXPECT_EQ(l, 5);
-    EXPECT_EQ(sheet()[2].IdMaster, 1);
-
-    place(3, 2);
-    EXPECT_TRUE(draw.EliminaDoppieEventualiCig(*archive, sheet(), 3, l));
-    EXPECT_EQ(l, 6);
-    EXPECT_EQ(sheet()[3].IdMaster, 3);
-    EXPECT_EQ(sheet()[3].nRecAl, 3);
-    EXPECT_EQ(sheet()[3].Blocco, "0100001");
-}
-
-TEST_F(MopedRepairTest, BloccoOfOneStatementKeepsTheRepeat) {
-    place(1, 4);
-    place(2, 4);
-    int l = 0;
-    EXPECT_TRUE(draw.EliminaDoppieEventualiCig(*archive, sheet(), 2, l));
-    EXPECT_EQ(sheet()[2].IdMaster, 4);
-    EXPECT_EQ(l, 1);
-}
-
-TEST_F(RandomDrawTest, CapBRepeatedGroupIsDrawnAgain) {
-    ModoQuiz = mqCapB;
-    TipoSequenza = tsEsame;
-    ShuffleArrCapitoliEsame(ChapterScheme::KB, random);
-    auto archive = archiveOf(statementsOf(mqCapB, 12));
-    archive->SetFiltered(false);
-    // Group t takes the t-th Blocco, then group 2 repeats group 1.
-    archive->First();
-    for (int q = 1; q <= 60; ++q, archive->Next())
-        sheet()[q] = TDomandaEsame{archive->FieldByName("IdMaster").AsInteger(),
-                                   {},
-                                   archive->FieldByName("Blocco").AsString(),
-                                   archive->FieldByName("nRec").AsInteger(),
-                                   false};
-    for (int q = 4; q <= 6; ++q)
-        sheet()[q] = sheet()[q - 3];
-    int l = 0;
-    draw.EliminaDoppieEventualiCap(*archive, sheet(), l);
-    EXPECT_GT(l, 0);
-    QSet<int> ids;
-    for (int q = 1; q <= 60; ++q) {
-        ids.insert(sheet()[q].IdMaster);
-        if (q % 3 != 1) {
-            EXPECT_EQ(sheet()[q].Blocco, sheet()[q - 1].Blocco) << q;
-        }
-    }
-    EXPECT_EQ(ids.size(), 60);
+// A draw that let events run would let clicks and timers of the open windows act in the middle
+// of a sheet being composed.
+TEST_F(RandomDrawTest, DrawingLetsNoEventRun) {
+    auto archive = tenRecords();
+    markExamDone(*archive, [](ClientDataSet&) { return true; }); // every try fails: all 501 are made
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    drawOnce(*archive, tsEsame);
+    EXPECT_FALSE(ran);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
 }
 
 } // namespace
