@@ -11,15 +11,14 @@
 #include "shell/LoginShell.h"
 #include "toolbox/TrkTools.h"
 #include "widgets/MessageDialog.h"
+#include "widgets/ModalShow.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -144,12 +143,7 @@ bool TFormOpzioni::CheckFilesNeedful(int CodiceAllievo, TModalitaQuiz ModoQuiz, 
 }
 
 void TFormOpzioni::ShowModal() {
-    setWindowModality(Qt::ApplicationModal);
-    const QPointer<TFormOpzioni> self(this);
-    show();
-    QEventLoop loop;
-    while (self && self->isVisible())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    showModal(this);
 }
 
 void TFormOpzioni::showEvent(QShowEvent* event) {

@@ -1,6 +1,5 @@
 #include "admin/AdminForms.h"
 #include "core/Globals.h"
-#include "platform/TerminationSignals.h"
 #include "quiz/EngineForms.h"
 #include "results/ResultsForms.h"
 #include "shell/Application.h"
@@ -10,7 +9,6 @@
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     InitGlobals();
-    platform::quitOnTerminationSignals();
 
     registerEngineForms();
     registerSimulatorForms();

@@ -373,6 +373,9 @@ bool TExercise::writeAnswer(bool right, bool Dubbia) {
         archive.Cancel();
         return false;
     }
+    // On disk at once: whatever happens to the program next, no answer given before this one is
+    // lost, and this one only when the program dies while it is written.
+    m_session.SaveDatabaseAllievo();
     if (!right) {
         ++ErroriPerScheda;
         ++ErroriInTotale;
@@ -414,7 +417,9 @@ void TExercise::ProssimaDomanda() {
 }
 
 void TExercise::SaltaDomanda() {
-    if (StatoDebug == 0)
+    // Only a question waiting for its answer can be passed over: a correction on screen, an exam
+    // review or no sequence at all would lose their place.
+    if (!PermessoDiRispondere || BloccoCommento || ProgressivoDomanda <= 0 || TipoSequenza == tsEsame)
         return;
     ClientDataSet* archive = m_session.CdsAllievo();
     if (archive && Opzioni.Param_EBase.GetParameter(QStringLiteral("POrdineArgomento")) != QLatin1String("Mista"))

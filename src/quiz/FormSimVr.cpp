@@ -18,6 +18,7 @@
 #include "settings/Opzioni.h"
 #include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
+#include "shell/ProgramEnd.h"
 #include "students/QuizFiles.h"
 #include "toolbox/TrkTools.h"
 #include "widgets/MessageDialog.h"
@@ -92,7 +93,12 @@ TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr), m_random(semeDiProgramma()) {
     m_attesaCommento->setInterval(100);
     connect(m_attesaCommento, &QTimer::timeout, this, &TFormSimVr::attendiCommentoRevisione);
     TimerDataOraTimer();
+    programEndSteps().saveStudent = [this] { SalvaArchiviAllievo(); };
     publishGlobal();
+}
+
+TFormSimVr::~TFormSimVr() {
+    programEndSteps().saveStudent = nullptr;
 }
 
 void TFormSimVr::TimerDataOraTimer() {
@@ -345,6 +351,9 @@ void TFormSimVr::BtMenuClick() {
 }
 
 void TFormSimVr::GotoMenuGenerale() {
+    // A program that is ending shows no more windows: the loops it would wait in are left.
+    if (ProgramEnding())
+        return;
     WriteLog({}, 5,
              QStringLiteral("TFormSimVr.GotoMenuGenerale() > Chiamata al menu generale - ModalitàQuiz: ") +
                  enumName(ModoQuiz));
@@ -473,11 +482,9 @@ void TFormSimVr::collegaFinestreEsame() {
 void TFormSimVr::LogOutAllievo(QString& context) {
     // Every answer given so far reaches the disk before the files are let go.
     context = QStringLiteral(" - Funzione: CdsAllievo.Save, CdsStoricoSchede.Save");
-    if (ArchivioAllievoAperto)
-        m_session.SaveDatabaseAllievo();
+    SalvaArchiviAllievo();
     ClientDataSet* history = m_session.CdsStoricoSchede();
     if (history && history->Active()) {
-        m_session.SaveDatabaseStorico();
         context = QStringLiteral(" - Funzione: CdsStoricoSchede.Close");
         history->Close();
     }
@@ -497,6 +504,14 @@ void TFormSimVr::LogOutAllievo(QString& context) {
         FormLogin->SpLogin->show();
         FormLogin->SpLoginRiflesso->show();
     }
+}
+
+void TFormSimVr::SalvaArchiviAllievo() {
+    if (ArchivioAllievoAperto)
+        m_session.SaveDatabaseAllievo();
+    ClientDataSet* history = m_session.CdsStoricoSchede();
+    if (history && history->Active())
+        m_session.SaveDatabaseStorico();
 }
 
 bool TFormSimVr::FormCloseQuery() {

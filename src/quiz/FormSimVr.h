@@ -38,6 +38,7 @@ class TFormSimVr : public TGlobalForm<TFormSimVr>, private ExerciseListener {
     Q_OBJECT
 public:
     TFormSimVr();
+    ~TFormSimVr() override;
 
     QuizSession& Session() { return m_session; }
     TExercise& Exercise() { return m_exercise; }
@@ -125,6 +126,9 @@ public:
     // "Log OUT" of the school modes: saves and closes the student's files and the windows that
     // use them, and gives the login panel back. `context` names the step in progress.
     void LogOutAllievo(QString& context);
+    // Writes the logged-in student's archive and history to disk: every answer given so far is
+    // kept. The program's ending calls it, whichever way it ends.
+    void SalvaArchiviAllievo();
 
     void BtMenuClick();
     void MenuGeneraleItemChange(int oldIndex, int newIndex);

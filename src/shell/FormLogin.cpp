@@ -19,6 +19,7 @@
 #include "shell/LoginLinks.h"
 #include "shell/PowerOffListener.h"
 #include "shell/PowerOffQuestion.h"
+#include "shell/ProgramEnd.h"
 #include "toolbox/DesktopRestore.h"
 #include "toolbox/GammaSetting.h"
 #include "toolbox/TrkTools.h"
@@ -129,16 +130,12 @@ TFormLogin::TFormLogin() : Idle(loginLinks().idle, [this] { return m_lastInputTi
     connect(PpMinimizza, &QAction::triggered, this, &TFormLogin::PpMinimizzaClick);
     connect(PpUscita, &QAction::triggered, this, &TFormLogin::PpUscitaClick);
     bindLoginShell();
+    programEndSteps().finish = [this] { FormDestroy(); };
 }
 
 TFormLogin::~TFormLogin() {
-    qApp->removeEventFilter(this);
-    m_idlePulse.stop();
-    if (BassAvviato)
-        setProgramVolume(VolumeWin);
-    RipristinaWinMods();
-    BassAvviato = false;
-    WriteLog(QStringLiteral(">STOP:"), 2, QStringLiteral("TFormLogin.FormDestroy > End application."));
+    programEndSteps().finish = nullptr;
+    FormDestroy();
     TApplication::setExceptionHandler({});
     rkTools.SetDesktopRestore({});
     rkTools.setLoginWindow(nullptr);
@@ -240,7 +237,7 @@ bool TFormLogin::checkOperateMode() {
             this, {QStringLiteral("Applicazione non configurata correttamente, non è consentito procedere oltre."),
                    what + technical});
     }
-    terminate();
+    terminate(QStringLiteral("modalità operativa non valida"));
     return false;
 }
 
@@ -328,6 +325,9 @@ TvtScreenMode TFormLogin::GetSizeInterfaccia() {
 // --- Activation ----------------------------------------------------------------------------------
 
 bool TFormLogin::event(QEvent* event) {
+    // Once the desktop is put back for the end, nothing may change it again.
+    if (m_destroyed)
+        return QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && m_started && !m_activeHandled)
         FormActivate();
     else if (event->type() == QEvent::WindowDeactivate && m_activeHandled)
@@ -468,7 +468,7 @@ bool TFormLogin::RipristinaWinMods() {
 
 void TFormLogin::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange)
+    if (event->type() != QEvent::WindowStateChange || m_destroyed)
         return;
     const bool wasMinimized = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
     if (isMinimized() && !wasMinimized)
@@ -488,13 +488,28 @@ void TFormLogin::ApplicationEventsRestore() {
 // --- Ending --------------------------------------------------------------------------------------
 
 void TFormLogin::closeEvent(QCloseEvent* event) {
-    FormClose();
     event->accept();
-    terminate();
+    terminate(QStringLiteral("chiusura della finestra principale"));
 }
 
-void TFormLogin::terminate() {
-    QCoreApplication::quit();
+void TFormLogin::terminate(const QString& why) {
+    EndProgram(why);
+}
+
+void TFormLogin::FormDestroy() {
+    // The program's ending runs it, and so does the window's destruction when the program ended
+    // another way: once only.
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    qApp->removeEventFilter(this);
+    m_idlePulse.stop();
+    FormClose();
+    if (BassAvviato)
+        setProgramVolume(VolumeWin);
+    RipristinaWinMods();
+    BassAvviato = false;
+    WriteLog(QStringLiteral(">STOP:"), 2, QStringLiteral("TFormLogin.FormDestroy > End application."));
 }
 
 void TFormLogin::AppException(const QString& message) {
@@ -595,7 +610,7 @@ void TFormLogin::TimerPowerOffTimer() {
     TimeDialogResult = AskPowerOffQuestion(this, powerOffTimings.questionMs);
     if (TimeDialogResult == kRimanda)
         return;
-    terminate();
+    terminate(QStringLiteral("spegnimento richiesto dal server"));
     TrkToolsText::Delay(powerOffTimings.exitDelayMs);
     rkTools.RkExitWindows(0);
 }
@@ -626,7 +641,7 @@ void TFormLogin::bindLoginShell() {
     view.startTimerActivate = [this] { TimerActivate->start(); };
     view.showBackForm = [](bool cover) { ShowBackForm(cover); };
     view.restoreTopmost = [this] { raise(); };
-    view.terminate = [this] { terminate(); };
+    view.terminate = [this] { terminate(QStringLiteral("accesso non riuscito")); };
     view.copyToClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
     view.customKeyLogged = [this] { CustomKeyLogged = true; };
     if (!loginLinks().showDebugForm)

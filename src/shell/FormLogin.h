@@ -99,6 +99,8 @@ public:
     void FormActivate();
     void FormDeactivate();
     void FormClose();
+    // The end of the program: gamma, volume and desktop back as they were, ">STOP:" logged. Once.
+    void FormDestroy();
     void TimerActivateTimer();
     void TimerPowerOffTimer();
     void IdUDPServerUDPRead(const QByteArray& datagram, const QString& sender);
@@ -143,12 +145,13 @@ private:
     void stylePopupLogin();
     void applyLetterCase(QLineEdit* edit);
     bool ApplicationEventsMessage(QObject* watched, QEvent* event);
-    void terminate();
+    void terminate(const QString& why);
     void bindLoginShell();
 
     LoginShell m_loginShell;
     QList<QPixmap> OperationImages;
     bool m_started = false;
+    bool m_destroyed = false;
     bool m_showStarted = false;
     bool m_activeHandled = false;
     bool m_upperCase = true;

@@ -3,11 +3,13 @@
 #include "core/Log.h"
 #include "packages/JfPkgHost.h"
 #include "platform/PlatformLog.h"
+#include "settings/Opzioni.h"
 #include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
 #include "shell/FormsRegistry.h"
 #include "shell/InstanceLock.h"
 #include "shell/LoginLinks.h"
+#include "shell/ProgramEnd.h"
 #include "toolbox/TrkTools.h"
 
 #include <QApplication>
@@ -69,6 +71,7 @@ int ProgramMain() {
     QApplication::setApplicationDisplayName(QStringLiteral("Vantorigo"));
     // Only the login window's closing ends the program, not the last of some other windows.
     QApplication::setQuitOnLastWindowClosed(false);
+    EndProgramOnTerminationSignals();
 
     if (refuseLargeFonts())
         return 0;
@@ -99,7 +102,12 @@ int ProgramMain() {
     };
 
     FormLogin->show();
+    programEndSteps().leave = [](int code) { QApplication::exit(code); };
+    // A home or stick student file found unusable ends the program the same way.
+    Opzioni.hooks.terminate = [] { EndProgram(QStringLiteral("file dell'allievo non utilizzabile")); };
     const int exitCode = QApplication::exec();
+    programEndSteps().leave = nullptr;
+    Opzioni.hooks.terminate = nullptr;
     loginLinks().createOtherWindows = nullptr;
     forms.destroyAll();
     return exitCode;

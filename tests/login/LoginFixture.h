@@ -5,6 +5,7 @@
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
 #include "shell/LoginLinks.h"
+#include "shell/ProgramEnd.h"
 #include "support/FakeClock.h"
 #include "support/FakeDisplay.h"
 #include "support/FakeMediaVolume.h"
@@ -28,6 +29,7 @@ class LoginTest : public testing::Test {
 protected:
     LoginTest() {
         ResetGlobalsForTesting();
+        ResetProgramEndForTesting();
         PathPrg = tmp.programDir();
         loginLinks() = LoginLinks{};
         freshOptions();
@@ -37,6 +39,7 @@ protected:
     }
     ~LoginTest() override {
         delete login.data();
+        ResetProgramEndForTesting();
         loginLinks() = LoginLinks{};
         Opzioni = TOpzioni();
         ResetGlobalsForTesting();

@@ -6,6 +6,7 @@
 #include "quiz/FormMenu.h"
 #include "quiz/FormSimVr.h"
 #include "settings/Opzioni.h"
+#include "shell/ProgramEnd.h"
 #include "support/DemoTreeFixture.h"
 #include "support/TestEnvironment.h"
 #include "widgets/DialogScript.h"
@@ -25,6 +26,7 @@ class MenuTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetGlobalsForTesting();
+        ResetProgramEndForTesting();
         Opzioni = TOpzioni();
         Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QStringLiteral("Disabilitata"));
         demoTree = std::make_unique<DemoTreeFixture>(folder);
@@ -47,6 +49,7 @@ protected:
         simVr.reset();
         Opzioni = TOpzioni();
         ResetGlobalsForTesting();
+        ResetProgramEndForTesting();
     }
 
     QuizSession& session() { return simVr->Session(); }
