@@ -32,8 +32,8 @@ QList<TKeyAction> firstTable(int key, const TKeyState& state) {
         return state.statisticsVisible ? QList<TKeyAction>{{C::Statistics}} : QList<TKeyAction>{};
     case Qt::Key_L:
         return {{C::Book}};
-    case Qt::Key_J:
-        return {{C::SkipQuestion}};
+    case Qt::Key_J: // the key is a developer's; the swipe on the question skips for everyone
+        return state.statoDebug != 0 ? QList<TKeyAction>{{C::SkipQuestion}} : QList<TKeyAction>{};
     default:
         return {};
     }

@@ -110,7 +110,7 @@ public:
     TAnswerOutcome RispostaAllaDomandaCorrente(bool InputRisposta, bool Dubbia);
     // Leaves the correction for the next question.
     void ProssimaDomanda();
-    // Debug: passes over the question on screen.
+    // "Salta domanda": passes over the question waiting for its answer; nothing otherwise.
     void SaltaDomanda();
 
     int ProgressivoDomanda = 0;

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Shell.h"
 #include "quiz/FormSimVr.h"
+#include "quiz/HiddenOptionsOpener.h"
 #include "quiz/MenuOptionsPanel.h"
 #include "settings/Opzioni.h"
 #include "shell/FormBlend.h"
@@ -171,6 +172,7 @@ TFormMenu::TFormMenu() : TGlobalForm(FormMenu) {
     SpOpzioni = new MenuOptionsPanel(this, SpMenu);
     SpOpzioni->hide();
     connect(BtOpzioni, &QPushButton::clicked, SpOpzioni, &MenuOptionsPanel::BtOpzioniClick);
+    new HiddenOptionsOpener(BtOpzioni);
 
     BtGuida->hide();
     IconContentKey->hide();

@@ -10,6 +10,7 @@
 #include "shell/FormLogin.h"
 #include "shell/FrmDebug.h"
 #include "toolbox/TrkTools.h"
+#include "widgets/RightSwipe.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QCursor>
@@ -58,6 +59,8 @@ void TFormSimVr::collegaClic() {
                    NoFalso};
     for (QObject* clickable : m_clickable)
         clickable->installEventFilter(this);
+    // "Salta domanda". Installed last, so it sees a stroke before the click handling above.
+    new RightSwipe(MemoDom->viewport(), [this] { m_exercise.SaltaDomanda(); });
 }
 
 bool TFormSimVr::eventFilter(QObject* watched, QEvent* event) {

@@ -95,7 +95,9 @@ TEST(AnswerKeys, DebugKeysOnlyInTheDebugState) {
     TKeyState state;
     EXPECT_TRUE(keys.keyDown(Qt::Key_G, state).isEmpty());
     EXPECT_TRUE(keys.keyDown(Qt::Key_A, state).isEmpty());
+    EXPECT_TRUE(keys.keyUp(Qt::Key_J, state).isEmpty()) << "the swipe skips for everyone, the key only here";
     state.statoDebug = 1;
+    EXPECT_EQ(keys.keyUp(Qt::Key_J, state), QList<TKeyAction>({{C::SkipQuestion}}));
     EXPECT_EQ(keys.keyDown(Qt::Key_G, state), QList<TKeyAction>({{C::GiveRightAnswer}}));
     EXPECT_EQ(keys.keyDown(Qt::Key_A, state), QList<TKeyAction>({{C::ToggleAutoAnswer}}));
     state.bloccoCommento = true;

@@ -194,6 +194,38 @@ TEST_F(PracticeTest, ReviewedExamSheetRecordsNothing) {
     EXPECT_FALSE(exercise.Esercitazione(0));
 }
 
+// "Salta domanda" passes over a question waiting for its answer, outside the debug state too,
+// and does nothing while a correction is on screen.
+TEST_F(PracticeTest, SkippingPassesOverTheWaitingQuestionOnly) {
+    ScopedOption order(Opzioni.Param_EBase, "POrdineArgomento", "Sequenziale");
+    ASSERT_EQ(StatoDebug, 0);
+    ASSERT_TRUE(start(tsNormale, toArgSequenziale));
+    const int first = exercise.IdDomandaAllievo;
+    exercise.SaltaDomanda();
+    const int second = exercise.IdDomandaAllievo;
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(stored(first, "dtNormali").isNull()) << "a skipped question is not answered";
+    EXPECT_EQ(exercise.ProgressivoDomanda, 1) << "the skipped question is not counted";
+
+    ASSERT_EQ(answer(false), TAnswerOutcome::Correction);
+    exercise.SaltaDomanda();
+    EXPECT_TRUE(exercise.BloccoCommento);
+    EXPECT_EQ(exercise.IdDomandaAllievo, second);
+}
+
+// Each answer is on disk once it is given: a program that dies later loses none of them.
+TEST_F(PracticeTest, EveryAnswerReachesTheArchiveFileAtOnce) {
+    ASSERT_TRUE(start(tsNormale, toArgSequenziale));
+    for (int i = 0; i < 3; ++i) {
+        const int id = exercise.IdDomandaAllievo;
+        ASSERT_EQ(answer(true), TAnswerOutcome::NextQuestion);
+        ClientDataSet onDisk;
+        ASSERT_TRUE(onDisk.LoadFromFile(archive().FileName()));
+        ASSERT_TRUE(onDisk.Locate("IdMaster", id));
+        EXPECT_FALSE(onDisk.FieldByName("dtNormali").IsNull()) << "answer " << i + 1;
+    }
+}
+
 TEST(ExerciseWithoutArchive, ReportsClosedDataSets) {
     ResetGlobalsForTesting();
     DialogScript boxes;
