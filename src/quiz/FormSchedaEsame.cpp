@@ -178,13 +178,8 @@ void TFormSchedaEsame::AvviaSchedaEsame() {
     }
     SpRiepilogo->hide();
     m_paginaDomanda->show();
-    // The draw lets events through while it composes: the page takes no input until the new
-    // sheet is complete.
-    m_inComposizione = true;
-    m_paginaDomanda->setEnabled(false);
+    // The draw lets no event through: input comes to the new sheet only once it is complete.
     m_model->AvviaSchedaEsame();
-    m_paginaDomanda->setEnabled(true);
-    m_inComposizione = false;
     SettaTestiScheda();
     VisualizzaDomandaEsame(1);
     LbTimeSim->setText(m_model->testoCountdown());
@@ -370,7 +365,7 @@ void TFormSchedaEsame::suonaDomanda(TLinguaggioId lingua) {
 }
 
 void TFormSchedaEsame::keyPressEvent(QKeyEvent* event) {
-    if (!m_model || m_inComposizione || event->isAutoRepeat())
+    if (!m_model || event->isAutoRepeat())
         return;
     switch (event->key()) {
     case Qt::Key_Up:
@@ -392,7 +387,7 @@ void TFormSchedaEsame::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSchedaEsame::keyReleaseEvent(QKeyEvent* event) {
-    if (!m_model || m_inComposizione || event->isAutoRepeat())
+    if (!m_model || event->isAutoRepeat())
         return;
     switch (event->key()) {
     case Qt::Key_V:

@@ -108,7 +108,6 @@ private:
     QTimer* m_autoReply = nullptr;
     int m_passiAutomatici = 0;
     double m_passoFade = 0;
-    bool m_inComposizione = false;
     QWidget* m_paginaDomanda = nullptr;
     QWidget* m_righe = nullptr;
     QVBoxLayout* m_righeLayout = nullptr;

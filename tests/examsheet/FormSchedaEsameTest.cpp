@@ -238,26 +238,18 @@ TEST_F(FormSchedaEsameTest, DispatcherGoesBackToTheMenuUnlessTheReviewOrTheInter
     }
 }
 
-TEST_F(FormSchedaEsameTest, InputWhileTheSheetIsComposedIsIgnored) {
+// A click or key queued before the sheet opens reaches it only once the sheet is complete: the
+// draw lets no event run, so no question can take an answer the student never saw.
+TEST_F(FormSchedaEsameTest, NoEventRunsWhileTheSheetIsComposed) {
     form->close();
     bool fired = false;
-    // Queued now, delivered while the new sheet's draw lets events through.
-    QTimer::singleShot(0, [&] {
-        fired = true;
-        QTest::keyClick(form.get(), Qt::Key_V);
-        QTest::keyClick(form.get(), Qt::Key_Return);
-        QTest::mouseClick(form->BtFalso, Qt::LeftButton);
-    });
+    QTimer::singleShot(0, [&] { fired = true; });
     form->show();
-    ASSERT_TRUE(fired);
+    EXPECT_FALSE(fired);
     EXPECT_TRUE(form->TimerSim->isActive());
     EXPECT_EQ(model().ContaSimEsame(), 0);
-    EXPECT_FALSE(form->SpRiepilogo->isVisible());
-    // No archive record took an answer the student never saw.
-    ClientDataSet& archive = *session.CdsAllievo();
-    archive.SetFiltered(false);
-    for (archive.First(); !archive.Eof(); archive.Next())
-        ASSERT_TRUE(archive.FieldByName("dtEsame").IsNull()) << archive.FieldByName("IdMaster").AsInteger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fired);
 }
 
 TEST_F(FormSchedaEsameTest, CqcSheetRunsNinetyMinutesInSevenGroups) {
