@@ -8,6 +8,7 @@
 #include "quiz/FormSimVr.h"
 #include "shell/PowerOffListener.h"
 #include "shell/PowerOffOrder.h"
+#include "shell/PowerOffSecret.h"
 #include "shell/ProgramEnd.h"
 #include "students/QuizFiles.h"
 #include "support/DemoTreeFixture.h"
@@ -38,7 +39,7 @@ std::string nameOf(const testing::TestParamInfo<WayOut>& info) {
     return "?";
 }
 
-// A school station with its login window started and listening on a free loopback port, the quiz
+// A school station with its login window started, listening on a free loopback port, the quiz
 // form on the small demo tree, and student 1 logged in who has answered three questions: in
 // memory only, as between two saves.
 class ProgramEndFixture : public LoginTest {
@@ -50,16 +51,13 @@ protected:
             probe.bind(QHostAddress::LocalHost, 0);
             port = probe.localPort();
         }
-        saveSettings([] {
-            Opzioni.CodiceAutoscuola = QStringLiteral("AS1234");
-            Opzioni.CodiceInsegnante = QStringLiteral("PROF");
-        });
+        saveSettings();
         login = new TFormLogin;
         login->IdUDPServer->setEndpoint(QStringLiteral("127.0.0.1"), port);
         login->powerOffTimings = {20, 100, 10};
         login->show();
         login->activateWindow();
-        ASSERT_TRUE(waitFor([&] { return login->isStarted() && login->IdUDPServer->isActive(); }, 5000));
+        ASSERT_TRUE(waitFor([&] { return login->isStarted(); }, 5000));
         programEndSteps().leave = [this](int code) { leftWith << code; };
 
         demoTree = std::make_unique<DemoTreeFixture>(demoFolder);
@@ -134,11 +132,16 @@ class ProgramEndTest : public ProgramEndFixture, public testing::WithParamInterf
 TEST_P(ProgramEndTest, SavesTheStudentsAnswersThenLogsTheStop) {
     switch (GetParam()) {
     case WayOut::PowerOffOrder: {
-        login->activateWindow(); // the order is heard while the login window is the active one
+        // The school's secret is read when the login window becomes active.
+        const QByteArray secret = poweroff::ensureSecret(PathStu);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        waitFor([&] { return !login->isActiveWindow(); }, 2000);
+        login->activateWindow();
         ASSERT_TRUE(waitFor([&] { return login->IdUDPServer->isActive(); }, 3000));
         QUdpSocket sender;
-        sender.writeDatagram(poweroff::encodeOrder(QStringLiteral("AS1234"), QStringLiteral("PROF"), time.clock.now()),
-                             QHostAddress::LocalHost, port);
+        sender.writeDatagram(poweroff::encodeOrder(secret, time.clock.now()), QHostAddress::LocalHost, port);
         ASSERT_TRUE(waitFor([&] { return !power.fake.requests.isEmpty(); }, 3000));
         EXPECT_EQ(power.fake.requests, QStringList({"poweroff"}));
         break;
