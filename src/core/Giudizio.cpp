@@ -1,18 +1,10 @@
 #include "core/Giudizio.h"
 
+#include "core/AsciiCase.h"
 #include "core/Globals.h"
 #include "core/TextTable.h"
 
 namespace {
-
-// Only a..z become capitals, so the accented letters of the translations stay as they are.
-QString maiuscoleAscii(QString text) {
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = c.toUpper();
-    }
-    return text;
-}
 
 Txt rigaGiudizio(double ratio) {
     if (ratio < 0.025)
@@ -29,5 +21,5 @@ Txt rigaGiudizio(double ratio) {
 } // namespace
 
 QString GetGiudizio(double ratio, bool tradotto) {
-    return maiuscoleAscii(tableText(rigaGiudizio(ratio), tradotto ? IdLingua : 0));
+    return MaiuscoleAscii(tableText(rigaGiudizio(ratio), tradotto ? IdLingua : 0));
 }

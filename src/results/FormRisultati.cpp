@@ -2,7 +2,8 @@
 
 #include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
-#include "results/RisultatiSintesi.h"
+#include "results/ResultSamples.h"
+#include "results/ResultsRecount.h"
 #include "widgets/ModalShow.h"
 
 #include <QGridLayout>
@@ -18,6 +19,19 @@
 TFormRisultati* FormRisultati = nullptr;
 
 namespace {
+
+QString DescrizioneEntryContext(int entryContext) {
+    switch (entryContext) {
+    case 0:
+        return QStringLiteral("esercitazione su domande dubbie o per errori");
+    case 1:
+        return QStringLiteral("esercitazione su domande normali");
+    case 2:
+        return QStringLiteral("esercitazione su domande difficili");
+    default:
+        return QStringLiteral("menu generale o scheda d'esame");
+    }
+}
 
 QLabel* cella(QWidget* parent, const QString& text, Qt::Alignment alignment, bool bold = false) {
     auto* label = new QLabel(text, parent);
@@ -88,27 +102,42 @@ void TFormRisultati::carica() {
         delete item->widget();
         delete item;
     }
-    const TSintesiRisultati sintesi = SintesiRisultati(DataSetRisultati);
-    if (!sintesi.contato) {
+    // Everything ever answered: an invalid threshold comes before every answer.
+    const TRichiestaRicalcolo richiesta{rmStatistica, trSchedeEsame, QDateTime(), ModoQuiz, GetNumDomXScheda(ModoQuiz)};
+    const TEsitoRicalcolo esito =
+        RicalcolaRisultati(DataSetRisultati, StoricoRisultati, richiesta, CampioniRisultati());
+    if (!esito.contato) {
         GrConteggi->addWidget(cella(this, QStringLiteral("Archivio dell'allievo non disponibile."), Qt::AlignLeft), 0,
                               0);
         LbSchede->clear();
         return;
     }
+    const TConteggioDomande& c = esito.conteggi.c;
+    struct Riga {
+        QString tipo;
+        int disponibili, svolte, errate; // for doubtful and error review: errate are those still open
+    };
+    const Riga righe[] = {
+        {QStringLiteral("Domande normali"), c.TotNormali, c.SvolteNormali, c.ErrateNormali},
+        {QStringLiteral("Domande d'esame"), c.TotEsame, c.SvolteEsame, c.ErrateEsame},
+        {QStringLiteral("Domande difficili"), c.TotDifficili, c.SvolteDifficili, c.ErrateDifficili},
+        {QStringLiteral("Domande dubbie"), c.TotDubbie, c.SvolteDubbie, c.ErrateDubbie},
+        {QStringLiteral("Domande per errori"), c.TotErrori, c.SvolteErrori, c.ErrateErrori},
+    };
     const Qt::Alignment right = Qt::AlignRight;
     GrConteggi->addWidget(cella(this, QString(), Qt::AlignLeft), 0, 0);
     GrConteggi->addWidget(cella(this, QStringLiteral("Disponibili"), right, true), 0, 1);
     GrConteggi->addWidget(cella(this, QStringLiteral("Svolte"), right, true), 0, 2);
     GrConteggi->addWidget(cella(this, QStringLiteral("Errate"), right, true), 0, 3);
     int row = 1;
-    for (const TRigaRisultati& riga : sintesi.righe) {
+    for (const Riga& riga : righe) {
         GrConteggi->addWidget(cella(this, riga.tipo, Qt::AlignLeft, true), row, 0);
         GrConteggi->addWidget(cella(this, QString::number(riga.disponibili), right), row, 1);
         GrConteggi->addWidget(cella(this, QString::number(riga.svolte), right), row, 2);
         GrConteggi->addWidget(cella(this, QString::number(riga.errate), right), row, 3);
         ++row;
     }
-    QString schede = QStringLiteral("Schede d'esame svolte: ") + sintesi.numSchede;
+    QString schede = QStringLiteral("Schede d'esame svolte: ") + c.NumSchede;
     if (StoricoRisultati && StoricoRisultati->Active())
         schede += QStringLiteral(" (nello storico: %1)").arg(StoricoRisultati->RecordCount());
     LbSchede->setText(schede);

@@ -8,6 +8,7 @@
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
 #include "students/InfoCustomRecord.h"
+#include "students/MediaErroriSchede.h"
 #include "students/QuizFiles.h"
 #include "toolbox/ToolsText.h"
 
@@ -165,7 +166,11 @@ bool TrkAllievi::LeggiMediaErrori(const QString& CodiceAllievo, int RowIndex, co
     }
     if (storico.IsEmpty())
         return nonValutabile();
-    if (!storico.FindField(QStringLiteral("ErrScheda")) || !storico.SetIndexFieldNames(QStringLiteral("DatScheda"))) {
+    const int totale = storico.RecordCount();
+    // The results window averages the same sheets the same way: both show the same figure.
+    TErroriUltimeSchede errori;
+    if (!storico.FindField(QStringLiteral("ErrScheda")) ||
+        !ErroriUltimeSchede(storico, onlyLast15 ? schedePerMedia() : totale, errori)) {
         segnalaErrore(QStringLiteral("LeggiMediaErrori"),
                       QStringLiteral("Errore di lettura database storico schede - NomeFileDbStorico: ") + nomeStorico,
                       storico.ErrorString(),
@@ -174,16 +179,7 @@ bool TrkAllievi::LeggiMediaErrori(const QString& CodiceAllievo, int RowIndex, co
     }
 
     const int domande = GetNumDomXScheda(ModalitaDaCodice(CatPatente));
-    const int totale = storico.RecordCount();
-    const int prese = onlyLast15 ? qMin(schedePerMedia(), totale) : totale;
-    Field& errori = storico.FieldByName(QStringLiteral("ErrScheda"));
-    float somma = 0; // the results window sums in single precision too: both show the same average
-    storico.Last();
-    for (int i = 0; i < prese; ++i) {
-        somma += static_cast<float>(errori.AsInteger()) / static_cast<float>(domande);
-        storico.Prior();
-    }
-    const double ratio = static_cast<double>(somma) / prese;
+    const double ratio = errori.rapporto(domande);
     scrivi(QString::number(totale), QLocale().toString(domande * ratio, 'f', 1), GetGiudizio(ratio, false));
     return true;
 }

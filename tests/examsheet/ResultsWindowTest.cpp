@@ -1,7 +1,6 @@
 #include "ExamSheetFixture.h"
 
 #include "results/FormRisultati.h"
-#include "results/RisultatiSintesi.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -31,33 +30,6 @@ protected:
         return label ? label->text() : QString();
     }
 };
-
-TEST_F(ResultsWindowTest, CountsTheWholeArchiveAndLeavesItsViewAsItWas) {
-    ClientDataSet& archive = *session.CdsAllievo();
-    archive.SetFiltered(true); // the exam filter shows only part of the archive
-    archive.Last();
-    const int position = archive.RecNo();
-    const int visible = archive.RecordCount();
-
-    const TSintesiRisultati sintesi = SintesiRisultati(&archive);
-    ASSERT_TRUE(sintesi.contato);
-    ASSERT_EQ(sintesi.righe.size(), 5);
-    const TRigaRisultati& esame = sintesi.righe[1];
-    EXPECT_EQ(esame.tipo, "Domande d'esame");
-    EXPECT_EQ(esame.svolte, 30);
-    EXPECT_EQ(esame.errate, 2);
-    EXPECT_GE(esame.disponibili, 30);
-    EXPECT_EQ(sintesi.righe[4].svolte, 30) << "the exam answers also count for the error review";
-    EXPECT_EQ(sintesi.numSchede, "1");
-
-    EXPECT_TRUE(archive.Filtered());
-    EXPECT_EQ(archive.RecordCount(), visible);
-    EXPECT_EQ(archive.RecNo(), position);
-
-    EXPECT_FALSE(SintesiRisultati(nullptr).contato);
-    archive.Close();
-    EXPECT_FALSE(SintesiRisultati(&archive).contato);
-}
 
 TEST_F(ResultsWindowTest, WindowShowsStudentContextAndCountsThenFreesItself) {
     struct Case {

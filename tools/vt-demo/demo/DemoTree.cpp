@@ -9,6 +9,8 @@
 #include "demo/DemoPictures.h"
 #include "demo/DemoSpeech.h"
 #include "demo/DemoStatements.h"
+#include "demo/DemoStudentWork.h"
+#include "platform/Clock.h"
 #include "platform/PhotoMask.h"
 #include "students/QuizFiles.h"
 
@@ -146,8 +148,11 @@ bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QStr
                                 "o vuota");
         return false;
     }
+    // Student 0001 has practised for a while, so that the results have something to show; the small
+    // tree of the tests leaves every student to start afresh.
     return buildDemoData(root, options, error) &&
            writeStudentsList(root + QStringLiteral("Allievi/Allievi.rec"), error) &&
+           (options.small || writeStudentWork(root, 1, demoStudentWork(), platform::clock().now(), error)) &&
            writeSettings(root + QStringLiteral("Program/"), root, error);
 }
 

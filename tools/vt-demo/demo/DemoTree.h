@@ -8,7 +8,9 @@
 //   <root>/Signal/           road-sign figures "<n>.JPG"
 //   <root>/Book/             textbook packages
 //   <root>/Allievi/          students list "Allievi.rec"
-//   <root>/Schede/           the students' archives, made at their first login
+//   <root>/Schede/           the students' archives, made at their first login; student 0001's
+//                            archive and exam-sheet history come with some work done (not in the
+//                            small tree)
 //   <root>/Program/          settings "Vantorigo.xml" and "Signal.pim", beside the executable
 //   <root>/Video/Explain/    comment clips of the first car statements, when ffmpeg is installed
 //   <root>/Photo/            help photos "<n>.RKP" of the first statements of every master
