@@ -20,7 +20,6 @@ namespace {
 
 constexpr int SheetQuestions = 30; // an A/B sheet
 constexpr int MaxSheetErrors = 6;
-constexpr int SecondsPerDay = 86400;
 
 struct Answer {
     QDateTime when;
@@ -50,12 +49,18 @@ QList<int> distinctPositions(QRandomGenerator& rng, int count, int total) {
     return positions;
 }
 
+// A moment of the day `daysBack` days before `now`, between 9:00 and 19:00 (never after `now`).
+QDateTime schoolHours(QRandomGenerator& rng, const QDateTime& now, int daysBack) {
+    const QDateTime when(now.date().addDays(-daysBack), QTime(9, 0).addSecs(rng.bounded(10 * 3600)));
+    return qMin(when, now);
+}
+
 // A moment of the last `days` days, the older the answers the more of them wrong: the student improves.
 Answer practiceAnswer(QRandomGenerator& rng, const QDateTime& now, int days) {
-    const qint64 back = rng.bounded(qint64(qMax(days, 1)) * SecondsPerDay);
-    const double age = double(back) / (double(qMax(days, 1)) * SecondsPerDay); // 0 newest .. 1 oldest
+    const int back = rng.bounded(qMax(days, 1));
+    const double age = double(back) / qMax(days, 1); // 0 newest .. 1 oldest
     const double wrongShare = 0.04 + 0.16 * age;
-    return {now.addSecs(-back), rng.generateDouble() >= wrongShare};
+    return {schoolHours(rng, now, back), rng.generateDouble() >= wrongShare};
 }
 
 void keepNewest(std::optional<Answer>& slot, const Answer& answer) {
@@ -107,16 +112,23 @@ bool addStudentWork(ClientDataSet& archive, ClientDataSet& history, const Studen
         work[p].normal = practiceAnswer(rng, now, plan.answerDays);
     for (int p : distinctPositions(rng, plan.difficult, total))
         work[p].difficult = practiceAnswer(rng, now, plan.answerDays);
-    for (int p : distinctPositions(rng, plan.doubtful, total))
-        work[p].doubtful = practiceAnswer(rng, now, plan.answerDays);
+    // A doubtful question stays open until it is answered right again: most of them still are.
+    for (int p : distinctPositions(rng, plan.doubtful, total)) {
+        Answer doubt = practiceAnswer(rng, now, plan.answerDays);
+        doubt.right = rng.bounded(5) < 2;
+        work[p].doubtful = doubt;
+    }
     for (int p : distinctPositions(rng, plan.review, total))
         keepNewest(work[p].review, practiceAnswer(rng, now, plan.answerDays));
 
-    // The sheets, oldest first, evenly spread with a few hours either way, the newest at `now`.
+    // The sheets, oldest first, evenly spread over the days in school hours, the newest at `now`.
+    QDateTime previous;
     for (int s = 1; s <= plan.sheets; ++s) {
-        const double step = plan.sheets > 1 ? double(plan.sheetDays) * SecondsPerDay / (plan.sheets - 1) : 0;
-        const qint64 jitter = s < plan.sheets ? rng.bounded(4 * 3600) : 0;
-        const QDateTime when = now.addSecs(-qint64(step * (plan.sheets - s)) - jitter);
+        const double step = plan.sheets > 1 ? double(plan.sheetDays) / (plan.sheets - 1) : 0;
+        QDateTime when = s < plan.sheets ? schoolHours(rng, now, qRound(step * (plan.sheets - s))) : now;
+        if (previous.isValid() && when <= previous)
+            when = previous.addSecs(20 * 60); // two sheets of one day, one after the other
+        previous = when;
         // Fewer errors as the student goes on: up to 6 at first, seldom more than 3 at the end.
         const double progress = plan.sheets > 1 ? double(s - 1) / (plan.sheets - 1) : 1.0;
         const int errors = qMin(MaxSheetErrors, int(rng.bounded(MaxSheetErrors + 1) * (1.0 - 0.5 * progress)));
