@@ -3,6 +3,8 @@
 #include "dataset/CellValue.h"
 #include "dataset/ClientDataSetPrivate.h"
 
+#include <limits>
+
 namespace {
 
 struct KindName {
@@ -75,6 +77,16 @@ double Field::AsFloat() const {
 QDateTime Field::AsDateTime() const {
     return readField(*m_dataSet->d, m_index, QDateTime(),
                      [&](const RecordStore& s, int id) { return cellvalue::toDateTime(s, id, m_index); });
+}
+
+qint64 Field::AsWallClockMSecs() const {
+    return readField(*m_dataSet->d, m_index, qint64(0), [&](const RecordStore& s, int id) {
+        return s.kind(m_index) == FieldKind::DateTime && !s.isNull(id, m_index) ? s.integer(id, m_index) : qint64(0);
+    });
+}
+
+qint64 wallClockMSecs(const QDateTime& dateTime) {
+    return dateTime.isValid() ? cellvalue::msecsFromDateTime(dateTime) : std::numeric_limits<qint64>::min();
 }
 
 QVariant Field::Value() const {

@@ -27,6 +27,10 @@ struct FieldDef {
     bool operator==(const FieldDef&) const = default;
 };
 
+// The scale of Field::AsWallClockMSecs() for a date-time of the program; the smallest value for an
+// invalid one, which comes before every date.
+qint64 wallClockMSecs(const QDateTime& dateTime);
+
 // Handle on one field of a data set, read and written at the data set's current record (or at
 // the record being edited). It lives as long as the data set's field list: FieldByName() hands
 // out the same object every time, so callers may keep the reference while the data set is open.
@@ -52,7 +56,10 @@ public:
     bool AsBoolean() const; // text: True, T, Vero, V, Sì, Si, S, Yes, Y or 1 (any case)
     double AsFloat() const;
     QDateTime AsDateTime() const; // invalid when null or not a date-time
-    QVariant Value() const;       // typed value; a null QVariant when null
+    // A date-time as milliseconds of the wall clock, in the order of the dates and without the
+    // time-zone work of a QDateTime (for loops over many records); 0 when null or not a date-time.
+    qint64 AsWallClockMSecs() const;
+    QVariant Value() const; // typed value; a null QVariant when null
 
     bool SetAsInteger(int value);
     bool SetAsString(const QString& value);

@@ -22,11 +22,13 @@ struct Answer {
     bool wrong = false;
 };
 
-Answer answerOf(ClientDataSet& archive, const Kind& kind, const QDateTime& since) {
+// `since` on the wall-clock scale of the dates: a date-time per record would cost each a time-zone
+// lookup, and the count runs at every change of the results window.
+Answer answerOf(ClientDataSet& archive, const Kind& kind, qint64 since) {
     const Field& date = archive.FieldByName(QLatin1String(kind.dateField));
     const Field& result = archive.FieldByName(QLatin1String(kind.resultField));
     Answer answer;
-    answer.done = !date.IsNull() && date.AsDateTime() >= since;
+    answer.done = !date.IsNull() && date.AsWallClockMSecs() >= since;
     answer.wrong = answer.done && !result.IsNull() && !result.AsBoolean();
     return answer;
 }
@@ -61,6 +63,7 @@ bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateT
     const Kind errori = {"dtErrori", "rsErrori", QLatin1Char('R')};
 
     const bool onStick = OperateMode == omCustomKey;
+    const qint64 since = wallClockMSecs(DaData);
     const Field& indice = archive.FieldByName(QStringLiteral("Indice"));
     const Field& tagSk = archive.FieldByName(QStringLiteral("TagSk"));
     for (archive.First(); !archive.Eof(); archive.Next()) {
@@ -69,7 +72,7 @@ bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateT
         for (std::size_t k = 0; k < practice.size(); ++k) {
             if (onStick && tag != practice[k].stickLetter)
                 continue;
-            const Answer answer = answerOf(archive, practice[k], DaData);
+            const Answer answer = answerOf(archive, practice[k], since);
             for (int j = 0; j < topicCount; ++j) {
                 if (ArrArgomenti[j].Indice != recordTopic)
                     continue;
@@ -80,10 +83,10 @@ bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateT
             *svolte[k] += answer.done;
             *errate[k] += answer.wrong;
         }
-        const Answer doubtful = answerOf(archive, dubbie, DaData);
+        const Answer doubtful = answerOf(archive, dubbie, since);
         c.SvolteDubbie += doubtful.done;
         c.ErrateDubbie += doubtful.wrong;
-        const Answer review = answerOf(archive, errori, DaData);
+        const Answer review = answerOf(archive, errori, since);
         c.SvolteErrori += review.done;
         c.ErrateErrori += review.wrong;
         ++c.TotArchivio;

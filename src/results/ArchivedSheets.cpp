@@ -35,14 +35,17 @@ QString riempi(QString modello, const QStringList& valori) {
     return modello;
 }
 
-bool cifre(QStringView testo, int quante) {
+// The number written in exactly `quante` decimal digits, or -1.
+int cifre(QStringView testo, int quante) {
     if (testo.size() != quante)
-        return false;
+        return -1;
+    int numero = 0;
     for (QChar c : testo) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
+            return -1;
+        numero = numero * 10 + (c.unicode() - '0');
     }
-    return true;
+    return numero;
 }
 
 bool vf(QStringView testo) {
@@ -50,17 +53,29 @@ bool vf(QStringView testo) {
 }
 
 // "01_1234_V_V" (between the brackets): its position and what it says; false when it is not
-// exactly that form.
+// exactly that form. Read by hand: the 610 lists of a history are read at every opening.
 bool leggiVoce(QStringView voce, int& posizione, TDomandaScheda& domanda) {
-    const QList<QStringView> parti = voce.split(QLatin1Char('_'));
-    if (parti.size() != 4 || !cifre(parti[0], 2) || !cifre(parti[1], 4) || !(parti[2].isEmpty() || vf(parti[2])) ||
-        !vf(parti[3]))
+    const qsizetype primo = voce.indexOf(QLatin1Char('_'));
+    const qsizetype secondo = primo < 0 ? -1 : voce.indexOf(QLatin1Char('_'), primo + 1);
+    const qsizetype terzo = secondo < 0 ? -1 : voce.indexOf(QLatin1Char('_'), secondo + 1);
+    if (terzo < 0 || voce.indexOf(QLatin1Char('_'), terzo + 1) >= 0)
         return false;
-    posizione = parti[0].toInt();
+    const QStringView numero = voce.first(primo);
+    const QStringView id = voce.sliced(primo + 1, secondo - primo - 1);
+    const QStringView risposta = voce.sliced(secondo + 1, terzo - secondo - 1);
+    const QStringView esito = voce.sliced(terzo + 1);
+    const int letta = cifre(numero, 2);
+    const int idMaster = cifre(id, 4);
+    if (letta < 0 || idMaster < 0 || !(risposta.isEmpty() || vf(risposta)) || !vf(esito))
+        return false;
+    // Shared texts: a history's lists hold thousands of answers.
+    static const QString vero = QStringLiteral("V");
+    static const QString falso = QStringLiteral("F");
+    posizione = letta;
     domanda.letta = true;
-    domanda.IdMaster = parti[1].toInt();
-    domanda.Svolta = parti[2].toString();
-    domanda.ok = parti[3] == u"V";
+    domanda.IdMaster = idMaster;
+    domanda.Svolta = risposta.isEmpty() ? QString() : (risposta == u"V" ? vero : falso);
+    domanda.ok = esito == u"V";
     return true;
 }
 

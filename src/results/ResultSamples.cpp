@@ -3,7 +3,6 @@
 #include "dataset/ClientDataSet.h"
 #include "engine/Filtri.h"
 #include "engine/SessionReport.h"
-#include "platform/DateSerial.h"
 
 namespace {
 
@@ -69,14 +68,14 @@ bool estraiCampioni(ClientDataSet* archivio, int larghezza, const QDateTime& sog
         return true; // groups of no answers hold nothing to plot
     const Field& data = archivio->FieldByName(QLatin1String(tipo.campoData));
     const Field& risultato = archivio->FieldByName(QLatin1String(tipo.campoRisultato));
-    // Comparing serials spares a time-zone conversion per record.
-    const double sogliaSerial = soglia.isValid() ? platform::toSerial(soglia) : -1e9;
+    // The wall-clock scale spares a time-zone lookup per record.
+    const qint64 sogliaMs = wallClockMSecs(soglia);
     int memorizzati = 0;
     int nelGruppo = 0;
     int errateNelGruppo = 0;
     for (; !archivio->Eof(); archivio->Next()) {
         // Answers never given have no date and sort first, below any threshold.
-        if (data.IsNull() || data.AsFloat() < sogliaSerial)
+        if (data.IsNull() || data.AsWallClockMSecs() < sogliaMs)
             continue;
         ++nelGruppo;
         if (!risultato.IsNull() && !risultato.AsBoolean())
