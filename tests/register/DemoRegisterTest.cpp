@@ -31,7 +31,7 @@ TEST_F(RegisterTest, DemoSchoolShowsItsStudentsWithTheirSheets) {
     situa.LoadSituazione(AllieviGrid::ColCodice);
     EXPECT_EQ(situa.Caption, "Elenco allievi: 8 allievi in totale");
     EXPECT_FALSE(situa.ColoriErrore);
-    EXPECT_EQ(column(AllieviGrid::ColSchede), QStringList({"20", "12", "6", "3", "-", "8", "-", "-"}));
+    EXPECT_EQ(column(AllieviGrid::ColSchede), QStringList({"20", "12", "6", "3", "-", "8", "4", "5"}));
     EXPECT_EQ(column(AllieviGrid::ColLinguaTesti), QStringList({"0", "1", "0", "2", "0", "0", "0", "0"}));
     EXPECT_EQ(column(AllieviGrid::ColMedia).at(4), "-");
     EXPECT_NE(column(AllieviGrid::ColMedia).at(0), "-");

@@ -27,7 +27,8 @@ constexpr StudentPlan kPlans[] = {
     {1, "AB", 20, 5, liItaliano, liItaliano}, {2, "AB", 12, 3, liFrancese, liFrancese},
     {3, "AM", 6, 4, liItaliano, liItaliano},  {4, "C", 3, 6, liTedesco, liItaliano},
     {5, "QM", 0, 0, liItaliano, LiNoAudio}, // never took a sheet: "-" in the register
-    {6, "KB", 8, 2, liItaliano, LiNoAudio},
+    {6, "KB", 8, 2, liItaliano, LiNoAudio},   {7, "CG", 4, 3, liItaliano, LiNoAudio},
+    {8, "RB", 5, 4, liItaliano, liItaliano},
 };
 
 const QDateTime kOggi(QDate(2026, 11, 30), QTime(10, 0));
