@@ -97,7 +97,7 @@ TEST(DemoTree, InstallationIsCompleteAndNeverOverwritten) {
         EXPECT_TRUE(QFile::exists(root + QLatin1String(file))) << file;
     EXPECT_TRUE(QDir(root + QStringLiteral("Schede")).exists());
     // Every student of the list has his archives from the start, so "Check files" passes.
-    for (int code = 1; code <= 6; ++code)
+    for (int code = 1; code <= 8; ++code)
         for (const char* kind : {"NQA", "STS"})
             EXPECT_TRUE(QFile::exists(
                 root + QStringLiteral("Schede/%1%2.RKD").arg(QLatin1String(kind)).arg(code, 4, 10, QLatin1Char('0'))))
