@@ -25,7 +25,7 @@ QList<StatementGroup> ReadStatementGroups(ClientDataSet& view) {
             groups.append(StatementGroup{blocco, {}});
         }
         groups[*found].statements.append(
-            GroupStatement{idMaster, nRecField.AsInteger(), !examField.AsString().trimmed().isEmpty()});
+            GroupStatement{idMaster, nRecField.AsInteger(), !examField.IsNull()});
     }
     return groups;
 }
