@@ -98,6 +98,7 @@ TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr), m_random(semeDiProgramma()) {
 }
 
 TFormSimVr::~TFormSimVr() {
+    delete m_chiudiClipAllaChiusura;
     programEndSteps().saveStudent = nullptr;
 }
 

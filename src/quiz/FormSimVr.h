@@ -192,6 +192,9 @@ private:
     // The photo panel's caption while a clip shows its title there.
     QString TmpSpImgHlpCaption;
     bool m_titoloClip = false;
+    // Closes the clip when the form hides; removed first on destruction, since the hide that
+    // destruction itself causes must not reach a form that is already half gone.
+    QObject* m_chiudiClipAllaChiusura = nullptr;
     // --- end media buttons ---
     void avviaEsame();
     // Lends the exam services and hooks to every exam window not yet linked.

@@ -66,7 +66,7 @@ private:
 
 void TFormSimVr::collegaPulsantiMedia() {
     // A clip goes with the quiz form, whichever way the form leaves the screen.
-    new OnHide(this, [this] { ChiudiVideoAiuto(); });
+    m_chiudiClipAllaChiusura = new OnHide(this, [this] { ChiudiVideoAiuto(); });
     connect(BtVideo, &QPushButton::clicked, this, &TFormSimVr::BtVideoClick);
     connect(BtLibro, &QPushButton::clicked, this, &TFormSimVr::BtLibroClick);
     connect(BtCorrErrLib, &QPushButton::clicked, this, &TFormSimVr::BtLibroClick);

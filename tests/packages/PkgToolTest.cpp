@@ -84,6 +84,22 @@ TEST_F(PkgToolTest, VariablePackagesFromAndToText) {
     EXPECT_FALSE(QFile::exists(path("Rotto.pva")));
 }
 
+// A path written back in front of " = " must read back as itself: one that could not is refused.
+TEST_F(PkgToolTest, PathsThatCannotBeWrittenBackAreRefused) {
+    const QByteArray refused[] = {"dir Opzioni/Gamma = 1.25\n", "dir A = 1\nstring A = 1/B = 2\n", "string A\tB = x\n",
+                                  "dir Scuola\x01\n"};
+    for (const QByteArray& text : refused) {
+        write(QStringLiteral("vrw.txt"), text);
+        EXPECT_EQ(run({"build", path("Vrw.pva"), path("vrw.txt")}), 1) << text.toStdString();
+        EXPECT_TRUE(errors.contains(QStringLiteral("percorso non valido"))) << errors.toStdString();
+        EXPECT_FALSE(QFile::exists(path("Vrw.pva")));
+    }
+    write(QStringLiteral("vrw.txt"), "dir A=B/ C\nstring A=B/ C/D = E = F\n");
+    ASSERT_EQ(run({"build", path("Vrw.pva"), path("vrw.txt")}), 0) << errors.toStdString();
+    ASSERT_EQ(run({"extract", path("Vrw.pva"), path("indietro.txt")}), 0) << errors.toStdString();
+    EXPECT_EQ(read(QStringLiteral("indietro.txt")), "dir A=B\ndir A=B/ C\nstring A=B/ C/D = E = F\n");
+}
+
 TEST_F(PkgToolTest, BadFilesAndWrongUseFail) {
     write(QStringLiteral("Nuovo.pim"), pkgbytes::concat({pkgbytes::header("JfPkgImages", 8), pkgbytes::emptyString()}));
     EXPECT_EQ(run({"list", path("Nuovo.pim")}), 1);

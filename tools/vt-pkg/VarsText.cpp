@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 // A text of variables written by hand; a package holds a few hundred at most.
@@ -61,19 +63,32 @@ void appendLines(const TJfPkgVarsItem* first, QStringList& lines) {
     }
 }
 
+// A path is written back in front of " = ": one holding " = " itself, or a control character,
+// would read back as another path.
+bool writablePath(const QString& path, QString& error) {
+    const bool control =
+        std::any_of(path.begin(), path.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (!control && !path.contains(QLatin1String(" = ")))
+        return true;
+    error = QStringLiteral("percorso non valido (contiene \" = \" o caratteri di controllo)");
+    return false;
+}
+
 // One line into the package; false with the reason in `error`.
 bool applyLine(TJfPkgVars& package, const QString& line, QString& error) {
     const qsizetype space = line.indexOf(QLatin1Char(' '));
     const QString type = line.left(space);
     const QString rest = space < 0 ? QString() : line.mid(space + 1);
     if (type == QLatin1String("dir"))
-        return package.Add(rest.trimmed(), vitDirectory, &error) != nullptr;
+        return writablePath(rest.trimmed(), error) && package.Add(rest.trimmed(), vitDirectory, &error) != nullptr;
     const qsizetype equals = rest.indexOf(QLatin1String(" = "));
     if (equals < 0) {
         error = QStringLiteral("manca \" = \"");
         return false;
     }
     const QString path = rest.left(equals).trimmed();
+    if (!writablePath(path, error))
+        return false;
     const QString value = rest.mid(equals + 3);
     bool ok = false;
     if (type == QLatin1String("bool")) {
