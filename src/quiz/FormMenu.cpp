@@ -440,7 +440,11 @@ void TFormMenu::FormActivate() {
 }
 
 void TFormMenu::closeEvent(QCloseEvent* event) {
-    fadeWindow(this, 255, 0, 15, 2);
+    // The fade-out delays whatever opens next (an exam sheet waits for it): only when chosen.
+    if (option(Opzioni.Param_EDisplay, "PImgsFormsFade") == QLatin1String("Abilitata")) {
+        const bool minimal = option(Opzioni.Param_EDisplay, "PGraphPerform") == QLatin1String("Minime");
+        fadeWindow(this, 255, 0, minimal ? 50 : 15, minimal ? 0 : 2);
+    }
     if (FormLogin && FormLogin->isVisible() && FormLogin->TimerActivate)
         FormLogin->TimerActivate->start();
     WriteLog({}, 5, QStringLiteral("TFormMenu.FormClose() > Close form del Menu principale"));

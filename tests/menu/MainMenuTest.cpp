@@ -5,6 +5,7 @@
 #include "widgets/BadgeButton.h"
 #include "widgets/ExpanderPanel.h"
 #include "widgets/SmoothPanel.h"
+#include "widgets/WindowFade.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,21 @@ TEST_F(MainMenuTest, KeysChooseNormalMixedAndBadgesShowTheCounts) {
     EXPECT_EQ(menu->baseButtons[0]->badge(), QString::number(left));
     EXPECT_EQ(menu->SpMenu->caption(), QStringLiteral("Menu generale - Rossi Anna"));
     EXPECT_EQ(menu->LbListato->text(), QStringLiteral("Listato: ") + DescrizioneModalita(mqAuto));
+}
+
+// A fade delays what the student waits for: with the option off the menu runs no step of one.
+TEST_F(MainMenuTest, TheMenuFadesOnlyWhenFadesAreChosen) {
+    int steps = 0;
+    setFadeStepObserver([&](QWidget* window) { steps += window == menu.get(); });
+    for (const char* setting : {"Disabilitata", "Abilitata"}) {
+        steps = 0;
+        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QLatin1String(setting));
+        TTipoSequenza kind = tsNulla;
+        TTipoOrdineSq order = toNulla;
+        EXPECT_EQ(chooseWithKeys({Qt::Key_1, Qt::Key_6, Qt::Key_Return}, kind, order), msNormali);
+        EXPECT_EQ(steps > 0, QLatin1String(setting) == QLatin1String("Abilitata")) << setting << " " << steps;
+    }
+    setFadeStepObserver(nullptr);
 }
 
 TEST_F(MainMenuTest, ExamButtonWaitsForTheRequiredNormalQuestions) {
