@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/LogText.h"
 #include "core/ScreenLayout.h"
 #include "core/TextTable.h"
 #include "packages/JfPkgImages.h"
@@ -9,7 +10,6 @@
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/PathMap.h"
-#include "platform/SaveFile.h"
 #include "settings/CommandLine.h"
 #include "settings/LoginAccess.h"
 #include "settings/Opzioni.h"
@@ -18,10 +18,7 @@
 #include "shell/FrmDebug.h"
 #include "shell/LoginLinks.h"
 #include "shell/PowerOffListener.h"
-#include "shell/PowerOffQuestion.h"
 #include "shell/ProgramEnd.h"
-#include "toolbox/DesktopRestore.h"
-#include "toolbox/GammaSetting.h"
 #include "toolbox/TrkTools.h"
 #include "widgets/BgrColor.h"
 #include "widgets/PanelReflection.h"
@@ -52,15 +49,7 @@ namespace {
 
 constexpr quint32 kHighlightGreen = 0x008000;
 constexpr int kIdlePulseMarginMs = 100;
-constexpr int kRimanda = 3;
 constexpr int kDebugKeyIndex = 28;
-// The indicator stands still at this step while a picture is shown.
-constexpr int kStoppedStepMs = 10000;
-constexpr int kSpinStepMs = 60;
-
-QString trueFalse(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
 
 bool ctrlAndAltHeld() {
     return rkTools.CtrlKeyPressed(VK_CONTROL) && rkTools.CtrlKeyPressed(VK_MENU);
@@ -409,96 +398,6 @@ void TFormLogin::applyLetterCase(QLineEdit* edit) {
     edit->setCursorPosition(cursor);
 }
 
-// --- Status line ---------------------------------------------------------------------------------
-
-void TFormLogin::WiewOperation(const QString& Msg, int TDelay, int ImgIdx) {
-    LabelOperation->setText(QStringLiteral("<P align=\"center\">") + Msg + QStringLiteral("</P>"));
-    if (TDelay < 0) {
-        CircularProgress->setStep(kStoppedStepMs);
-        CircularProgress->stop();
-        CircularProgress->hide();
-        const QPixmap picture = operationImage(ImgIdx);
-        IconOperation->setPixmap(picture);
-        IconOperation->setVisible(!picture.isNull());
-    } else {
-        IconOperation->hide();
-        CircularProgress->setStep(kSpinStepMs);
-        CircularProgress->setVisible(!Msg.isEmpty());
-        if (Msg.isEmpty())
-            CircularProgress->stop();
-        else
-            CircularProgress->start();
-    }
-    // Painted at once: a long operation may follow before the event loop runs again.
-    LabelOperation->repaint();
-    if (TDelay != 0) {
-        TrkToolsText::Delay(std::abs(TDelay));
-        IconOperation->hide();
-        CircularProgress->stop();
-        CircularProgress->hide();
-        LabelOperation->clear();
-    }
-}
-
-// --- Desktop -------------------------------------------------------------------------------------
-
-void TFormLogin::GammaCorrection(QObject* Sender) {
-    const GammaDecision decision = DecideGamma(displayOption("PGammaCorrection"), Sender != nullptr);
-    switch (decision.action) {
-    case GammaDecision::Action::Nothing:
-        return;
-    case GammaDecision::Action::Disable:
-        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PGammaCorrection"), QStringLiteral("Disabilitata"));
-        return;
-    case GammaDecision::Action::Apply:
-        // The ramp found before the first change is the desktop's own; later readings would only
-        // give back our own ramp. So it is asked for once, and a display whose ramp cannot be read
-        // or makes no sense is left alone.
-        if (!m_gammaAsked) {
-            m_gammaAsked = true;
-            m_gammaKept = rkTools.GammaBoost(gmGetDefault, 0);
-        }
-        if (m_gammaKept)
-            m_gammaApplied = rkTools.GammaBoost(gmSetValue, decision.value) || m_gammaApplied;
-        return;
-    }
-}
-
-void TFormLogin::FormClose() {
-    if (displayOption("PGammaCorrection") == QLatin1String("Disabilitata") || !m_gammaApplied)
-        return;
-    if (!rkTools.GammaBoost(gmSetDefault, 0))
-        rkTools.GammaBoost(gmSetValue, 128);
-}
-
-bool TFormLogin::RipristinaWinMods() {
-    const bool allDone = RestoreDesktop(OldColor);
-    WriteLog({}, 5,
-             QStringLiteral("TFormLogin.RipristinaWinMods > Ripristino colori, risoluzione, taskbar, StartButton e "
-                            "cancella i log = ") +
-                 trueFalse(allDone));
-    return allDone;
-}
-
-void TFormLogin::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || m_destroyed)
-        return;
-    const bool wasMinimized = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
-    if (isMinimized() && !wasMinimized)
-        ApplicationEventsMinimize();
-    else if (!isMinimized() && wasMinimized)
-        ApplicationEventsRestore();
-}
-
-void TFormLogin::ApplicationEventsMinimize() {
-    RipristinaWinMods();
-}
-
-void TFormLogin::ApplicationEventsRestore() {
-    vtScreenMode = GetSizeInterfaccia();
-}
-
 // --- Ending --------------------------------------------------------------------------------------
 
 void TFormLogin::closeEvent(QCloseEvent* event) {
@@ -538,96 +437,6 @@ void TFormLogin::AppException(const QString& message) {
 void TFormLogin::AppIdle() {
     Idle.AppIdle();
     m_idlePulse.setInterval(Idle.TimeWaitAppIdle + kIdlePulseMarginMs);
-}
-
-void TFormLogin::prepareServerSecret() {
-    QString error;
-    bool made = false;
-    if (poweroff::ensureSecret(PathStu, &error, &made).isEmpty())
-        WriteLog({}, 2, QStringLiteral("TFormLogin.FormShow() - Chiave di spegnimento non creata - Errore: ") + error);
-    else if (made)
-        WriteLog({}, 5,
-                 QStringLiteral("TFormLogin.FormShow() > Chiave di spegnimento creata - File: ") +
-                     poweroff::secretFile(PathStu));
-}
-
-void TFormLogin::removeStaleSaveCopies() {
-    // A save cut short by a crash may have left a full copy of personal data beside the file.
-    const QStringList patterns = {QStringLiteral("*.rec"), QStringLiteral("*.rkd"), QStringLiteral("*.xml"),
-                                  QStringLiteral("*.dat"), QStringLiteral("*.key"), QStringLiteral("*.xxx"),
-                                  QStringLiteral("*.vtb")};
-    QStringList folders = {PathPrg, PathStu, PathAll, PathBak};
-    folders.removeDuplicates();
-    for (const QString& folder : folders) {
-        if (folder.isEmpty())
-            continue;
-        for (const QString& name : platform::removeStaleTemporaries(folder, patterns))
-            WriteLog({}, 5,
-                     QStringLiteral("TFormLogin.FormShow() > Copia temporanea di un salvataggio interrotto eliminata "
-                                    "- File: ") +
-                         folder + name);
-    }
-}
-
-void TFormLogin::startPowerOffListener() {
-    // Read at every activation: a client hears the server as soon as the server has made the key.
-    QString error;
-    m_powerOffSecret = poweroff::readSecret(PathStu, &error);
-    if (m_powerOffSecret.isEmpty()) {
-        IdUDPServer->setActive(false);
-        if (!m_secretMissingLogged)
-            WriteLog({}, 2,
-                     QStringLiteral("TFormLogin.FormActivate() - Ascolto dell'ordine di spegnimento disattivato: "
-                                    "chiave di spegnimento assente - Errore: ") +
-                         error);
-        m_secretMissingLogged = true;
-        return;
-    }
-    m_secretMissingLogged = false;
-    IdUDPServer->setActive(true);
-}
-
-void TFormLogin::logRefusal(int level, const QString& reason, const QString& sender) {
-    const int count = m_refusals.note(sender, platform::clock().tickCount());
-    if (count > 0)
-        WriteLog({}, level,
-                 QStringLiteral("TFormLogin.IdUDPServerUDPRead() > %1 - Mittente: %2 - Rifiuti: %3")
-                     .arg(reason, sender)
-                     .arg(count));
-}
-
-void TFormLogin::IdUDPServerUDPRead(const QByteArray& datagram, const QString& sender) {
-    using poweroff::Verdict;
-    switch (m_orderGuard.check(datagram, m_powerOffSecret, platform::clock().now())) {
-    case Verdict::Accepted:
-        WriteLog({}, 5,
-                 QStringLiteral("TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento dal server - Mittente: ") +
-                     sender);
-        TimerPowerOff->start(powerOffTimings.orderDelayMs);
-        return;
-    case Verdict::BadMac:
-        logRefusal(3, QStringLiteral("Ordine di spegnimento rifiutato: firma non valida"), sender);
-        return;
-    case Verdict::Stale:
-        logRefusal(3, QStringLiteral("Ordine di spegnimento rifiutato: orario non valido"), sender);
-        return;
-    case Verdict::Repeated:
-        logRefusal(5, QStringLiteral("Ordine di spegnimento già ricevuto"), sender);
-        return;
-    case Verdict::NotAnOrder:
-        return;
-    }
-}
-
-void TFormLogin::TimerPowerOffTimer() {
-    activateWindow();
-    TimerPowerOff->stop();
-    TimeDialogResult = AskPowerOffQuestion(this, powerOffTimings.questionMs);
-    if (TimeDialogResult == kRimanda)
-        return;
-    terminate(QStringLiteral("spegnimento richiesto dal server"));
-    TrkToolsText::Delay(powerOffTimings.exitDelayMs);
-    rkTools.RkExitWindows(0);
 }
 
 // --- Login panel and menu ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "packages/JfPkgVars.h"
 #include "shell/LoginArtwork.h"
 #include "shell/PowerOffListener.h"
+#include "toolbox/TrkTools.h"
 #include "widgets/GradientButton.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/ProgressSpinner.h"
@@ -31,6 +32,9 @@ extern "C" const char vt_build_marker[];
 namespace {
 
 constexpr int kArtworkWidth = 1366;
+// The indicator stands still at this step while a picture is shown.
+constexpr int kStoppedStepMs = 10000;
+constexpr int kSpinStepMs = 60;
 constexpr int kLogoSize = 104;
 constexpr int kTitleTop = 78;
 constexpr int kLoginWidth = 660;
@@ -243,4 +247,35 @@ void TFormLogin::paintEvent(QPaintEvent* event) {
     painter.setClipRegion(event->region());
     painter.drawPixmap((width() - kArtworkWidth) / 2, 0, m_background);
     painter.drawPixmap(m_logoPlace, m_logo);
+}
+
+// --- Status line ---------------------------------------------------------------------------------
+
+void TFormLogin::WiewOperation(const QString& Msg, int TDelay, int ImgIdx) {
+    LabelOperation->setText(QStringLiteral("<P align=\"center\">") + Msg + QStringLiteral("</P>"));
+    if (TDelay < 0) {
+        CircularProgress->setStep(kStoppedStepMs);
+        CircularProgress->stop();
+        CircularProgress->hide();
+        const QPixmap picture = operationImage(ImgIdx);
+        IconOperation->setPixmap(picture);
+        IconOperation->setVisible(!picture.isNull());
+    } else {
+        IconOperation->hide();
+        CircularProgress->setStep(kSpinStepMs);
+        CircularProgress->setVisible(!Msg.isEmpty());
+        if (Msg.isEmpty())
+            CircularProgress->stop();
+        else
+            CircularProgress->start();
+    }
+    // Painted at once: a long operation may follow before the event loop runs again.
+    LabelOperation->repaint();
+    if (TDelay != 0) {
+        TrkToolsText::Delay(std::abs(TDelay));
+        IconOperation->hide();
+        CircularProgress->stop();
+        CircularProgress->hide();
+        LabelOperation->clear();
+    }
 }

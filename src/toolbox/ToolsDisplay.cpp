@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/LogText.h"
 #include "core/RichTextWords.h"
 #include "toolbox/ImageFilters.h"
 #include "toolbox/TrkTools.h"
@@ -23,10 +24,6 @@ namespace {
 // Answers of the resolution question.
 constexpr int kAnswerSempre = 2;
 constexpr int kAnswerMai = 5;
-
-QString trueFalse(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
 
 platform::GammaRamp rampFor(quint8 value) {
     platform::GammaRamp ramp;
@@ -113,7 +110,7 @@ platform::DisplayMode TrkToolsDisplay::GestisciDisplay(int ResW, int ResH, bool 
     WriteLog(QString(), 5,
              QStringLiteral("UrkUtils/GestisciDisplay (Cambio risoluzione = %1) - ChangeRes: %2 - Ripristino: %3 - "
                             "Ris.Desktop: %4x%5")
-                 .arg(trueFalse(changed), trueFalse(ChangeRes), trueFalse(Ripristino))
+                 .arg(logtext::trueFalse(changed), logtext::trueFalse(ChangeRes), logtext::trueFalse(Ripristino))
                  .arg(before.width)
                  .arg(before.height));
     return before;

@@ -1,0 +1,110 @@
+// The login window as a school station: the power-off secret, the orders it hears and the
+// question it asks before switching off.
+#include "shell/FormLogin.h"
+
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "platform/Clock.h"
+#include "platform/SaveFile.h"
+#include "shell/PowerOffListener.h"
+#include "shell/PowerOffQuestion.h"
+#include "toolbox/TrkTools.h"
+
+#include <QTimer>
+
+namespace {
+
+// The answer of the power-off question that puts the order off.
+constexpr int kRimanda = 3;
+
+} // namespace
+
+void TFormLogin::prepareServerSecret() {
+    QString error;
+    bool made = false;
+    if (poweroff::ensureSecret(PathStu, &error, &made).isEmpty())
+        WriteLog({}, 2, QStringLiteral("TFormLogin.FormShow() - Chiave di spegnimento non creata - Errore: ") + error);
+    else if (made)
+        WriteLog({}, 5,
+                 QStringLiteral("TFormLogin.FormShow() > Chiave di spegnimento creata - File: ") +
+                     poweroff::secretFile(PathStu));
+}
+
+void TFormLogin::removeStaleSaveCopies() {
+    // A save cut short by a crash may have left a full copy of personal data beside the file.
+    const QStringList patterns = {QStringLiteral("*.rec"), QStringLiteral("*.rkd"), QStringLiteral("*.xml"),
+                                  QStringLiteral("*.dat"), QStringLiteral("*.key"), QStringLiteral("*.xxx"),
+                                  QStringLiteral("*.vtb")};
+    QStringList folders = {PathPrg, PathStu, PathAll, PathBak};
+    folders.removeDuplicates();
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        for (const QString& name : platform::removeStaleTemporaries(folder, patterns))
+            WriteLog({}, 5,
+                     QStringLiteral("TFormLogin.FormShow() > Copia temporanea di un salvataggio interrotto eliminata "
+                                    "- File: ") +
+                         folder + name);
+    }
+}
+
+void TFormLogin::startPowerOffListener() {
+    // Read at every activation: a client hears the server as soon as the server has made the key.
+    QString error;
+    m_powerOffSecret = poweroff::readSecret(PathStu, &error);
+    if (m_powerOffSecret.isEmpty()) {
+        IdUDPServer->setActive(false);
+        if (!m_secretMissingLogged)
+            WriteLog({}, 2,
+                     QStringLiteral("TFormLogin.FormActivate() - Ascolto dell'ordine di spegnimento disattivato: "
+                                    "chiave di spegnimento assente - Errore: ") +
+                         error);
+        m_secretMissingLogged = true;
+        return;
+    }
+    m_secretMissingLogged = false;
+    IdUDPServer->setActive(true);
+}
+
+void TFormLogin::logRefusal(int level, const QString& reason, const QString& sender) {
+    const int count = m_refusals.note(sender, platform::clock().tickCount());
+    if (count > 0)
+        WriteLog({}, level,
+                 QStringLiteral("TFormLogin.IdUDPServerUDPRead() > %1 - Mittente: %2 - Rifiuti: %3")
+                     .arg(reason, sender)
+                     .arg(count));
+}
+
+void TFormLogin::IdUDPServerUDPRead(const QByteArray& datagram, const QString& sender) {
+    using poweroff::Verdict;
+    switch (m_orderGuard.check(datagram, m_powerOffSecret, platform::clock().now())) {
+    case Verdict::Accepted:
+        WriteLog({}, 5,
+                 QStringLiteral("TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento dal server - Mittente: ") +
+                     sender);
+        TimerPowerOff->start(powerOffTimings.orderDelayMs);
+        return;
+    case Verdict::BadMac:
+        logRefusal(3, QStringLiteral("Ordine di spegnimento rifiutato: firma non valida"), sender);
+        return;
+    case Verdict::Stale:
+        logRefusal(3, QStringLiteral("Ordine di spegnimento rifiutato: orario non valido"), sender);
+        return;
+    case Verdict::Repeated:
+        logRefusal(5, QStringLiteral("Ordine di spegnimento già ricevuto"), sender);
+        return;
+    case Verdict::NotAnOrder:
+        return;
+    }
+}
+
+void TFormLogin::TimerPowerOffTimer() {
+    activateWindow();
+    TimerPowerOff->stop();
+    TimeDialogResult = AskPowerOffQuestion(this, powerOffTimings.questionMs);
+    if (TimeDialogResult == kRimanda)
+        return;
+    terminate(QStringLiteral("spegnimento richiesto dal server"));
+    TrkToolsText::Delay(powerOffTimings.exitDelayMs);
+    rkTools.RkExitWindows(0);
+}
