@@ -16,263 +16,11 @@ using Private = ClientDataSet::Private;
 
 namespace {
 
-const QString kNotOpen = QStringLiteral("Il data set non è aperto.");
-
 qint64 bookmarkId(qint64 generation, int id) {
     return (generation << 32) | static_cast<quint32>(id);
 }
 
-void eraseId(std::vector<int>& ids, int id) {
-    const auto it = std::find(ids.begin(), ids.end(), id);
-    if (it != ids.end())
-        ids.erase(it);
-}
-
 } // namespace
-
-// --- Private ---------------------------------------------------------------------------------
-
-Private::Cell Private::readCell() const {
-    if (probeId >= 0)
-        return {&store, probeId};
-    if (state == State::Edit || state == State::Insert)
-        return {&buffer, 0};
-    const int id = currentId();
-    return id >= 0 ? Cell{&store, id} : Cell{};
-}
-
-RecordStore* Private::writeBuffer() {
-    if (!active) {
-        fail(kNotOpen);
-        return nullptr;
-    }
-    if (probeId >= 0) {
-        fail(QStringLiteral("Un record non può essere modificato mentre viene filtrato."));
-        return nullptr;
-    }
-    if (state == State::Browse && !q->Edit())
-        return nullptr;
-    return &buffer;
-}
-
-void Private::rebuildFields() {
-    if (static_cast<int>(fields.size()) == fieldDefs.size()) {
-        bool same = true;
-        for (int i = 0; i < fieldDefs.size() && same; ++i) {
-            const Field& f = *fields[i];
-            same = f.FieldName() == fieldDefs[i].name && f.Kind() == fieldDefs[i].kind && f.Size() == fieldDefs[i].size;
-        }
-        if (same)
-            return;
-    }
-    fields.clear();
-    fieldByName.clear();
-    fieldByLowerName.clear();
-    for (int i = 0; i < fieldDefs.size(); ++i) {
-        fields.push_back(std::unique_ptr<Field>(new Field(q, i, fieldDefs[i])));
-        fieldByName.insert(fieldDefs[i].name, i);
-        fieldByLowerName.insert(fieldDefs[i].name.toLower(), i);
-    }
-}
-
-void Private::adopt(RecordStore&& loaded) {
-    fieldDefs = loaded.defs();
-    rebuildFields();
-    store = std::move(loaded);
-    buffer = RecordStore(fieldDefs);
-    buffer.append();
-    active = true;
-    state = State::Browse;
-    editId = -1;
-    rangeOn = false;
-    ++generation;
-    // An index on fields an older layout lacks is dropped rather than failing the load.
-    std::vector<int> keep;
-    if (!parseFieldList(indexFieldNames, &keep)) {
-        indexName.clear();
-        indexFieldNames.clear();
-        descending = false;
-        keep.clear();
-    }
-    indexFields = keep;
-    error.clear();
-    sortedValid = false;
-    rebuildView(-1);
-}
-
-bool Private::checkBrowseMode() {
-    return state == State::Edit || state == State::Insert ? q->Post() : true;
-}
-
-bool Private::parseFieldList(const QString& list, std::vector<int>* out) const {
-    out->clear();
-    for (const QString& part : list.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString name = part.trimmed();
-        if (name.isEmpty())
-            continue;
-        const auto it = fieldByLowerName.constFind(name.toLower());
-        if (it == fieldByLowerName.constEnd()) {
-            fail(QStringLiteral("Campo \"%1\" non trovato.").arg(name));
-            return false;
-        }
-        out->push_back(it.value());
-    }
-    return true;
-}
-
-bool Private::indexLess(int a, int b) const {
-    for (int f : indexFields) {
-        const int c = RecordStore::compare(store, a, store, b, f);
-        if (c != 0)
-            return descending ? c > 0 : c < 0;
-    }
-    return store.naturalRank(a) < store.naturalRank(b);
-}
-
-void Private::sortAll() {
-    if (sortedValid)
-        return;
-    sorted = store.naturalOrder();
-    if (!indexFields.empty() && !sorted.empty()) {
-        store.naturalRank(sorted.front()); // settle the ranks once, outside the comparisons
-        std::sort(sorted.begin(), sorted.end(), [this](int a, int b) { return indexLess(a, b); });
-    }
-    sortedValid = true;
-}
-
-int Private::prefixCompare(int id, int keyId) const {
-    for (int k = 0; k < rangeFieldCount; ++k) {
-        const int c = RecordStore::compare(store, id, rangeKeys, keyId, indexFields[k]);
-        if (c != 0)
-            return descending ? -c : c;
-    }
-    return 0;
-}
-
-bool Private::inRange(int id) const {
-    return !rangeOn || (prefixCompare(id, 0) >= 0 && prefixCompare(id, 1) <= 0);
-}
-
-bool Private::passesFilter(int id) {
-    if (!filtered || !filter)
-        return true;
-    bool accept = true;
-    const int saved = probeId;
-    probeId = id;
-    filter(*q, accept);
-    probeId = saved;
-    return accept;
-}
-
-void Private::rebuildView(int keepId) {
-    sortAll();
-    auto begin = sorted.cbegin();
-    auto end = sorted.cend();
-    if (rangeOn) {
-        // The range keys lead the index, so the records inside it are one run of the order.
-        begin = std::partition_point(begin, end, [this](int id) { return prefixCompare(id, 0) < 0; });
-        end = std::partition_point(begin, end, [this](int id) { return prefixCompare(id, 1) <= 0; });
-    }
-    view.clear();
-    for (auto it = begin; it != end; ++it) {
-        if (passesFilter(*it))
-            view.push_back(*it);
-    }
-    const auto kept = keepId >= 0 ? std::find(view.begin(), view.end(), keepId) : view.end();
-    if (kept != view.end()) {
-        cursor = static_cast<int>(kept - view.begin());
-        bof = eof = false;
-    } else {
-        cursor = view.empty() ? -1 : 0;
-        bof = true;
-        eof = view.empty();
-    }
-    changed();
-}
-
-void Private::placeAfterPost(int id, int oldPosition, bool isNew) {
-    if (sortedValid) {
-        if (!isNew)
-            eraseId(sorted, id);
-        sorted.insert(
-            std::lower_bound(sorted.begin(), sorted.end(), id, [this](int a, int b) { return indexLess(a, b); }), id);
-    }
-    if (!isNew)
-        eraseId(view, id);
-    if (inRange(id) && passesFilter(id)) {
-        const auto at =
-            std::lower_bound(view.begin(), view.end(), id, [this](int a, int b) { return indexLess(a, b); });
-        const auto placed = view.insert(at, id);
-        cursor = static_cast<int>(placed - view.begin());
-    } else {
-        // The record left the view: the one after it takes its place, or the last one.
-        cursor = view.empty() ? -1 : std::clamp(oldPosition, 0, static_cast<int>(view.size()) - 1);
-    }
-    bof = eof = view.empty();
-}
-
-bool Private::setIndexFields(const QString& list, bool descendingOrder) {
-    std::vector<int> parsed;
-    if (!parseFieldList(list, &parsed))
-        return false;
-    if (!checkBrowseMode())
-        return false;
-    indexFields = parsed;
-    descending = descendingOrder;
-    rangeOn = false;
-    sortedValid = false;
-    if (active)
-        rebuildView(currentId());
-    return true;
-}
-
-bool Private::keysFor(const QString& keyFields, const QVariantList& values, std::vector<int>* keyList,
-                      RecordStore* keys, int keyId) {
-    if (!parseFieldList(keyFields, keyList))
-        return false;
-    if (keyList->empty() || static_cast<int>(keyList->size()) != values.size()) {
-        fail(QStringLiteral("I valori di ricerca non corrispondono ai campi \"%1\".").arg(keyFields));
-        return false;
-    }
-    for (size_t k = 0; k < keyList->size(); ++k) {
-        const int f = (*keyList)[k];
-        if (!cellvalue::assign(*keys, keyId, f, values[static_cast<int>(k)])) {
-            fail(QStringLiteral("Valore non valido per il campo \"%1\".").arg(fieldDefs[f].name));
-            return false;
-        }
-    }
-    return true;
-}
-
-int Private::findInView(const std::vector<int>& keyList, const RecordStore& keys) const {
-    for (size_t pos = 0; pos < view.size(); ++pos) {
-        const bool match = std::all_of(keyList.begin(), keyList.end(),
-                                       [&](int f) { return RecordStore::compare(store, view[pos], keys, 0, f) == 0; });
-        if (match)
-            return static_cast<int>(pos);
-    }
-    return -1;
-}
-
-bool Private::loadBytes(const QByteArray& bytes, const QString& sourceName) {
-    RecordStore loaded;
-    QString reason;
-    if (!datapacket::read(bytes, &loaded, &reason)) {
-        fail(QStringLiteral("Il file \"%1\" non è un archivio valido: %2").arg(sourceName, reason));
-        return false;
-    }
-    adopt(std::move(loaded));
-    return true;
-}
-
-void Private::changed() {
-    if (controlsDisabled > 0) {
-        changedWhileDisabled = true;
-        return;
-    }
-    if (onChange)
-        onChange();
-}
 
 // --- Definition and life cycle -------------------------------------------------------------------
 
@@ -312,7 +60,7 @@ bool ClientDataSet::CreateDataSet() {
 
 bool ClientDataSet::EmptyDataSet() {
     if (!d->active) {
-        d->fail(kNotOpen);
+        d->fail(Private::notOpen());
         return false;
     }
     d->state = State::Browse;
@@ -417,7 +165,7 @@ bool ClientDataSet::SaveToFile(const QString& fileName, PacketFormat format) {
 
 bool ClientDataSet::SaveToStream(QIODevice& device, PacketFormat format) {
     if (!d->active) {
-        d->fail(kNotOpen);
+        d->fail(Private::notOpen());
         return false;
     }
     if (!d->checkBrowseMode())
@@ -567,7 +315,7 @@ bool ClientDataSet::GotoBookmark(Bookmark bookmark) {
 
 bool ClientDataSet::Locate(const QString& keyFields, const QVariantList& keyValues) {
     if (!d->active) {
-        d->fail(kNotOpen);
+        d->fail(Private::notOpen());
         return false;
     }
     if (!d->checkBrowseMode())
@@ -588,7 +336,7 @@ bool ClientDataSet::Locate(const QString& keyFields, const QVariantList& keyValu
 
 QVariant ClientDataSet::Lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultFields) {
     if (!d->active) {
-        d->fail(kNotOpen);
+        d->fail(Private::notOpen());
         return {};
     }
     RecordStore keys(d->fieldDefs);
@@ -613,7 +361,7 @@ QVariant ClientDataSet::Lookup(const QString& keyFields, const QVariantList& key
 
 bool ClientDataSet::Edit() {
     if (!d->active) {
-        d->fail(kNotOpen);
+        d->fail(Private::notOpen());
         return false;
     }
     if (d->state == State::Edit || d->state == State::Insert)
@@ -631,7 +379,7 @@ bool ClientDataSet::Edit() {
 
 bool ClientDataSet::Append() {
     if (!d->active) {
-        d->fail(kNotOpen);
+        d->fail(Private::notOpen());
         return false;
     }
     if (!d->checkBrowseMode())
@@ -652,7 +400,7 @@ bool ClientDataSet::Insert() {
 
 bool ClientDataSet::Post() {
     if (!d->active) {
-        d->fail(kNotOpen);
+        d->fail(Private::notOpen());
         return false;
     }
     if (d->state == State::Browse)
@@ -699,162 +447,15 @@ bool ClientDataSet::Delete() {
     Cancel();
     const int id = d->currentId();
     if (!d->active || id < 0) {
-        d->fail(d->active ? QStringLiteral("Nessun record da cancellare.") : kNotOpen);
+        d->fail(d->active ? QStringLiteral("Nessun record da cancellare.") : Private::notOpen());
         return false;
     }
     d->store.remove(id);
     if (d->sortedValid)
-        eraseId(d->sorted, id);
+        Private::eraseId(d->sorted, id);
     d->view.erase(d->view.begin() + d->cursor);
     d->cursor = d->view.empty() ? -1 : std::min(d->cursor, static_cast<int>(d->view.size()) - 1);
     d->bof = d->eof = d->view.empty();
     d->changed();
     return true;
-}
-
-// --- Filter, indexes, range --------------------------------------------------------------------
-
-void ClientDataSet::SetOnFilterRecord(FilterRecordEvent handler) {
-    d->filter = std::move(handler);
-    if (d->active && d->filtered && d->checkBrowseMode())
-        d->rebuildView(d->currentId());
-}
-
-bool ClientDataSet::Filtered() const {
-    return d->filtered;
-}
-
-void ClientDataSet::SetFiltered(bool on) {
-    if (!d->checkBrowseMode())
-        return;
-    d->filtered = on;
-    if (d->active)
-        d->rebuildView(-1);
-}
-
-void ClientDataSet::Refresh() {
-    if (d->active && d->checkBrowseMode())
-        d->rebuildView(d->currentId());
-}
-
-const QList<ClientDataSet::IndexDef>& ClientDataSet::IndexDefs() const {
-    return d->indexDefs;
-}
-
-bool ClientDataSet::AddIndex(const QString& name, const QString& fields, IndexOptions options) {
-    if (name.isEmpty() || fields.trimmed().isEmpty()) {
-        d->fail(QStringLiteral("Un indice ha bisogno di un nome e di almeno un campo."));
-        return false;
-    }
-    for (const IndexDef& def : d->indexDefs) {
-        if (def.name == name) {
-            d->fail(QStringLiteral("L'indice \"%1\" esiste già.").arg(name));
-            return false;
-        }
-    }
-    d->indexDefs.append(IndexDef{name, fields, options});
-    return true;
-}
-
-void ClientDataSet::ClearIndexDefs() {
-    d->indexDefs.clear();
-    if (!d->indexName.isEmpty())
-        SetIndexName({});
-}
-
-QString ClientDataSet::IndexName() const {
-    return d->indexName;
-}
-
-bool ClientDataSet::SetIndexName(const QString& name) {
-    if (name.isEmpty()) {
-        if (!d->setIndexFields({}, false))
-            return false;
-        d->indexName.clear();
-        d->indexFieldNames.clear();
-        return true;
-    }
-    for (const IndexDef& def : d->indexDefs) {
-        if (def.name != name)
-            continue;
-        if (!d->setIndexFields(def.fields, def.options.testFlag(IndexOption::Descending)))
-            return false;
-        d->indexName = name;
-        d->indexFieldNames = def.fields;
-        return true;
-    }
-    d->fail(QStringLiteral("Indice \"%1\" non trovato.").arg(name));
-    return false;
-}
-
-QString ClientDataSet::IndexFieldNames() const {
-    return d->indexName.isEmpty() ? d->indexFieldNames : QString();
-}
-
-bool ClientDataSet::SetIndexFieldNames(const QString& fields) {
-    if (!d->setIndexFields(fields, false))
-        return false;
-    d->indexName.clear();
-    d->indexFieldNames = fields;
-    return true;
-}
-
-bool ClientDataSet::SetRange(const QVariantList& startKeys, const QVariantList& endKeys) {
-    if (!d->active) {
-        d->fail(kNotOpen);
-        return false;
-    }
-    const int count = static_cast<int>(startKeys.size());
-    if (count == 0 || endKeys.size() != count || count > static_cast<int>(d->indexFields.size())) {
-        d->fail(QStringLiteral("L'intervallo non corrisponde ai campi dell'indice corrente."));
-        return false;
-    }
-    if (!d->checkBrowseMode())
-        return false;
-    RecordStore keys(d->fieldDefs);
-    keys.append();
-    keys.append();
-    for (int k = 0; k < count; ++k) {
-        const int f = d->indexFields[k];
-        if (!cellvalue::assign(keys, 0, f, startKeys[k]) || !cellvalue::assign(keys, 1, f, endKeys[k])) {
-            d->fail(QStringLiteral("Valore non valido per il campo \"%1\".").arg(d->fieldDefs[f].name));
-            return false;
-        }
-    }
-    d->rangeKeys = std::move(keys);
-    d->rangeFieldCount = count;
-    d->rangeOn = true;
-    d->rebuildView(-1);
-    return true;
-}
-
-void ClientDataSet::CancelRange() {
-    if (!d->rangeOn || !d->checkBrowseMode())
-        return;
-    d->rangeOn = false;
-    d->rebuildView(d->currentId());
-}
-
-// --- Change notification -----------------------------------------------------------------------
-
-void ClientDataSet::SetOnChange(ChangeEvent handler) {
-    d->onChange = std::move(handler);
-}
-
-void ClientDataSet::DisableControls() {
-    ++d->controlsDisabled;
-}
-
-void ClientDataSet::EnableControls() {
-    if (d->controlsDisabled == 0)
-        return;
-    if (--d->controlsDisabled == 0 && d->changedWhileDisabled) {
-        d->changedWhileDisabled = false;
-        if (d->onChange)
-            d->onChange();
-    }
-}
-
-bool ClientDataSet::ControlsDisabled() const {
-    return d->controlsDisabled > 0;
 }

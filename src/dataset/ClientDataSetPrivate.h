@@ -18,6 +18,9 @@ struct ClientDataSet::Private {
 
     explicit Private(ClientDataSet* owner) : q(owner) {}
 
+    static const QString& notOpen(); // the error of anything asked of a closed data set
+    static void eraseId(std::vector<int>& ids, int id);
+
     // Where a field reads: the record under the filter test, the edit buffer, or the current one.
     Cell readCell() const;
     // Where a field writes: the edit buffer, starting an edit of the current record when browsing.

@@ -1,0 +1,261 @@
+#include "dataset/ClientDataSetPrivate.h"
+
+#include "dataset/CellValue.h"
+#include "dataset/DataPacket.h"
+
+#include <algorithm>
+
+using Private = ClientDataSet::Private;
+
+const QString& Private::notOpen() {
+    static const QString text = QStringLiteral("Il data set non è aperto.");
+    return text;
+}
+
+void Private::eraseId(std::vector<int>& ids, int id) {
+    const auto it = std::find(ids.begin(), ids.end(), id);
+    if (it != ids.end())
+        ids.erase(it);
+}
+
+Private::Cell Private::readCell() const {
+    if (probeId >= 0)
+        return {&store, probeId};
+    if (state == State::Edit || state == State::Insert)
+        return {&buffer, 0};
+    const int id = currentId();
+    return id >= 0 ? Cell{&store, id} : Cell{};
+}
+
+RecordStore* Private::writeBuffer() {
+    if (!active) {
+        fail(notOpen());
+        return nullptr;
+    }
+    if (probeId >= 0) {
+        fail(QStringLiteral("Un record non può essere modificato mentre viene filtrato."));
+        return nullptr;
+    }
+    if (state == State::Browse && !q->Edit())
+        return nullptr;
+    return &buffer;
+}
+
+void Private::rebuildFields() {
+    if (static_cast<int>(fields.size()) == fieldDefs.size()) {
+        bool same = true;
+        for (int i = 0; i < fieldDefs.size() && same; ++i) {
+            const Field& f = *fields[i];
+            same = f.FieldName() == fieldDefs[i].name && f.Kind() == fieldDefs[i].kind && f.Size() == fieldDefs[i].size;
+        }
+        if (same)
+            return;
+    }
+    fields.clear();
+    fieldByName.clear();
+    fieldByLowerName.clear();
+    for (int i = 0; i < fieldDefs.size(); ++i) {
+        fields.push_back(std::unique_ptr<Field>(new Field(q, i, fieldDefs[i])));
+        fieldByName.insert(fieldDefs[i].name, i);
+        fieldByLowerName.insert(fieldDefs[i].name.toLower(), i);
+    }
+}
+
+void Private::adopt(RecordStore&& loaded) {
+    fieldDefs = loaded.defs();
+    rebuildFields();
+    store = std::move(loaded);
+    buffer = RecordStore(fieldDefs);
+    buffer.append();
+    active = true;
+    state = State::Browse;
+    editId = -1;
+    rangeOn = false;
+    ++generation;
+    // An index on fields an older layout lacks is dropped rather than failing the load.
+    std::vector<int> keep;
+    if (!parseFieldList(indexFieldNames, &keep)) {
+        indexName.clear();
+        indexFieldNames.clear();
+        descending = false;
+        keep.clear();
+    }
+    indexFields = keep;
+    error.clear();
+    sortedValid = false;
+    rebuildView(-1);
+}
+
+bool Private::checkBrowseMode() {
+    return state == State::Edit || state == State::Insert ? q->Post() : true;
+}
+
+bool Private::parseFieldList(const QString& list, std::vector<int>* out) const {
+    out->clear();
+    for (const QString& part : list.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed();
+        if (name.isEmpty())
+            continue;
+        const auto it = fieldByLowerName.constFind(name.toLower());
+        if (it == fieldByLowerName.constEnd()) {
+            fail(QStringLiteral("Campo \"%1\" non trovato.").arg(name));
+            return false;
+        }
+        out->push_back(it.value());
+    }
+    return true;
+}
+
+bool Private::indexLess(int a, int b) const {
+    for (int f : indexFields) {
+        const int c = RecordStore::compare(store, a, store, b, f);
+        if (c != 0)
+            return descending ? c > 0 : c < 0;
+    }
+    return store.naturalRank(a) < store.naturalRank(b);
+}
+
+void Private::sortAll() {
+    if (sortedValid)
+        return;
+    sorted = store.naturalOrder();
+    if (!indexFields.empty() && !sorted.empty()) {
+        store.naturalRank(sorted.front()); // settle the ranks once, outside the comparisons
+        std::sort(sorted.begin(), sorted.end(), [this](int a, int b) { return indexLess(a, b); });
+    }
+    sortedValid = true;
+}
+
+int Private::prefixCompare(int id, int keyId) const {
+    for (int k = 0; k < rangeFieldCount; ++k) {
+        const int c = RecordStore::compare(store, id, rangeKeys, keyId, indexFields[k]);
+        if (c != 0)
+            return descending ? -c : c;
+    }
+    return 0;
+}
+
+bool Private::inRange(int id) const {
+    return !rangeOn || (prefixCompare(id, 0) >= 0 && prefixCompare(id, 1) <= 0);
+}
+
+bool Private::passesFilter(int id) {
+    if (!filtered || !filter)
+        return true;
+    bool accept = true;
+    const int saved = probeId;
+    probeId = id;
+    filter(*q, accept);
+    probeId = saved;
+    return accept;
+}
+
+void Private::rebuildView(int keepId) {
+    sortAll();
+    auto begin = sorted.cbegin();
+    auto end = sorted.cend();
+    if (rangeOn) {
+        // The range keys lead the index, so the records inside it are one run of the order.
+        begin = std::partition_point(begin, end, [this](int id) { return prefixCompare(id, 0) < 0; });
+        end = std::partition_point(begin, end, [this](int id) { return prefixCompare(id, 1) <= 0; });
+    }
+    view.clear();
+    for (auto it = begin; it != end; ++it) {
+        if (passesFilter(*it))
+            view.push_back(*it);
+    }
+    const auto kept = keepId >= 0 ? std::find(view.begin(), view.end(), keepId) : view.end();
+    if (kept != view.end()) {
+        cursor = static_cast<int>(kept - view.begin());
+        bof = eof = false;
+    } else {
+        cursor = view.empty() ? -1 : 0;
+        bof = true;
+        eof = view.empty();
+    }
+    changed();
+}
+
+void Private::placeAfterPost(int id, int oldPosition, bool isNew) {
+    if (sortedValid) {
+        if (!isNew)
+            eraseId(sorted, id);
+        sorted.insert(
+            std::lower_bound(sorted.begin(), sorted.end(), id, [this](int a, int b) { return indexLess(a, b); }), id);
+    }
+    if (!isNew)
+        eraseId(view, id);
+    if (inRange(id) && passesFilter(id)) {
+        const auto at =
+            std::lower_bound(view.begin(), view.end(), id, [this](int a, int b) { return indexLess(a, b); });
+        const auto placed = view.insert(at, id);
+        cursor = static_cast<int>(placed - view.begin());
+    } else {
+        // The record left the view: the one after it takes its place, or the last one.
+        cursor = view.empty() ? -1 : std::clamp(oldPosition, 0, static_cast<int>(view.size()) - 1);
+    }
+    bof = eof = view.empty();
+}
+
+bool Private::setIndexFields(const QString& list, bool descendingOrder) {
+    std::vector<int> parsed;
+    if (!parseFieldList(list, &parsed))
+        return false;
+    if (!checkBrowseMode())
+        return false;
+    indexFields = parsed;
+    descending = descendingOrder;
+    rangeOn = false;
+    sortedValid = false;
+    if (active)
+        rebuildView(currentId());
+    return true;
+}
+
+bool Private::keysFor(const QString& keyFields, const QVariantList& values, std::vector<int>* keyList,
+                      RecordStore* keys, int keyId) {
+    if (!parseFieldList(keyFields, keyList))
+        return false;
+    if (keyList->empty() || static_cast<int>(keyList->size()) != values.size()) {
+        fail(QStringLiteral("I valori di ricerca non corrispondono ai campi \"%1\".").arg(keyFields));
+        return false;
+    }
+    for (size_t k = 0; k < keyList->size(); ++k) {
+        const int f = (*keyList)[k];
+        if (!cellvalue::assign(*keys, keyId, f, values[static_cast<int>(k)])) {
+            fail(QStringLiteral("Valore non valido per il campo \"%1\".").arg(fieldDefs[f].name));
+            return false;
+        }
+    }
+    return true;
+}
+
+int Private::findInView(const std::vector<int>& keyList, const RecordStore& keys) const {
+    for (size_t pos = 0; pos < view.size(); ++pos) {
+        const bool match = std::all_of(keyList.begin(), keyList.end(),
+                                       [&](int f) { return RecordStore::compare(store, view[pos], keys, 0, f) == 0; });
+        if (match)
+            return static_cast<int>(pos);
+    }
+    return -1;
+}
+
+bool Private::loadBytes(const QByteArray& bytes, const QString& sourceName) {
+    RecordStore loaded;
+    QString reason;
+    if (!datapacket::read(bytes, &loaded, &reason)) {
+        fail(QStringLiteral("Il file \"%1\" non è un archivio valido: %2").arg(sourceName, reason));
+        return false;
+    }
+    adopt(std::move(loaded));
+    return true;
+}
+
+void Private::changed() {
+    if (controlsDisabled > 0) {
+        changedWhileDisabled = true;
+        return;
+    }
+    if (onChange)
+        onChange();
+}

@@ -1,0 +1,155 @@
+// Which records a data set shows and in what order: filter, indexes and range; and who hears of
+// its changes.
+#include "dataset/ClientDataSet.h"
+
+#include "dataset/CellValue.h"
+#include "dataset/ClientDataSetPrivate.h"
+
+using Private = ClientDataSet::Private;
+
+// --- Filter, indexes, range --------------------------------------------------------------------
+
+void ClientDataSet::SetOnFilterRecord(FilterRecordEvent handler) {
+    d->filter = std::move(handler);
+    if (d->active && d->filtered && d->checkBrowseMode())
+        d->rebuildView(d->currentId());
+}
+
+bool ClientDataSet::Filtered() const {
+    return d->filtered;
+}
+
+void ClientDataSet::SetFiltered(bool on) {
+    if (!d->checkBrowseMode())
+        return;
+    d->filtered = on;
+    if (d->active)
+        d->rebuildView(-1);
+}
+
+void ClientDataSet::Refresh() {
+    if (d->active && d->checkBrowseMode())
+        d->rebuildView(d->currentId());
+}
+
+const QList<ClientDataSet::IndexDef>& ClientDataSet::IndexDefs() const {
+    return d->indexDefs;
+}
+
+bool ClientDataSet::AddIndex(const QString& name, const QString& fields, IndexOptions options) {
+    if (name.isEmpty() || fields.trimmed().isEmpty()) {
+        d->fail(QStringLiteral("Un indice ha bisogno di un nome e di almeno un campo."));
+        return false;
+    }
+    for (const IndexDef& def : d->indexDefs) {
+        if (def.name == name) {
+            d->fail(QStringLiteral("L'indice \"%1\" esiste già.").arg(name));
+            return false;
+        }
+    }
+    d->indexDefs.append(IndexDef{name, fields, options});
+    return true;
+}
+
+void ClientDataSet::ClearIndexDefs() {
+    d->indexDefs.clear();
+    if (!d->indexName.isEmpty())
+        SetIndexName({});
+}
+
+QString ClientDataSet::IndexName() const {
+    return d->indexName;
+}
+
+bool ClientDataSet::SetIndexName(const QString& name) {
+    if (name.isEmpty()) {
+        if (!d->setIndexFields({}, false))
+            return false;
+        d->indexName.clear();
+        d->indexFieldNames.clear();
+        return true;
+    }
+    for (const IndexDef& def : d->indexDefs) {
+        if (def.name != name)
+            continue;
+        if (!d->setIndexFields(def.fields, def.options.testFlag(IndexOption::Descending)))
+            return false;
+        d->indexName = name;
+        d->indexFieldNames = def.fields;
+        return true;
+    }
+    d->fail(QStringLiteral("Indice \"%1\" non trovato.").arg(name));
+    return false;
+}
+
+QString ClientDataSet::IndexFieldNames() const {
+    return d->indexName.isEmpty() ? d->indexFieldNames : QString();
+}
+
+bool ClientDataSet::SetIndexFieldNames(const QString& fields) {
+    if (!d->setIndexFields(fields, false))
+        return false;
+    d->indexName.clear();
+    d->indexFieldNames = fields;
+    return true;
+}
+
+bool ClientDataSet::SetRange(const QVariantList& startKeys, const QVariantList& endKeys) {
+    if (!d->active) {
+        d->fail(Private::notOpen());
+        return false;
+    }
+    const int count = static_cast<int>(startKeys.size());
+    if (count == 0 || endKeys.size() != count || count > static_cast<int>(d->indexFields.size())) {
+        d->fail(QStringLiteral("L'intervallo non corrisponde ai campi dell'indice corrente."));
+        return false;
+    }
+    if (!d->checkBrowseMode())
+        return false;
+    RecordStore keys(d->fieldDefs);
+    keys.append();
+    keys.append();
+    for (int k = 0; k < count; ++k) {
+        const int f = d->indexFields[k];
+        if (!cellvalue::assign(keys, 0, f, startKeys[k]) || !cellvalue::assign(keys, 1, f, endKeys[k])) {
+            d->fail(QStringLiteral("Valore non valido per il campo \"%1\".").arg(d->fieldDefs[f].name));
+            return false;
+        }
+    }
+    d->rangeKeys = std::move(keys);
+    d->rangeFieldCount = count;
+    d->rangeOn = true;
+    d->rebuildView(-1);
+    return true;
+}
+
+void ClientDataSet::CancelRange() {
+    if (!d->rangeOn || !d->checkBrowseMode())
+        return;
+    d->rangeOn = false;
+    d->rebuildView(d->currentId());
+}
+
+// --- Change notification -----------------------------------------------------------------------
+
+void ClientDataSet::SetOnChange(ChangeEvent handler) {
+    d->onChange = std::move(handler);
+}
+
+void ClientDataSet::DisableControls() {
+    ++d->controlsDisabled;
+}
+
+void ClientDataSet::EnableControls() {
+    if (d->controlsDisabled == 0)
+        return;
+    if (--d->controlsDisabled == 0 && d->changedWhileDisabled) {
+        d->changedWhileDisabled = false;
+        if (d->onChange)
+            d->onChange();
+    }
+}
+
+bool ClientDataSet::ControlsDisabled() const {
+    return d->controlsDisabled > 0;
+}
