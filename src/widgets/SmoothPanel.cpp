@@ -18,6 +18,7 @@ SmoothPanel::SmoothPanel(QWidget* parent) : QWidget(parent) {
 
 void SmoothPanel::setCaption(const QString& caption) {
     m_caption = caption;
+    m_frame = QPixmap();
     setContentsMargins(kShadow + 14, kShadow + (caption.isEmpty() ? 10 : kCaptionHeight + 8), kShadow + 14,
                        kShadow + 12);
     update();
@@ -30,6 +31,7 @@ QRect SmoothPanel::bodyRect() const {
 void SmoothPanel::setColors(const QColor& top, const QColor& bottom) {
     m_top = top;
     m_bottom = bottom;
+    m_frame = QPixmap();
     update();
 }
 
@@ -40,6 +42,7 @@ void SmoothPanel::setShapesWindow(bool shapes) {
 
 void SmoothPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    m_frame = QPixmap();
     shapeWindow();
 }
 
@@ -65,7 +68,20 @@ void SmoothPanel::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void SmoothPanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    // Shadows, gradients and the caption's clipped shape cost more than a picture: fades and
+    // the windows above repaint panels often, so the frame is drawn once per size, text and colour.
+    const qreal ratio = devicePixelRatioF();
+    if (m_frame.isNull() || m_frame.devicePixelRatio() != ratio) {
+        m_frame = QPixmap((QSizeF(size()) * ratio).toSize());
+        m_frame.setDevicePixelRatio(ratio);
+        m_frame.fill(Qt::transparent);
+        QPainter framePainter(&m_frame);
+        drawFrame(framePainter);
+    }
+    QPainter(this).drawPixmap(0, 0, m_frame);
+}
+
+void SmoothPanel::drawFrame(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF body = outline();
 

@@ -1,6 +1,9 @@
 #pragma once
 
+class QPainter;
+
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -36,9 +39,11 @@ protected:
 private:
     QRectF outline() const;
     void shapeWindow();
+    void drawFrame(QPainter& painter) const;
 
     QString m_caption;
     bool m_shapesWindow = false;
     QColor m_top{0xFA, 0xFD, 0xFB};
     QColor m_bottom{0xD5, 0xE6, 0xDA};
+    QPixmap m_frame; // the drawn panel; null until drawn at the present size, text and colours
 };

@@ -32,3 +32,30 @@ TEST(SmoothPanel, ShapesItsWindowOnlyWhereWindowsCannotBeSeeThrough) {
     }
     platform::setWindowTranslucencyForTesting(-1);
 }
+
+// The panel keeps its drawn frame between paints, so what it shows must follow every change of
+// size, caption and colours, and equal a fresh panel drawn with the same settings.
+TEST(SmoothPanel, ShowsEveryChangeOfSizeCaptionAndColours) {
+    const auto picture = [](SmoothPanel& panel) { return panel.grab().toImage(); };
+    const auto fresh = [&](QSize size, const QString& caption, QColor top) {
+        SmoothPanel panel;
+        panel.resize(size);
+        panel.setCaption(caption);
+        panel.setColors(top, QColor(0xD5, 0xE6, 0xDA));
+        return picture(panel);
+    };
+    SmoothPanel panel;
+    panel.resize(300, 200);
+    panel.setCaption(QStringLiteral("Menu"));
+    const QImage first = picture(panel);
+    EXPECT_EQ(picture(panel), first);
+    EXPECT_EQ(first, fresh({300, 200}, QStringLiteral("Menu"), QColor(0xFA, 0xFD, 0xFB)));
+
+    panel.setCaption(QStringLiteral("Risultati"));
+    EXPECT_EQ(picture(panel), fresh({300, 200}, QStringLiteral("Risultati"), QColor(0xFA, 0xFD, 0xFB)));
+    panel.resize(320, 180);
+    EXPECT_EQ(picture(panel), fresh({320, 180}, QStringLiteral("Risultati"), QColor(0xFA, 0xFD, 0xFB)));
+    panel.setColors(Qt::yellow, QColor(0xD5, 0xE6, 0xDA));
+    EXPECT_EQ(picture(panel), fresh({320, 180}, QStringLiteral("Risultati"), Qt::yellow));
+    EXPECT_NE(picture(panel), first);
+}
