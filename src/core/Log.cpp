@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QTime>
 
 std::uint8_t ModoLogging = 1;
@@ -83,25 +85,39 @@ void PlayBeep(int level) {
     }
 }
 
+namespace {
+
+// The day's log stays open between lines: opening it for each line cost more than the line.
+// It is opened again when the day or the folder changes, or when someone removed the file.
+QFile* openLogFile(const QString& fileName) {
+    static QFile file;
+    if (file.isOpen() && file.fileName() == fileName && QFile::exists(fileName))
+        return &file;
+    file.close();
+    // A folder or file that cannot be written loses the line: logging must never break its caller.
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
+        return nullptr;
+    file.setFileName(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ? &file : nullptr;
+}
+
+} // namespace
+
 void WriteLog(const QString& tag, int level, const QString& text) {
     const QString lineTag = tag.isEmpty() ? logwriter::defaultTag(level) : tag;
     PlayBeep(level);
     const bool wanted = ModoLogging == 2 || (ModoLogging != 0 && level >= 1 && level <= 3);
     if (!wanted)
         return;
-    // A folder or file that cannot be written loses the line: logging must never break its caller.
-    const QString folder = logwriter::logFolder();
-    if (!QDir().mkpath(folder)) {
-        PlayBeep(1);
-        return;
-    }
     const QDateTime now = platform::clock().now();
-    QFile file(logwriter::logFileFor(now.date()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    static QMutex fileLock; // lines come from worker threads too
+    const QMutexLocker locked(&fileLock);
+    QFile* file = openLogFile(logwriter::logFileFor(now.date()));
+    if (!file) {
         PlayBeep(1);
         return;
     }
     const QByteArray line = (logwriter::formatLine(now.time(), lineTag, text) + QStringLiteral("\r\n")).toUtf8();
-    if (file.write(line) != line.size())
+    if (file->write(line) != line.size())
         PlayBeep(1);
 }
