@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class ExamAutoFill;
 class FourRowSummary;
 class QFrame;
 class QLabel;
@@ -48,9 +49,7 @@ public:
 
     int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk);
     // Debug: the sheet answers itself, mostly right, and ends; sheets follow one another up to the cap.
-    void AutoReplySkEsame();
-
-    bool AutoReplySkEs = false;
+    bool rispostaAutomaticaAttiva() const;
     bool ScrollTipo4 = true; // the four-row summary: the only style the options offer
     int ScrollTop = 0;       // first row minus one of the four-row summary
 
@@ -117,7 +116,6 @@ private:
     void TimerSimTimer();
     void TmFadeTimer();
     void FineSchedaSim(bool Scaduto);
-    int ComputaErrori(int errori, const QString& esito);
 
     // The summary.
     void Bt_FineSkClick();
@@ -135,13 +133,11 @@ private:
     void fermaAudio();
     void suona(TLinguaggioId lingua);
     void passoAutomatico();
-    void mostraDebug(bool listaScheda);
 
     TVarianteEsame m_variante;
     std::unique_ptr<SchedaEsameModel> m_model;
     THooksSchedaEsame m_hooks;
-    QTimer* m_autoReply = nullptr;
-    int m_passiAutomatici = 0;
+    std::unique_ptr<ExamAutoFill> m_autoFill;
     int m_passoFade = 8;
     bool m_inComposizione = false;
     QPixmap m_sfondo;
