@@ -3,6 +3,7 @@
 #include "simulators/SkinColours.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -99,6 +100,19 @@ void NavigatorWidget::impostaSchede(const QList<TNavigatorTab>& schede, int numD
         cell->show();
         m_celle << cell;
     }
+}
+
+void NavigatorWidget::impostaSfondo(const QPixmap& sfondo) {
+    m_sfondo = sfondo;
+    update();
+}
+
+void NavigatorWidget::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (m_sfondo.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(rect(), m_sfondo);
 }
 
 void NavigatorWidget::impostaTesti(const QString& domanda, const QStringList& daA) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -33,6 +34,8 @@ public:
 
     // The tabs of a sheet of `numDomande` positions; tabs beyond the list are hidden.
     void impostaSchede(const QList<TNavigatorTab>& schede, int numDomande);
+    // The picture behind tabs, buttons and strip; a null one leaves the plain panel.
+    void impostaSfondo(const QPixmap& sfondo);
     // The words of every tab: first label, second label per tab.
     void impostaTesti(const QString& domanda, const QStringList& daA);
     // Colours tabs, buttons, numbers and strip for position `indice`.
@@ -49,6 +52,9 @@ signals:
     // A position button was clicked: the sheet position it stands for in the current group.
     void posizioneScelta(int posizione);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void coloraTesto(QLabel* label, const QString& nome);
 
@@ -60,4 +66,5 @@ private:
     QList<QLabel*> m_celle;
     int m_numDomande = 0;
     int m_gruppo = 0;
+    QPixmap m_sfondo;
 };
