@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -57,6 +58,7 @@ protected:
 
 private:
     void coloraTesto(QLabel* label, const QString& nome);
+    void distanzia(int gruppo);
 
     QList<QPushButton*> m_schede;
     QList<QList<QLabel*>> m_etichette; // three per tab
@@ -66,5 +68,8 @@ private:
     QList<QLabel*> m_celle;
     int m_numDomande = 0;
     int m_gruppo = 0;
+    bool m_etichetteStrette = false;
+    std::array<TNavigatorTab, MaxGruppi> m_layout{};
+    std::array<QString, MaxGruppi> m_testiDaA{};
     QPixmap m_sfondo;
 };
