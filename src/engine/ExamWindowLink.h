@@ -33,3 +33,7 @@ public:
     virtual void collega(const TServiziEsame& servizi, THooksSchedaEsame hooks) = 0;
     virtual void fermaRispostaAutomatica() = 0;
 };
+
+// The question audio of the page an exam window shows, in a language: the summary moves the master,
+// so it is put back on that question first. Nothing without a sheet, a language or the hook.
+void suonaDomandaEsame(SchedaEsameModel* model, const THooksSchedaEsame& hooks, TLinguaggioId lingua);

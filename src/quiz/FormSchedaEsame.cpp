@@ -3,14 +3,13 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/TextTable.h"
+#include "engine/ExamAutoFill.h"
 #include "engine/ExamResultDialog.h"
 #include "engine/QuizSession.h"
 #include "engine/Scoring.h"
 #include "quiz/SchedaEsameLook.h"
 #include "settings/Opzioni.h"
-#include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
-#include "shell/FrmDebug.h"
 #include "toolbox/TrkTools.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/SmoothPanel.h"
@@ -21,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -64,10 +62,12 @@ TFormSchedaEsame::TFormSchedaEsame() : TGlobalForm(FormSchedaEsame) {
     connect(TmFade, &QTimer::timeout, this, &TFormSchedaEsame::TmFadeTimer);
     for (QLabel* label : {LbTimeSim, LbTimeRpl, LbQuiz})
         label->installEventFilter(this);
-    // One answer per tick, so a long run of sheets never deepens the stack.
-    m_autoReply = new QTimer(this);
-    m_autoReply->setInterval(10);
-    connect(m_autoReply, &QTimer::timeout, this, &TFormSchedaEsame::passoAutomatico);
+    m_autoFill = std::make_unique<ExamAutoFill>(
+        this, [this] { passoAutomatico(); },
+        [this](const QString& testo) {
+            m_lbAutoReplyNum->setText(testo);
+            m_lbAutoReplyNum->setVisible(!testo.isEmpty());
+        });
     publishGlobal();
 }
 
@@ -88,32 +88,21 @@ void TFormSchedaEsame::SetDomBookFlag(int AIndice, bool AValue) {
 }
 
 void TFormSchedaEsame::fermaRispostaAutomatica() {
-    AutoReplySkEs = false;
-    m_autoReply->stop();
-    m_lbAutoReplyNum->hide();
-}
-
-void TFormSchedaEsame::AutoReplySkEsame() {
-    if (StatoDebug == 0 || !AutoReplySkEs || !m_model)
-        return;
-    m_lbAutoReplyNum->setText(QStringLiteral("Autocompilazione schede: ") + QString::number(m_model->SkdfFromShowAut));
-    m_lbAutoReplyNum->show();
-    m_passiAutomatici = 0;
-    m_autoReply->start();
+    m_autoFill->ferma();
 }
 
 void TFormSchedaEsame::passoAutomatico() {
-    if (!AutoReplySkEs || riepilogoAperto()) {
-        m_autoReply->stop();
+    if (!m_autoFill->attiva || riepilogoAperto()) {
+        m_autoFill->fermaTick();
         return;
     }
-    if (m_passiAutomatici++ <= m_model->NumDomXSkd_Sim) {
+    if (m_autoFill->altraRisposta(m_model->NumDomXSkd_Sim)) {
         m_model->BtVeroFalsoClick(m_model->svoltaAutomatica(QApplication::keyboardModifiers() & Qt::ShiftModifier),
                                   true);
         VisualizzaDomandaEsame(m_model->IndiceDomSim);
         return;
     }
-    m_autoReply->stop();
+    m_autoFill->fermaTick();
     TerminaSchedaEsame(false);
 }
 
@@ -153,20 +142,12 @@ bool TFormSchedaEsame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && (watched == LbTimeSim || watched == LbTimeRpl)) {
         const auto modifiers = static_cast<QMouseEvent*>(event)->modifiers();
         if (StatoDebug != 0 && (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier))
-            mostraDebug(false);
+            schedaesame::mostraDebug(m_model.get(), false);
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && watched == LbQuiz)
         suonaDomanda(InfoCustomAllievo.LinguaTxtDom);
     return TGlobalForm::eventFilter(watched, event);
-}
-
-void TFormSchedaEsame::mostraDebug(bool listaScheda) {
-    ShowDebugForm();
-    if (!listaScheda || !FrmDebug || !m_model)
-        return;
-    FrmDebug->ListDebug->clear();
-    FrmDebug->ListDebug->addItems(m_model->ListaComposizione());
 }
 
 void TFormSchedaEsame::AvviaSchedaEsame() {
@@ -195,16 +176,12 @@ void TFormSchedaEsame::VisualizzaDomandaEsame(int NumDomanda) {
     BtAvanti->setEnabled(q < n);
     Lb_NumDomSim->setText(tableText(Txt::Domanda, IdLingua) + QLatin1Char(' ') + QString::number(q) +
                           tableText(Txt::Di, IdLingua) + QString::number(n));
-    BtVero->setChecked(m_model->svolta(q) == QLatin1String("V"));
-    BtFalso->setChecked(m_model->svolta(q) == QLatin1String("F"));
+    schedaesame::mostraSvolta(BtVero, BtFalso, m_model->svolta(q));
     aggiornaNavigatore();
 
     const TDomandaMostrata shown = m_model->LetturaDomandaDaDb();
-    // A question the archive or the master lacks shows its number in red or purple.
-    Lb_NumDomSim->setStyleSheet(QStringLiteral("font:bold 20px;color:%1;")
-                                    .arg(!shown.inArchivio ? QStringLiteral("#ff0000")
-                                         : !shown.inMaster ? QStringLiteral("#800080")
-                                                           : QStringLiteral("#000000")));
+    Lb_NumDomSim->setStyleSheet(
+        QStringLiteral("font:bold 20px;color:%1;").arg(schedaesame::coloreNumero(shown, QStringLiteral("#000000"))));
     if (shown.inMaster) {
         LbQuiz->setText(shown.testo.mid(shown.testo.indexOf(QRegularExpression(QStringLiteral("[^\\x00- ]")))));
         DisplayFigSim(shown.figura);
@@ -302,47 +279,18 @@ void TFormSchedaEsame::TerminaSchedaEsame(bool PerTempo) {
     if (m_model->schedaTerminata())
         return;
     const TEsitoScheda esito = m_model->TerminaSchedaEsame(PerTempo);
-    if (AutoReplySkEs && m_model->proseguiAutomatica(esito.numScheda)) {
+    if (m_autoFill->proseguiDopo(*m_model, esito)) {
         AvviaSchedaEsame();
-        AutoReplySkEsame();
+        m_autoFill->avvia(m_model.get());
         return;
     }
-    AutoReplySkEs = false;
-    m_lbAutoReplyNum->hide();
-    ComputaErrori(esito.errori, esito.esito);
-}
-
-int TFormSchedaEsame::ComputaErrori(int NumErrori, const QString& Esito) {
-    TAzioniEsito azioni;
-    azioni.mostra = [this](const TDialogoEsito& dialogo) { return schedaesame::mostraDialogoEsito(this, dialogo); };
-    azioni.nuovaPossibile = [this] { return m_model->nuovaSchedaPossibile(); };
-    azioni.fermaAudio = [this] { fermaAudio(); };
-    azioni.risultati = [this] {
-        ShowBackForm(true);
-        if (m_hooks.mostraRisultati)
-            m_hooks.mostraRisultati();
-        ShowBackForm(false);
-        raise();
-    };
-    azioni.correzione = [this] {
-        m_model->PreparaCorrezione();
-        if (m_hooks.correzione)
-            m_hooks.correzione();
-        close();
-    };
-    azioni.nuova = [this] { AvviaSchedaEsame(); };
-    azioni.uscita = [this] {
-        close();
-        if (m_hooks.clearInterfaccia)
-            m_hooks.clearInterfaccia();
-    };
-    return ::ComputaErrori(NumErrori, Esito, azioni);
+    ::ComputaErrori(esito.errori, esito.esito,
+                    schedaesame::azioniEsito(this, this, m_model.get(), m_hooks, [this] { AvviaSchedaEsame(); }));
 }
 
 void TFormSchedaEsame::closeEvent(QCloseEvent* event) {
     TimerSim->stop();
-    m_autoReply->stop();
-    AutoReplySkEs = false;
+    m_autoFill->ferma();
     TmFade->stop();
     fermaAudio();
     schedaesame::dopoChiusura(m_hooks.correzioneVisibile && m_hooks.correzioneVisibile());
@@ -357,11 +305,7 @@ void TFormSchedaEsame::fermaAudio() {
 }
 
 void TFormSchedaEsame::suonaDomanda(TLinguaggioId lingua) {
-    if (!m_model || lingua == LiNoAudio || !m_hooks.suonaAudio)
-        return;
-    // The summary moves the master; the audio plays the question the page shows.
-    if (m_model->posizionaMaster())
-        m_hooks.suonaAudio(lingua);
+    suonaDomandaEsame(m_model.get(), m_hooks, lingua);
 }
 
 void TFormSchedaEsame::keyPressEvent(QKeyEvent* event) {
@@ -416,17 +360,15 @@ void TFormSchedaEsame::keyReleaseEvent(QKeyEvent* event) {
             BtModificaClick();
         break;
     case Qt::Key_A:
-        if (StatoDebug == 2) {
-            AutoReplySkEs = !AutoReplySkEs;
-            AutoReplySkEsame();
-        }
+        if (StatoDebug == 2)
+            m_autoFill->commuta(m_model.get());
         break;
     case Qt::Key_D:
         suonaDomanda(InfoCustomAllievo.LinguaTxtDom);
         break;
     case Qt::Key_X:
         if (StatoDebug == 2)
-            mostraDebug(true);
+            schedaesame::mostraDebug(m_model.get(), true);
         break;
     default:
         TGlobalForm::keyReleaseEvent(event);

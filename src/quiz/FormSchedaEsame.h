@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class ExamAutoFill;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -33,10 +34,6 @@ public:
 
     int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk);
     void SetDomBookFlag(int AIndice, bool AValue);
-    // Debug: the sheet answers itself, mostly right, and ends; sheets follow one another.
-    void AutoReplySkEsame();
-
-    bool AutoReplySkEs = false;
 
     // Parts a test or a screenshot drives.
     QLabel* LbTimeSim = nullptr;
@@ -92,12 +89,10 @@ private:
     void CaricaRiepilogo();
     void MostraSegnalibro(int NumDomanda);
     void TerminaSchedaEsame(bool PerTempo);
-    int ComputaErrori(int NumErrori, const QString& Esito);
     bool riepilogoAperto() const;
     void fermaAudio();
     void suonaDomanda(TLinguaggioId lingua);
     void TmFadeTimer();
-    void mostraDebug(bool listaScheda);
     void passoAutomatico();
 
     std::unique_ptr<SchedaEsameModel> m_model;
@@ -105,8 +100,7 @@ private:
     QLabel* m_lbName = nullptr;
     QLabel* m_lbAbilitazione = nullptr;
     QLabel* m_lbAutoReplyNum = nullptr;
-    QTimer* m_autoReply = nullptr;
-    int m_passiAutomatici = 0;
+    std::unique_ptr<ExamAutoFill> m_autoFill;
     double m_passoFade = 0;
     QWidget* m_paginaDomanda = nullptr;
     QWidget* m_righe = nullptr;

@@ -7,6 +7,7 @@
 #include "settings/Opzioni.h"
 #include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
+#include "shell/FrmDebug.h"
 #include "toolbox/TrkTools.h"
 #include "widgets/MessageDialog.h"
 #include "widgets/PanelReflection.h"
@@ -17,6 +18,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace schedaesame {
@@ -31,6 +33,15 @@ QPushButton* bottone(QWidget* parent, const QString& name, const QString& text) 
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+void mostraSvolta(QPushButton* vero, QPushButton* falso, const QString& svolta) {
+    vero->setChecked(svolta == QLatin1String("V"));
+    falso->setChecked(svolta == QLatin1String("F"));
+}
+
+QString coloreNumero(const TDomandaMostrata& shown, const QString& normale) {
+    return !shown.inArchivio ? QStringLiteral("#ff0000") : !shown.inMaster ? QStringLiteral("#800080") : normale;
 }
 
 QLabel* etichetta(QWidget* parent, const QString& name, const QString& text) {
@@ -99,6 +110,48 @@ int mostraDialogoEsito(QWidget* owner, const TDialogoEsito& dialogo) {
     box.setFill(dialogo.fill);
     box.centreOver(owner);
     return box.run();
+}
+
+TAzioniEsito azioniEsito(QWidget* finestra, QWidget* proprietarioDialogo, SchedaEsameModel* model,
+                         const THooksSchedaEsame& hooks, std::function<void()> nuova) {
+    TAzioniEsito azioni;
+    azioni.mostra = [proprietarioDialogo](const TDialogoEsito& dialogo) {
+        return mostraDialogoEsito(proprietarioDialogo, dialogo);
+    };
+    azioni.nuovaPossibile = [model] { return model->nuovaSchedaPossibile(); };
+    azioni.fermaAudio = [&hooks] {
+        if (hooks.fermaAudio)
+            hooks.fermaAudio();
+    };
+    azioni.risultati = [finestra, &hooks] {
+        ShowBackForm(true);
+        if (hooks.mostraRisultati)
+            hooks.mostraRisultati();
+        ShowBackForm(false);
+        finestra->raise();
+        finestra->activateWindow();
+    };
+    azioni.correzione = [finestra, model, &hooks] {
+        model->PreparaCorrezione();
+        if (hooks.correzione)
+            hooks.correzione();
+        finestra->close();
+    };
+    azioni.nuova = std::move(nuova);
+    azioni.uscita = [finestra, &hooks] {
+        finestra->close();
+        if (hooks.clearInterfaccia)
+            hooks.clearInterfaccia();
+    };
+    return azioni;
+}
+
+void mostraDebug(const SchedaEsameModel* model, bool listaScheda) {
+    ShowDebugForm();
+    if (!listaScheda || !FrmDebug || !model)
+        return;
+    FrmDebug->ListDebug->clear();
+    FrmDebug->ListDebug->addItems(model->ListaComposizione());
 }
 
 void dopoChiusura(bool correzioneVisibile) {

@@ -2,15 +2,16 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "engine/ExamAutoFill.h"
 #include "engine/ExamResultDialog.h"
 #include "engine/QuizSession.h"
 #include "packages/JfPkgImages.h"
 #include "packages/JfPkgImagesImage.h"
 #include "quiz/SchedaEsameLook.h"
 #include "settings/Opzioni.h"
-#include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
 #include "simulators/FourRowSummary.h"
+#include "simulators/SimulatorArtwork.h"
 #include "widgets/MessageDialog.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/SmoothPanel.h"
@@ -59,10 +60,12 @@ SingleStatementExamWindow::SingleStatementExamWindow(TVarianteEsame variante)
     TmFade = new QTimer(this);
     TmFade->setInterval(10);
     connect(TmFade, &QTimer::timeout, this, &SingleStatementExamWindow::TmFadeTimer);
-    // One answer per tick, so a long run of sheets never deepens the stack.
-    m_autoReply = new QTimer(this);
-    m_autoReply->setInterval(10);
-    connect(m_autoReply, &QTimer::timeout, this, &SingleStatementExamWindow::passoAutomatico);
+    m_autoFill = std::make_unique<ExamAutoFill>(
+        this, [this] { passoAutomatico(); },
+        [this](const QString& testo) {
+            LbAutoReplyNum->setText(testo);
+            LbAutoReplyNum->setVisible(!testo.isEmpty());
+        });
 }
 
 SingleStatementExamWindow::~SingleStatementExamWindow() = default;
@@ -88,8 +91,7 @@ void SingleStatementExamWindow::showEvent(QShowEvent* event) {
         return;
     WriteLog(QString(), 5,
              m_variante.classe + QStringLiteral(".FormShow() > Show form simulazione esame ") + m_variante.parolaLog);
-    AutoReplySkEs = false;
-    LbAutoReplyNum->hide();
+    m_autoFill->ferma();
     EdNomeAll->setText(m_hooks.nomeAllievo
                            ? m_hooks.nomeAllievo()
                            : InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') + InfoCustomAllievo.Nome_Allievo);
@@ -130,7 +132,8 @@ void SingleStatementExamWindow::StartNuovaSchedaSim() {
     if (!m_model) {
         // Nothing to show: the modal window must not stay open waiting for a sheet.
         WriteLog(QString(), 2,
-                 m_variante.classe + QStringLiteral(".StartNuovaSchedaSim() > Servizi d'esame non collegati"));
+                 m_variante.scheda.prefissi.conteggio +
+                     QStringLiteral(".StartNuovaSchedaSim() > Servizi d'esame non collegati"));
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
@@ -148,6 +151,8 @@ void SingleStatementExamWindow::StartNuovaSchedaSim() {
     setFocus();
     const int n = m_model->NumDomXSkd_Sim;
     SpNavigator->impostaSchede(m_variante.schede ? m_variante.schede(n) : QList<TNavigatorTab>(), n);
+    const QString sfondo = m_variante.sfondoNavigatore ? m_variante.sfondoNavigatore(n) : QString();
+    SpNavigator->impostaSfondo(sfondo.isEmpty() ? QPixmap() : SimulatorPicture(sfondo, SpNavigator->size()));
     NavigaDomSim(1);
     LbTimeSim->setText(m_model->testoCountdown());
     TimerSim->start();
@@ -164,15 +169,11 @@ void SingleStatementExamWindow::NavigaDomSim(int Index) {
     Label_ds1->setVisible(q < n);
     Label_ds2->setVisible(q < n);
     Lb_NumDomSim->setText(QString::number(q));
-    BtVero->setChecked(m_model->svolta(q) == QLatin1String("V"));
-    BtFalso->setChecked(m_model->svolta(q) == QLatin1String("F"));
+    schedaesame::mostraSvolta(BtVero, BtFalso, m_model->svolta(q));
     SpNavigator->mostra(q, [this](int d) { return m_model->risposta(d); });
 
     const TDomandaMostrata shown = m_model->LetturaDomandaDaDb();
-    // A question the archive or the master lacks shows its number in red or purple.
-    const QString colour = !shown.inArchivio ? QStringLiteral("#ff0000")
-                           : !shown.inMaster ? QStringLiteral("#800080")
-                                             : QStringLiteral("#6a8068");
+    const QString colour = schedaesame::coloreNumero(shown, QStringLiteral("#6a8068"));
     Lb_NumDomSim->setStyleSheet(
         QStringLiteral("font:bold 18pt \"Arial\";color:%1;background:transparent;").arg(colour));
     if (shown.inMaster) {
@@ -237,43 +238,14 @@ void SingleStatementExamWindow::FineSchedaSim(bool Scaduto) {
         return;
     const TEsitoScheda esito = m_model->TerminaSchedaEsame(Scaduto);
     TimerSim->stop();
-    if (AutoReplySkEs && m_model->proseguiAutomatica(esito.numScheda)) {
+    if (m_autoFill->proseguiDopo(*m_model, esito)) {
         StartNuovaSchedaSim();
-        AutoReplySkEsame();
+        m_autoFill->avvia(m_model.get());
         return;
     }
-    AutoReplySkEs = false;
-    m_autoReply->stop();
-    LbAutoReplyNum->hide();
-    ComputaErrori(esito.errori, esito.esito);
-}
-
-int SingleStatementExamWindow::ComputaErrori(int errori, const QString& esito) {
-    TAzioniEsito azioni;
-    azioni.mostra = [this](const TDialogoEsito& dialogo) { return schedaesame::mostraDialogoEsito(nullptr, dialogo); };
-    azioni.nuovaPossibile = [this] { return m_model->nuovaSchedaPossibile(); };
-    azioni.fermaAudio = [this] { fermaAudio(); };
-    azioni.risultati = [this] {
-        ShowBackForm(true);
-        if (m_hooks.mostraRisultati)
-            m_hooks.mostraRisultati();
-        ShowBackForm(false);
-        raise();
-        activateWindow();
-    };
-    azioni.correzione = [this] {
-        m_model->PreparaCorrezione();
-        if (m_hooks.correzione)
-            m_hooks.correzione();
-        close();
-    };
-    azioni.nuova = [this] { StartNuovaSchedaSim(); };
-    azioni.uscita = [this] {
-        close();
-        if (m_hooks.clearInterfaccia)
-            m_hooks.clearInterfaccia();
-    };
-    return ::ComputaErrori(errori, esito, azioni);
+    // The dialog centres on the screen: this frameless window may stand anywhere.
+    ::ComputaErrori(esito.errori, esito.esito,
+                    schedaesame::azioniEsito(this, nullptr, m_model.get(), m_hooks, [this] { StartNuovaSchedaSim(); }));
 }
 
 bool SingleStatementExamWindow::riepilogoAperto() const {
@@ -349,25 +321,10 @@ void SingleStatementExamWindow::HotSpotFigClick(int riga) {
 
 void SingleStatementExamWindow::closeEvent(QCloseEvent* event) {
     TimerSim->stop();
-    m_autoReply->stop();
-    AutoReplySkEs = false;
+    m_autoFill->ferma();
     TmFade->stop();
     fermaAudio();
-    const bool menuInterno = opzioneDisplay("PEnableMenuInterno") == QLatin1String("Abilitata");
-    const bool correzione = m_hooks.correzioneVisibile && m_hooks.correzioneVisibile();
-    switch (DopoChiusuraEsame(menuInterno, OperateMode, correzione)) {
-    case TDopoChiusuraEsame::PannelliLogin:
-        if (FormLogin) {
-            FormLogin->SpLogin->show();
-            FormLogin->SpLoginRiflesso->show();
-        }
-        break;
-    case TDopoChiusuraEsame::CoperturaMenu:
-        ShowBackForm(true);
-        break;
-    case TDopoChiusuraEsame::Nulla:
-        break;
-    }
+    schedaesame::dopoChiusura(m_hooks.correzioneVisibile && m_hooks.correzioneVisibile());
     setWindowOpacity(0);
     WriteLog(QString(), 5,
              m_variante.classe + QStringLiteral(".FormShow() > Close form simulazione esame ") + m_variante.parolaLog);

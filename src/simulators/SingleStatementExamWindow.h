@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class ExamAutoFill;
 class FourRowSummary;
 class QFrame;
 class QLabel;
@@ -18,14 +19,33 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
+// Where the question text stands in one screen mode, and how far its frame reaches around it.
+struct TTestoDomanda {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int fontSize = 0;
+    int corniceLato = 0;  // the frame beyond the text on the left and on the right
+    int corniceSopra = 0; // and above and below
+};
+
 // What sets one single-statement exam window apart from the others of its family.
 struct TVarianteEsame {
     QString nomeOggetto; // "FNewSim": the name the dispatcher finds the window by
-    QString classe;      // "TFNewSim": the class name of its show and close lines and of the dialog
+    QString classe;      // "TFNewSim": the class name of its show and close lines and of its figure's failures
     QString parolaLog;   // "AB": the last word of its show and close lines
     TConfigScheda scheda;
     // The navigator's group tabs for a sheet of N questions.
     std::function<QList<TNavigatorTab>(int numDomande)> schede;
+    // The navigator's picture for a sheet of N questions (a SimulatorPicture name); empty: none.
+    std::function<QString(int numDomande)> sfondoNavigatore;
+    // The blanks between "da" and "a" on the second label of tab `gruppo` (0-based); empty: 3, 4, then 5.
+    std::function<int(int gruppo)> spaziDaA;
+    // The question text in a screen mode; empty: the A/B window's.
+    std::function<TTestoDomanda(TvtScreenMode mode)> testoDomanda;
+    QString didascaliaTempo = QStringLiteral("00:00"); // the time label before the first sheet
+    // A click on "Riepilogo scheda" checks the sheet for questions drawn twice (Ctrl+Alt: composed anew).
+    bool controlloDoppie = false;
 };
 
 // The exam window of one statement per question, timed, with a navigator over groups of ten and a
@@ -48,9 +68,7 @@ public:
 
     int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk);
     // Debug: the sheet answers itself, mostly right, and ends; sheets follow one another up to the cap.
-    void AutoReplySkEsame();
-
-    bool AutoReplySkEs = false;
+    bool rispostaAutomaticaAttiva() const;
     bool ScrollTipo4 = true; // the four-row summary: the only style the options offer
     int ScrollTop = 0;       // first row minus one of the four-row summary
 
@@ -117,7 +135,6 @@ private:
     void TimerSimTimer();
     void TmFadeTimer();
     void FineSchedaSim(bool Scaduto);
-    int ComputaErrori(int errori, const QString& esito);
 
     // The summary.
     void Bt_FineSkClick();
@@ -127,6 +144,7 @@ private:
     void BtDownClick();
     void CaricaRiepilogo4(int primaRiga);
     void HotSpotFigClick(int riga);
+    void Label_rpClick(Qt::KeyboardModifiers modifiers);
     bool riepilogoAperto() const;
 
     // Audio and debug aids (SingleStatementExamWindowKeys.cpp).
@@ -135,13 +153,11 @@ private:
     void fermaAudio();
     void suona(TLinguaggioId lingua);
     void passoAutomatico();
-    void mostraDebug(bool listaScheda);
 
     TVarianteEsame m_variante;
     std::unique_ptr<SchedaEsameModel> m_model;
     THooksSchedaEsame m_hooks;
-    QTimer* m_autoReply = nullptr;
-    int m_passiAutomatici = 0;
+    std::unique_ptr<ExamAutoFill> m_autoFill;
     int m_passoFade = 8;
     bool m_inComposizione = false;
     QPixmap m_sfondo;

@@ -1,12 +1,14 @@
 #include "simulators/SingleStatementExamWindow.h"
 
 #include "core/Globals.h"
-#include "shell/FrmDebug.h"
+#include "engine/ExamAutoFill.h"
+#include "engine/SheetDiagnostics.h"
+#include "quiz/SchedaEsameLook.h"
+#include "widgets/MessageDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -30,9 +32,7 @@ void SingleStatementExamWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_G:
         // Debug: the question on screen answered right.
         if (pagina && StatoDebug == 2) {
-            const QString giusta = m_model->svoltaGiusta();
-            BtVero->setChecked(giusta == QLatin1String("V"));
-            BtFalso->setChecked(giusta == QLatin1String("F"));
+            schedaesame::mostraSvolta(BtVero, BtFalso, m_model->svoltaGiusta());
             BtVeroFalsoClick();
         }
         break;
@@ -76,20 +76,15 @@ void SingleStatementExamWindow::keyReleaseEvent(QKeyEvent* event) {
         pagina ? Bt_FineSkClick() : BtConfermaClick();
         break;
     case Qt::Key_A:
-        if (StatoDebug == 2) {
-            AutoReplySkEs = !AutoReplySkEs;
-            if (AutoReplySkEs)
-                AutoReplySkEsame();
-            else
-                fermaRispostaAutomatica();
-        }
+        if (StatoDebug == 2)
+            m_autoFill->commuta(m_model.get());
         break;
     case Qt::Key_D:
         MemoDomClick();
         break;
     case Qt::Key_X:
         if (StatoDebug == 2)
-            mostraDebug(true);
+            schedaesame::mostraDebug(m_model.get(), true);
         break;
     default:
         QWidget::keyReleaseEvent(event);
@@ -100,12 +95,30 @@ bool SingleStatementExamWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && watched == LbTimeSim) {
         const auto modifiers = static_cast<QMouseEvent*>(event)->modifiers();
         if (StatoDebug != 0 && (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier))
-            mostraDebug(false);
+            schedaesame::mostraDebug(m_model.get(), false);
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && (watched == MemoDom || watched == MemoLingua))
         MemoDomClick();
+    if (event->type() == QEvent::MouseButtonRelease && watched == Label_rp)
+        Label_rpClick(static_cast<QMouseEvent*>(event)->modifiers());
     return QWidget::eventFilter(watched, event);
+}
+
+// Debug aid of the windows whose sheets draw from many chapters: positions on one archive record.
+void SingleStatementExamWindow::Label_rpClick(Qt::KeyboardModifiers modifiers) {
+    if (!m_model || m_inComposizione)
+        return;
+    const bool ricomponi = (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier);
+    const TAvvisoDoppie avviso = m_model->ControlloDoppie(ricomponi);
+    if (avviso.caption.isEmpty())
+        return;
+    QString body = avviso.text.toHtmlEscaped();
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    MessageDialog box(this, avviso.caption,
+                      QStringLiteral("<div style=\"white-space:pre\">") + body + QStringLiteral("</div>"),
+                      Qt::AlignLeft, {{QStringLiteral("OK"), 1}});
+    box.run();
 }
 
 void SingleStatementExamWindow::BtAudioClick() {
@@ -123,54 +136,33 @@ void SingleStatementExamWindow::fermaAudio() {
 }
 
 void SingleStatementExamWindow::suona(TLinguaggioId lingua) {
-    if (!m_model || lingua == LiNoAudio || !m_hooks.suonaAudio)
-        return;
-    // The summary moves the master; the audio plays the question the page shows.
-    if (m_model->posizionaMaster())
-        m_hooks.suonaAudio(lingua);
-}
-
-void SingleStatementExamWindow::mostraDebug(bool listaScheda) {
-    ShowDebugForm();
-    if (!listaScheda || !FrmDebug || !m_model)
-        return;
-    FrmDebug->ListDebug->clear();
-    FrmDebug->ListDebug->addItems(m_model->ListaComposizione());
-}
-
-void SingleStatementExamWindow::AutoReplySkEsame() {
-    if (StatoDebug == 0 || !AutoReplySkEs || !m_model)
-        return;
-    LbAutoReplyNum->setText(QStringLiteral("Autocompilazione schede: ") + QString::number(m_model->SkdfFromShowAut));
-    LbAutoReplyNum->show();
-    m_passiAutomatici = 0;
-    m_autoReply->start();
+    suonaDomandaEsame(m_model.get(), m_hooks, lingua);
 }
 
 void SingleStatementExamWindow::fermaRispostaAutomatica() {
-    AutoReplySkEs = false;
-    m_autoReply->stop();
-    LbAutoReplyNum->hide();
+    m_autoFill->ferma();
+}
+
+bool SingleStatementExamWindow::rispostaAutomaticaAttiva() const {
+    return m_autoFill->attiva;
 }
 
 // One step of the filling: N + 1 answers, then the sheet is handed in as the closing rule allows;
 // a sheet the rule keeps open is answered again.
 void SingleStatementExamWindow::passoAutomatico() {
-    if (!AutoReplySkEs || !m_model || m_model->schedaTerminata()) {
-        m_autoReply->stop();
+    if (!m_autoFill->attiva || !m_model || m_model->schedaTerminata()) {
+        m_autoFill->fermaTick();
         return;
     }
-    if (m_passiAutomatici++ <= m_model->NumDomXSkd_Sim) {
+    if (m_autoFill->altraRisposta(m_model->NumDomXSkd_Sim)) {
         const bool soloGiuste = QApplication::keyboardModifiers() & Qt::ShiftModifier;
-        const QString svolta = m_model->svoltaAutomatica(soloGiuste);
-        BtVero->setChecked(svolta == QLatin1String("V"));
-        BtFalso->setChecked(svolta == QLatin1String("F"));
+        schedaesame::mostraSvolta(BtVero, BtFalso, m_model->svoltaAutomatica(soloGiuste));
         BtVeroFalsoClick(true);
         return;
     }
-    m_passiAutomatici = 0;
+    m_autoFill->ricominciaRisposte();
     if (m_model->terminaAbilitato()) {
-        m_autoReply->stop();
+        m_autoFill->fermaTick();
         FineSchedaSim(false);
     }
 }

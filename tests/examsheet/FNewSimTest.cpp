@@ -195,7 +195,7 @@ TEST_F(FNewSimTest, AutoFillStopsAtTheCapOrAtAFailingCounter) {
         key(Qt::Key_A);
         QTRY_COMPARE_WITH_TIMEOUT(boxes->shownDialogs().size(), qsizetype(1), 20000);
         EXPECT_EQ(history(), before + (counterFails ? 1 : 3));
-        EXPECT_FALSE(form->AutoReplySkEs);
+        EXPECT_FALSE(form->rispostaAutomaticaAttiva());
         boxes.reset();
         boxes = std::make_unique<DialogScript>();
     }
