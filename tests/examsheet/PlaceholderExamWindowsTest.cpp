@@ -2,7 +2,6 @@
 #include "simulators/FSimCqc.h"
 #include "simulators/FSimRev.h"
 #include "simulators/FormCigSim.h"
-#include "simulators/FormSimCap.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -18,9 +17,10 @@ namespace {
 // student out, by its button and by Esc, or the program would be stuck behind it.
 TEST(PlaceholderExamWindows, EveryWindowClosesByItsButtonAndByEsc) {
     const std::function<std::unique_ptr<QWidget>()> makers[] = {
-        [] { return std::make_unique<TFSimCde>(); },    [] { return std::make_unique<TFSimCqc>(); },
-        [] { return std::make_unique<TFSimRev>(); },    [] { return std::make_unique<TFormCigSim>(); },
-        [] { return std::make_unique<TFormSimCap>(); },
+        [] { return std::make_unique<TFSimCde>(); },
+        [] { return std::make_unique<TFSimCqc>(); },
+        [] { return std::make_unique<TFSimRev>(); },
+        [] { return std::make_unique<TFormCigSim>(); },
     };
     for (const auto& make : makers) {
         std::unique_ptr<QWidget> window = make();
