@@ -124,7 +124,7 @@ public:
     bool SchedaCompleta() const;
 
     // --- Countdown ------------------------------------------------------------------------------------
-    // Minutes of a sheet: 2 in debug state 2, else the window's or the mode's exam time.
+    // Minutes of a sheet: 2 with developer diagnostics, else the window's or the mode's exam time.
     int minutiScheda() const;
     // "mm:ss" of the time left; "00:00" once the time is out.
     QString testoCountdown() const;

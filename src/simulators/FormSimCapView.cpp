@@ -299,7 +299,8 @@ void TFormSimCap::ImpostaLayout(TvtScreenMode mode) {
     Sh_NumDomSim->setGeometry(destra - 170, 258, 170, 36);
     Sh_NumDomSim->lower();
     Lb_NumDomSim->setGeometry(destra - 39, 261, 34, 30);
-    jl_NumDomSim->move(destra - 162, 268);
+    // "Domanda numero" ends just before the number, whatever its font makes of its width.
+    jl_NumDomSim->move(qMin(destra - 162, Lb_NumDomSim->x() - 4 - jl_NumDomSim->width()), 268);
 
     // Three rows of statement and choice picture.
     const int riga = PnBackCap->height() / SchedaCapModel::PerTerzina;
