@@ -151,6 +151,23 @@ TEST_F(FormSimCapTest, ChoicesByKeyAndClickWithTheirGuardAndTheMoveOn) {
     EXPECT_EQ(cap().svolta(3, vera), "F") << "S chooses a false statement";
 }
 
+TEST_F(FormSimCapTest, QuestionWithoutATrueStatementIsReportedByG) {
+    testDebuggerProbe().debugger = true;
+    apri();
+    ClientDataSet& master = session.CdsMaster();
+    for (int k = 1; k <= 3; ++k) {
+        ASSERT_TRUE(master.Locate(QStringLiteral("Id"), cap().ArrDomandeCAPB[1][k].IdMaster));
+        ASSERT_TRUE(master.Edit());
+        ASSERT_TRUE(master.FieldByName(QStringLiteral("Risposta")).SetAsBoolean(false));
+        ASSERT_TRUE(master.Post());
+    }
+    QTest::mouseClick(form->SpNavigator->posizione(1), Qt::LeftButton);
+    EXPECT_EQ(cap().NumAffermazGiustaCap, 0);
+    key(Qt::Key_G);
+    EXPECT_TRUE(boxes->shownTexts().join('\n').contains("NumAffermazGiustaCap non valido! 0"));
+    EXPECT_EQ(cap().TotaleSvolteCap, 0) << "nothing chosen";
+}
+
 TEST_F(FormSimCapTest, SummaryTurnsFourPagesAndLeadsToAQuestion) {
     apri();
     key(Qt::Key_1);
