@@ -12,6 +12,7 @@
 #include "engine/SheetComposer.h"
 #include "engine/SheetDiagnostics.h"
 #include "platform/Clock.h"
+#include "platform/DebuggerProbe.h"
 #include "settings/Opzioni.h"
 #include "toolbox/TrkTools.h"
 
@@ -82,8 +83,16 @@ void SchedaEsameModel::AvviaSchedaEsame() {
     m_countdownAttivo = true;
 }
 
+bool SchedaEsameModel::diagnosticaSviluppo() const {
+    return StatoDebug == 2 || (m_config.diagnosticaConDebugger && platform::debuggerProbe().attached());
+}
+
+bool SchedaEsameModel::SchedaCompleta() const {
+    return m_servizi.composer.SchedaCompleta();
+}
+
 int SchedaEsameModel::minutiScheda() const {
-    if (StatoDebug == 2)
+    if (diagnosticaSviluppo())
         return 2;
     return m_config.minuti > 0 ? m_config.minuti : GetMinutiEsame(ModoQuiz);
 }
@@ -165,20 +174,21 @@ QString SchedaEsameModel::testoMaster() const {
     return field ? field->AsString() : campoMaster(QStringLiteral("Testo"));
 }
 
-TDomandaMostrata SchedaEsameModel::LetturaDomandaDaDb() {
+TDomandaMostrata SchedaEsameModel::LetturaDomandaDaDb(int posizione) {
     TDomandaMostrata shown;
-    const TDomandaEsame& domanda = m_servizi.session.ArrDomandeEsame()[IndiceDomSim];
+    const int p = posizione > 0 ? posizione : IndiceDomSim;
+    const TDomandaEsame& domanda = m_servizi.session.ArrDomandeEsame()[p];
     const QString identificativo =
         QStringLiteral("IdDomanda (ArrDomandeEsame[IndiceDomSim].IdMaster): ") + QString::number(domanda.IdMaster);
     const TPrefissiScheda& prefissi = m_config.prefissi;
-    shown.inArchivio = locateArchivio(IndiceDomSim);
+    shown.inArchivio = locateArchivio(p);
     if (!shown.inArchivio) {
         WriteLog(
             QString(), 1,
             prefissi.lettura +
                 QStringLiteral(".LetturaDomandaDaDb > Errore Simulazione esame: mancato locate in CdsAllievo! - ") +
                 identificativo);
-        if (StatoDebug == 2) {
+        if (diagnosticaSviluppo()) {
             ClientDataSet* archive = m_servizi.session.CdsAllievo();
             const QString attuale =
                 archive && archive->Active() ? archive->FieldByName(QStringLiteral("IdMaster")).AsString() : QString();
@@ -197,7 +207,7 @@ TDomandaMostrata SchedaEsameModel::LetturaDomandaDaDb() {
     }
     shown.inMaster = locateMaster(domanda.IdMaster);
     if (!shown.inMaster) {
-        if (StatoDebug == 2)
+        if (diagnosticaSviluppo())
             rkTools.vTShowMessage(
                 nullptr,
                 {QStringLiteral("Problemi di locazione dell'indice della domanda sul database Master."),
@@ -212,6 +222,7 @@ TDomandaMostrata SchedaEsameModel::LetturaDomandaDaDb() {
         return shown;
     }
     shown.figura = campoMaster(QStringLiteral("Figura")).trimmed();
+    shown.rispostaVera = m_servizi.session.CdsMaster().FieldByName(QStringLiteral("Risposta")).AsBoolean();
     shown.testo = SenzaRiferimentoFigura(testoMaster(), shown.figura);
     shown.testoItaliano = SenzaRiferimentoFigura(campoMaster(QStringLiteral("Testo")), shown.figura);
     if (InfoCustomAllievo.LinguaTxtDom != liItaliano && campoTesto() != QLatin1String("Testo"))
@@ -224,7 +235,7 @@ bool SchedaEsameModel::posizionaMaster() {
 }
 
 QStringList SchedaEsameModel::ListaComposizione() const {
-    QStringList lines{QString(), QStringLiteral("Composizione scheda:"), QString()};
+    QStringList lines{QString(), m_config.titoloComposizione, QString()};
     const TArrDomandeEsame& sheet = m_servizi.session.ArrDomandeEsame();
     for (int q = 1; q <= NumDomXSkd_Sim; ++q)
         lines << QStringLiteral("%1) IdMaster: %2 - nRec: %3").arg(q).arg(sheet[q].IdMaster).arg(sheet[q].nRecAl);
@@ -276,8 +287,17 @@ TEsitoRisposta SchedaEsameModel::BtVeroFalsoClick(const QString& nuovaSvolta, bo
 // the answer in the sheet only. False on a mismatch (a failure to store is reported here and is
 // not one: the student goes on).
 bool SchedaEsameModel::scriviRisposta(const QString& svoltaData) {
-    const int idMaster = m_servizi.session.ArrDomandeEsame()[IndiceDomSim].IdMaster;
-    const bool trovata = locateArchivio(IndiceDomSim) && locateMaster(idMaster);
+    if (!CorrispondenzaMasterArchivio(IndiceDomSim))
+        return false;
+    const bool corretta = m_servizi.session.CdsMaster().FieldByName(QStringLiteral("Risposta")).AsBoolean();
+    ScriviEsitoArchivio((svoltaData == QLatin1String("V") && corretta) ||
+                        (svoltaData == QLatin1String("F") && !corretta));
+    return true;
+}
+
+bool SchedaEsameModel::CorrispondenzaMasterArchivio(int posizione, int terzina) {
+    const int idMaster = m_servizi.session.ArrDomandeEsame()[posizione].IdMaster;
+    const bool trovata = locateArchivio(posizione) && locateMaster(idMaster);
     ClientDataSet* archivio = m_servizi.session.CdsAllievo();
     if (!archivio || !archivio->Active())
         return false;
@@ -288,57 +308,61 @@ bool SchedaEsameModel::scriviRisposta(const QString& svoltaData) {
         return field ? field->AsString() : QString();
     };
     const bool corretta = master.Active() && master.FieldByName(QStringLiteral("Risposta")).AsBoolean();
-    const bool giusta =
-        (svoltaData == QLatin1String("V") && corretta) || (svoltaData == QLatin1String("F") && !corretta);
     const bool coincide =
         trovata && archive.FieldByName(QStringLiteral("Risposta")).AsBoolean() == corretta &&
         campo(archive, QStringLiteral("Blocco")) == campo(master, QStringLiteral("Blocco")) &&
         campo(archive, QStringLiteral("Domanda")).toInt() == campo(master, QStringLiteral("Domanda")).toInt() &&
         campo(master, QStringLiteral("Id")).toInt() == idMaster;
-    if (!coincide) {
-        auto pair = [&](const QString& inMaster, const QString& inArchive) {
-            return QStringLiteral(" - CdsMaster.") + inMaster + QStringLiteral(": ") + campo(master, inMaster) +
-                   QStringLiteral(" | CdsAllievo.") + inArchive + QStringLiteral(": ") + campo(archive, inArchive);
-        };
-        const QString details = QStringLiteral("TipoSequenza: ") + enumName(TipoSequenza) +
-                                QStringLiteral(" | ArrDomandeEsame[%1].IdMaster: %2").arg(IndiceDomSim).arg(idMaster) +
-                                pair(QStringLiteral("Id"), QStringLiteral("IdMaster")) +
-                                pair(QStringLiteral("Blocco"), QStringLiteral("Blocco")) +
-                                pair(QStringLiteral("Domanda"), QStringLiteral("Domanda")) +
-                                pair(QStringLiteral("Risposta"), QStringLiteral("Risposta")) +
-                                pair(QStringLiteral("Indice"), QStringLiteral("Indice"));
-        const QString testo =
-            QStringLiteral(".BtVeroFalsoClick() > Simulazione esame: incongruenza id Master/Allievo - ");
-        WriteLog(QString(), 3, m_config.prefissi.risposta + testo + details);
-        if (m_config.fermaSuIncongruenza && StatoDebug == 2)
-            rkTools.vTShowMessage(
-                nullptr, {QStringLiteral("Problemi di corrispondenza indici master/allievo."),
-                          righeMessaggio(m_config.prefissi.rispostaMessaggio +
-                                         QStringLiteral(".BtVeroFalsoClick() - Simulazione esame: incongruenza id "
-                                                        "Master/Allievo - ") +
-                                         details)});
-        return false;
-    }
+    if (coincide)
+        return true;
+    auto pair = [&](const QString& inMaster, const QString& inArchive) {
+        return QStringLiteral(" - CdsMaster.") + inMaster + QStringLiteral(": ") + campo(master, inMaster) +
+               QStringLiteral(" | CdsAllievo.") + inArchive + QStringLiteral(": ") + campo(archive, inArchive);
+    };
+    QString details = QStringLiteral("TipoSequenza: ") + enumName(TipoSequenza) +
+                      QStringLiteral(" | ArrDomandeEsame[%1].IdMaster: %2").arg(posizione).arg(idMaster);
+    if (terzina > 0)
+        details += QStringLiteral(" - Terzina (dom n.): %1").arg(terzina);
+    details += pair(QStringLiteral("Id"), QStringLiteral("IdMaster")) +
+               pair(QStringLiteral("Blocco"), QStringLiteral("Blocco")) +
+               pair(QStringLiteral("Domanda"), QStringLiteral("Domanda")) +
+               pair(QStringLiteral("Risposta"), QStringLiteral("Risposta")) +
+               pair(QStringLiteral("Indice"), QStringLiteral("Indice"));
+    const QString testo = QStringLiteral(".BtVeroFalsoClick() > Simulazione esame: incongruenza id Master/Allievo - ");
+    WriteLog(QString(), 3, m_config.prefissi.risposta + testo + details);
+    if (m_config.fermaSuIncongruenza && diagnosticaSviluppo())
+        rkTools.vTShowMessage(nullptr, {QStringLiteral("Problemi di corrispondenza indici master/allievo."),
+                                        righeMessaggio(m_config.prefissi.rispostaMessaggio +
+                                                       QStringLiteral(".BtVeroFalsoClick() - Simulazione esame: "
+                                                                      "incongruenza id Master/Allievo - ") +
+                                                       details)});
+    return false;
+}
+
+void SchedaEsameModel::ScriviEsitoArchivio(bool esatta) {
+    ClientDataSet* archivio = m_servizi.session.CdsAllievo();
+    if (!archivio || !archivio->Active())
+        return;
+    ClientDataSet& archive = *archivio;
     const QDateTime now = platform::clock().now();
     bool ok = archive.Edit();
     ok = ok && archive.FieldByName(QStringLiteral("dtEsame")).SetAsDateTime(now);
-    ok = ok && archive.FieldByName(QStringLiteral("rsEsame")).SetAsBoolean(giusta);
+    ok = ok && archive.FieldByName(QStringLiteral("rsEsame")).SetAsBoolean(esatta);
     ok = ok && archive.FieldByName(QStringLiteral("dtErrori")).SetAsDateTime(now);
-    ok = ok && archive.FieldByName(QStringLiteral("rsErrori")).SetAsBoolean(giusta);
+    ok = ok && archive.FieldByName(QStringLiteral("rsErrori")).SetAsBoolean(esatta);
     ok = ok && archive.Post();
-    if (!ok) {
-        const QString error = archive.ErrorString();
-        archive.Cancel();
-        WriteLog(QString(), 2,
-                 m_config.prefissi.risposta +
-                     QStringLiteral(".BtVeroFalsoClick() > Errore di archiviazione risposta data - InputRisposta: ") +
-                     TrueFalse(giusta) + QStringLiteral(" - Eccezione: ") + error);
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("È avvenuto un errore durante l'archiviazione della risposta."),
-                               m_config.prefissi.risposta + QStringLiteral(".BtVeroFalsoClick() -  InputRisposta: ") +
-                                   TrueFalse(giusta) + QStringLiteral(" - ") + error});
-    }
-    return true;
+    if (ok)
+        return;
+    const QString error = archive.ErrorString();
+    archive.Cancel();
+    WriteLog(QString(), 2,
+             m_config.prefissi.risposta +
+                 QStringLiteral(".BtVeroFalsoClick() > Errore di archiviazione risposta data - InputRisposta: ") +
+                 TrueFalse(esatta) + QStringLiteral(" - Eccezione: ") + error);
+    rkTools.vTShowMessage(nullptr,
+                          {QStringLiteral("È avvenuto un errore durante l'archiviazione della risposta."),
+                           m_config.prefissi.risposta + QStringLiteral(".BtVeroFalsoClick() -  InputRisposta: ") +
+                               TrueFalse(esatta) + QStringLiteral(" - ") + error});
 }
 
 TAvvisoDoppie SchedaEsameModel::ControlloDoppie(bool ricomponi) {
@@ -395,7 +419,10 @@ TEsitoScheda SchedaEsameModel::TerminaSchedaEsame(bool PerTempo) {
     ++SkdfFromShowAut;
     // One save of the archive, in StoreSchedaEsame once the counter is raised, carries the answers
     // and the counter to the disk before the history record.
-    m_servizi.scoring.ErroriFattiInSkEsame();
+    if (m_config.punteggio == TPunteggioScheda::TerzineCap)
+        m_servizi.scoring.ErroriFattiInSkEsameCap();
+    else
+        m_servizi.scoring.ErroriFattiInSkEsame();
     TEsitoScheda esito;
     esito.errori = m_servizi.scoring.TotaleErroriSkeda;
     esito.numScheda = StoreSchedaEsame(rwWrite, esito.errori);
@@ -422,5 +449,5 @@ void SchedaEsameModel::PreparaCorrezione() {
 
 bool SchedaEsameModel::nuovaSchedaPossibile() {
     ClientDataSet* archive = m_servizi.session.CdsAllievo();
-    return archive && m_servizi.composer.CkDomSufficientiXSkEsKey(*archive);
+    return archive && m_servizi.composer.NuovaSchedaPossibile(*archive);
 }

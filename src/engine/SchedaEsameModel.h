@@ -46,6 +46,12 @@ enum class TRegola999 {
     DomandaDopoPasso // the first open one from the current question on, else from the start (older windows)
 };
 
+// How a sheet's errors are counted.
+enum class TPunteggioScheda {
+    PerPosizione, // every position answered wrong or not at all is an error
+    TerzineCap    // CAP-B: only a true statement not chosen is an error (ExamScoring::ErroriFattiInSkEsameCap)
+};
+
 // How one exam window runs its sheets. Zero sizes come from the quiz mode's table.
 struct TConfigScheda {
     static constexpr int CapNumDomande = -1; // auto-fill cap: the sheet's number of questions
@@ -58,6 +64,9 @@ struct TConfigScheda {
     TRegola999 regola999 = TRegola999::DopoCorrente;
     bool guardiaClick = true;         // person's clicks within 200 ms of the last one are dropped
     bool fermaSuIncongruenza = false; // a master/archive mismatch stops the answer where it is
+    TPunteggioScheda punteggio = TPunteggioScheda::PerPosizione;
+    QString titoloComposizione = QStringLiteral("Composizione scheda:"); // the debug window's list
+    bool diagnosticaConDebugger = false;                                 // an attached debugger counts as debug state 2
 };
 
 // A question as the sheet shows it.
@@ -68,6 +77,7 @@ struct TDomandaMostrata {
     QString testoItaliano;
     QString traduzione; // the student's language when it is not Italian, else empty
     QString figura;
+    bool rispostaVera = false; // the master's answer
 };
 
 // One row of the summary page.
@@ -106,13 +116,19 @@ public:
     explicit SchedaEsameModel(const TServiziEsame& servizi, TConfigScheda config = {});
 
     const TConfigScheda& config() const { return m_config; }
+    // The developer's aids and messages are on: debug state 2, or a debugger attached where the
+    // window counts it.
+    bool diagnosticaSviluppo() const;
 
     // Shuffles the chapters, composes a new sheet, clears answers and bookmarks, shows question 1
     // and starts the countdown.
     void AvviaSchedaEsame();
+    // The last composition filled the sheet; false when the scheme could not be met (nothing was
+    // drawn and the student has been told).
+    bool SchedaCompleta() const;
 
     // --- Countdown ------------------------------------------------------------------------------------
-    // Minutes of a sheet: 2 in debug state 2, else the window's or the mode's exam time.
+    // Minutes of a sheet: 2 with developer diagnostics, else the window's or the mode's exam time.
     int minutiScheda() const;
     // "mm:ss" of the time left; "00:00" once the time is out.
     QString testoCountdown() const;
@@ -131,8 +147,9 @@ public:
     bool risposta(int domanda) const { return !svolta(domanda).isEmpty(); }
     int gruppoDi(int domanda) const { return (domanda - 1) / NumSingleAsk; } // 0-based
     bool gruppoCompleto(int gruppo) const;
-    // The master text and figure of the current question, read from master and archive.
-    TDomandaMostrata LetturaDomandaDaDb();
+    // The master text and figure of the current question (or of sheet position `posizione`), read
+    // from master and archive; both stay on its records.
+    TDomandaMostrata LetturaDomandaDaDb(int posizione = 0);
     // Puts the master on the current question, whose record the question audio plays; false when
     // the master lacks it.
     bool posizionaMaster();
@@ -154,6 +171,13 @@ public:
     // Debug: the answer the automatic filling gives, mostly the right one.
     QString svoltaAutomatica(bool soloGiuste);
     int ContaSimEsame() const;
+    // Master and archive agree on sheet position `posizione` (both are left on it): same answer,
+    // Blocco and Domanda, and the master's Id is the position's. A mismatch is logged, naming the
+    // three-statement question `terzina` when not 0, and shown where the window stops on it.
+    bool CorrispondenzaMasterArchivio(int posizione, int terzina = 0);
+    // Writes an answer's outcome into the archive record the cursor is on: dtEsame, rsEsame,
+    // dtErrori, rsErrori. A failure is reported and the student goes on.
+    void ScriviEsitoArchivio(bool esatta);
 
     // --- Summary and bookmarks ------------------------------------------------------------------------
     QList<TRigaRiepilogo> CaricaRiepilogo();

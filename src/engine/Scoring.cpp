@@ -100,38 +100,55 @@ void ExamScoring::AzzeraErrori() {
     ProgressivoErrori = 0;
 }
 
-QString ExamScoring::ErroriFattiInSkEsame() {
+Field* ExamScoring::rispostaArchivio(const QString& metodo) {
     ClientDataSet* archive = m_session.CdsAllievo();
-    if (!archive || !archive->Active() || !archive->FindField(QStringLiteral("Risposta"))) {
-        const QString error = archive && archive->Active() ? QStringLiteral("il campo Risposta non esiste")
-                                                           : QStringLiteral("l'archivio dell'allievo non è aperto");
-        WriteLog(QString(), 2,
-                 QStringLiteral("TFormSimVr.ErroriFattiInSkEsame > Problema durante la rilevazione errori nella scheda "
-                                "esame. - TipoSequenza: ") +
-                     enumName(TipoSequenza) + QStringLiteral(" - Eccezione: ") + error);
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("Problema durante la rilevazione degli errori nella scheda Esame."),
-                               QStringLiteral("TFormSimVr.ErroriFattiInSkEsame - ") + error});
-        return QString();
-    }
+    if (archive && archive->Active())
+        if (Field* risposta = archive->FindField(QStringLiteral("Risposta")))
+            return risposta;
+    const QString error = archive && archive->Active() ? QStringLiteral("il campo Risposta non esiste")
+                                                       : QStringLiteral("l'archivio dell'allievo non è aperto");
+    WriteLog(QString(), 2,
+             QStringLiteral("TFormSimVr.") + metodo +
+                 QStringLiteral(" > Problema durante la rilevazione errori nella scheda esame. - TipoSequenza: ") +
+                 enumName(TipoSequenza) + QStringLiteral(" - Eccezione: ") + error);
+    rkTools.vTShowMessage(nullptr, {QStringLiteral("Problema durante la rilevazione degli errori nella scheda Esame."),
+                                    QStringLiteral("TFormSimVr.") + metodo + QStringLiteral(" - ") + error});
+    return nullptr;
+}
 
+void ExamScoring::segnaErrori(Field& risposta, bool (*giusta)(bool vera, const QString& svolta)) {
+    ClientDataSet& archive = *m_session.CdsAllievo();
     TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
-    Field& risposta = archive->FieldByName(QStringLiteral("Risposta"));
     int errors = 0;
     for (int q = 1; q <= numDomande(); ++q) {
         TDomandaEsame& question = sheet[q];
-        if (!archive->Locate(QStringLiteral("IdMaster;nRec"), QVariantList{question.IdMaster, question.nRecAl})) {
+        if (!archive.Locate(QStringLiteral("IdMaster;nRec"), QVariantList{question.IdMaster, question.nRecAl})) {
             PlayBeep(1);
             continue;
         }
-        const bool vera = risposta.AsBoolean();
-        question.ok =
-            (question.Svolta == QLatin1String("V") && vera) || (question.Svolta == QLatin1String("F") && !vera);
+        question.ok = giusta(risposta.AsBoolean(), question.Svolta);
         if (!question.ok)
             ArrErroriEsame[static_cast<std::size_t>(++errors)] = q;
     }
     TotaleErroriSkeda = errors;
-    return judgement(errors, GetNumErrsIdoneo(ModoQuiz));
+}
+
+QString ExamScoring::ErroriFattiInSkEsame() {
+    Field* risposta = rispostaArchivio(QStringLiteral("ErroriFattiInSkEsame"));
+    if (!risposta)
+        return QString();
+    segnaErrori(*risposta, [](bool vera, const QString& svolta) {
+        return (svolta == QLatin1String("V") && vera) || (svolta == QLatin1String("F") && !vera);
+    });
+    return judgement(TotaleErroriSkeda, GetNumErrsIdoneo(ModoQuiz));
+}
+
+void ExamScoring::ErroriFattiInSkEsameCap() {
+    Field* risposta = rispostaArchivio(QStringLiteral("ErroriFattiInSkEsameCap"));
+    if (!risposta)
+        return;
+    // A false statement is never an error: the only choice that counts is the true one.
+    segnaErrori(*risposta, [](bool vera, const QString& svolta) { return !vera || svolta == QLatin1String("V"); });
 }
 
 bool ExamScoring::SchedaEsameFinita() const {

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+class Field;
 class QuizSession;
 
 // The exam windows a sheet can be taken in.
@@ -45,6 +46,12 @@ public:
     // sounds the error cue and is not counted) and returns the judgement in the language IdLingua.
     // Without an open archive nothing is scored: the failure is logged and shown and the text is empty.
     QString ErroriFattiInSkEsame();
+    // Scores a CAP-B sheet, whose questions are three statements of which one is true: only a true
+    // statement not marked "V" is an error (its position goes to ArrErroriEsame), a false statement
+    // is right whatever its mark; so the errors count the questions whose true statement was not
+    // chosen. Sets ok of every position and TotaleErroriSkeda; a statement missing from the
+    // archive sounds the error cue and is skipped. Without an open archive nothing is scored.
+    void ErroriFattiInSkEsameCap();
     // Every question 1..N has an answer.
     bool SchedaEsameFinita() const;
     // Moves IdDomandaEsame (DomandaDopoPasso) and shows that question.
@@ -58,5 +65,10 @@ public:
     int ProgressivoErrori = 0; // entry of ArrErroriEsame under review; 0 before the first
 
 private:
+    // The archive's answer field, or null after the failure is logged and shown for `metodo`.
+    Field* rispostaArchivio(const QString& metodo);
+    // Marks ok on every position the archive holds, by `giusta`, and lists the wrong ones.
+    void segnaErrori(Field& risposta, bool (*giusta)(bool vera, const QString& svolta));
+
     QuizSession& m_session;
 };

@@ -333,3 +333,32 @@ bool SheetComposer::CkDomSufficientiXSkEsKey(ClientDataSet& ADataSet) {
     ADataSet.SetFiltered(filtered);
     return enough;
 }
+
+bool SheetComposer::CkDomSufficientiXSkEsCap(ClientDataSet& ADataSet) {
+    if (!ADataSet.Active())
+        return false;
+    const QString indexName = ADataSet.IndexName();
+    const QString indexFields = ADataSet.IndexFieldNames();
+    const ClientDataSet::Bookmark current = ADataSet.GetBookmark();
+    ADataSet.DisableControls();
+    // A range left by a draw would hide most of the archive from the count.
+    ADataSet.CancelRange();
+    const QVariantList never{QString()};
+    const bool enough = ADataSet.SetIndexFieldNames(QStringLiteral("dtEsame")) && ADataSet.SetRange(never, never) &&
+                        ADataSet.RecordCount() >= GetNumDomXScheda(mqCapB);
+    ADataSet.CancelRange();
+    if (indexName.isEmpty())
+        ADataSet.SetIndexFieldNames(indexFields);
+    else
+        ADataSet.SetIndexName(indexName);
+    if (!current.isNull())
+        ADataSet.GotoBookmark(current);
+    ADataSet.EnableControls();
+    return enough;
+}
+
+bool SheetComposer::NuovaSchedaPossibile(ClientDataSet& ADataSet) {
+    if (ModoQuiz == mqCapB && OperateMode != omCustomKey)
+        return CkDomSufficientiXSkEsCap(ADataSet);
+    return CkDomSufficientiXSkEsKey(ADataSet);
+}

@@ -49,6 +49,13 @@ public:
     // Outside the stick edition always true; on a stick archive, whether it still holds a sheet's
     // worth of exam questions not yet answered.
     bool CkDomSufficientiXSkEsKey(ClientDataSet& ADataSet);
+    // Whether the archive (under its filter) still holds a CAP-B sheet's worth of statements never
+    // answered in exam mode (an empty dtEsame). A range left on it is cancelled, as a draw does;
+    // its index, filter and current record are kept.
+    bool CkDomSufficientiXSkEsCap(ClientDataSet& ADataSet);
+    // Whether another sheet can be drawn for the current quiz mode: CAP-B sheets ask for their own
+    // count outside the stick edition, every sheet on a stick for the stick's.
+    bool NuovaSchedaPossibile(ClientDataSet& ADataSet);
 
     QStringList ListaEstratte; // IdMaster values already put on sheets, in decimal
     TComposizioneDebugHooks debugHooks;

@@ -17,7 +17,7 @@ constexpr int kFirstErrorDelayMs = 200;
 
 bool TFormSimVr::nuovaSchedaPossibile() {
     ClientDataSet* archive = m_session.CdsAllievo();
-    return archive && archive->Active() && m_composer.CkDomSufficientiXSkEsKey(*archive);
+    return archive && archive->Active() && m_composer.NuovaSchedaPossibile(*archive);
 }
 
 TReviewButtons TFormSimVr::pulsantiRevisione() const {

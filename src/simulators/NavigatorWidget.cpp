@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -85,6 +86,13 @@ NavigatorWidget::NavigatorWidget(QWidget* parent) : QWidget(parent) {
     m_striscia = new QWidget(this);
     m_striscia->setObjectName(QStringLiteral("GridDom"));
     m_striscia->setGeometry(StripLeft, StripTop, StripWidth, StripHeight);
+    m_striscia->installEventFilter(this);
+}
+
+bool NavigatorWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_striscia && event->type() == QEvent::MouseButtonPress)
+        emit strisciaPremuta(static_cast<QMouseEvent*>(event)->position().toPoint().x(), m_striscia->width());
+    return QWidget::eventFilter(watched, event);
 }
 
 void NavigatorWidget::impostaSchede(const QList<TNavigatorTab>& schede, int numDomande) {

@@ -52,6 +52,11 @@ signals:
     void gruppoScelto(int primaPosizione);
     // A position button was clicked: the sheet position it stands for in the current group.
     void posizioneScelta(int posizione);
+    // The strip was pressed at `x`, in a strip `larghezza` wide.
+    void strisciaPremuta(int x, int larghezza);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,4 @@
 #include "simulators/FormCigSim.h"
-#include "simulators/FormSimCap.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -16,7 +15,6 @@ namespace {
 TEST(PlaceholderExamWindows, EveryWindowClosesByItsButtonAndByEsc) {
     const std::function<std::unique_ptr<QWidget>()> makers[] = {
         [] { return std::make_unique<TFormCigSim>(); },
-        [] { return std::make_unique<TFormSimCap>(); },
     };
     for (const auto& make : makers) {
         std::unique_ptr<QWidget> window = make();

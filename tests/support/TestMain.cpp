@@ -1,3 +1,4 @@
+#include "support/FakeDebuggerProbe.h"
 #include "support/FakeMediaVolume.h"
 #include "support/FakeSoundCue.h"
 
@@ -15,6 +16,12 @@ FakeSoundCue& testSoundCue() {
     return cue;
 }
 
+// A test run under a debugger must not shorten exams or open developer aids.
+FakeDebuggerProbe& testDebuggerProbe() {
+    static FakeDebuggerProbe probe;
+    return probe;
+}
+
 namespace {
 // Listing or opening audio devices would reach the machine's sound server.
 FakeMediaVolume& testMediaVolume() {
@@ -27,7 +34,10 @@ namespace {
 
 // Every test starts with no cues recorded.
 class ResetListener : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo&) override { testSoundCue().played.clear(); }
+    void OnTestStart(const testing::TestInfo&) override {
+        testSoundCue().played.clear();
+        testDebuggerProbe().debugger = false;
+    }
 };
 
 // Nothing a test does may reach the real home folder, display settings or sound devices.
@@ -62,6 +72,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::setSoundCue(&testSoundCue());
     platform::setMediaVolume(&testMediaVolume());
+    platform::setDebuggerProbe(&testDebuggerProbe());
 
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);

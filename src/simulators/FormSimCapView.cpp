@@ -1,0 +1,379 @@
+#include "simulators/FormSimCap.h"
+
+#include "core/Globals.h"
+#include "core/TextTable.h"
+#include "shell/FormLogin.h"
+#include "simulators/NavigatorWidget.h"
+#include "simulators/PagedSummary.h"
+#include "simulators/SimulatorArtwork.h"
+#include "simulators/SkinColours.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+// The building and laying out of the CAP-B exam window.
+
+namespace {
+
+constexpr int AltezzaFinestra = 768;
+constexpr int AltezzaRiepilogo = 545;
+constexpr int RighePerPagina = 5;
+constexpr int AltezzaContenuto = 2179; // twenty rows: the last page ends the list
+constexpr int LatoScelta = 64;
+
+QLabel* etichetta(QWidget* parent, const QString& name, const QString& style) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setStyleSheet(style);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QPushButton* bottone(QWidget* parent, const QString& name) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus); // the window's own keys drive the sheet
+    return button;
+}
+
+QPushButton* bottoneFigura(QWidget* parent, const QString& name, const QString& picture, QSize size) {
+    QPushButton* button = bottone(parent, name);
+    button->setFixedSize(size);
+    button->setIcon(SimulatorPicture(picture, size - QSize(6, 6)));
+    button->setIconSize(size - QSize(6, 6));
+    button->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"
+                                         "QPushButton:pressed{padding-top:2px;}"));
+    return button;
+}
+
+// A choice picture: the statement marked "V" (green), marked "F" (red) or not marked (empty).
+QPixmap pictureScelta(const QString& lettera, const QColor& fondo) {
+    QPixmap pixmap(LatoScelta, LatoScelta);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x4f, 0x5f, 0x48), 2));
+    painter.setBrush(fondo);
+    painter.drawRoundedRect(QRectF(2, 2, LatoScelta - 4, LatoScelta - 4), 10, 10);
+    if (!lettera.isEmpty()) {
+        painter.setPen(Qt::white);
+        painter.setFont(QFont(QStringLiteral("Arial"), 26, QFont::Bold));
+        painter.drawText(QRect(0, 0, LatoScelta, LatoScelta), Qt::AlignCenter, lettera);
+    }
+    return pixmap;
+}
+
+const QString TestoVerde = QStringLiteral("color:#2e4a26;font:bold 10pt \"Arial\";background:transparent;");
+const QString TestoMemo = QStringLiteral("color:#1f2a1a;background:white;padding:4px;font:%1pt \"Arial\";");
+
+// Per screen mode: background, navigator left, stem memo left and width, font size, statements
+// panel left and width.
+struct TLayoutCap {
+    QString sfondo;
+    int navigatore;
+    int memoLeft, memoWidth;
+    int fontSize;
+    int pannelloLeft, pannelloWidth;
+};
+
+TLayoutCap layoutPer(TvtScreenMode mode) {
+    switch (mode) {
+    case smWide:
+        return {QStringLiteral("Back_Simulazione_wd"), 184, 47, 507, 17, 583, 667};
+    case smFilm:
+        return {QStringLiteral("Back_Simulazione_sn"), 224, 45, 543, 17, 618, 717};
+    default:
+        return {QStringLiteral("Back_Simulazione_qt"), 54, 44, 291, 16, 362, 633};
+    }
+}
+
+QString stileCasella(bool segnata) {
+    return skin::sfondo(segnata ? QStringLiteral("Blu") : QStringLiteral("Bianco")) +
+           QStringLiteral("border:1px solid #4f5f48;font:bold 11pt \"Arial\";color:%1;")
+               .arg(segnata ? QStringLiteral("white") : QStringLiteral("#4f5f48"));
+}
+
+} // namespace
+
+void TFormSimCap::creaComponenti() {
+    m_scelta = {pictureScelta(QStringLiteral("V"), QColor(0x3c, 0x8d, 0x2f)),
+                pictureScelta(QStringLiteral("F"), QColor(0xb0, 0x3a, 0x2e)), pictureScelta(QString(), Qt::white)};
+
+    Label_cn = etichetta(this, QStringLiteral("Label_cn"), TestoVerde);
+    Label_cn->move(20, 16);
+    EdNomeAll = new QLineEdit(this);
+    EdNomeAll->setObjectName(QStringLiteral("EdNomeAll"));
+    EdNomeAll->setEnabled(false);
+    EdNomeAll->setGeometry(20, 40, 380, 32);
+    EdNomeAll->setStyleSheet(QStringLiteral("QLineEdit{font:bold 13pt \"Arial\";color:#1f2a1a;background:white;"
+                                            "border:1px solid #7d9470;}"));
+    LbAutoReplyNum = etichetta(this, QStringLiteral("LbAutoReplyNum"), TestoVerde);
+    LbAutoReplyNum->move(430, 48);
+    LbAutoReplyNum->hide();
+    LbTmpDisp = etichetta(this, QStringLiteral("LbTmpDisp"), TestoVerde);
+    LbTimeCap = new QLabel(QStringLiteral("00:00"), this);
+    LbTimeCap->setObjectName(QStringLiteral("LbTimeCap"));
+    LbTimeCap->setAlignment(Qt::AlignCenter);
+    LbTimeCap->setStyleSheet(QStringLiteral("font:bold 26pt \"Arial\";color:#7a1010;background:white;"
+                                            "border:1px solid #7d9470;"));
+    LbTimeCap->installEventFilter(this);
+
+    SpNavigator = new NavigatorWidget(this);
+    connect(SpNavigator, &NavigatorWidget::gruppoScelto, this, [this](int first) { NavigaDomSim(first); });
+    connect(SpNavigator, &NavigatorWidget::posizioneScelta, this, [this](int q) { NavigaDomSim(q); });
+    connect(SpNavigator, &NavigatorWidget::strisciaPremuta, this,
+            [this](int x, int larghezza) { NavigaDomSim(SchedaCapModel::DomandaDaStriscia(x, larghezza)); });
+
+    Sh_NumDomSim = new QFrame(this);
+    Sh_NumDomSim->setObjectName(QStringLiteral("Sh_NumDomSim"));
+    Sh_NumDomSim->setStyleSheet(QStringLiteral("#Sh_NumDomSim{border:2px solid #7d9470;background:white;}"));
+    jl_NumDomSim = etichetta(this, QStringLiteral("jl_NumDomSim"), TestoVerde);
+    Lb_NumDomSim = etichetta(this, QStringLiteral("Lb_NumDomSim"), QString());
+    Lb_NumDomSim->setAlignment(Qt::AlignCenter);
+    ShaDomanda = new QFrame(this);
+    ShaDomanda->setObjectName(QStringLiteral("ShaDomanda"));
+    ShaDomanda->setStyleSheet(QStringLiteral("#ShaDomanda{border:2px solid #7d9470;background:white;}"));
+    MemoDomanda = new QLabel(this);
+    MemoDomanda->setObjectName(QStringLiteral("MemoDomanda"));
+    MemoDomanda->setWordWrap(true);
+    MemoDomanda->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MemoDomanda->setFocusPolicy(Qt::NoFocus);
+
+    PnBackCap = new QWidget(this);
+    PnBackCap->setObjectName(QStringLiteral("PnBackCap"));
+    PnBackCap->setAttribute(Qt::WA_StyledBackground);
+    PnBackCap->setStyleSheet(QStringLiteral("#PnBackCap{background:#eef5e8;border:2px solid #7d9470;}"));
+    for (int k = 1; k <= SchedaCapModel::PerTerzina; ++k) {
+        auto* memo = new QLabel(PnBackCap);
+        memo->setObjectName(QStringLiteral("MemoAffermazione%1").arg(k));
+        memo->setWordWrap(true);
+        memo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        memo->setFocusPolicy(Qt::NoFocus);
+        MemoAffermazione[std::size_t(k - 1)] = memo;
+        QPushButton* choice = bottone(PnBackCap, QStringLiteral("BtVero%1").arg(k));
+        choice->setProperty("tag", k);
+        choice->setFixedSize(LatoScelta + 4, LatoScelta + 4);
+        choice->setIconSize({LatoScelta, LatoScelta});
+        choice->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
+        connect(choice, &QPushButton::pressed, this, [this] { TimerAff->setInterval(300); });
+        connect(choice, &QPushButton::clicked, this, [this, k] { BtVeroFalsoClick(k); });
+        BtVero[std::size_t(k - 1)] = choice;
+        JfLabel_v[std::size_t(k - 1)] = etichetta(PnBackCap, QStringLiteral("JfLabel_v%1").arg(k), TestoVerde);
+    }
+
+    BtIndietro = bottoneFigura(this, QStringLiteral("BtIndietro"), QStringLiteral("Indietro"), {56, 56});
+    BtAvanti = bottoneFigura(this, QStringLiteral("BtAvanti"), QStringLiteral("Avanti"), {56, 56});
+    BtIndietro->setProperty("tag", 0);
+    BtAvanti->setProperty("tag", 1);
+    connect(BtIndietro, &QPushButton::clicked, this, [this] { NavigaDomSim(m_model->IndiceDomSimCap - 1); });
+    connect(BtAvanti, &QPushButton::clicked, this, [this] { NavigaDomSim(m_model->IndiceDomSimCap + 1); });
+    Label_dp1 = etichetta(this, QStringLiteral("Label_dp1"), TestoVerde);
+    Label_dp2 = etichetta(this, QStringLiteral("Label_dp2"), TestoVerde);
+    Label_ds1 = etichetta(this, QStringLiteral("Label_ds1"), TestoVerde);
+    Label_ds2 = etichetta(this, QStringLiteral("Label_ds2"), TestoVerde);
+    ShRiepilogo = new QFrame(this);
+    ShRiepilogo->setObjectName(QStringLiteral("ShRiepilogo"));
+    ShRiepilogo->setStyleSheet(QStringLiteral("#ShRiepilogo{border:2px solid #7d9470;border-radius:6px;}"));
+    Bt_FineSk = bottoneFigura(this, QStringLiteral("Bt_FineSk"), QStringLiteral("Riepilogo"), {56, 56});
+    Label_rp = etichetta(this, QStringLiteral("Label_rp"), TestoVerde);
+    connect(Bt_FineSk, &QPushButton::clicked, this, [this] { Bt_FineSkClick(); });
+    creaRiepilogo();
+}
+
+void TFormSimCap::creaRiepilogo() {
+    SpRiepilogo_KB = new QWidget(this);
+    SpRiepilogo_KB->setObjectName(QStringLiteral("SpRiepilogo_KB"));
+    SpRiepilogo_KB->setAttribute(Qt::WA_StyledBackground);
+    SpRiepilogo_KB->setStyleSheet(
+        QStringLiteral("#SpRiepilogo_KB{%1border:1px solid #7d9470;}").arg(skin::sfondo(QStringLiteral("Verde_SIM"))));
+    ScrollScheda_KB = new PagedSummary(SpRiepilogo_KB, AltezzaRiepilogo);
+    ScrollScheda_KB->setObjectName(QStringLiteral("ScrollScheda_KB"));
+    ScrollScheda_KB->setFrameShape(QFrame::NoFrame);
+    ScrollScheda_KB->viewport()->installEventFilter(this);
+    auto* contenuto = new QWidget;
+    contenuto->setObjectName(QStringLiteral("RigheScheda_KB"));
+    const int altezzaRiga = AltezzaRiepilogo / RighePerPagina;
+    for (int j = 1; j <= SchedaCapModel::NumTerzine; ++j) {
+        auto* row = new QWidget(contenuto);
+        row->setObjectName(QStringLiteral("RigaKB_%1").arg(j));
+        row->setAttribute(Qt::WA_StyledBackground);
+        row->setStyleSheet(QStringLiteral("#RigaKB_%1{background:white;border:1px solid #b9cfae;}").arg(j));
+        row->setGeometry(0, (j - 1) * altezzaRiga, 10, altezzaRiga - 3);
+        auto* stem = new QLabel(row);
+        stem->setObjectName(QStringLiteral("d%1").arg(j));
+        stem->setStyleSheet(QStringLiteral("font:bold 10pt \"Arial\";color:#1f2a1a;"));
+        stem->setCursor(Qt::PointingHandCursor);
+        stem->installEventFilter(this);
+        for (int k = 1; k <= SchedaCapModel::PerTerzina; ++k) {
+            auto* statement = new QLabel(row);
+            statement->setObjectName(QStringLiteral("a%1_%2").arg(j).arg(k));
+            statement->setStyleSheet(QStringLiteral("font:10pt \"Arial\";color:#1f2a1a;"));
+            statement->setCursor(Qt::PointingHandCursor);
+            statement->installEventFilter(this);
+            for (const QChar letter : {QLatin1Char('v'), QLatin1Char('f')}) {
+                auto* box = new QLabel(QString(letter.toUpper()), row);
+                box->setObjectName(QString(letter) + QStringLiteral("%1_%2").arg(j).arg(k));
+                box->setAlignment(Qt::AlignCenter);
+                box->setStyleSheet(stileCasella(false));
+            }
+        }
+    }
+    contenuto->resize(10, AltezzaContenuto);
+    ScrollScheda_KB->setWidget(contenuto);
+
+    BtUp_KB = bottoneFigura(SpRiepilogo_KB, QStringLiteral("BtUp_KB"), QStringLiteral("Su"), {56, 56});
+    BtDown_KB = bottoneFigura(SpRiepilogo_KB, QStringLiteral("BtDown_KB"), QStringLiteral("Giu"), {56, 56});
+    connect(BtUp_KB, &QPushButton::clicked, this, [this] { BtUp_KBClick(); });
+    connect(BtDown_KB, &QPushButton::clicked, this, [this] { BtDown_KBClick(); });
+    SpRiepilogo_KB->hide();
+
+    SpBtRiepilogo = new QWidget(this);
+    SpBtRiepilogo->setObjectName(QStringLiteral("SpBtRiepilogo"));
+    SpBtRiepilogo->setAttribute(Qt::WA_StyledBackground);
+    SpBtRiepilogo->setStyleSheet(QStringLiteral("#SpBtRiepilogo{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
+                                                "stop:0 #c9dcbb,stop:1 #9cbf88);}"));
+    BtModifica = bottone(SpBtRiepilogo, QStringLiteral("BtModifica"));
+    BtConferma = bottone(SpBtRiepilogo, QStringLiteral("BtConferma"));
+    const QString style = QStringLiteral("QPushButton{font:bold 11pt \"Arial\";color:#1f2a1a;background:#ccddbf;"
+                                         "border:1px solid #44573c;border-radius:4px;}"
+                                         "QPushButton:hover{background:#e0f1cf;}"
+                                         "QPushButton:disabled{background:#9ea7a3;color:#5a5a5a;}");
+    BtModifica->setGeometry(0, 12, 220, 48);
+    BtConferma->setGeometry(230, 12, 220, 48);
+    for (QPushButton* button : {BtModifica, BtConferma})
+        button->setStyleSheet(style);
+    connect(BtModifica, &QPushButton::clicked, this, [this] { BtModificaClick(); });
+    connect(BtConferma, &QPushButton::clicked, this, [this] { BtConfermaClick(); });
+    SpBtRiepilogo->hide();
+}
+
+// Two tabs over the twenty questions; their labels sit on the tab's words.
+void TFormSimCap::ImpostaNavigatore() {
+    SpNavigator->impostaSchede(
+        {{135, 214, 141, 224, 250, QStringLiteral("1    10")}, {350, 215, 356, 432, 454, QStringLiteral("11    20")}},
+        SchedaCapModel::NumTerzine);
+}
+
+void TFormSimCap::ImpostaLayout(TvtScreenMode mode) {
+    if (FormLogin)
+        setGeometry(FormLogin->geometry());
+    else
+        resize(mode == smFilm ? 1366 : mode == smWide ? 1280 : 1024, AltezzaFinestra);
+    const int W = width();
+    MemoDomanda->clear();
+    for (QLabel* memo : MemoAffermazione)
+        memo->clear();
+    ImpostaTesti();
+
+    // Bottom bar, from the right edge.
+    const int barTop = 676;
+    BtAvanti->move(W - 104, barTop);
+    BtIndietro->move(BtAvanti->x() - 86, barTop);
+    Bt_FineSk->move(BtAvanti->x() - 241, barTop);
+    Label_ds1->move(BtAvanti->x() + 2, barTop + 58);
+    Label_ds2->move(BtAvanti->x() + 2, barTop + 72);
+    Label_dp1->move(BtIndietro->x(), barTop + 58);
+    Label_dp2->move(BtIndietro->x(), barTop + 72);
+    Label_rp->move(Bt_FineSk->x() - 24, barTop + 62);
+    ShRiepilogo->setGeometry(Bt_FineSk->x() - 15, barTop - 6, Bt_FineSk->width() + 30, 90);
+    ShRiepilogo->lower();
+    LbTmpDisp->move(W - 290, 16);
+    LbTimeCap->setGeometry(W - 250, 36, 150, 44);
+
+    const TLayoutCap l = layoutPer(mode);
+    m_sfondo = SimulatorPicture(l.sfondo, size());
+    if (mode != smCustom) {
+        SpNavigator->setGeometry(l.navigatore, 91, 916, 158);
+        MemoDomanda->setGeometry(l.memoLeft, 306, l.memoWidth, 290);
+        MemoDomanda->setStyleSheet(TestoMemo.arg(l.fontSize));
+        PnBackCap->setGeometry(l.pannelloLeft, 254, l.pannelloWidth, 381);
+    }
+    // The stem's frame, and the question number on it.
+    ShaDomanda->setGeometry(MemoDomanda->x() - 5, MemoDomanda->y() - 8, MemoDomanda->width() + 13,
+                            MemoDomanda->height() + 17);
+    ShaDomanda->lower();
+    const int destra = ShaDomanda->geometry().right() + 1;
+    Sh_NumDomSim->setGeometry(destra - 170, 258, 170, 36);
+    Sh_NumDomSim->lower();
+    Lb_NumDomSim->setGeometry(destra - 39, 261, 34, 30);
+    // "Domanda numero" ends just before the number, whatever its font makes of its width.
+    jl_NumDomSim->move(qMin(destra - 162, Lb_NumDomSim->x() - 4 - jl_NumDomSim->width()), 268);
+
+    // Three rows of statement and choice picture.
+    const int riga = PnBackCap->height() / SchedaCapModel::PerTerzina;
+    const int larghezza = PnBackCap->width();
+    for (int k = 0; k < SchedaCapModel::PerTerzina; ++k) {
+        const int top = k * riga;
+        MemoAffermazione[std::size_t(k)]->setGeometry(10, top + 8, larghezza - 130, riga - 16);
+        MemoAffermazione[std::size_t(k)]->setStyleSheet(TestoMemo.arg(l.fontSize - 2));
+        BtVero[std::size_t(k)]->move(larghezza - 104, top + 10);
+        JfLabel_v[std::size_t(k)]->move(larghezza - 100, top + 84);
+    }
+
+    // The summary over the question page, its buttons down to the bottom edge.
+    SpRiepilogo_KB->setGeometry(2, 98, W - 4, AltezzaRiepilogo);
+    ScrollScheda_KB->setGeometry(0, 0, W - 4 - 80, AltezzaRiepilogo);
+    QWidget* contenuto = ScrollScheda_KB->widget();
+    const int larghezzaRiga = ScrollScheda_KB->width() - 10;
+    contenuto->resize(larghezzaRiga + 10, AltezzaContenuto);
+    for (int j = 1; j <= SchedaCapModel::NumTerzine; ++j) {
+        auto* row = contenuto->findChild<QWidget*>(QStringLiteral("RigaKB_%1").arg(j));
+        row->setGeometry(5, row->y(), larghezzaRiga, row->height());
+        row->findChild<QLabel*>(QStringLiteral("d%1").arg(j))->setGeometry(8, 4, larghezzaRiga - 16, 22);
+        for (int k = 1; k <= SchedaCapModel::PerTerzina; ++k) {
+            const int top = 4 + 25 * k;
+            row->findChild<QLabel*>(QStringLiteral("a%1_%2").arg(j).arg(k))
+                ->setGeometry(28, top, larghezzaRiga - 130, 22);
+            row->findChild<QLabel*>(QStringLiteral("v%1_%2").arg(j).arg(k))
+                ->setGeometry(larghezzaRiga - 90, top, 34, 22);
+            row->findChild<QLabel*>(QStringLiteral("f%1_%2").arg(j).arg(k))
+                ->setGeometry(larghezzaRiga - 50, top, 34, 22);
+        }
+    }
+    BtUp_KB->move(W - 4 - 70, 150);
+    BtDown_KB->move(W - 4 - 70, 340);
+    SpBtRiepilogo->setGeometry(W - 455, 648, 455, AltezzaFinestra - 648);
+}
+
+void TFormSimCap::ImpostaTesti() {
+    auto testo = [](Txt row) { return tableText(row, IdLingua); };
+    jl_NumDomSim->setText(testo(Txt::DomandaNumero));
+    for (int k = 0; k < SchedaCapModel::PerTerzina; ++k)
+        JfLabel_v[std::size_t(k)]->setText(testo(Txt::Vero) + QStringLiteral(" %1").arg(k + 1));
+    LbTmpDisp->setText(QLatin1Char(' ') + testo(Txt::TempoADisposizione).toUpper() + QLatin1Char(' '));
+    Label_cn->setText(testo(Txt::CognomeNomeCandidato));
+    Label_rp->setText(testo(Txt::RiepilogoScheda));
+    Label_dp1->setText(testo(Txt::Domanda));
+    Label_dp2->setText(testo(Txt::Precedente));
+    Label_ds1->setText(testo(Txt::Domanda));
+    Label_ds2->setText(testo(Txt::Successiva));
+    BtModifica->setText(testo(Txt::RitornaAlleDomande));
+    BtConferma->setText(testo(Txt::ChiudiEsame));
+    SpNavigator->impostaTesti(testo(Txt::Domanda), {testo(Txt::Da) + QStringLiteral("   ") + testo(Txt::A),
+                                                    testo(Txt::Da) + QStringLiteral("     ") + testo(Txt::A)});
+    for (QLabel* label : {jl_NumDomSim, LbTmpDisp, Label_cn, Label_rp, Label_dp1, Label_dp2, Label_ds1, Label_ds2})
+        label->adjustSize();
+    for (QLabel* label : JfLabel_v)
+        label->adjustSize();
+}
+
+void TFormSimCap::CaricaRiepilogo_CAPB() {
+    QWidget* contenuto = ScrollScheda_KB->widget();
+    for (const TRigaCap& row : m_model->CaricaRiepilogo_CAPB()) {
+        const int j = row.numero;
+        if (auto* stem = contenuto->findChild<QLabel*>(QStringLiteral("d%1").arg(j)))
+            stem->setText(QStringLiteral("%1. ").arg(j) + row.domanda.trimmed());
+        for (int k = 1; k <= SchedaCapModel::PerTerzina; ++k) {
+            const QString& svolta = row.svolte[std::size_t(k - 1)];
+            if (auto* statement = contenuto->findChild<QLabel*>(QStringLiteral("a%1_%2").arg(j).arg(k)))
+                statement->setText(row.affermazioni[std::size_t(k - 1)]);
+            if (auto* v = contenuto->findChild<QLabel*>(QStringLiteral("v%1_%2").arg(j).arg(k)))
+                v->setStyleSheet(stileCasella(svolta == QLatin1String("V")));
+            if (auto* f = contenuto->findChild<QLabel*>(QStringLiteral("f%1_%2").arg(j).arg(k)))
+                f->setStyleSheet(stileCasella(!svolta.isEmpty() && svolta != QLatin1String("V")));
+        }
+    }
+}
