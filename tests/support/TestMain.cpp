@@ -1,6 +1,7 @@
 #include "support/FakeMediaVolume.h"
 #include "support/FakeSoundCue.h"
 
+#include "platform/Drives.h"
 #include "platform/PathMap.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 FakeSoundCue& testSoundCue() {
     static FakeSoundCue cue;
@@ -50,6 +53,9 @@ void isolateEnvironment(const QString& base) {
     qputenv("XDG_CACHE_HOME", (base + "cache").toUtf8());
     qputenv("XDG_RUNTIME_DIR", (base + "runtime").toUtf8());
     qputenv("VANTORIGO_ROOT", (base + "root").toUtf8());
+    // Without a fake installed, the drive facility lists these folders (none exists) and never
+    // the machine's own sticks.
+    qputenv("VANTORIGO_STICKS", (base + "no-sticks").toUtf8());
 }
 
 } // namespace
@@ -65,5 +71,10 @@ int main(int argc, char** argv) {
 
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    if (platform::machineDrivesBuilt()) {
+        fprintf(stderr, "A test reached the machine's own drives.\n");
+        return 1;
+    }
+    return failed;
 }

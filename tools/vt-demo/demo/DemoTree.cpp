@@ -172,7 +172,8 @@ bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QStr
         writeStudentArchives(root, error) && writeStudentFiles(error) &&
         (options.small || writeStudentWork(root, 1, demoStudentWork(), platform::clock().now(), error));
     OperateMode = previousMode;
-    return written && writeDemoBackup(root, error);
+    // An empty USB stick for the stick window (scripts/run names it in VANTORIGO_STICKS).
+    return written && writeDemoBackup(root, error) && QDir().mkpath(root + QStringLiteral("drives/E"));
 }
 
 } // namespace demo
