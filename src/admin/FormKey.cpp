@@ -1,6 +1,7 @@
 #include "admin/FormKey.h"
 
 #include "admin/FormOpzioni.h"
+#include "admin/KeyCapacityBar.h"
 #include "admin/KeyGlobalsGuard.h"
 #include "admin/ModeSlider.h"
 #include "core/Globals.h"
@@ -11,6 +12,7 @@
 #include "settings/Opzioni.h"
 #include "toolbox/ToolsText.h"
 #include "toolbox/TrkTools.h"
+#include "widgets/BgrColor.h"
 #include "widgets/ModalShow.h"
 #include "widgets/SmoothPanel.h"
 #include "widgets/WindowFade.h"
@@ -56,10 +58,6 @@ QLabel* etichetta(const QString& testo, QWidget* parent, const char* nome = null
     if (nome)
         l->setObjectName(QLatin1String(nome));
     return l;
-}
-
-QString colore(int bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF).name();
 }
 
 } // namespace
@@ -201,8 +199,10 @@ void TFormKey::buildComponents() {
     for (int tag = 0; tag < pannelli.size(); ++tag) {
         auto* p = new QTreeWidgetItem(IbTipoDomande, {pannelli[tag]});
         p->setData(0, Qt::UserRole, tag);
-        for (const char* voce : {"   - Mischiate in ordine misto", "   - Ordinate per argomenti"})
-            new QTreeWidgetItem(p, {QLatin1String(voce)});
+        new QTreeWidgetItem(p, {QStringLiteral("   - Mischiate in ordine misto")});
+        // Choosing topics needs the topics window on the student's archive, not part of this window yet.
+        new QTreeWidgetItem(p, {QStringLiteral("   - Ordinate per argomenti")});
+        p->child(1)->setDisabled(true);
     }
     auto* esame = new QTreeWidgetItem(IbTipoDomande, {QStringLiteral("Domande tipo ESAME")});
     esame->setData(0, Qt::UserRole, int(ksEsame));
@@ -226,7 +226,8 @@ void TFormKey::buildComponents() {
                             QStringLiteral("75% Difficili 25% Dubbie")});
     IbCustomKeys->hide();
     menu->addWidget(IbCustomKeys);
-    LbCustomKeys = etichetta(QStringLiteral("Chiavette preimpostate"), SpKey, "LbCustomKeys");
+    LbCustomKeys = etichetta(QStringLiteral("<a href=\"#\" style=\"color:#2E4736;\">Chiavette preimpostate</a>"), SpKey,
+                             "LbCustomKeys");
     menu->addWidget(LbCustomKeys);
     selezione->addLayout(menu, 2);
 
@@ -259,7 +260,7 @@ void TFormKey::buildComponents() {
     totale->addWidget(LbTotale);
     totale->addWidget(SsTotale);
     totale->addWidget(etichetta(QStringLiteral("Contenuti chiavetta"), SpKey));
-    CbarConteggioDom = new QProgressBar(SpKey);
+    CbarConteggioDom = new KeyCapacityBar(SpKey);
     CbarConteggioDom->setObjectName(QStringLiteral("CbarConteggioDom"));
     totale->addWidget(CbarConteggioDom, 1);
     destra->addLayout(totale);
@@ -321,7 +322,48 @@ void TFormKey::buildComponents() {
     });
     connect(IbTipoDomande, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         QTreeWidgetItem* pannello = item->parent() ? item->parent() : item;
-        SelezionaPannello(static_cast<TKeySeq>(pannello->data(0, Qt::UserRole).toInt()));
+        const auto k = static_cast<TKeySeq>(pannello->data(0, Qt::UserRole).toInt());
+        if (!item->parent()) {
+            SelezionaPannello(k);
+            pannello->setExpanded(true);
+        }
+        AssegnaTipoDomande(k, 0);
+    });
+    connect(IbCustomKeys, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { Preimpostata(IbCustomKeys->row(item)); });
+    connect(TbNumDom, &QSlider::sliderMoved, this, [this](int p) {
+        QString stato;
+        bool errore = false;
+        const int v = Stato.Assegnazione.ArrotondaSchedeEsame(p, Stato.Assegnazione.ParzialeCorrente, &stato, &errore);
+        AssegnaNumDomParziale(v, std::nullopt);
+        if (!stato.isEmpty())
+            MostraStato(stato, errore);
+    });
+    connect(BtNumGiu, &QToolButton::clicked, this,
+            [this] { AssegnaNumDomParziale(std::max(0, SsParziale->value() - Stato.StepDfNumDomKey), std::nullopt); });
+    connect(BtnumSu, &QToolButton::clicked, this, [this] {
+        TStickAssignment& a = Stato.Assegnazione;
+        if (Stato.StepDfNumDomKey > a.N)
+            return;
+        const int passo = a.ArrotondaSchedeEsame(Stato.StepDfNumDomKey, a.ParzialeCorrente);
+        AssegnaNumDomParziale(std::min(SsParziale->value() + passo, TbNumDom->maximum()), std::nullopt);
+    });
+    connect(SsParziale, &QSpinBox::editingFinished, this, [this] {
+        QString stato;
+        const int v = Stato.Assegnazione.NumeroDigitato(SsParziale->value(), TbNumDom->maximum(), &stato);
+        AssegnaNumDomParziale(v, std::nullopt);
+        if (!stato.isEmpty())
+            MostraStato(stato, false);
+    });
+    connect(CbarConteggioDom, &KeyCapacityBar::doubleClicked, this, [this] {
+        if (Stato.KeyOperation == koNone)
+            InitInterface(true);
+    });
+    connect(LbCustomKeys, &QLabel::linkActivated, this, [this] {
+        if (IbCustomKeys->isEnabled() && Stato.Assegnazione.N >= Stato.StepDfNumDomKey) {
+            InitInterface(true);
+            SelezionaPannello(ksCustom);
+        }
     });
     connect(SlModAudio, &ModeSlider::stateChanged, this, [this](bool on) {
         Stato.ContenutiKey = contenuti_key::conAudio(Stato.ContenutiKey, on);
@@ -337,7 +379,7 @@ void TFormKey::buildComponents() {
 
 void TFormKey::MostraStato(const QString& Testo, bool Errore) {
     Stato.MostraStato(Testo, Errore);
-    LbStatus->setStyleSheet(kStileStatus.arg(colore(Errore ? 170 : 5536356)));
+    LbStatus->setStyleSheet(kStileStatus.arg(colorFromBgr(Errore ? 170 : 5536356).name()));
     LbStatus->setText(Testo);
     LbStatus->repaint();
 }
@@ -358,7 +400,7 @@ void TFormKey::mostraTesti() {
 void TFormKey::InitInterface(bool ResetLabel) {
     Stato.InitInterface(ResetLabel);
     mostraTesti();
-    const int n = Stato.NumeroCNSdomandeKey;
+    const int n = Stato.Assegnazione.N;
     TbNumDom->setRange(0, n);
     TbNumDom->setValue(0);
     TbNumDom->setSingleStep(n < Stato.NumDomXScheda ? 1 : Stato.NumDomXScheda);
@@ -372,9 +414,8 @@ void TFormKey::InitInterface(bool ResetLabel) {
     LbSchede->setText(m_lbskStr + QLatin1Char('0'));
     SsTotale->setRange(0, n);
     SsTotale->setValue(0);
-    CbarConteggioDom->setRange(0, n);
-    CbarConteggioDom->setValue(0);
-    CbarConteggioDom->setFormat(QStringLiteral("%1 dom. ancora DISPONIBILI").arg(n));
+    CbarConteggioDom->setValues({}, n);
+    BtKeyWrite->setEnabled(false);
     IbTipoDomande->clearSelection();
     IbCustomKeys->clearSelection();
     IbLettura->clearSelection();
@@ -395,6 +436,9 @@ void TFormKey::ResizeInterfaccia(TvtScreenMode ScreenMode) {
             return;
         m_lbskStr = largo ? QStringLiteral("Numero equivalente in schede: ") : QStringLiteral("Num. schede: ");
         LbTotale->setText(largo ? QStringLiteral("Totale domande") : QStringLiteral("Totale"));
+        CbarConteggioDom->setDescriptions(
+            largo ? QStringList{"dom. NORMALI", "dom. DIFFICILI", "dom. DUBBIE", "dom. per ERRORI", "dom. tipo ESAME"}
+                  : QStringList{"NORMALI", "DIFFICILI", "DUBBIE", "ERRORI", "ESAME"});
         LbInfoBars->setText(largo ? QStringLiteral("Rapporto tra le domande svolte (in verde) e quelle errate (in "
                                                    "rosso)")
                                   : QStringLiteral("Domande svolte (in verde) ed errate (in rosso)"));
@@ -408,6 +452,7 @@ void TFormKey::ResizeInterfaccia(TvtScreenMode ScreenMode) {
 void TFormKey::SelezionaPannello(TKeySeq Tipo) {
     switch (Tipo) {
     case ksCustom:
+        Preimpostata(-1);
         IbCustomKeys->show();
         TbNumDom->setValue(0);
         AbilitaContatori(false);
@@ -427,9 +472,7 @@ void TFormKey::SelezionaPannello(TKeySeq Tipo) {
             InitInterface(true);
         }
         IbCustomKeys->hide();
-        Stato.ParzialeCorrente = Tipo;
-        // The counters open with the assignment of questions to a stick.
-        AbilitaContatori(false);
+        AbilitaContatori(true);
         SpCntKey->setEnabled(true);
         break;
     }
@@ -465,7 +508,7 @@ bool TFormKey::VerificaDriveSelezionato() {
     const bool pronto = !d.isEmpty() && Drives.DrivePronto(d);
     bool risultato = false;
     if (pronto) {
-        BtKeyWrite->setEnabled(Stato.NumDomXkeyTot > 0 && Stato.NumeroCNSdomandeKey > 0);
+        BtKeyWrite->setEnabled(Stato.Assegnazione.NumDomXkeyTot > 0 && Stato.Assegnazione.N > 0);
         SelezionaPannello(ksLettura);
         risultato = !isVisible() || !PreReadCustomKey || PreReadCustomKey(d + QLatin1Char('\\'), 1);
     } else {
@@ -500,13 +543,73 @@ void TFormKey::MostraRiepilogo() {
     LbMedia->setText(r.media);
 }
 
+void TFormKey::mostraContatori(const TCaricaParziale& p) {
+    TbNumDom->setRange(0, p.massimo);
+    TbNumDom->setSingleStep(static_cast<int>(p.passo));
+    TbNumDom->setPageStep(static_cast<int>(p.passo));
+    TbNumDom->setValue(p.posizione);
+    if (!p.abilitato)
+        AbilitaContatori(false);
+}
+
+void TFormKey::mostraAssegnazione() {
+    const TStickAssignment& a = Stato.Assegnazione;
+    std::array<int, kNumKeyKinds> valori{};
+    for (int k = 0; k < kNumKeyKinds; ++k)
+        valori[k] = a.ArrDomkeySeq[k].NumeroDomande;
+    CbarConteggioDom->setValues(valori, a.N);
+    SsTotale->setValue(std::min(a.NumDomXkeyTot, SsTotale->maximum()));
+    BtKeyWrite->setEnabled(a.NumDomXkeyTot > 0 && a.N > 0 && Drives.DriveSelezionatoPronto());
+    if (TStickAssignment::eTipo(a.ParzialeCorrente)) {
+        const int numero = a.ArrDomkeySeq[a.ParzialeCorrente].NumeroDomande;
+        const QSignalBlocker bloccoSpin(SsParziale);
+        const QSignalBlocker bloccoBarra(TbNumDom);
+        SsParziale->setValue(numero);
+        TbNumDom->setValue(numero);
+        LbSchede->setText(m_lbskStr + QString::number(numero / std::max(1, Stato.NumDomXScheda)));
+    }
+}
+
+void TFormKey::AssegnaNumDomParziale(int Numero, std::optional<uint32_t> Argomenti) {
+    Stato.Assegnazione.AssegnaNumDomParziale(Numero, Argomenti);
+    mostraAssegnazione();
+    const TStickAssignment& a = Stato.Assegnazione;
+    if (TStickAssignment::eTipo(a.ParzialeCorrente)) {
+        const uint32_t argomenti = Argomenti.value_or(0);
+        Stato.LbTipoSel = a.MostraTipoSelezionato(a.ParzialeCorrente, Argomenti && argomenti != 0);
+        LbTipoSel->setText(Stato.LbTipoSel);
+    }
+}
+
+bool TFormKey::AssegnaTipoDomande(TKeySeq k, int Voce) {
+    if (Stato.KeyOperation != koNone || !TStickAssignment::eTipo(k))
+        return false;
+    TStickAssignment& a = Stato.Assegnazione;
+    const TCaricaParziale p = a.CaricaParziale(k);
+    mostraContatori(p);
+    MostraStato(testoTotaleConsentito(a.N, Stato.NumDomXScheda), false);
+    AssegnaNumDomParziale(Voce < 0 ? 0 : a.ArrDomkeySeq[k].NumeroDomande, 0u);
+    return true;
+}
+
+void TFormKey::Preimpostata(int indice) {
+    InitInterface(true);
+    for (int i = 0; i < IbCustomKeys->count(); ++i)
+        IbCustomKeys->item(i)->setSelected(i == indice);
+    if (indice < 0)
+        return;
+    Stato.Assegnazione.Preimpostata(indice);
+    mostraAssegnazione();
+    LbTipoSel->setText(IbCustomKeys->item(indice)->text());
+}
+
 void TFormKey::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
     WriteLog({}, 5, QStringLiteral("TFormKey.FormShow() > Show form key"));
     ResizeInterfaccia(vtScreenMode);
-    Stato.NumeroCNSdomandeKey = NumeroMAXdomandeKey;
+    Stato.Assegnazione.N = NumeroMAXdomandeKey;
     QMetaObject::invokeMethod(this, &TFormKey::FormActivate, Qt::QueuedConnection);
 }
 

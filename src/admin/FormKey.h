@@ -6,7 +6,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
+class KeyCapacityBar;
 class ModeSlider;
 class QComboBox;
 class QLabel;
@@ -50,6 +52,10 @@ public:
     void SelezionaDrive(const QString& Unita);
     bool VerificaDriveSelezionato();
     void MostraRiepilogo();
+    // The kind's counters (Voce 0: mixed order or exam sheets; -1: none of it).
+    bool AssegnaTipoDomande(TKeySeq k, int Voce);
+    void AssegnaNumDomParziale(int Numero, std::optional<uint32_t> Argomenti);
+    void Preimpostata(int indice);
 
     // Components the other parts of the window and the tests reach.
     SmoothPanel* SpKey = nullptr;
@@ -71,7 +77,7 @@ public:
     QLabel* LbTipoSel = nullptr;
     QLabel* LbTotale = nullptr;
     QSpinBox* SsTotale = nullptr;
-    QProgressBar* CbarConteggioDom = nullptr;
+    KeyCapacityBar* CbarConteggioDom = nullptr;
     QLabel* LbStatus = nullptr;
     QWidget* SpCntKey = nullptr;
     QLabel* LbCntLibroFoto = nullptr;
@@ -106,6 +112,8 @@ private:
     void BtRisultatiClick();
     void mostraListaDrives();
     void mostraTesti();
+    void mostraContatori(const TCaricaParziale& p);
+    void mostraAssegnazione();
 
     platform::DriveWatcher* m_watcher = nullptr;
     QString m_lbskStr = QStringLiteral("Num. schede: ");

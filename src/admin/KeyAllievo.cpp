@@ -133,23 +133,24 @@ void TKeyAllievo::applicaLimiti(const TLimitiKey& riga) {
     NumDomXScheda = limiti.domandeXScheda;
     NumMaxFSchede = limiti.maxSchede;
     StepDfNumDomKey = limiti.domandeXScheda;
+    Assegnazione.NumDomXScheda = NumDomXScheda;
+    Assegnazione.StepDfNumDomKey = StepDfNumDomKey;
     MSGWRNNOTENDTES = msgUltimaSchedaIncompleta(NumDomXScheda);
     MSGERRNOTSUFTES = msgSchedeInsufficienti(NumDomXScheda);
 }
 
 void TKeyAllievo::InitInterface(bool ResetLabel) {
     KeyOperation = koNone;
-    MostraStato(testoTotaleConsentito(NumeroCNSdomandeKey, NumDomXScheda), false);
+    MostraStato(testoTotaleConsentito(Assegnazione.N, NumDomXScheda), false);
     if (ResetLabel)
         LbTipoSel = QStringLiteral("Selezionare il tipo e il numero di domande da caricare...");
-    ParzialeCorrente = ksNone;
-    NumDomXkeyTot = 0;
-    for (TRecDomkeySeq& r : ArrDomkeySeq)
-        r.NumeroDomande = 0; // the topics stay while the window is open
+    Assegnazione.Azzera(); // the topics stay while the window is open
 }
 
 void TKeyAllievo::LeggiArchiviAllievo() {
     riepilogo = ::LeggiArchiviAllievo(m_archivio.get(), platform::clock().now(), NumDomXScheda, NumMaxFSchede);
+    const TDisponibiliKey& d = riepilogo.disponibili;
+    Assegnazione.disponibili = {d.MaxNormali, d.MaxDifficili, d.MaxDubbie, d.MaxErrori, d.MaxEsame};
 }
 
 void TKeyAllievo::MostraStato(const QString& Testo, bool Errore) {

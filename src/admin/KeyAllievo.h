@@ -3,6 +3,7 @@
 #include "admin/KeyLimits.h"
 #include "admin/KeySummary.h"
 #include "admin/KeyTypes.h"
+#include "admin/StickAssignment.h"
 #include "core/Vocabulary.h"
 
 #include <QString>
@@ -43,10 +44,9 @@ public:
     ClientDataSet* StoricoKey() const { return m_storico.get(); }
 
     TKeyOpe KeyOperation = koNone;
-    int NumeroCNSdomandeKey = NumeroMAXdomandeKey;
-    TArrDomkeySeq ArrDomkeySeq{};
-    TKeySeq ParzialeCorrente = ksNone;
-    int NumDomXkeyTot = 0;
+    // The questions chosen for the stick: counts and topics per kind, the total allowed (N) and
+    // what the student has available (from the summary).
+    TStickAssignment Assegnazione;
     uint8_t ContenutiKey = contenuti_key::Iniziali;
 
     int AllievoCorrenteCod = 0;

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -71,6 +73,32 @@ TEST_F(FormKeyTest, OpensOnTheStudentWithTheStickAndEjectsItOnClose) {
     EXPECT_EQ(ModoQuiz, mqCig);
     EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, "LOGGATO");
     EXPECT_EQ(caricati, QList<TModalitaQuiz>({mqAuto, mqCig})) << "the quiz form's master comes back";
+}
+
+TEST_F(FormKeyTest, CountersPresetsAndTheWriteButton) {
+    ASSERT_TRUE(writeArchive(2, {}, 50, "600"));
+    drives.fake.plug(root() + "E");
+    apri("0002", [&](TFormKey& w) {
+        // 10 sheets left of 610: 300 exam questions.
+        w.SelezionaPannello(ksEsame);
+        ASSERT_TRUE(w.AssegnaTipoDomande(ksEsame, 0));
+        EXPECT_EQ(w.LbTipoSel->text(), "Numero di domande per schede tipo ESAME (max 300)");
+        EXPECT_EQ(w.TbNumDom->maximum(), 300);
+        EXPECT_TRUE(w.TbNumDom->isEnabled());
+        w.TbNumDom->setSliderDown(true);
+        w.TbNumDom->setSliderPosition(95);
+        w.TbNumDom->setSliderDown(false);
+        EXPECT_EQ(w.SsParziale->value(), 90);
+        EXPECT_EQ(w.SsTotale->value(), 90);
+        EXPECT_TRUE(w.BtKeyWrite->isEnabled());
+        // No doubtful questions at all: that kind's counters stay off.
+        w.SelezionaPannello(ksDubbie);
+        w.AssegnaTipoDomande(ksDubbie, 0);
+        EXPECT_FALSE(w.TbNumDom->isEnabled());
+        w.Preimpostata(5); // "75% Normali 25% Errori": 50 normal, no errors
+        EXPECT_EQ(w.Stato.Assegnazione.ArrDomkeySeq[ksNormali].NumeroDomande, 50);
+        EXPECT_EQ(w.SsTotale->value(), 50);
+    });
 }
 
 TEST_F(FormKeyTest, WithoutASticksTheKindsWaitAndNothingIsEjected) {

@@ -81,14 +81,14 @@ TEST_F(StickTest, LoadNewAllievoCorrente) {
         {"0003", true, 3, "Selezionare il tipo e il numero di domande da caricare...", 12},
     };
     for (const auto& c : casi) {
-        stato.ArrDomkeySeq[ksNormali].NumeroDomande = 90;
+        stato.Assegnazione.ArrDomkeySeq[ksNormali].NumeroDomande = 90;
         EXPECT_EQ(stato.LoadNewAllievoCorrente(c.codice, "ROSSI", "ANNA", "B", liItaliano, false), c.risultato)
             << c.codice;
         EXPECT_EQ(stato.AllievoCorrenteCod, c.corrente) << c.codice;
         EXPECT_EQ(stato.LbTipoSel, c.testo) << c.codice;
         EXPECT_EQ(stato.DataSetKey()->RecordCount(), c.archivio) << c.codice;
         // Another student's stick resets the assignment; the same student keeps it.
-        EXPECT_EQ(stato.ArrDomkeySeq[ksNormali].NumeroDomande, c.corrente == 3 ? 0 : 90) << c.codice;
+        EXPECT_EQ(stato.Assegnazione.ArrDomkeySeq[ksNormali].NumeroDomande, c.corrente == 3 ? 0 : 90) << c.codice;
     }
     EXPECT_TRUE(script.shownDialogs().isEmpty());
 
