@@ -56,6 +56,11 @@ public:
     bool AssegnaTipoDomande(TKeySeq k, int Voce);
     void AssegnaNumDomParziale(int Numero, std::optional<uint32_t> Argomenti);
     void Preimpostata(int indice);
+    // Progress of a writing on 0..1000; true (and the status says so) when the teacher asked to stop.
+    bool AvanzaProgresso(int Posizione);
+    // Writes the current student's assignment onto the selected stick in three phases.
+    bool Build_NewKey();
+    void BtKeyWriteClick();
 
     // Components the other parts of the window and the tests reach.
     SmoothPanel* SpKey = nullptr;
