@@ -664,6 +664,19 @@ bool TFormKey::Build_NewKey() {
             fallita(QString::fromUtf8("Errore, l'unità ") + unita + QString::fromUtf8(" non è accessibile - "));
             return;
         }
+        // The student's own answers on the stick would be lost unless imported first.
+        if (TKeyDrives::risposteAllievoSu(Drives.cartella(unita), Stato.AllievoCorrenteCod) &&
+            rkTools.DialogQuery(this, pmaCenter,
+                                {QStringLiteral("Scrittura chiavetta USB"),
+                                 QStringLiteral("La chiavetta contiene le risposte dell'allievo ") +
+                                     TrkToolsText::PadL0(Stato.AllievoCorrenteCod, 4) +
+                                     QString::fromUtf8(".<br>Se non sono state importate andranno perse: "
+                                                       "sovrascrivere la chiavetta?"),
+                                 QStringLiteral("TFormKey.Build_NewKey()")}) != TrkTools::mrOk) {
+            Stato.KeyOperation = koAbort;
+            AvanzaProgresso(0);
+            return;
+        }
         MostraStato(QStringLiteral("Fase 1 di 3 - preparazione dell'archivio custom per l'allievo ") +
                         TrkToolsText::PadL0(Stato.AllievoCorrenteCod, 4) + QStringLiteral(": ") +
                         TrkToolsText::WUcase(

@@ -243,6 +243,23 @@ QString TKeyDrives::archivioAllievoSu(const QString& mountFolder) {
     return {};
 }
 
+bool TKeyDrives::risposteAllievoSu(const QString& mountFolder, int codice) {
+    const QString cartella = PathMap::withTrailingSlash(mountFolder) + QStringLiteral("Vantorigo/");
+    const QString numero = QStringLiteral("%1.RKD").arg(codice, 4, 10, QLatin1Char('0'));
+    ClientDataSet storico;
+    if (storico.LoadFromFile(PathMap::resolveFile(cartella, QStringLiteral("STK") + numero)) && !storico.IsEmpty())
+        return true;
+    ClientDataSet archivio;
+    if (!archivio.LoadFromFile(PathMap::resolveFile(cartella, QStringLiteral("VTK") + numero)))
+        return false;
+    const QStringList date = {QStringLiteral("dtNormali"), QStringLiteral("dtDifficili"), QStringLiteral("dtEsame")};
+    for (archivio.First(); !archivio.Eof(); archivio.Next())
+        for (const QString& campo : date)
+            if (archivio.FindField(campo) && !archivio.FieldByName(campo).IsNull())
+                return true;
+    return false;
+}
+
 bool TKeyDrives::PulisciChiavetta(const QString& unita, const std::function<bool(const QString&)>& conferma) {
     const auto v = volume(unita);
     if (!v || !v->ready())

@@ -45,6 +45,9 @@ public:
     bool PulisciChiavetta(const QString& unita, const std::function<bool(const QString& codice)>& conferma);
     // The code of the student archive "Vantorigo/VTKnnnn.RKD" on the stick that loads with records.
     static QString archivioAllievoSu(const QString& mountFolder);
+    // The stick carries answers of student `codice`: practice or exam answers in his archive
+    // "Vantorigo/VTKnnnn.RKD", or sheets in his history "Vantorigo/STKnnnn.RKD".
+    static bool risposteAllievoSu(const QString& mountFolder, int codice);
 
     QString LbSpKeyDrv;
     int intervalloEspulsioneMs = 1000;

@@ -31,6 +31,8 @@ bool copia(const QString& da, const QString& a) {
             QStringLiteral("TFormKey.WriteFileKey() > Errore trasferimento file: %1 -> %2 - %3").arg(da, a, errore));
         return false;
     }
+    // The program must stay runnable from the stick.
+    QFile::setPermissions(a, QFile::permissions(da));
     QFile destinazione(a);
     if (destinazione.open(QIODevice::ReadWrite))
         destinazione.setFileTime(QFileInfo(da).lastModified(), QFileDevice::FileModificationTime);
@@ -192,9 +194,6 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
         } else {
             stato(QStringLiteral("Fase 3 di 3 -  verifica file: ") + nome + QStringLiteral(", OK"), false);
         }
-        if (f.program)
-            QFile::setPermissions(nelFolder(CartellaKey, f.stickName),
-                                  QFile::permissions(nelFolder(Cartella, f.imageName)));
         ++passo;
         if (avanza(800 + 200 * passo / static_cast<int>(layout.size())))
             return false;

@@ -223,3 +223,21 @@ TEST(StickFoldersTest, NamedFoldersArePluggedSticksAndNothingIsTouched) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StickTest, AnswersOfTheStudentOnTheStick) {
+    const QString cartella = root() + "E/Vantorigo/";
+    QDir().mkpath(cartella);
+    EXPECT_FALSE(TKeyDrives::risposteAllievoSu(root() + "E", 2));
+    ASSERT_TRUE(writeArchive(2, {}, 5));
+    ASSERT_TRUE(QFile::copy(GetNameArkAllievo(2), cartella + "VTK0002.RKD"));
+    EXPECT_FALSE(TKeyDrives::risposteAllievoSu(root() + "E", 2)) << "a stick just written";
+    ASSERT_TRUE(writeArchive(3, {{-1, true}}, 5));
+    ASSERT_TRUE(QFile::remove(cartella + "VTK0002.RKD"));
+    ASSERT_TRUE(QFile::copy(GetNameArkAllievo(3), cartella + "vtk0002.rkd"));
+    EXPECT_TRUE(TKeyDrives::risposteAllievoSu(root() + "E", 2));
+    EXPECT_FALSE(TKeyDrives::risposteAllievoSu(root() + "E", 7));
+}
+
+} // namespace
