@@ -2,6 +2,7 @@
 
 #include "admin/FormOpzioni.h"
 #include "admin/KeyCapacityBar.h"
+#include "admin/KeyCheck.h"
 #include "admin/KeyGlobalsGuard.h"
 #include "admin/ModeSlider.h"
 #include "admin/StickArchive.h"
@@ -77,6 +78,13 @@ TFormKey::TFormKey(TKeyAllievo& stato, QWidget* parent) : QDialog(parent), Stato
     setWindowOpacity(0.0);
     resize(986, 720);
     buildComponents();
+    PreReadCustomKey = [this](const QString& unita, int modo) {
+        const QString drive = unita.left(2);
+        const TVerdettoKey verdetto = ::PreReadCustomKey(Drives.cartella(drive), drive);
+        if (modo == 1)
+            MostraStato(verdetto.testo, verdetto.errore);
+        return verdetto.ok;
+    };
     m_watcher = new platform::DriveWatcher(this);
     connect(m_watcher, &platform::DriveWatcher::volumesChanged, this, [this] {
         Drives.AggiornaLista();
