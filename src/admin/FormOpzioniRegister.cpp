@@ -2,6 +2,7 @@
 
 #include "admin/FormOpzioni.h"
 
+#include "admin/FormKey.h"
 #include "admin/GrAllieviDelegate.h"
 #include "admin/ParameterTree.h"
 #include "core/Globals.h"
@@ -208,6 +209,9 @@ void TFormOpzioni::bindRegister() {
         MostraRisultati(archivio, storico, 3);
     };
     Situazione.hooks.changed = [this] { mostraSituazione(); };
+    Situazione.hooks.mostraChiavette = &MakeCustomKey;
+    connect(BtKey, &QToolButton::clicked, this, [this] { eseguiComando(TComandoSitua::Chiavette); });
+    connect(PpUsbKey, &QAction::triggered, this, [this] { eseguiComando(TComandoSitua::Chiavette); });
     GrAllieviCelle->rigaNascosta = [this](int riga) {
         const TDetailmode modo = Situazione.DetailStatus;
         return (modo == dtmEditing && riga != Situazione.RigaSelezionata) || modo == dtmInsert;
@@ -372,8 +376,13 @@ void TFormOpzioni::eseguiComando(TComandoSitua comando) {
     case TComandoSitua::Aggiorna:
         TbRefreshClick();
         break;
+    case TComandoSitua::Chiavette:
+        // What the stick window imported shows in the list at once.
+        if (Situazione.BtKeyClick())
+            ReloadSituazione(-1);
+        break;
     default:
-        // Editing, deleting, resetting and the sticks come with their own parts of the register.
+        // Editing, deleting and resetting come with their own parts of the register.
         break;
     }
 }

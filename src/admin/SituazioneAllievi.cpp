@@ -305,12 +305,12 @@ void TSituazioneAllievi::EnableKeysSitua(bool Switch) {
     Comandi.TbGraph = Switch;
     Comandi.TbPrint = Switch;
     Comandi.BottoniFinestra = Switch;
-    // Editing, deleting, resetting and the sticks are not part of the register yet.
+    // Editing, deleting and resetting are not part of the register yet.
     Comandi.TbMod = false;
     Comandi.TbAdd = false;
     Comandi.TbDel = false;
     Comandi.TbReset = false;
-    Comandi.BtKey = false;
+    Comandi.BtKey = Switch && static_cast<bool>(hooks.mostraChiavette);
 }
 
 void TSituazioneAllievi::AggiornaComandiSitua() {
@@ -410,6 +410,17 @@ void TSituazioneAllievi::TbGraphClick() {
     VisualizzaRisultati(GrAllievi.Cell(r, G::ColCodice), GrAllievi.Cell(r, G::ColCognome),
                         GrAllievi.Cell(r, G::ColNome), GrAllievi.Cell(r, G::ColScadFr),
                         GrAllievi.Cell(r, G::ColCatPat));
+}
+
+bool TSituazioneAllievi::BtKeyClick() {
+    const int r = RigaSelezionata;
+    if (!hooks.mostraChiavette || r < 1 || r >= GrAllievi.RowCount())
+        return false;
+    const int lingua = GrAllievi.Cell(r, G::ColLinguaTesti).toInt();
+    return hooks.mostraChiavette(GrAllievi.Cell(r, G::ColCodice), GrAllievi.Cell(r, G::ColCognome),
+                                 GrAllievi.Cell(r, G::ColNome), GrAllievi.Cell(r, G::ColCatPat),
+                                 lingua >= liItaliano && lingua <= liSloveno ? static_cast<TLinguaggioId>(lingua)
+                                                                             : liItaliano);
 }
 
 void TSituazioneAllievi::VisualizzaRisultati(const QString& KAllievo, const QString& CAllievo, const QString& NAllievo,

@@ -71,6 +71,9 @@ public:
         std::function<void(ClientDataSet* archivio, ClientDataSet* storico)> mostraRisultati;
         // After every load: the window shows the caption, the selection and its colours again.
         std::function<void()> changed;
+        // Opens the stick window for a student (code, surname, name, category, language).
+        std::function<bool(const QString& K, const QString& C, const QString& N, const QString& P, TLinguaggioId L)>
+            mostraChiavette;
     };
     Hooks hooks;
 
@@ -129,6 +132,8 @@ public:
                              const QString& DAllievo, const QString& PAllievo);
     // The selected row's student.
     void TbGraphClick();
+    // The stick window for the selected row's student.
+    bool BtKeyClick();
 
     // "nessun allievo", "un allievo", "<n> allievi".
     static QString TestoConteggio(int allievi);

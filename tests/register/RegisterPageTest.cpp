@@ -111,8 +111,18 @@ TEST_F(RegisterPageTest, ServerOpensOnTheRegisterAndItsKeysWork) {
     EXPECT_TRUE(window->GrAllievi->isColumnHidden(AllieviGrid::ColNote));
     EXPECT_EQ(window->TbGraph->toolTip(), "Visualizza i risultati dell'allievo selezionato [Spazio]");
     EXPECT_FALSE(window->TbMod->isEnabled());
-    EXPECT_FALSE(window->BtKey->isEnabled());
+    EXPECT_TRUE(window->BtKey->isEnabled());
     EXPECT_TRUE(window->EpDettaglio->text().contains("BIANCHI LUCA - 0002"));
+
+    // F4 opens the stick window for the selected student.
+    QStringList sticks;
+    window->Situazione.hooks.mostraChiavette = [&](const QString& k, const QString& c, const QString& n,
+                                                   const QString& p, TLinguaggioId) {
+        sticks << k + ' ' + c + ' ' + n + ' ' + p;
+        return false;
+    };
+    type(Qt::Key_F4);
+    EXPECT_EQ(sticks, QStringList({"0002 BIANCHI LUCA B"}));
 
     type(Qt::Key_Space, " ");
     EXPECT_EQ(resultsShown, 1);

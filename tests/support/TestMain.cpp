@@ -2,6 +2,7 @@
 #include "support/FakeMediaVolume.h"
 #include "support/FakeSoundCue.h"
 
+#include "platform/Drives.h"
 #include "platform/PathMap.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 FakeSoundCue& testSoundCue() {
     static FakeSoundCue cue;
@@ -60,6 +63,9 @@ void isolateEnvironment(const QString& base) {
     qputenv("XDG_CACHE_HOME", (base + "cache").toUtf8());
     qputenv("XDG_RUNTIME_DIR", (base + "runtime").toUtf8());
     qputenv("VANTORIGO_ROOT", (base + "root").toUtf8());
+    // Without a fake installed, the drive facility lists these folders (none exists) and never
+    // the machine's own sticks.
+    qputenv("VANTORIGO_STICKS", (base + "no-sticks").toUtf8());
 }
 
 } // namespace
@@ -76,5 +82,10 @@ int main(int argc, char** argv) {
 
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    if (platform::machineDrivesBuilt()) {
+        fprintf(stderr, "A test reached the machine's own drives.\n");
+        return 1;
+    }
+    return failed;
 }

@@ -1,6 +1,7 @@
 #include "demo/DemoTree.h"
 
 #include "demo/DemoBackup.h"
+#include "demo/DemoStickFiles.h"
 #include "core/Globals.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoClips.h"
@@ -172,7 +173,8 @@ bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QStr
         writeStudentArchives(root, error) && writeStudentFiles(error) &&
         (options.small || writeStudentWork(root, 1, demoStudentWork(), platform::clock().now(), error));
     OperateMode = previousMode;
-    return written && writeDemoBackup(root, error);
+    // The stick writer's files and an empty USB stick (scripts/run names it in VANTORIGO_STICKS).
+    return written && writeDemoBackup(root, error) && writeStickFiles(root, error);
 }
 
 } // namespace demo

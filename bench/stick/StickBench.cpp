@@ -1,0 +1,170 @@
+// The stick window's student loading and the drive poll: an A/B student with a full 7,144-record
+// archive and a 20-sheet history loaded by the window's logic (archive, history, limits and the
+// six-month summary) against the data-set engine loading the same two files; one poll of a mount
+// table of 30 file systems, two of them USB sticks, against a sysfs tree of its own.
+
+#include "admin/KeyAllievo.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "dataset/ClientDataSet.h"
+#include "engine/ArchiveLayout.h"
+#include "platform/MountTable.h"
+#include "shell/LoginShell.h"
+#include "students/QuizFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Records = 7144;
+constexpr int Sheets = 20;
+QString g_sys;
+QByteArray g_table;
+
+bool prepareStudent() {
+    ClientDataSet archive;
+    DefineArchivioAllievoFields(archive);
+    if (!archive.CreateDataSet())
+        return false;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < Records; ++i) {
+        archive.Append();
+        archive.FieldByName(QStringLiteral("IdMaster")).SetAsInteger(i + 1);
+        if (i % 3 == 0) {
+            archive.FieldByName(QStringLiteral("dtNormali")).SetAsDateTime(now.addDays(-(i % 300)));
+            archive.FieldByName(QStringLiteral("rsNormali")).SetAsBoolean(i % 7 != 0);
+        }
+        archive.Post();
+    }
+    ClientDataSet history;
+    history.AddFieldDef(QStringLiteral("RecScheda"), FieldKind::AutoInc);
+    history.AddFieldDef(QStringLiteral("TypScheda"), FieldKind::Byte);
+    history.AddFieldDef(QStringLiteral("NumScheda"), FieldKind::SmallInt);
+    history.AddFieldDef(QStringLiteral("DatScheda"), FieldKind::DateTime);
+    history.AddFieldDef(QStringLiteral("ErrScheda"), FieldKind::Byte);
+    history.AddFieldDef(QStringLiteral("TotDomande"), FieldKind::SmallInt);
+    history.AddFieldDef(QStringLiteral("List_IdMaster_Risp_Ok"), FieldKind::String, 1024);
+    if (!history.CreateDataSet())
+        return false;
+    for (int n = 1; n <= Sheets; ++n) {
+        history.Append();
+        history.FieldByName(QStringLiteral("NumScheda")).SetAsInteger(n);
+        history.FieldByName(QStringLiteral("DatScheda")).SetAsDateTime(now.addDays(-n));
+        history.FieldByName(QStringLiteral("List_IdMaster_Risp_Ok")).SetAsString(QString(30 * 12, QLatin1Char('x')));
+        history.Post();
+    }
+    return archive.SaveToFile(GetNameArkAllievo(2)) && history.SaveToFile(GetNameArkStorico(2));
+}
+
+bool prepareMounts(const QString& root) {
+    g_sys = root + QStringLiteral("sys");
+    QDir().mkpath(g_sys + QStringLiteral("/class/block"));
+    for (int i = 0; i < 30; ++i) {
+        const bool usb = i >= 28;
+        const QString name = QStringLiteral("sd%1").arg(QChar('a' + i % 26)) + QString::number(i);
+        const QString device = g_sys +
+                               (usb ? QStringLiteral("/devices/pci0/usb1/1-%1/block/").arg(i)
+                                    : QStringLiteral("/devices/pci0/ata1/block/")) +
+                               name;
+        QDir().mkpath(device);
+        QFile removable(device + QStringLiteral("/removable"));
+        if (!removable.open(QIODevice::WriteOnly) || removable.write(usb ? "1\n" : "0\n") < 0)
+            return false;
+        if (!QFile::link(device, g_sys + QStringLiteral("/class/block/") + name))
+            return false;
+        const QString mount = root + QStringLiteral("mnt/") + name;
+        QDir().mkpath(mount);
+        g_table += "/dev/" + name.toUtf8() + ' ' + mount.toUtf8() + " vfat rw 0 0\n";
+    }
+    return true;
+}
+
+void loadBothFiles() {
+    ClientDataSet archive;
+    ClientDataSet history;
+    archive.LoadFromFile(GetNameArkAllievo(2));
+    history.LoadFromFile(GetNameArkStorico(2));
+}
+
+void loadStudent() {
+    TKeyAllievo student;
+    student.LoadNewAllievoCorrente(QStringLiteral("0002"), QStringLiteral("BIANCHI"), QStringLiteral("GIULIA"),
+                                   QStringLiteral("B"), liItaliano, true);
+}
+
+void pollOnce() {
+    benchmark::DoNotOptimize(platform::removableUsbVolumes(g_table, g_sys));
+}
+
+void EngineLoadsBothFiles(benchmark::State& state) {
+    for (auto _ : state)
+        loadBothFiles();
+}
+BENCHMARK(EngineLoadsBothFiles)->Unit(benchmark::kMillisecond);
+
+void StickWindowLoadsTheStudent(benchmark::State& state) {
+    for (auto _ : state)
+        loadStudent();
+}
+BENCHMARK(StickWindowLoadsTheStudent)->Unit(benchmark::kMillisecond);
+
+void PollOf30FileSystems(benchmark::State& state) {
+    for (auto _ : state)
+        pollOnce();
+}
+BENCHMARK(PollOf30FileSystems)->Unit(benchmark::kMicrosecond);
+
+double medianMs(const std::function<void()>& work, int runs = 7) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InitGlobals();
+    ModoLogging = 0;
+    ModoBeep = 0;
+    OperateMode = omVtScServer;
+    ModoQuiz = mqAuto;
+    loginServices().initMasterFilesForModeQuiz = [](TModalitaQuiz) { return true; };
+    QTemporaryDir folder;
+    const QString root = folder.path() + QLatin1Char('/');
+    PathAll = root + QStringLiteral("Schede/");
+    QDir().mkpath(PathAll);
+    if (!folder.isValid() || !prepareStudent() || !prepareMounts(root))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const double engine = medianMs(loadBothFiles);
+    const double window = medianMs(loadStudent);
+    const double poll = medianMs(pollOnce, 21);
+    const double ratio = window / engine;
+    std::printf("engine loads both files %.1f ms, stick window loads the student %.1f ms (%.2fx, target <= 1.5x), "
+                "one poll of 30 file systems %.3f ms (target <= 2 ms)\n",
+                engine, window, ratio, poll);
+    return ratio <= 1.5 && poll <= 2.0 ? 0 : 2;
+}

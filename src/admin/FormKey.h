@@ -1,0 +1,132 @@
+#pragma once
+
+#include "admin/KeyAllievo.h"
+#include "admin/KeyDrives.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class KeyCapacityBar;
+class ModeSlider;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QToolButton;
+class QTreeWidget;
+class SmoothPanel;
+namespace platform {
+class DriveWatcher;
+}
+
+class TFormKey;
+extern TFormKey* FormKey; // the window while it exists
+
+// The teacher's stick window: the student's work at school in the last six months, the removable
+// drives with their options, and (later) the questions to write on a stick and the reading of
+// sticks brought back. Made for one student by MakeCustomKey and freed when it closes.
+class TFormKey : public QDialog {
+    Q_OBJECT
+public:
+    TFormKey(TKeyAllievo& stato, QWidget* parent = nullptr);
+    ~TFormKey() override;
+
+    TKeyAllievo& Stato;
+    TKeyDrives Drives;
+
+    // The stick check of a selected drive (its folder, mode); true when there is none yet.
+    std::function<bool(const QString& cartella, int modo)> PreReadCustomKey;
+
+    void InitInterface(bool ResetLabel);
+    void MostraStato(const QString& Testo, bool Errore);
+    void AbilitaContatori(bool Abilita);
+    void ResizeInterfaccia(TvtScreenMode ScreenMode);
+    void AggiornaSliderContenuti();
+    void SelezionaPannello(TKeySeq Tipo);
+    int CaricaListaDrives();
+    void SelezionaDrive(const QString& Unita);
+    bool VerificaDriveSelezionato();
+    void MostraRiepilogo();
+    // The kind's counters (Voce 0: mixed order or exam sheets; -1: none of it).
+    bool AssegnaTipoDomande(TKeySeq k, int Voce);
+    void AssegnaNumDomParziale(int Numero, std::optional<uint32_t> Argomenti);
+    void Preimpostata(int indice);
+    // Progress of a writing on 0..1000; true (and the status says so) when the teacher asked to stop.
+    bool AvanzaProgresso(int Posizione);
+    // Writes the current student's assignment onto the selected stick in three phases.
+    bool Build_NewKey();
+    void BtKeyWriteClick();
+
+    // Components the other parts of the window and the tests reach.
+    SmoothPanel* SpKey = nullptr;
+    QComboBox* ListDrivesUSB = nullptr;
+    QToolButton* BtUsbKey = nullptr;
+    QWidget* SpKeyDrives = nullptr;
+    QListWidget* ParamListKey = nullptr;
+    QLabel* LbSpKeyDrv = nullptr;
+    QTreeWidget* IbTipoDomande = nullptr;
+    QListWidget* IbCustomKeys = nullptr;
+    QListWidget* IbLettura = nullptr;
+    QLabel* LbCustomKeys = nullptr;
+    QWidget* SpParziale = nullptr;
+    QToolButton* BtNumGiu = nullptr;
+    QSpinBox* SsParziale = nullptr;
+    QToolButton* BtnumSu = nullptr;
+    QSlider* TbNumDom = nullptr;
+    QLabel* LbSchede = nullptr;
+    QLabel* LbTipoSel = nullptr;
+    QLabel* LbTotale = nullptr;
+    QSpinBox* SsTotale = nullptr;
+    KeyCapacityBar* CbarConteggioDom = nullptr;
+    QLabel* LbStatus = nullptr;
+    QWidget* SpCntKey = nullptr;
+    QLabel* LbCntLibroFoto = nullptr;
+    ModeSlider* SlModAudio = nullptr;
+    ModeSlider* SlModLibroFoto = nullptr;
+    QWidget* SpProgress = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QLabel* LbAllievo = nullptr;
+    QLabel* LbNomeAllievo = nullptr;
+    QLabel* SlGiudizio = nullptr;
+    QLabel* SpResult = nullptr;
+    QProgressBar* ProgressBarTotale = nullptr;
+    QProgressBar* ProgressBarSvolte = nullptr;
+    QWidget* ProgressBarErrate = nullptr;
+    QLabel* LbInfoBars = nullptr;
+    QLabel* SlIdoneo = nullptr;
+    QLabel* LbMedia = nullptr;
+    QPushButton* BtKeyWrite = nullptr;
+    QPushButton* BtKeyAnnulla = nullptr;
+    QPushButton* BtRisultati = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildComponents();
+    void FormActivate();
+    void ParamListKeyClick(int riga);
+    void BtKeyAnnullaClick();
+    void BtRisultatiClick();
+    void mostraListaDrives();
+    void mostraTesti();
+    void mostraContatori(const TCaricaParziale& p);
+    void mostraAssegnazione();
+
+    platform::DriveWatcher* m_watcher = nullptr;
+    QString m_lbskStr = QStringLiteral("Num. schede: ");
+    bool m_attivata = false;
+    bool m_autoplay = false;
+};
+
+// Opens the stick window for a register row's student and returns once it is closed: False when
+// the student's archive cannot be read (a box says so) or the window cannot open.
+bool MakeCustomKey(const QString& KAllievo, const QString& CAllievo, const QString& NAllievo, const QString& PAllievo,
+                   TLinguaggioId LAllievo);

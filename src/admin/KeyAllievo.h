@@ -1,0 +1,81 @@
+#pragma once
+
+#include "admin/KeyLimits.h"
+#include "admin/KeySummary.h"
+#include "admin/KeyTypes.h"
+#include "admin/StickAssignment.h"
+#include "core/Vocabulary.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ClientDataSet;
+
+// The stick window without its widgets: the current student with his school archive and
+// history, the limits of his licence kind, the assignment being prepared and the texts the window
+// shows. The window reads these after each call and paints them.
+class TKeyAllievo {
+public:
+    struct Hooks {
+        // Loads master, topics and book of a quiz mode; the login's loader when empty.
+        std::function<bool(TModalitaQuiz mode)> initMasterFiles;
+    };
+    Hooks hooks;
+
+    TKeyAllievo();
+    ~TKeyAllievo();
+
+    // Makes the student the current one: False (and a box) when his archive is missing, empty or
+    // unreadable; the same code without forceRead keeps everything.
+    bool LoadNewAllievoCorrente(const QString& KAllievo, const QString& CAllievo, const QString& NAllievo,
+                                const QString& PAllievo, TLinguaggioId LAllievo, bool forceRead);
+    // The limits of the licence kind; loads its master when the quiz mode changes.
+    void ImpostaModoKey(TModalitaQuiz Modo);
+    // Empties the assignment for the current student.
+    void InitInterface(bool ResetLabel);
+    // Counts the archive's last six months (now from the platform clock).
+    void LeggiArchiviAllievo();
+    // The status line; Errore paints it dark red.
+    void MostraStato(const QString& Testo, bool Errore);
+
+    ClientDataSet* DataSetKey() const { return m_archivio.get(); }
+    ClientDataSet* StoricoKey() const { return m_storico.get(); }
+
+    TKeyOpe KeyOperation = koNone;
+    // The questions chosen for the stick: counts and topics per kind, the total allowed (N) and
+    // what the student has available (from the summary).
+    TStickAssignment Assegnazione;
+    uint8_t ContenutiKey = contenuti_key::Iniziali;
+
+    int AllievoCorrenteCod = 0;
+    QString AllievoCorrenteCog;
+    QString AllievoCorrenteNom;
+    TLinguaggioId AllievoCorrenteLng = liItaliano;
+    QString AllievoCorrenteDfr;
+    QString AllievoCorrenteCat;
+
+    TLimitiKey limiti;
+    int NumDomXScheda = 30;
+    int NumMaxFSchede = 610;
+    int StepDfNumDomKey = 30;
+    QString MSGWRNNOTENDTES;
+    QString MSGERRNOTSUFTES;
+
+    TRiepilogoKey riepilogo;
+
+    // Texts of the window.
+    QString LbTipoSel;
+    QString LbStatus;
+    bool LbStatusErrore = false;
+    QString LbAllievo() const;
+    QString NomeAllievo() const;
+
+private:
+    void applicaLimiti(const TLimitiKey& riga);
+    bool apri(ClientDataSet& dati, const QString& nome, const QString& KAllievo, int codice, const QString& cosa);
+
+    std::unique_ptr<ClientDataSet> m_archivio;
+    std::unique_ptr<ClientDataSet> m_storico;
+};

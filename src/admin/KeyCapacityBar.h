@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+// The stick's capacity bar: one coloured part per kind of question, in kind order, over the
+// questions the stick may take; what is left is the free part. A double click asks to empty it all.
+class KeyCapacityBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeyCapacityBar(QWidget* parent = nullptr);
+
+    void setValues(const std::array<int, 5>& values, int capacity);
+    void setDescriptions(const QStringList& descriptions); // "NORMALI" ... or "dom. NORMALI" ...
+    const std::array<int, 5>& values() const { return m_values; }
+    QSize sizeHint() const override { return {420, 34}; }
+
+signals:
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    std::array<int, 5> m_values{};
+    int m_capacity = 0;
+    QStringList m_descriptions{"NORMALI", "DIFFICILI", "DUBBIE", "ERRORI", "ESAME"};
+};

@@ -1,0 +1,204 @@
+#include "admin/StickTransfer.h"
+
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "platform/BuildMarker.h"
+#include "platform/Drives.h"
+#include "platform/PathMap.h"
+#include "students/QuizFiles.h"
+#include "toolbox/FileTransfer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+using platform::PathMap;
+
+QString versione(const QString& file) {
+    const auto v = platform::readFileVersion(file);
+    return v ? QStringLiteral("%1.%2.%3.%4").arg(v->major).arg(v->minor).arg(v->release).arg(v->build) : QString();
+}
+
+// A copy that keeps the source's modification time, so an unchanged file is recognised next time.
+bool copia(const QString& da, const QString& a) {
+    QString errore;
+    if (!FileTransfer::copyFile(da, a, &errore)) {
+        WriteLog(
+            {}, 2,
+            QStringLiteral("TFormKey.WriteFileKey() > Errore trasferimento file: %1 -> %2 - %3").arg(da, a, errore));
+        return false;
+    }
+    // The program must stay runnable from the stick.
+    QFile::setPermissions(a, QFile::permissions(da));
+    QFile destinazione(a);
+    if (destinazione.open(QIODevice::ReadWrite))
+        destinazione.setFileTime(QFileInfo(da).lastModified(), QFileDevice::FileModificationTime);
+    return true;
+}
+
+QString nelFolder(const QString& folder, const QString& nome) {
+    return PathMap::resolveFile(PathMap::withTrailingSlash(folder), nome);
+}
+
+} // namespace
+
+QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio) {
+    const QString programma = PathMap::folder(PathRdb) + QStringLiteral("Program/");
+    const QString master = PathMap::folder(PathMst);
+    const TMasterFiles files = MasterFilesForModeQuiz(modo);
+    QList<TStickFile> layout = {
+        {{}, nomeArchivio, nomeArchivio, false},
+        {{}, QStringLiteral("Allievo.dat"), QStringLiteral("Allievo.dat"), false},
+        {programma + QStringLiteral("Vantorigo"), QStringLiteral("Vantorigo"), QStringLiteral("Vantorigo"), true},
+        {programma + QStringLiteral("libvantorigo-media.so"), QStringLiteral("libvantorigo-media.so"),
+         QStringLiteral("libvantorigo-media.so"), true},
+        {programma + QStringLiteral("libvantorigo-network.so"), QStringLiteral("libvantorigo-network.so"),
+         QStringLiteral("libvantorigo-network.so"), true},
+        {master + files.master, files.master, files.master, false},
+        {master + files.topics, files.topics, files.topics, false},
+        {programma + QStringLiteral("Signal.pim"), QStringLiteral("Signal.pim"), QStringLiteral("Signal.pim"), false},
+        {programma + QStringLiteral("rk_cross.cds"), QStringLiteral("rk_cross.cds"), QStringLiteral("rk_cross.cds"),
+         false},
+        {master + QStringLiteral("Guide/Vantorigo_Key.pdf"), QStringLiteral("Vantorigo.pdf"),
+         QStringLiteral("Vantorigo.pdf"), false},
+    };
+    return layout;
+}
+
+QString TempoImpiegato(qint64 secondi) {
+    if (secondi < 60)
+        return QStringLiteral("%1 secondi.").arg(secondi, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2 minuti.").arg(secondi / 60).arg(secondi % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool FileDaCopiare(const QString& Sorgente, const QString& Destinazione, bool program) {
+    const QFileInfo s(Sorgente);
+    const QFileInfo d(Destinazione);
+    if (!s.isFile() || !d.isFile())
+        return true;
+    if (s.size() != d.size())
+        return true;
+    if (program) {
+        const QString vs = versione(Sorgente);
+        return vs.isEmpty() || vs != versione(Destinazione);
+    }
+    return s.lastModified() != d.lastModified();
+}
+
+bool TStickTransfer::avanza(int p) {
+    return AvanzaProgresso && AvanzaProgresso(p);
+}
+
+void TStickTransfer::stato(const QString& testo, bool errore) {
+    if (MostraStato)
+        MostraStato(testo, errore);
+}
+
+bool TStickTransfer::ExtractFileKey(const QString& Cartella, const QString& NomeArchivio, qint64& Dimensione) {
+    Dimensione = 0;
+    if (!QFileInfo(Cartella).isDir()) {
+        stato(QStringLiteral("Attenzione! Cartella temporanea non disponibile."), true);
+        return false;
+    }
+    if (avanza(450))
+        return false;
+    bool ok = QFileInfo::exists(nelFolder(Cartella, NomeArchivio)) &&
+              QFileInfo::exists(nelFolder(Cartella, QStringLiteral("Allievo.dat")));
+    const QList<TStickFile> layout = StickLayout(modo, NomeArchivio);
+    int passo = 0;
+    for (const TStickFile& f : layout) {
+        ++passo;
+        if (f.source.isEmpty())
+            continue;
+        const QString sorgente = PathMap::resolve(f.source);
+        const QString destinazione = nelFolder(Cartella, f.imageName);
+        if (ok && FileDaCopiare(sorgente, destinazione, f.program))
+            ok = QFileInfo(sorgente).isFile() && copia(sorgente, destinazione);
+        if (avanza(450 + 200 * passo / static_cast<int>(layout.size())))
+            return false;
+    }
+    if (avanza(650))
+        return false;
+    if (!ok) {
+        stato(QStringLiteral("Attenzione! Errore durante la copia dei files temporanei."), true);
+        return false;
+    }
+    for (const TStickFile& f : layout)
+        Dimensione += QFileInfo(nelFolder(Cartella, f.imageName)).size();
+    return true;
+}
+
+bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& CartellaKey, const QString& Unita,
+                                  const QString& NomeArchivio) {
+    const QList<TStickFile> layout = StickLayout(modo, NomeArchivio);
+    // What the copy needs: every file to copy, less what it replaces and the old archives it removes.
+    QStringList vecchi;
+    const QDir stick(CartellaKey);
+    for (const QString& nome : stick.entryList({QStringLiteral("VTK*.*")}, QDir::Files))
+        vecchi << stick.filePath(nome);
+    for (const QString& nome : {QStringLiteral("Allievo.dat"), QStringLiteral("ckFlag.dat")})
+        if (QFileInfo::exists(nelFolder(CartellaKey, nome)))
+            vecchi << nelFolder(CartellaKey, nome);
+    QList<int> daCopiare;
+    qint64 necessari = 0;
+    for (int i = 0; i < layout.size(); ++i) {
+        const QString sorgente = nelFolder(Cartella, layout[i].imageName);
+        const QString destinazione = nelFolder(CartellaKey, layout[i].stickName);
+        const bool studente = i < 2;
+        if (!studente && !FileDaCopiare(sorgente, destinazione, layout[i].program))
+            continue;
+        daCopiare << i;
+        necessari += QFileInfo(sorgente).size();
+        if (!vecchi.contains(destinazione))
+            necessari -= QFileInfo(destinazione).size();
+    }
+    for (const QString& v : vecchi)
+        necessari -= QFileInfo(v).size();
+    if (avanza(700))
+        return false;
+    stato(QStringLiteral("Fase 3 di 3 -  controllo dello spazio sulla chiavetta ") + Unita + QStringLiteral("..."),
+          false);
+    const qint64 liberi = platform::drives().freeBytes(CartellaKey);
+    const auto mb = [](qint64 b) { return QLocale().toString(b / 1024.0 / 1024.0, 'f', 1); };
+    if (liberi < 0 || liberi < necessari) {
+        stato(QString::fromUtf8("Lo spazio sulla chiavetta è insufficiente, sono necessari almeno ") +
+                  mb(std::max<qint64>(necessari, 0)) + QStringLiteral(" MB."),
+              true);
+        WriteLog(
+            {}, 2,
+            QStringLiteral("TFormKey.FormClose() > trasferimento dei files non avvenuto - Spazio sulla chiavetta ") +
+                Unita + QStringLiteral(" da occupare: ") + mb(necessari) + QStringLiteral(" MB, disponibile: ") +
+                mb(std::max<qint64>(liberi, 0)) + QStringLiteral(" MB"));
+        return false;
+    }
+    stato(QStringLiteral("Fase 3 di 3 -  rimozione dalla chiavetta della copia precedente in corso..."), false);
+    for (const QString& v : vecchi)
+        QFile::remove(v);
+    if (avanza(800))
+        return false;
+    QDir().mkpath(CartellaKey);
+    bool ok = true;
+    int passo = 0;
+    for (int i = 0; i < layout.size(); ++i) {
+        const TStickFile& f = layout[i];
+        const QString nome = f.stickName.toLower();
+        if (daCopiare.contains(i)) {
+            stato(QStringLiteral("Fase 3 di 3 -  trasferimento file: ") + nome + QStringLiteral(" in corso..."), false);
+            ok = ok && copia(nelFolder(Cartella, f.imageName), nelFolder(CartellaKey, f.stickName));
+            stato(ok ? QStringLiteral("Fase 3 di 3 -  trasferimento file: ") + nome + QStringLiteral(", OK")
+                     : QStringLiteral("Fase 3 di 3 -  Errore trasferimento file: ") + nome,
+                  !ok);
+        } else {
+            stato(QStringLiteral("Fase 3 di 3 -  verifica file: ") + nome + QStringLiteral(", OK"), false);
+        }
+        ++passo;
+        if (avanza(800 + 200 * passo / static_cast<int>(layout.size())))
+            return false;
+    }
+    if (ok)
+        PlayBeep(4);
+    return ok;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/Vocabulary.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// One file of a student's stick: where the image takes it from, its name in the image folder and
+// its place on the stick (relative to the stick's "Vantorigo" folder). Program files are compared
+// by their version marker and size, data files by size and modification time.
+struct TStickFile {
+    QString source; // absolute; empty for the files phase 1 writes into the image
+    QString imageName;
+    QString stickName;
+    bool program = false;
+};
+
+// The files of a stick for a quiz mode, in copy order: the student's archive and "Allievo.dat",
+// the program and its two modules (from PathRdb + "Program/"), master and topic list (PathMst),
+// "Signal.pim" and "rk_cross.cds" (program folder) and the guide "Vantorigo.pdf"
+// (PathMst + "Guide/Vantorigo_Key.pdf"). The stick check reads the same table.
+QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio);
+
+// The time a writing took: "05 secondi." under a minute, else total minutes "65:00 minuti.".
+QString TempoImpiegato(qint64 secondi);
+
+// True when Sorgente must be copied over Destinazione.
+bool FileDaCopiare(const QString& Sorgente, const QString& Destinazione, bool program);
+
+// Phases 2 and 3 of writing a stick, without the window: the image folder completed from the
+// school's files, then the transfer onto the stick. Both copy a file only when it changed; every
+// copy lands under a temporary name and is renamed once complete.
+class TStickTransfer {
+public:
+    // Progress on 0..1000; true when the teacher asked to stop.
+    std::function<bool(int posizione)> AvanzaProgresso;
+    std::function<void(const QString& testo, bool errore)> MostraStato;
+    TModalitaQuiz modo = mqAuto;
+
+    // Phase 2: Dimensione = bytes of the whole image.
+    bool ExtractFileKey(const QString& Cartella, const QString& NomeArchivio, qint64& Dimensione);
+    // Phase 3 onto the stick folder `CartellaKey` ("<mount>/Vantorigo") of drive `Unita`. The space
+    // needed is counted net of the files replaced; with too little space nothing on the stick changes.
+    bool WriteFileKey(const QString& Cartella, const QString& CartellaKey, const QString& Unita,
+                      const QString& NomeArchivio);
+
+private:
+    bool avanza(int p);
+    void stato(const QString& testo, bool errore);
+};

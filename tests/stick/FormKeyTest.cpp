@@ -1,0 +1,126 @@
+#include "StickFixture.h"
+
+#include "admin/FormKey.h"
+#include "shell/LoginShell.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+// Opens the stick window for a student and runs `mentreAperta` once it is up, then closes it.
+class FormKeyTest : public StickTest {
+protected:
+    FormKeyTest() {
+        loginServices().initMasterFilesForModeQuiz = [this](TModalitaQuiz m) {
+            caricati << m;
+            return true;
+        };
+    }
+    ~FormKeyTest() override { loginServices().initMasterFilesForModeQuiz = {}; }
+
+    bool apri(const QString& codice, const std::function<void(TFormKey&)>& mentreAperta) {
+        bool visto = false;
+        auto* attesa = new QTimer;
+        attesa->setInterval(10);
+        QObject::connect(attesa, &QTimer::timeout, [&, attesa] {
+            if (!FormKey || !FormKey->isVisible() || FormKey->windowOpacity() < 1.0)
+                return;
+            attesa->stop();
+            visto = true;
+            mentreAperta(*FormKey);
+            FormKey->close();
+        });
+        attesa->start();
+        const bool aperta = MakeCustomKey(codice, "BIANCHI", "GIULIA", "B", liFrancese);
+        delete attesa;
+        EXPECT_EQ(visto, aperta);
+        EXPECT_EQ(FormKey, nullptr);
+        return aperta;
+    }
+
+    QList<TModalitaQuiz> caricati;
+};
+
+TEST_F(FormKeyTest, OpensOnTheStudentWithTheStickAndEjectsItOnClose) {
+    ASSERT_TRUE(writeArchive(2, {{-3, true}, {-3, false}}, 50, "4"));
+    drives.fake.plug(root() + "E");
+    ModoQuiz = mqCig;
+    InfoCustomAllievo.Cogn_Allievo = QStringLiteral("LOGGATO");
+    const bool aperta = apri("0002", [&](TFormKey& w) {
+        EXPECT_EQ(w.LbAllievo->text(), "Allievo 0002:");
+        EXPECT_EQ(w.LbNomeAllievo->text(), "BIANCHI GIULIA");
+        EXPECT_TRUE(w.SpResult->text().contains("Domande normali svolte: 2, Errate: 1"));
+        EXPECT_EQ(w.SlIdoneo->text(), "NON IDONEO");
+        EXPECT_EQ(w.ListDrivesUSB->currentData().toString(), "E:");
+        EXPECT_TRUE(w.IbLettura->isVisible());
+        EXPECT_TRUE(w.IbTipoDomande->isEnabled());
+        EXPECT_FALSE(w.BtKeyWrite->isEnabled());
+        EXPECT_EQ(w.LbCntLibroFoto->text(), "FOTO e LIBRO");
+        EXPECT_EQ(ModoQuiz, mqAuto);
+    });
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(drives.fake.requests.filter("eject"), QStringList({"eject " + root() + "E"}));
+    EXPECT_EQ(ModoQuiz, mqCig);
+    EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, "LOGGATO");
+    EXPECT_EQ(caricati, QList<TModalitaQuiz>({mqAuto, mqCig})) << "the quiz form's master comes back";
+}
+
+TEST_F(FormKeyTest, CountersPresetsAndTheWriteButton) {
+    ASSERT_TRUE(writeArchive(2, {}, 50, "600"));
+    drives.fake.plug(root() + "E");
+    apri("0002", [&](TFormKey& w) {
+        // 10 sheets left of 610: 300 exam questions.
+        w.SelezionaPannello(ksEsame);
+        ASSERT_TRUE(w.AssegnaTipoDomande(ksEsame, 0));
+        EXPECT_EQ(w.LbTipoSel->text(), "Numero di domande per schede tipo ESAME (max 300)");
+        EXPECT_EQ(w.TbNumDom->maximum(), 300);
+        EXPECT_TRUE(w.TbNumDom->isEnabled());
+        w.TbNumDom->setSliderDown(true);
+        w.TbNumDom->setSliderPosition(95);
+        w.TbNumDom->setSliderDown(false);
+        EXPECT_EQ(w.SsParziale->value(), 90);
+        EXPECT_EQ(w.SsTotale->value(), 90);
+        EXPECT_TRUE(w.BtKeyWrite->isEnabled());
+        // No doubtful questions at all: that kind's counters stay off.
+        w.SelezionaPannello(ksDubbie);
+        w.AssegnaTipoDomande(ksDubbie, 0);
+        EXPECT_FALSE(w.TbNumDom->isEnabled());
+        w.Preimpostata(5); // "75% Normali 25% Errori": 50 normal, no errors
+        EXPECT_EQ(w.Stato.Assegnazione.ArrDomkeySeq[ksNormali].NumeroDomande, 50);
+        EXPECT_EQ(w.SsTotale->value(), 50);
+    });
+}
+
+TEST_F(FormKeyTest, WithoutASticksTheKindsWaitAndNothingIsEjected) {
+    ASSERT_TRUE(writeArchive(2, {}, 20));
+    drives.fake.plug(root() + "E").freeBytes = -1; // free space unknown: not ready
+    apri("2", [](TFormKey& w) {
+        EXPECT_EQ(w.ListDrivesUSB->currentText(), QString::fromUtf8("Nessuna unità"));
+        EXPECT_EQ(w.LbTipoSel->text(),
+                  QString::fromUtf8("Unità removibile non rilevata, inserire una chiavetta USB..."));
+        EXPECT_FALSE(w.IbTipoDomande->isEnabled());
+        EXPECT_EQ(w.SlIdoneo->text(), "N.V.");
+    });
+    EXPECT_TRUE(drives.fake.requests.filter("eject").isEmpty());
+}
+
+TEST_F(FormKeyTest, AStudentWithoutArchiveGetsABoxAndNoWindow) {
+    ModoQuiz = mqAm;
+    EXPECT_FALSE(apri("0007", [](TFormKey&) {}));
+    ASSERT_EQ(script.shownDialogs().size(), 1);
+    EXPECT_TRUE(script.shownDialogs().at(0).text.startsWith(
+        QString::fromUtf8("È avvenuto un errore durante la lettura dell'archivio dell'allievo.")));
+    EXPECT_EQ(ModoQuiz, mqAm);
+}
+
+} // namespace

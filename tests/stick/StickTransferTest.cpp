@@ -1,0 +1,118 @@
+#include "StickFixture.h"
+
+#include "admin/StickTransfer.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+namespace {
+
+// A school's program folder and masters, an image folder holding a built archive and
+// "Allievo.dat", and the stick E: with as much free space as a test gives it.
+class StickTransferTest : public StickTest {
+protected:
+    StickTransferTest() {
+        PathRdb = folder.path() + "rdb/";
+        PathMst = folder.path() + "mst/";
+        const QString programma = PathRdb + "Program/";
+        scrivi(programma + "Vantorigo",
+               QByteArray("ELF...VANTORIGO-FILEVERSION:1.0.0.7") + '\0' + QByteArray(500, 'p'));
+        scrivi(programma + "libvantorigo-media.so", QByteArray("VANTORIGO-FILEVERSION:1.0.0.7") + '\0' + "m");
+        scrivi(programma + "libvantorigo-network.so", QByteArray("VANTORIGO-FILEVERSION:1.0.0.7") + '\0' + "n");
+        scrivi(programma + "Signal.pim", QByteArray(300, 's'));
+        scrivi(programma + "rk_cross.cds", QByteArray(200, 'c'));
+        scrivi(PathMst + "NQM2016.RKD", QByteArray(1000, 'q'));
+        scrivi(PathMst + "ARG2013.XML", QByteArray(100, 'a'));
+        scrivi(PathMst + "Guide/Vantorigo_Key.pdf", QByteArray(700, 'g'));
+        scrivi(immagine() + "VTK0002.RKD", QByteArray(400, 'k'));
+        scrivi(immagine() + "Allievo.dat", QByteArray(60, 'd'));
+        drives.fake.plug(root() + "E");
+        trasferimento.MostraStato = [this](const QString& t, bool) { stati << t; };
+    }
+
+    static void scrivi(const QString& nome, const QByteArray& dati) {
+        QDir().mkpath(QFileInfo(nome).path());
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dati);
+    }
+    QString immagine() const { return folder.path() + "mst/CustomKey/"; }
+    QString chiavetta() const { return root() + "E/Vantorigo"; }
+    QStringList contenuto() const {
+        QStringList out;
+        QDirIterator it(root() + "E", QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo f(it.next());
+            out << f.filePath() + ':' + QString::number(f.size());
+        }
+        out.sort();
+        return out;
+    }
+    bool scrivi(qint64 liberi) {
+        drives.fake.free[chiavetta()] = liberi;
+        stati.clear();
+        return trasferimento.WriteFileKey(immagine(), chiavetta(), "E:", "VTK0002.RKD");
+    }
+
+    TStickTransfer trasferimento;
+    QStringList stati;
+};
+
+TEST_F(StickTransferTest, ASecondWriteCopiesOnlyTheStudentsFiles) {
+    qint64 dimensione = 0;
+    ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
+    EXPECT_EQ(dimensione,
+              QFileInfo(PathRdb + "Program/Vantorigo").size() + 2 * 31 + 300 + 200 + 1000 + 100 + 700 + 400 + 60 + 0);
+    ASSERT_TRUE(scrivi(1 << 30));
+    EXPECT_EQ(contenuto().size(), 10);
+    EXPECT_TRUE(QFileInfo(chiavetta() + "/Vantorigo.pdf").isFile());
+
+    ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
+    ASSERT_TRUE(scrivi(1 << 30));
+    EXPECT_EQ(stati.filter("trasferimento file:").filter("OK"),
+              QStringList({"Fase 3 di 3 -  trasferimento file: vtk0002.rkd, OK",
+                           "Fase 3 di 3 -  trasferimento file: allievo.dat, OK"}));
+    EXPECT_TRUE(stati.contains("Fase 3 di 3 -  verifica file: vantorigo, OK"));
+    EXPECT_TRUE(stati.contains("Fase 3 di 3 -  verifica file: nqm2016.rkd, OK"));
+
+    // A master of the same name but a new size reaches the stick.
+    scrivi(PathMst + "NQM2016.RKD", QByteArray(1200, 'Q'));
+    ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
+    ASSERT_TRUE(scrivi(1 << 30));
+    EXPECT_EQ(QFileInfo(chiavetta() + "/NQM2016.RKD").size(), 1200);
+}
+
+TEST_F(StickTransferTest, TooLittleSpaceLeavesTheStickAsItWas) {
+    scrivi(chiavetta() + "/VTK0009.RKD", QByteArray(50, 'x')); // another student's old archive
+    scrivi(root() + "E/mio.doc", QByteArray(10, 'z'));
+    const QStringList prima = contenuto();
+    qint64 dimensione = 0;
+    ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
+    const qint64 necessari = dimensione - 50; // the old archive goes
+    EXPECT_FALSE(scrivi(necessari - 1));
+    EXPECT_EQ(contenuto(), prima);
+    EXPECT_TRUE(stati.last().startsWith(QString::fromUtf8("Lo spazio sulla chiavetta è insufficiente")));
+    EXPECT_FALSE(scrivi(-1)) << "free space unknown";
+    EXPECT_EQ(contenuto(), prima);
+    EXPECT_TRUE(scrivi(necessari));
+    EXPECT_FALSE(QFileInfo::exists(chiavetta() + "/VTK0009.RKD"));
+    EXPECT_TRUE(QFileInfo::exists(root() + "E/mio.doc"));
+}
+
+TEST_F(StickTransferTest, ImageProblems) {
+    qint64 dimensione = 0;
+    EXPECT_FALSE(trasferimento.ExtractFileKey(folder.path() + "nessuna/", "VTK0002.RKD", dimensione));
+    EXPECT_EQ(stati.last(), "Attenzione! Cartella temporanea non disponibile.");
+    QFile::remove(PathMst + "NQM2016.RKD");
+    EXPECT_FALSE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
+    EXPECT_EQ(stati.last(), "Attenzione! Errore durante la copia dei files temporanei.");
+}
+
+TEST(StickWriterTest, ElapsedTime) {
+    const std::pair<int, const char*> casi[] = {
+        {5, "05 secondi."}, {59, "59 secondi."}, {125, "2:05 minuti."}, {3900, "65:00 minuti."}};
+    for (const auto& [secondi, testo] : casi)
+        EXPECT_EQ(TempoImpiegato(secondi), testo);
+}
+
+} // namespace
