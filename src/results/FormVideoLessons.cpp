@@ -181,10 +181,12 @@ void TFormVideo::ApriVideo(int Numero, TVideoSize VSize) {
                                      error});
         return;
     }
+    // Playing first, as the window's fade-in lets other events run: a command given meanwhile
+    // finds the lesson already started.
+    avviaLezione();
     abilitaComandi(true);
     if (FormVfloat && usaFinestraMobile(layout))
         FormVfloat->mostra();
-    avviaLezione();
 }
 
 // --- Transport ---------------------------------------------------------------------------------------
