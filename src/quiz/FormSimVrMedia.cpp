@@ -37,13 +37,14 @@ void reportOpenFailure(const char* method, const char* form, const char* window,
          origin + QStringLiteral(" - ") + message});
 }
 
-// The textbook page a statement refers to; 0, the book's first page, when it names none.
+// The textbook page a statement refers to: 0, the book's first page, when the master has no
+// page field; -1, no page, when the statement's is no number.
 int paginaDelLibro(ClientDataSet& master) {
     if (!master.FindField(QStringLiteral("Libro1")))
         return 0;
     bool ok = false;
     const int page = master.FieldByName(QStringLiteral("Libro1")).AsString().trimmed().toInt(&ok);
-    return ok ? page : 0;
+    return ok ? page : -1;
 }
 
 // Runs an action whenever a window is hidden.

@@ -12,6 +12,7 @@
 #include "shell/FormsRegistry.h"
 #include "shell/LoginLinks.h"
 #include "shell/PlaceholderPage.h"
+#include "widgets/ModalShow.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void linkMediaWindows(TFormVideo* video) {
     });
     hooks.mostraVideo = [] {
         if (FormVideo)
-            showPlaceholderModal(FormVideo);
+            showModal(FormVideo);
     };
     hooks.mostraIncroci = [] {
         if (FormCross)

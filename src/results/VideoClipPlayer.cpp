@@ -95,6 +95,11 @@ qint64 VideoClipPlayer::durationMs() const {
     return m_clip ? m_playback->duration() : -1;
 }
 
+void VideoClipPlayer::followProgramVolume() {
+    if (m_playback)
+        m_playback->setVolume(programVolume());
+}
+
 qint64 VideoClipPlayer::shownFrameMs() const {
     return m_clip ? m_playback->shownFrameMs() : -1;
 }

@@ -47,6 +47,8 @@ public:
     QString fileName() const { return m_clip ? m_clip->fileName() : QString(); }
     // The sound of the clips; nullptr until the first clip has been opened.
     platform::VolumeControl* volumeControl() const { return m_playback.get(); }
+    // The clip on show takes the program's volume again, after the lesson window changed it.
+    void followProgramVolume();
 
 private:
     PlaybackFactory m_factory;

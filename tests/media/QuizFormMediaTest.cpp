@@ -215,23 +215,25 @@ TEST_F(QuizFormMediaTest, BookButtonOpensTheBookOnTheStatementsPage) {
     setFields({{"Libro1", QString::number(secondPage)}});
     form->hooks.mostraLibro = [&book](int pagina) { ApriLibro(&book, pagina); };
 
-    for (QPushButton* button : {form->BtLibro, form->BtCorrErrLib}) {
-        int position = -1;
-        int pages = 0;
+    const auto pageOpened = [](QPushButton* button) {
+        int page = -2;
         QTimer check;
         QObject::connect(&check, &QTimer::timeout, [&] {
             if (FormLibro && FormLibro->isVisible()) {
-                position = FormLibro->pager().position();
-                pages = FormLibro->pager().count();
-                FormLibro->BtUscita->click();
+                page = FormLibro->NumeroPagBook();
+                FormLibro->BtExitLib->click();
             }
         });
         check.start(0);
         button->click();
-        EXPECT_EQ(position, 1) << button->objectName().toStdString();
-        EXPECT_EQ(pages, book.Images()->Count());
         EXPECT_EQ(FormLibro, nullptr);
-    }
+        return page;
+    };
+    for (QPushButton* button : {form->BtLibro, form->BtCorrErrLib})
+        EXPECT_EQ(pageOpened(button), secondPage) << button->objectName().toStdString();
+    // A page reference that is no number opens the book on no page.
+    setFields({{"Libro1", QStringLiteral("abc")}});
+    EXPECT_EQ(pageOpened(form->BtLibro), -1);
 }
 
 TEST_F(QuizFormMediaTest, ResultsButtonOpensTheResultsOfThePracticeAndKeepsTheQuestion) {

@@ -34,7 +34,7 @@ protected:
             if (FormLibro && FormLibro->isVisible()) {
                 opened = true;
                 whileOpen(*FormLibro);
-                FormLibro->BtUscita->click();
+                FormLibro->BtExitLib->click();
             }
         });
         check.start(0);
@@ -48,23 +48,23 @@ protected:
 };
 
 TEST_F(TextbookTest, OpensOnTheQuestionsPageAndLeafsThroughTheBook) {
-    const int count = book.Images()->Count();
+    const int lastId = book.Images()->GetItems(book.Images()->Count() - 1)->Id();
     const int secondId = book.Images()->GetItems(1)->Id();
     EXPECT_TRUE(openBook(&book, secondId, [&](TFormLibro& form) {
-        EXPECT_EQ(form.pager().position(), 1);
-        EXPECT_FALSE(form.pager().picture().isNull());
-        EXPECT_TRUE(form.BtIndietro->isEnabled());
-        form.BtIndietro->click();
-        EXPECT_EQ(form.pager().position(), 0);
-        EXPECT_FALSE(form.BtIndietro->isEnabled());
-        for (int i = 0; i < count + 2; ++i)
-            form.BtAvanti->click();
-        EXPECT_EQ(form.pager().position(), count - 1);
-        EXPECT_FALSE(form.BtAvanti->isEnabled());
-        EXPECT_EQ(form.pager().caption(), QStringLiteral("Pagina %1 di %1").arg(count));
+        EXPECT_EQ(form.NumeroPagBook(), secondId);
+        EXPECT_EQ(form.NumPagMaxBook(), lastId);
+        EXPECT_FALSE(form.paginaMostrata().isNull());
+        form.BtPagPre->click();
+        EXPECT_EQ(form.NumeroPagBook(), book.Images()->GetItems(0)->Id());
+        for (int i = 0; i < book.Images()->Count() + 2; ++i)
+            form.BtPagPost->click();
+        EXPECT_EQ(form.NumeroPagBook(), lastId);
+        EXPECT_FALSE(form.BtPagPost->isEnabled());
     }));
-    // A page reference the book lacks starts on the first page.
-    EXPECT_TRUE(openBook(&book, 9999, [](TFormLibro& form) { EXPECT_EQ(form.pager().position(), 0); }));
+    // A page reference the book lacks shows the first page.
+    EXPECT_TRUE(openBook(&book, 9999, [&](TFormLibro& form) {
+        EXPECT_EQ(form.paginaMostrata().pixel(5, 5), book.Images()->GetItems(0)->Picture().pixel(5, 5));
+    }));
     EXPECT_TRUE(boxes.shownDialogs().isEmpty());
 }
 
@@ -75,10 +75,9 @@ TEST_F(TextbookTest, BookWithoutPagesOpensOnlyWhenTheTeacherHidesMissingMedia) {
 
     setIgnoraFileMancanti(true);
     EXPECT_TRUE(openBook(&empty, 1, [](TFormLibro& form) {
-        EXPECT_EQ(form.pager().position(), -1);
-        EXPECT_FALSE(form.BtAvanti->isEnabled());
-        EXPECT_FALSE(form.BtIndietro->isEnabled());
-        EXPECT_TRUE(form.pager().picture().isNull());
+        EXPECT_FALSE(form.BtPagPost->isEnabled());
+        EXPECT_FALSE(form.BtPagPre->isEnabled());
+        EXPECT_TRUE(form.paginaMostrata().isNull());
     }));
     EXPECT_TRUE(boxes.shownDialogs().isEmpty());
 }

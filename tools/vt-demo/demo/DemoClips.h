@@ -15,5 +15,8 @@ namespace demo {
 // reason when ffmpeg exists but a clip could not be made; no half-made clip is left behind.
 bool ffmpegAvailable();
 bool buildExplanationClips(const QString& videoFolder, const QList<DemoStatement>& statements, QString* error);
+// Four video lessons of ten seconds with a tone as their sound, "<videoFolder>Flm<n>": 21, 678
+// and 20 stored masked as ".RKS", 1 as ".RKV" (an MPEG program stream).
+bool buildLessonClips(const QString& videoFolder, QString* error);
 
 } // namespace demo

@@ -1,8 +1,7 @@
 #include "demo/DemoTree.h"
 
-#include "demo/DemoBackup.h"
-#include "demo/DemoStickFiles.h"
 #include "core/Globals.h"
+#include "demo/DemoBackup.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoClips.h"
 #include "demo/DemoInstallation.h"
@@ -13,6 +12,7 @@
 #include "demo/DemoRegister.h"
 #include "demo/DemoSpeech.h"
 #include "demo/DemoStatements.h"
+#include "demo/DemoStickFiles.h"
 #include "demo/DemoStudentWork.h"
 #include "platform/Clock.h"
 #include "platform/PhotoMask.h"
@@ -137,6 +137,8 @@ bool buildDemoData(const QString& rootPath, const DemoTreeOptions& options, QStr
     // The clips are an extra the tree is complete without; the small tree of the tests skips them.
     QString clipError;
     if (!options.small && !buildExplanationClips(root + QStringLiteral("Video/"), clipStatements, &clipError))
+        qWarning("vt-demo: %s", qPrintable(clipError));
+    if (!options.small && !buildLessonClips(root + QStringLiteral("Video/"), &clipError))
         qWarning("vt-demo: %s", qPrintable(clipError));
     QString speechError;
     if (!options.small && !buildSpokenQuestions(root + QStringLiteral("Audio/"), clipStatements, &speechError))
