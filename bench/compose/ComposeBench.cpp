@@ -1,7 +1,8 @@
 // Composing exam sheets on student archives filtered as the quiz form filters them for an exam:
 // an A/B sheet on the full-size demo master (about 7,150 statements over 25 chapters), and the
 // hardest three-statement sheets: a CAP-B bank of 540 Blocchi of which 11 are still open, and a
-// moped bank whose ten chapters have one open Blocco each. The files live in temporary folders.
+// moped bank whose ten chapters have one open Blocco each; and the moped sheet on the full-size demo
+// moped master. The files live in temporary folders.
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
@@ -145,6 +146,18 @@ void BM_ComposeMopedOneOpenPerChapter(benchmark::State& state) {
     composeGroupSheets(state, *bank);
 }
 BENCHMARK(BM_ComposeMopedOneOpenPerChapter)->Unit(benchmark::kMillisecond);
+
+// A moped sheet of ten triplets on the full-size demo moped master, as a student meets it.
+void BM_ComposeCigSheet(benchmark::State& state) {
+    static const std::unique_ptr<ComposeArchive> bank = [] {
+        const demo::DemoMaster& plan = *demo::demoMasterFor(mqCig);
+        const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
+        const int perTopic = (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
+        return std::make_unique<ComposeArchive>(mqCig, demo::generateStatements(plan, topics, perTopic, false));
+    }();
+    composeGroupSheets(state, *bank);
+}
+BENCHMARK(BM_ComposeCigSheet)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "simulators/FSimCde.h"
 #include "simulators/FSimCqc.h"
 #include "simulators/FSimRev.h"
-#include "simulators/FormCigSim.h"
 #include "simulators/FormSimCap.h"
 
 #include <QPushButton>
@@ -19,7 +18,7 @@ namespace {
 TEST(PlaceholderExamWindows, EveryWindowClosesByItsButtonAndByEsc) {
     const std::function<std::unique_ptr<QWidget>()> makers[] = {
         [] { return std::make_unique<TFSimCde>(); },    [] { return std::make_unique<TFSimCqc>(); },
-        [] { return std::make_unique<TFSimRev>(); },    [] { return std::make_unique<TFormCigSim>(); },
+        [] { return std::make_unique<TFSimRev>(); },
         [] { return std::make_unique<TFormSimCap>(); },
     };
     for (const auto& make : makers) {
