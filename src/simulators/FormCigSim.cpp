@@ -77,14 +77,6 @@ bool TFormCigSim::inCorso() const {
     return m_model && m_composta && !m_model->schedaTerminata() && !m_model->TempoScaduto;
 }
 
-bool TFormCigSim::AutoReplySksCig() const {
-    return m_autoFill->attiva;
-}
-
-int TFormCigSim::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk) {
-    return m_model ? m_model->StoreSchedaEsame(Mode, TotErroriSk) : -1;
-}
-
 void TFormCigSim::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_sfondo);

@@ -37,12 +37,6 @@ public:
     void fermaRispostaAutomatica() override;
     SchedaEsameModel* modello() { return m_model.get(); }
 
-    int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk);
-    // Debug: the sheet answers itself, mostly right, and ends; sheets follow one another up to the
-    // cap of the kind (112 moped sheets, 100 AM).
-    void AutoReplySkEsame();
-    bool AutoReplySksCig() const;
-
     int ScrollTop = 0; // first row minus one of the AM summary, 0..25
 
     // Parts a test or a screenshot drives.

@@ -121,10 +121,6 @@ void TFormCigSim::fermaAudio() {
         m_hooks.fermaAudio();
 }
 
-void TFormCigSim::AutoReplySkEsame() {
-    m_autoFill->avvia(m_model.get());
-}
-
 void TFormCigSim::fermaRispostaAutomatica() {
     m_autoFill->ferma();
 }

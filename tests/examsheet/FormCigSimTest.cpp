@@ -54,6 +54,7 @@ protected:
         hooks.clearInterfaccia = [this] { calls << QStringLiteral("clear"); };
         hooks.correzione = [this] { calls << QStringLiteral("correzione"); };
         hooks.suonaAudio = [this](TLinguaggioId) { calls << QStringLiteral("audio"); };
+        hooks.fermaAudio = [this] { calls << QStringLiteral("stop"); };
         form->collega(servizi, hooks);
         form->show();
     }
@@ -115,6 +116,21 @@ TEST_F(FormCigSimTest, AmPageShowsTheWholeTextAndItsAudio) {
     EXPECT_EQ(shown[0].color, QColor(0, 0, 0x80));
 }
 
+// Moving on stops the question audio only in the AM kind; the automatic audio is asked for in
+// both (the quiz form plays nothing for a moped statement).
+TEST_F(FormCigSimTest, NavigationStopsTheAudioOnlyForAmStatements) {
+    ScopedBaseOption autoplay(QStringLiteral("PAutoAudioPlaySimEs"), QStringLiteral("Abilitata"));
+    for (const TModalitaQuiz mode : {mqCig, mqAm}) {
+        SCOPED_TRACE(enumName(mode).toStdString());
+        openStudent(mode);
+        InfoCustomAllievo.LinguaCommnt = liItaliano;
+        apri();
+        calls.clear();
+        key(Qt::Key_Right);
+        EXPECT_EQ(calls, mode == mqCig ? QStringList{"audio"} : QStringList({"stop", "audio"}));
+    }
+}
+
 TEST_F(FormCigSimTest, MopedSheetOfTwoErrorsIsStoredStatementByStatement) {
     boxes->pushAnswer(QStringLiteral("Uscita"));
     apri();
@@ -130,7 +146,7 @@ TEST_F(FormCigSimTest, MopedSheetOfTwoErrorsIsStoredStatementByStatement) {
     EXPECT_TRUE(boxes->shownDialogs().front().text.contains("Hai commesso 2 errori."));
     EXPECT_EQ(history(), before + 1);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(calls, QStringList{"clear"});
+    EXPECT_EQ(calls.filter(QStringLiteral("clear")), QStringList{"clear"});
 
     ClientDataSet stored;
     ASSERT_TRUE(stored.LoadFromFile(GetNameArkStorico(CodiceAllievo)));
@@ -269,7 +285,7 @@ TEST_F(FormCigSimTest, SheetThatCannotBeComposedClosesTheWindow) {
     EXPECT_EQ(history(), before);
     ASSERT_FALSE(boxes->shownDialogs().isEmpty());
     EXPECT_TRUE(boxes->shownDialogs().front().text.contains("Impossibile avviare la scheda d'esame"));
-    EXPECT_EQ(calls, QStringList{"clear"});
+    EXPECT_EQ(calls.filter(QStringLiteral("clear")), QStringList{"clear"});
 }
 
 } // namespace
