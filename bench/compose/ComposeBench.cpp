@@ -1,8 +1,9 @@
 // Composing exam sheets on student archives filtered as the quiz form filters them for an exam:
-// an A/B sheet on the full-size demo master (about 7,150 statements over 25 chapters), and the
-// hardest three-statement sheets: a CAP-B bank of 540 Blocchi of which 11 are still open, and a
-// moped bank whose ten chapters have one open Blocco each; and the moped sheet on the full-size demo
-// moped master. The files live in temporary folders.
+// an A/B sheet on the full-size demo master (about 7,150 statements over 25 chapters), a
+// 70-question CQC sheet on the full-size demo CQC master, the moped sheet on the full-size demo
+// moped master, and the hardest three-statement sheets: a CAP-B bank of 540 Blocchi of which 11 are
+// still open, and a moped bank whose ten chapters have one open Blocco each. The files live in
+// temporary folders.
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
@@ -69,13 +70,16 @@ struct ComposeArchive {
     SheetComposer composer{session, draw, scoring};
 };
 
+// The archive of the full-size demo master of a mode.
+std::unique_ptr<ComposeArchive> fullArchive(TModalitaQuiz mode) {
+    const demo::DemoMaster& plan = *demo::demoMasterFor(mode);
+    const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
+    const int perTopic = (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
+    return std::make_unique<ComposeArchive>(mode, demo::generateStatements(plan, topics, perTopic, false));
+}
+
 ComposeArchive& abArchive() {
-    static const std::unique_ptr<ComposeArchive> archive = [] {
-        const demo::DemoMaster& plan = *demo::demoMasterFor(mqAuto);
-        const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
-        const int perTopic = (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
-        return std::make_unique<ComposeArchive>(mqAuto, demo::generateStatements(plan, topics, perTopic, false));
-    }();
+    static const std::unique_ptr<ComposeArchive> archive = fullArchive(mqAuto);
     return *archive;
 }
 
@@ -120,8 +124,8 @@ void BM_ComposeAbSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeAbSheet)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-// "vs_ab" is the time of one group sheet over the steady A/B sheet's (wall time per iteration,
-// the pauses included in both).
+// "vs_ab" is the time of one sheet over the steady A/B sheet's (wall time per iteration, the pauses
+// included in both).
 void composeGroupSheets(benchmark::State& state, ComposeArchive& bank) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
@@ -134,6 +138,13 @@ void composeGroupSheets(benchmark::State& state, ComposeArchive& bank) {
     if (g_abSheetNs > 0)
         state.counters["vs_ab"] = perSheet / g_abSheetNs;
 }
+
+// The longest single-statement sheet: 70 CQC questions on the full-size demo CQC master.
+void BM_ComposeCqcSheet(benchmark::State& state) {
+    static const std::unique_ptr<ComposeArchive> bank = fullArchive(mqCqc1M);
+    composeGroupSheets(state, *bank);
+}
+BENCHMARK(BM_ComposeCqcSheet)->Unit(benchmark::kMillisecond);
 
 void BM_ComposeCapBElevenOpenOf540(benchmark::State& state) {
     static const std::unique_ptr<ComposeArchive> bank = groupsArchive(mqCapB, 540, 11);
@@ -149,12 +160,7 @@ BENCHMARK(BM_ComposeMopedOneOpenPerChapter)->Unit(benchmark::kMillisecond);
 
 // A moped sheet of ten triplets on the full-size demo moped master, as a student meets it.
 void BM_ComposeCigSheet(benchmark::State& state) {
-    static const std::unique_ptr<ComposeArchive> bank = [] {
-        const demo::DemoMaster& plan = *demo::demoMasterFor(mqCig);
-        const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
-        const int perTopic = (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
-        return std::make_unique<ComposeArchive>(mqCig, demo::generateStatements(plan, topics, perTopic, false));
-    }();
+    static const std::unique_ptr<ComposeArchive> bank = fullArchive(mqCig);
     composeGroupSheets(state, *bank);
 }
 BENCHMARK(BM_ComposeCigSheet)->Unit(benchmark::kMillisecond);

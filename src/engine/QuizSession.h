@@ -105,9 +105,10 @@ public:
     // and saves archive and history, the archive first so that the counter it carries is never
     // behind the history. Returns the counter, -1 on failure. The prefixes name the exam window in
     // the log lines and messages ("TFNewSim", "TFSimCde" ...): `prefissoConteggio` the first line
-    // and the counter's failure, `prefissoStorico` the history's failure and the last line.
+    // and the counter's failure, `prefissoStorico` the history's failure and the last line,
+    // `prefissoMessaggioStorico` (when not empty) the history failure's message.
     int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDomande, const QString& prefissoConteggio,
-                         const QString& prefissoStorico);
+                         const QString& prefissoStorico, const QString& prefissoMessaggioStorico = QString());
 
     // A fresh archive on the master of `modo` and an empty history for a student, leaving the
     // session's master, archive and history as they are (the students list builds the files of

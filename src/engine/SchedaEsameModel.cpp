@@ -10,6 +10,7 @@
 #include "engine/Scoring.h"
 #include "engine/SessionReport.h"
 #include "engine/SheetComposer.h"
+#include "engine/SheetDiagnostics.h"
 #include "platform/Clock.h"
 #include "settings/Opzioni.h"
 #include "toolbox/TrkTools.h"
@@ -102,7 +103,7 @@ QString SchedaEsameModel::tick() {
     const QString testo = testoCountdown();
     if (testo <= QLatin1String("00:10"))
         PlayBeep(8);
-    if (testo == QLatin1String("00:00")) {
+    if (platform::clock().now().msecsTo(NqSimEndTime) <= 0) {
         TempoScaduto = true;
         m_countdownAttivo = false;
     }
@@ -341,6 +342,13 @@ bool SchedaEsameModel::scriviRisposta(const QString& svoltaData) {
     return true;
 }
 
+TAvvisoDoppie SchedaEsameModel::ControlloDoppie(bool ricomponi) {
+    ClientDataSet* archive = m_servizi.session.CdsAllievo();
+    if (ricomponi && archive)
+        m_servizi.composer.FilterCdsAndLoadArrSim(*archive, false);
+    return AvvisoDoppie(m_servizi.session.ArrDomandeEsame(), NumDomXSkd_Sim, ModoQuiz);
+}
+
 int SchedaEsameModel::ContaSimEsame() const {
     int count = 0;
     for (int q = 1; q <= NumDomXSkd_Sim; ++q)
@@ -399,7 +407,7 @@ TEsitoScheda SchedaEsameModel::TerminaSchedaEsame(bool PerTempo) {
 
 int SchedaEsameModel::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk) {
     return m_servizi.session.StoreSchedaEsame(Mode, TotErroriSk, NumDomXSkd_Sim, m_config.prefissi.conteggio,
-                                              m_config.prefissi.storico);
+                                              m_config.prefissi.storico, m_config.prefissi.storicoMessaggio);
 }
 
 bool SchedaEsameModel::proseguiAutomatica(int numScheda) const {

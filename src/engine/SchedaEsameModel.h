@@ -13,6 +13,7 @@ class ExamScoring;
 class QuizSession;
 class RandomSource;
 class SheetComposer;
+struct TAvvisoDoppie;
 
 // What an exam window works on: the quiz form's session, scoring and composer, and the chance the
 // chapter shuffles take.
@@ -28,12 +29,15 @@ struct TServiziEsame {
 struct TPrefissiScheda {
     QString conteggio;         // StoreSchedaEsame's first line and its counter failure
     QString storico;           // StoreSchedaEsame's history failure and last line
+    QString storicoMessaggio;  // the history failure's message
     QString risposta;          // the answer's mismatch log line and its storing failure
     QString rispostaMessaggio; // the mismatch message
     QString lettura;           // LetturaDomandaDaDb's lines
     QString letturaMessaggio;  // its message when the archive lacks the question
 
-    static TPrefissiScheda tutti(const QString& classe) { return {classe, classe, classe, classe, classe, classe}; }
+    static TPrefissiScheda tutti(const QString& classe) {
+        return {classe, classe, classe, classe, classe, classe, classe};
+    }
 };
 
 // Which question the 999 step (the first unanswered one) leads to.
@@ -114,8 +118,9 @@ public:
     // "mm:ss" of the time left; "00:00" once the time is out.
     QString testoCountdown() const;
     // One second of the countdown: the text to show; sounds the cue through the last ten seconds and
-    // sets TempoScaduto when the text reaches "00:00", however late the tick comes. Once the time is
-    // out further ticks change nothing.
+    // sets TempoScaduto once no time is left, however late the tick comes (a "00:00" shown while part
+    // of the last second remains is not yet the end). Once the time is out further ticks change
+    // nothing.
     QString tick();
     bool countdownAttivo() const { return m_countdownAttivo; }
 
@@ -134,6 +139,9 @@ public:
     bool posizionaMaster();
     // Debug: the sheet as the debug window lists it, a line per question.
     QStringList ListaComposizione() const;
+    // Debug: the duplicate check of the sheet (engine/SheetDiagnostics), on the sheet composed again
+    // first when asked; the page is not redrawn.
+    TAvvisoDoppie ControlloDoppie(bool ricomponi);
 
     // --- Answers --------------------------------------------------------------------------------------
     // The answer a click on an answer button leaves: clicking the pressed one takes the answer back.

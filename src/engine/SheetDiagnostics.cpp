@@ -38,6 +38,35 @@ QString RigheDoppie(const TArrDomandeEsame& sheet, int numDomande, int& doppie) 
     return text;
 }
 
+namespace {
+
+QString posizioneDoppia(const TArrDomandeEsame& sheet, int q) {
+    // Joined, not formatted: a block read from the archive may hold any characters.
+    return QLatin1Char('[') + QString::number(q) + QStringLiteral("]  \t B: ") + sheet[q].Blocco +
+           QStringLiteral("  I: ") + QString::number(sheet[q].IdMaster) + QStringLiteral("  R: ") +
+           QString::number(sheet[q].nRecAl);
+}
+
+} // namespace
+
+TAvvisoDoppie AvvisoDoppie(const TArrDomandeEsame& sheet, int numDomande, TModalitaQuiz mode) {
+    const int n = qBound(0, numDomande, int(TArrDomandeEsame::MaxPosizioni));
+    QList<int> records; // the records already listed
+    QString lines;
+    for (int j = 1; j <= n; ++j)
+        for (int k = 1; k <= n; ++k) {
+            if (j == k || sheet[j].nRecAl != sheet[k].nRecAl || records.contains(sheet[j].nRecAl))
+                continue;
+            records << sheet[j].nRecAl;
+            lines += posizioneDoppia(sheet, k) + QStringLiteral("\t  ") + posizioneDoppia(sheet, j) + CrLf;
+        }
+    if (records.isEmpty())
+        return {};
+    return {QStringLiteral("Domande doppie ") + enumName(mode),
+            QString::number(records.size()) + QStringLiteral(" doppie su ") + QString::number(numDomande) +
+                QStringLiteral(" domande.") + CrLf + CrLf + lines};
+}
+
 int CoppieStessoRecord(const TArrDomandeEsame& sheet, int numDomande) {
     int pairs = 0;
     for (int p = 1; p <= numDomande; ++p)

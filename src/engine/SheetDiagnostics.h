@@ -16,3 +16,11 @@ QString RigheDoppie(const TArrDomandeEsame& sheet, int numDomande, int& doppie);
 
 // Ordered pairs of distinct positions that hold the same archive record.
 int CoppieStessoRecord(const TArrDomandeEsame& sheet, int numDomande);
+
+// The duplicate check of the older exam windows: the box a sheet with positions on the same archive
+// record shows, one line per record met twice; an empty caption when there is none.
+struct TAvvisoDoppie {
+    QString caption; // "Domande doppie " + the quiz mode's name
+    QString text;    // "<records> doppie su <N> domande." and the lines
+};
+TAvvisoDoppie AvvisoDoppie(const TArrDomandeEsame& sheet, int numDomande, TModalitaQuiz mode);

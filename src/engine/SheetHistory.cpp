@@ -144,8 +144,9 @@ int QuizSession::raiseOrReadCounter(TReadWrite Mode, const QString& owner) {
 }
 
 int QuizSession::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDomande, const QString& prefissoConteggio,
-                                  const QString& prefissoStorico) {
+                                  const QString& prefissoStorico, const QString& prefissoMessaggioStorico) {
     const QString& owner = prefissoStorico;
+    const QString& ownerMessaggio = prefissoMessaggioStorico.isEmpty() ? owner : prefissoMessaggioStorico;
     logStatus(prefissoConteggio + QStringLiteral(".StoreSchedaEsame() - Begin accesso allo storico schede..."));
     int result = raiseOrReadCounter(Mode, prefissoConteggio);
     if (Mode == rwWrite) {
@@ -182,8 +183,8 @@ int QuizSession::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDoman
                                                  "schede - ") +
                                   detail + QStringLiteral(" - Eccezione: ") + error,
                               QStringLiteral("È avvenuto un errore durante l'accesso al database storico schede."),
-                              owner + QStringLiteral(".StoreSchedaEsame() - ") + detail + QStringLiteral(" - ") +
-                                  error);
+                              ownerMessaggio + QStringLiteral(".StoreSchedaEsame() - ") + detail +
+                                  QStringLiteral(" - ") + error);
             } else if (!SaveDatabaseStorico()) {
                 result = -1;
             }

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "shell/GlobalForm.h"
+#include "simulators/OlderLayoutVariants.h"
 
 class TFSimCde;
 extern TFSimCde* FSimCde;
 
-// The exam window of the C1, C, D1 and D licences and their extensions.
-class TFSimCde : public TGlobalForm<TFSimCde> {
+// The older-layout exam window of the C1, C, D1 and D licences and their extensions: 10, 20 or 40 questions.
+class TFSimCde : public SingleStatementExamWindow {
     Q_OBJECT
 public:
     TFSimCde();
+    ~TFSimCde() override;
+
+    static TVarianteEsame Variante() { return VarianteVecchioLayout(TFinestraVariante::Cde); }
 };

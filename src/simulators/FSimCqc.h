@@ -1,13 +1,17 @@
 #pragma once
 
-#include "shell/GlobalForm.h"
+#include "simulators/OlderLayoutVariants.h"
 
 class TFSimCqc;
 extern TFSimCqc* FSimCqc;
 
-// The exam window of the CQC licences.
-class TFSimCqc : public TGlobalForm<TFSimCqc> {
+// The older-layout exam window of the driver qualification certificates (CQC): 30, 40 or 70 questions, up to 90
+// minutes.
+class TFSimCqc : public SingleStatementExamWindow {
     Q_OBJECT
 public:
     TFSimCqc();
+    ~TFSimCqc() override;
+
+    static TVarianteEsame Variante() { return VarianteVecchioLayout(TFinestraVariante::Cqc); }
 };

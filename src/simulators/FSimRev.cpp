@@ -1,12 +1,12 @@
 #include "simulators/FSimRev.h"
 
-#include "shell/PlaceholderPage.h"
-
 TFSimRev* FSimRev = nullptr;
 
-TFSimRev::TFSimRev() : TGlobalForm(FSimRev) {
-    setObjectName(QStringLiteral("FSimRev"));
-    // Until this layout of the sheet is built, the student can at least leave it.
-    buildPlaceholderPage(this, QStringLiteral("Scheda d'esame di revisione"));
-    publishGlobal();
+TFSimRev::TFSimRev() : SingleStatementExamWindow(Variante()) {
+    FSimRev = this;
+}
+
+TFSimRev::~TFSimRev() {
+    if (FSimRev == this)
+        FSimRev = nullptr;
 }

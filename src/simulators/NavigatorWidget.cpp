@@ -2,7 +2,9 @@
 
 #include "simulators/SkinColours.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -16,8 +18,24 @@ constexpr int StripWidth = 888;
 constexpr int StripTop = 116;
 constexpr int StripHeight = 30;
 
+// Tabs of a seven-group navigator are too narrow for the tab words in the usual type: there they
+// take a small condensed one.
+constexpr int SchedaStretta = 150;
+
 QString stileTesto(const QString& colore) {
     return QStringLiteral("color:%1;font:bold 10pt \"Arial\";background:transparent;").arg(skin::colore(colore).name());
+}
+
+QString stileTestoStretto(const QString& colore) {
+    return QStringLiteral("color:%1;background:transparent;").arg(skin::colore(colore).name());
+}
+
+QFont carattereStretto() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(6.5);
+    font.setBold(true);
+    font.setStretch(QFont::Condensed);
+    return font;
 }
 
 QString stileRiquadro(const QString& colore) {
@@ -71,6 +89,9 @@ NavigatorWidget::NavigatorWidget(QWidget* parent) : QWidget(parent) {
 
 void NavigatorWidget::impostaSchede(const QList<TNavigatorTab>& schede, int numDomande) {
     m_numDomande = numDomande;
+    m_etichetteStrette = false;
+    for (const TNavigatorTab& tab : schede)
+        m_etichetteStrette = m_etichetteStrette || tab.width < SchedaStretta;
     for (int g = 0; g < MaxGruppi; ++g) {
         const bool visible = g < schede.size();
         m_schede[g]->setVisible(visible);
@@ -79,6 +100,7 @@ void NavigatorWidget::impostaSchede(const QList<TNavigatorTab>& schede, int numD
         if (!visible)
             continue;
         const TNavigatorTab& tab = schede[g];
+        m_layout[g] = tab;
         m_schede[g]->setGeometry(tab.left, TabTop, tab.width, TabHeight);
         const int lefts[] = {tab.label1, tab.label2, tab.label3};
         for (int l = 0; l < 3; ++l) {
@@ -101,9 +123,23 @@ void NavigatorWidget::impostaSchede(const QList<TNavigatorTab>& schede, int numD
     }
 }
 
+void NavigatorWidget::impostaSfondo(const QPixmap& sfondo) {
+    m_sfondo = sfondo;
+    update();
+}
+
+void NavigatorWidget::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (m_sfondo.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(rect(), m_sfondo);
+}
+
 void NavigatorWidget::impostaTesti(const QString& domanda, const QStringList& daA) {
     for (int g = 0; g < MaxGruppi; ++g) {
         m_etichette[g][0]->setText(domanda);
+        m_testiDaA[g] = daA.value(g);
         m_etichette[g][1]->setText(daA.value(g));
         for (QLabel* label : m_etichette[g])
             label->adjustSize();
@@ -111,8 +147,43 @@ void NavigatorWidget::impostaTesti(const QString& domanda, const QStringList& da
 }
 
 void NavigatorWidget::coloraTesto(QLabel* label, const QString& nome) {
-    label->setStyleSheet(stileTesto(nome));
+    if (m_etichetteStrette) {
+        label->setStyleSheet(stileTestoStretto(nome));
+        label->setFont(carattereStretto());
+    } else {
+        label->setStyleSheet(stileTesto(nome));
+    }
     label->adjustSize();
+}
+
+// Our type is wider than the one the label positions were drawn for. In narrow tabs the words keep
+// their order and move right only as far as they must: "da" after "Domanda", the first number after
+// "da", "a" after it and the last number after "a".
+void NavigatorWidget::distanzia(int g) {
+    const TNavigatorTab& tab = m_layout[g];
+    const QFontMetrics fm(carattereStretto());
+    const int gap = fm.horizontalAdvance(QLatin1Char(' '));
+    auto parola = [](const QString& text, int index) {
+        return text.section(QLatin1Char(' '), index, index, QString::SectionSkipEmpty);
+    };
+    const QString da = parola(m_testiDaA[g], 0), a = parola(m_testiDaA[g], -1);
+    const QString primo = parola(tab.numeri, 0), ultimo = parola(tab.numeri, -1);
+    QLabel* domanda = m_etichette[g][0];
+    QLabel* daA = m_etichette[g][1];
+    QLabel* numeri = m_etichette[g][2];
+    const int y = TabTop + 11;
+    domanda->move(tab.label1, y);
+    const int xDa = qMax(tab.label2, tab.label1 + fm.horizontalAdvance(domanda->text()) + gap);
+    const int xPrimo = qMax(tab.label3, xDa + fm.horizontalAdvance(da) + gap);
+    const int xA = xPrimo + fm.horizontalAdvance(primo) + gap;
+    const int xUltimo = xA + fm.horizontalAdvance(a) + gap;
+    auto spazi = [&](int from, int to) { return QString(qMax(1, (to - from + gap - 1) / gap), QLatin1Char(' ')); };
+    daA->setText(da + spazi(xDa + fm.horizontalAdvance(da), xA) + a);
+    numeri->setText(primo + spazi(xPrimo + fm.horizontalAdvance(primo), xUltimo) + ultimo);
+    daA->move(xDa, y);
+    numeri->move(xPrimo, y);
+    for (QLabel* label : m_etichette[g])
+        label->adjustSize();
 }
 
 void NavigatorWidget::mostra(int indice, const std::function<bool(int)>& risposta) {
@@ -127,6 +198,8 @@ void NavigatorWidget::mostra(int indice, const std::function<bool(int)>& rispost
         m_schede[g]->setStyleSheet(stileRiquadro(completo(g) ? QStringLiteral("Verde_SIM") : QStringLiteral("Bianco")));
         for (QLabel* label : m_etichette[g])
             coloraTesto(label, g == m_gruppo ? QStringLiteral("SelectCol") : QStringLiteral("VerdeTxt"));
+        if (m_etichetteStrette)
+            distanzia(g);
     }
     for (int k = 1; k <= PerGruppo; ++k) {
         const int q = m_gruppo * PerGruppo + k;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -33,6 +35,8 @@ public:
 
     // The tabs of a sheet of `numDomande` positions; tabs beyond the list are hidden.
     void impostaSchede(const QList<TNavigatorTab>& schede, int numDomande);
+    // The picture behind tabs, buttons and strip; a null one leaves the plain panel.
+    void impostaSfondo(const QPixmap& sfondo);
     // The words of every tab: first label, second label per tab.
     void impostaTesti(const QString& domanda, const QStringList& daA);
     // Colours tabs, buttons, numbers and strip for position `indice`.
@@ -49,8 +53,12 @@ signals:
     // A position button was clicked: the sheet position it stands for in the current group.
     void posizioneScelta(int posizione);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void coloraTesto(QLabel* label, const QString& nome);
+    void distanzia(int gruppo);
 
     QList<QPushButton*> m_schede;
     QList<QList<QLabel*>> m_etichette; // three per tab
@@ -60,4 +68,8 @@ private:
     QList<QLabel*> m_celle;
     int m_numDomande = 0;
     int m_gruppo = 0;
+    bool m_etichetteStrette = false;
+    std::array<TNavigatorTab, MaxGruppi> m_layout{};
+    std::array<QString, MaxGruppi> m_testiDaA{};
+    QPixmap m_sfondo;
 };

@@ -9,6 +9,7 @@
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
 #include "simulators/FourRowSummary.h"
+#include "simulators/SimulatorArtwork.h"
 #include "simulators/SimulatorLook.h"
 #include "widgets/MessageDialog.h"
 #include "widgets/PanelReflection.h"
@@ -120,7 +121,8 @@ void SingleStatementExamWindow::StartNuovaSchedaSim() {
     if (!m_model) {
         // Nothing to show: the modal window must not stay open waiting for a sheet.
         WriteLog(QString(), 2,
-                 m_variante.classe + QStringLiteral(".StartNuovaSchedaSim() > Servizi d'esame non collegati"));
+                 m_variante.scheda.prefissi.conteggio +
+                     QStringLiteral(".StartNuovaSchedaSim() > Servizi d'esame non collegati"));
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
@@ -138,6 +140,8 @@ void SingleStatementExamWindow::StartNuovaSchedaSim() {
     setFocus();
     const int n = m_model->NumDomXSkd_Sim;
     SpNavigator->impostaSchede(m_variante.schede ? m_variante.schede(n) : QList<TNavigatorTab>(), n);
+    const QString sfondo = m_variante.sfondoNavigatore ? m_variante.sfondoNavigatore(n) : QString();
+    SpNavigator->impostaSfondo(sfondo.isEmpty() ? QPixmap() : SimulatorPicture(sfondo, SpNavigator->size()));
     NavigaDomSim(1);
     LbTimeSim->setText(m_model->testoCountdown());
     TimerSim->start();

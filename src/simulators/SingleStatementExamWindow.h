@@ -19,14 +19,33 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
+// Where the question text stands in one screen mode, and how far its frame reaches around it.
+struct TTestoDomanda {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int fontSize = 0;
+    int corniceLato = 0;  // the frame beyond the text on the left and on the right
+    int corniceSopra = 0; // and above and below
+};
+
 // What sets one single-statement exam window apart from the others of its family.
 struct TVarianteEsame {
     QString nomeOggetto; // "FNewSim": the name the dispatcher finds the window by
-    QString classe;      // "TFNewSim": the class name of its show and close lines and of the dialog
+    QString classe;      // "TFNewSim": the class name of its show and close lines and of its figure's failures
     QString parolaLog;   // "AB": the last word of its show and close lines
     TConfigScheda scheda;
     // The navigator's group tabs for a sheet of N questions.
     std::function<QList<TNavigatorTab>(int numDomande)> schede;
+    // The navigator's picture for a sheet of N questions (a SimulatorPicture name); empty: none.
+    std::function<QString(int numDomande)> sfondoNavigatore;
+    // The blanks between "da" and "a" on the second label of tab `gruppo` (0-based); empty: 3, 4, then 5.
+    std::function<int(int gruppo)> spaziDaA;
+    // The question text in a screen mode; empty: the A/B window's.
+    std::function<TTestoDomanda(TvtScreenMode mode)> testoDomanda;
+    QString didascaliaTempo = QStringLiteral("00:00"); // the time label before the first sheet
+    // A click on "Riepilogo scheda" checks the sheet for questions drawn twice (Ctrl+Alt: composed anew).
+    bool controlloDoppie = false;
 };
 
 // The exam window of one statement per question, timed, with a navigator over groups of ten and a
@@ -125,6 +144,7 @@ private:
     void BtDownClick();
     void CaricaRiepilogo4(int primaRiga);
     void HotSpotFigClick(int riga);
+    void Label_rpClick(Qt::KeyboardModifiers modifiers);
     bool riepilogoAperto() const;
 
     // Audio and debug aids (SingleStatementExamWindowKeys.cpp).

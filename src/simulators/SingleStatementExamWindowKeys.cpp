@@ -2,7 +2,9 @@
 
 #include "core/Globals.h"
 #include "engine/ExamAutoFill.h"
+#include "engine/SheetDiagnostics.h"
 #include "quiz/SchedaEsameLook.h"
+#include "widgets/MessageDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -98,7 +100,25 @@ bool SingleStatementExamWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonRelease && (watched == MemoDom || watched == MemoLingua))
         MemoDomClick();
+    if (event->type() == QEvent::MouseButtonRelease && watched == Label_rp)
+        Label_rpClick(static_cast<QMouseEvent*>(event)->modifiers());
     return QWidget::eventFilter(watched, event);
+}
+
+// Debug aid of the windows whose sheets draw from many chapters: positions on one archive record.
+void SingleStatementExamWindow::Label_rpClick(Qt::KeyboardModifiers modifiers) {
+    if (!m_model || m_inComposizione)
+        return;
+    const bool ricomponi = (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier);
+    const TAvvisoDoppie avviso = m_model->ControlloDoppie(ricomponi);
+    if (avviso.caption.isEmpty())
+        return;
+    QString body = avviso.text.toHtmlEscaped();
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    MessageDialog box(this, avviso.caption,
+                      QStringLiteral("<div style=\"white-space:pre\">") + body + QStringLiteral("</div>"),
+                      Qt::AlignLeft, {{QStringLiteral("OK"), 1}});
+    box.run();
 }
 
 void SingleStatementExamWindow::BtAudioClick() {

@@ -43,7 +43,7 @@ void SingleStatementExamWindow::creaComponenti() {
     LbAutoReplyNum->move(430, 48);
     LbAutoReplyNum->hide();
     LbTmpDisp = etichetta(this, QStringLiteral("LbTmpDisp"), TestoVerde);
-    LbTimeSim = new QLabel(QStringLiteral("00:00"), this);
+    LbTimeSim = new QLabel(m_variante.didascaliaTempo, this);
     LbTimeSim->setObjectName(QStringLiteral("LbTimeSim"));
     LbTimeSim->setAlignment(Qt::AlignCenter);
     LbTimeSim->setStyleSheet(QStringLiteral("font:bold 26pt \"Arial\";color:#7a1010;background:white;"
@@ -115,6 +115,10 @@ void SingleStatementExamWindow::creaComponenti() {
     Shape1->setStyleSheet(QStringLiteral("#Shape1{border:2px solid #7d9470;border-radius:6px;}"));
     Bt_FineSk = bottoneFigura(this, QStringLiteral("Bt_FineSk"), QStringLiteral("Riepilogo"), {56, 56});
     Label_rp = etichetta(this, QStringLiteral("Label_rp"), TestoVerde);
+    if (m_variante.controlloDoppie) {
+        Label_rp->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        Label_rp->installEventFilter(this);
+    }
     connect(Bt_FineSk, &QPushButton::clicked, this, [this] { Bt_FineSkClick(); });
     creaRiepilogo();
 }
@@ -185,16 +189,20 @@ void SingleStatementExamWindow::ImpostaLayout(TvtScreenMode mode) {
 
     const simlook::TLayoutSchermo l = simlook::layoutPer(mode);
     m_sfondo = SimulatorPicture(l.sfondo, size());
+    const TTestoDomanda testo = m_variante.testoDomanda
+                                    ? m_variante.testoDomanda(mode)
+                                    : TTestoDomanda{l.testoLeft, 322, l.testoWidth, l.fontSize, 10, 10};
     if (mode != smCustom) {
         SpNavigator->setGeometry(l.navigatore, 91, 916, 158);
         JPGfigura->setGeometry(l.figura);
-        MemoDom->setGeometry(l.testoLeft, 322, l.testoWidth, 130);
-        MemoDom->setStyleSheet(TestoDomanda.arg(l.fontSize));
+        MemoDom->setGeometry(testo.left, testo.top, testo.width, 130);
+        MemoDom->setStyleSheet(TestoDomanda.arg(testo.fontSize));
         BtVero->move(l.vero, 580);
         Lb_NumDomSim->setGeometry(W - l.numeroDaDestra, 262, l.numeroWidth, 30);
     }
     MemoLingua->setGeometry(MemoDom->x(), 465, MemoDom->width(), 120);
-    ShaDomanda->setGeometry(MemoDom->geometry().adjusted(-10, -10, 10, 10));
+    ShaDomanda->setGeometry(
+        MemoDom->geometry().adjusted(-testo.corniceLato, -testo.corniceSopra, testo.corniceLato, testo.corniceSopra));
     ShaDomanda->lower();
     BtFalso->move(BtVero->x() + 96, BtVero->y());
     JfLabel_v->move(BtVero->x() + 22, BtVero->y() - 22);
@@ -226,8 +234,10 @@ void SingleStatementExamWindow::ImpostaTesti() {
     BtModifica->setText(testo(Txt::RitornaAlleDomande));
     BtConferma->setText(testo(Txt::ChiudiEsame));
     QStringList daA;
-    for (int g = 0; g < NavigatorWidget::MaxGruppi; ++g)
-        daA << testo(Txt::Da) + QString(g == 0 ? 3 : g == 1 ? 4 : 5, QLatin1Char(' ')) + testo(Txt::A);
+    for (int g = 0; g < NavigatorWidget::MaxGruppi; ++g) {
+        const int spazi = m_variante.spaziDaA ? m_variante.spaziDaA(g) : g == 0 ? 3 : g == 1 ? 4 : 5;
+        daA << testo(Txt::Da) + QString(spazi, QLatin1Char(' ')) + testo(Txt::A);
+    }
     SpNavigator->impostaTesti(testo(Txt::Domanda), daA);
     for (QLabel* label : {JfLabel_Au, JfLabel_nd, JfLabel_v, JfLabel_f, LbTmpDisp, Label_cn, Label_rp, Label_dp1,
                           Label_dp2, Label_ds1, Label_ds2})

@@ -1,6 +1,3 @@
-#include "simulators/FSimCde.h"
-#include "simulators/FSimCqc.h"
-#include "simulators/FSimRev.h"
 #include "simulators/FormSimCap.h"
 
 #include <QPushButton>
@@ -17,8 +14,6 @@ namespace {
 // student out, by its button and by Esc, or the program would be stuck behind it.
 TEST(PlaceholderExamWindows, EveryWindowClosesByItsButtonAndByEsc) {
     const std::function<std::unique_ptr<QWidget>()> makers[] = {
-        [] { return std::make_unique<TFSimCde>(); },    [] { return std::make_unique<TFSimCqc>(); },
-        [] { return std::make_unique<TFSimRev>(); },
         [] { return std::make_unique<TFormSimCap>(); },
     };
     for (const auto& make : makers) {
