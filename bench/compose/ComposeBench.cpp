@@ -1,8 +1,9 @@
 // Composing exam sheets on student archives filtered as the quiz form filters them for an exam:
 // an A/B sheet on the full-size demo master (about 7,150 statements over 25 chapters), a
-// 70-question CQC sheet on the full-size demo CQC master, and the hardest three-statement sheets: a
-// CAP-B bank of 540 Blocchi of which 11 are still open, and a moped bank whose ten chapters have one
-// open Blocco each. The files live in temporary folders.
+// 70-question CQC sheet on the full-size demo CQC master, the moped sheet on the full-size demo
+// moped master, and the hardest three-statement sheets: a CAP-B bank of 540 Blocchi of which 11 are
+// still open, and a moped bank whose ten chapters have one open Blocco each. The files live in
+// temporary folders.
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
@@ -69,7 +70,7 @@ struct ComposeArchive {
     SheetComposer composer{session, draw, scoring};
 };
 
-// The archive of the full-size demo master of a single-statement mode.
+// The archive of the full-size demo master of a mode.
 std::unique_ptr<ComposeArchive> fullArchive(TModalitaQuiz mode) {
     const demo::DemoMaster& plan = *demo::demoMasterFor(mode);
     const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
@@ -156,6 +157,13 @@ void BM_ComposeMopedOneOpenPerChapter(benchmark::State& state) {
     composeGroupSheets(state, *bank);
 }
 BENCHMARK(BM_ComposeMopedOneOpenPerChapter)->Unit(benchmark::kMillisecond);
+
+// A moped sheet of ten triplets on the full-size demo moped master, as a student meets it.
+void BM_ComposeCigSheet(benchmark::State& state) {
+    static const std::unique_ptr<ComposeArchive> bank = fullArchive(mqCig);
+    composeGroupSheets(state, *bank);
+}
+BENCHMARK(BM_ComposeCigSheet)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

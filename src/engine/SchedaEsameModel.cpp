@@ -224,7 +224,8 @@ TDomandaMostrata SchedaEsameModel::LetturaDomandaDaDb(int posizione) {
     shown.figura = campoMaster(QStringLiteral("Figura")).trimmed();
     shown.rispostaVera = m_servizi.session.CdsMaster().FieldByName(QStringLiteral("Risposta")).AsBoolean();
     shown.testo = SenzaRiferimentoFigura(testoMaster(), shown.figura);
-    shown.testoItaliano = SenzaRiferimentoFigura(campoMaster(QStringLiteral("Testo")), shown.figura);
+    shown.testoMaster = campoMaster(QStringLiteral("Testo"));
+    shown.testoItaliano = SenzaRiferimentoFigura(shown.testoMaster, shown.figura);
     if (InfoCustomAllievo.LinguaTxtDom != liItaliano && campoTesto() != QLatin1String("Testo"))
         shown.traduzione = SenzaRiferimentoFigura(campoMaster(campoTesto()), shown.figura);
     return shown;

@@ -75,7 +75,8 @@ struct TDomandaMostrata {
     bool inMaster = false;   // the master has it (else the number turns purple)
     QString testo;           // in the student's text language
     QString testoItaliano;
-    QString traduzione; // the student's language when it is not Italian, else empty
+    QString testoMaster; // the master's Italian text as stored, its figure reference included
+    QString traduzione;  // the student's language when it is not Italian, else empty
     QString figura;
     bool rispostaVera = false; // the master's answer
 };

@@ -27,28 +27,29 @@ QString stileCasella(bool scelta) {
 
 } // namespace
 
-FourRowSummary::FourRowSummary(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("ScrollScheda_4"));
-    for (int r = 1; r <= Righe; ++r) {
+FourRowSummary::FourRowSummary(QWidget* parent, TNomiRighe nomi) : QWidget(parent), m_nomi(std::move(nomi)) {
+    setObjectName(m_nomi.lista);
+    for (int r = 1; r <= m_nomi.righe; ++r) {
         auto* row = new QWidget(this);
-        row->setObjectName(QStringLiteral("Riga4_%1").arg(r));
+        row->setObjectName(m_nomi.riga + QString::number(r));
         row->setAttribute(Qt::WA_StyledBackground);
-        row->setStyleSheet(QStringLiteral("#Riga4_%1{background:white;border:1px solid #b9a7a4;}").arg(r));
+        row->setStyleSheet(QStringLiteral("#%1{background:white;border:1px solid #b9a7a4;}").arg(row->objectName()));
         m_righe << row;
-        QLabel* number = etichetta(row, QStringLiteral("L4_%1").arg(r));
+        QLabel* number = etichetta(row, m_nomi.numero + QString::number(r));
         number->setAlignment(Qt::AlignCenter);
         number->setStyleSheet(QStringLiteral("font:bold 16pt \"Arial\";color:#2e4a26;"));
         m_numeri << number;
-        QLabel* figure = etichetta(row, QStringLiteral("I4_%1").arg(r));
+        QLabel* figure = etichetta(row, m_nomi.figura + QString::number(r));
         figure->setAlignment(Qt::AlignCenter);
         m_figure << figure;
-        QLabel* text = etichetta(row, QStringLiteral("D4_%1").arg(r));
+        QLabel* text = etichetta(row, m_nomi.testo + QString::number(r));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         text->setStyleSheet(QStringLiteral("font:12pt \"Arial\";color:#1f2a1a;"));
         m_testi << text;
         for (const QChar letter : {QLatin1Char('V'), QLatin1Char('F')}) {
-            QLabel* box = etichetta(row, QString(letter) + QStringLiteral("4_%1").arg(r));
+            QLabel* box =
+                etichetta(row, (letter == QLatin1Char('V') ? m_nomi.casellaV : m_nomi.casellaF) + QString::number(r));
             box->setText(letter);
             box->setAlignment(Qt::AlignCenter);
             (letter == QLatin1Char('V') ? m_caselleV : m_caselleF) << box;
@@ -71,8 +72,8 @@ void FourRowSummary::resizeEvent(QResizeEvent* event) {
 }
 
 void FourRowSummary::disponi() {
-    const int rowHeight = height() / Righe;
-    for (int r = 0; r < Righe; ++r) {
+    const int rowHeight = height() / m_nomi.righe;
+    for (int r = 0; r < m_nomi.righe; ++r) {
         m_righe[r]->setGeometry(0, r * rowHeight, width(), rowHeight - 4);
         const int h = rowHeight - 4;
         m_numeri[r]->setGeometry(0, 0, NumberWidth, h);
@@ -89,7 +90,7 @@ void FourRowSummary::disponi() {
 
 void FourRowSummary::carica(const QList<TRigaQuattro>& righe) {
     disponi(); // a hidden summary has had no resize event yet
-    for (int r = 0; r < Righe; ++r) {
+    for (int r = 0; r < m_nomi.righe; ++r) {
         const bool present = r < righe.size();
         m_righe[r]->setVisible(present);
         if (!present)

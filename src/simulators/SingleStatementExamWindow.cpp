@@ -5,13 +5,12 @@
 #include "engine/ExamAutoFill.h"
 #include "engine/ExamResultDialog.h"
 #include "engine/QuizSession.h"
-#include "packages/JfPkgImages.h"
-#include "packages/JfPkgImagesImage.h"
 #include "quiz/SchedaEsameLook.h"
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
 #include "simulators/FourRowSummary.h"
 #include "simulators/SimulatorArtwork.h"
+#include "simulators/SimulatorLook.h"
 #include "widgets/MessageDialog.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/SmoothPanel.h"
@@ -32,16 +31,6 @@ QString opzioneBase(const char* name) {
 
 QString opzioneDisplay(const char* name) {
     return Opzioni.Param_EDisplay.GetParameter(QLatin1String(name));
-}
-
-// The road sign of a summary row from the login's "Signal" package; null for no figure.
-QImage figuraSegnale(const QString& figura) {
-    bool numero = false;
-    const int id = figura.trimmed().toInt(&numero);
-    if (!numero || id == 0 || !FormLogin || !FormLogin->JfPkgSignal)
-        return {};
-    TJfPkgImagesImage* image = FormLogin->JfPkgSignal->Images()->FindId(id);
-    return image ? image->Picture() : QImage();
 }
 
 } // namespace
@@ -286,7 +275,7 @@ void SingleStatementExamWindow::CaricaRiepilogo4(int primaRiga) {
     QList<TRigaQuattro> righe;
     for (int r = 0; r < FourRowSummary::Righe && primaRiga + r < rows.size(); ++r) {
         const TRigaRiepilogo& row = rows[primaRiga + r];
-        righe.append({row.numero, row.testoItaliano, figuraSegnale(row.figura), row.svolta});
+        righe.append({row.numero, row.testoItaliano, simlook::figuraSegnale(row.figura), row.svolta});
     }
     ScrollScheda_4->carica(righe);
 }

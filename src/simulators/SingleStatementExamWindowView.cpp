@@ -6,6 +6,7 @@
 #include "shell/FormLogin.h"
 #include "simulators/FourRowSummary.h"
 #include "simulators/SimulatorArtwork.h"
+#include "simulators/SimulatorLook.h"
 #include "simulators/SkinColours.h"
 
 #include <QDir>
@@ -16,60 +17,16 @@
 
 // The building and laying out of the single-statement exam windows.
 
+using simlook::bottone;
+using simlook::bottoneFigura;
+using simlook::etichetta;
+using simlook::TestoVerde;
+
 namespace {
 
 constexpr int AltezzaFinestra = 768;
 
-QLabel* etichetta(QWidget* parent, const QString& name, const QString& style) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setStyleSheet(style);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-QPushButton* bottone(QWidget* parent, const QString& name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus); // the window's own keys drive the sheet
-    return button;
-}
-
-QPushButton* bottoneFigura(QWidget* parent, const QString& name, const QString& picture, QSize size) {
-    QPushButton* button = bottone(parent, name);
-    button->setFixedSize(size);
-    button->setIcon(SimulatorPicture(picture, size - QSize(6, 6)));
-    button->setIconSize(size - QSize(6, 6));
-    button->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"
-                                         "QPushButton:pressed{padding-top:2px;}"));
-    return button;
-}
-
 const QString TestoDomanda = QStringLiteral("color:#1f2a1a;background:white;padding:4px;font:%1pt \"Arial\";");
-const QString TestoVerde = QStringLiteral("color:#2e4a26;font:bold 10pt \"Arial\";background:transparent;");
-
-// Per screen mode: background, navigator left, figure box, question text left and width, the
-// "Vero" button's left, the number label's width and its distance from the right edge, font size.
-struct TLayoutSchermo {
-    QString sfondo;
-    int navigatore;
-    QRect figura;
-    int testoLeft, testoWidth;
-    int vero;
-    int numeroWidth, numeroDaDestra;
-    int fontSize;
-};
-
-TLayoutSchermo layoutPer(TvtScreenMode mode) {
-    switch (mode) {
-    case smWide:
-        return {QStringLiteral("Back_Simulazione_wd"), 184, {43, 267, 517, 355}, 602, 628, 837, 33, 78, 17};
-    case smFilm:
-        return {QStringLiteral("Back_Simulazione_sn"), 224, {43, 267, 550, 355}, 637, 679, 897, 33, 78, 17};
-    default:
-        return {QStringLiteral("Back_Simulazione_qt"), 54, {39, 266, 302, 310}, 380, 598, 598, 34, 76, 16};
-    }
-}
 
 } // namespace
 
@@ -230,7 +187,7 @@ void SingleStatementExamWindow::ImpostaLayout(TvtScreenMode mode) {
     // Down to the bottom edge: the buttons it covers do nothing while the summary shows.
     SpBtRiepilogo->setGeometry(W - 455, 648, 455, AltezzaFinestra - 648);
 
-    const TLayoutSchermo l = layoutPer(mode);
+    const simlook::TLayoutSchermo l = simlook::layoutPer(mode);
     m_sfondo = SimulatorPicture(l.sfondo, size());
     const TTestoDomanda testo = m_variante.testoDomanda
                                     ? m_variante.testoDomanda(mode)

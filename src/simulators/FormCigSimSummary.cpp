@@ -1,0 +1,109 @@
+#include "simulators/FormCigSim.h"
+
+#include "core/Globals.h"
+#include "engine/CigSheet.h"
+#include "simulators/CigSummary.h"
+#include "simulators/FourRowSummary.h"
+#include "simulators/SimulatorLook.h"
+
+#include <QPushButton>
+
+// The two summaries of the AM and moped window: the moped questions on two pages, the AM
+// statements five at a time. The summary does not block: "CHIUDI ESAME", Enter or the time-out
+// end the sheet, "RITORNA alle DOMANDE", Esc or a click on a statement lead back to the page.
+
+QWidget* TFormCigSim::riepilogo() const {
+    return ModoQuiz == mqCig ? SpRiepilogo_CG : SpRiepilogo_AM;
+}
+
+bool TFormCigSim::riepilogoAperto() const {
+    return riepilogo()->isVisible();
+}
+
+void TFormCigSim::Bt_FineSkClick() {
+    if (!inCorso())
+        return;
+    fermaAudio();
+    if (ModoQuiz == mqCig) {
+        CaricaRiepilogoCig();
+    } else {
+        ScrollTop = 0;
+        BtUp_AM->setEnabled(false);
+        BtDown_AM->setEnabled(true);
+        CaricaRiepilogo5(0);
+    }
+    BtConferma->setEnabled(m_model->terminaAbilitato());
+    QWidget* panel = riepilogo();
+    panel->show();
+    panel->raise();
+    SpBtRiepilogo->show();
+    SpBtRiepilogo->raise();
+}
+
+void TFormCigSim::BtModificaClick() {
+    SpRiepilogo_CG->hide();
+    SpRiepilogo_AM->hide();
+    SpBtRiepilogo->hide();
+}
+
+// Enter confirms even while "CHIUDI ESAME" is disabled: the closing rule is applied here again.
+void TFormCigSim::BtConfermaClick() {
+    if (!inCorso() || !m_model->terminaAbilitato())
+        return;
+    FineSchedaSim(false);
+}
+
+void TFormCigSim::CaricaRiepilogoCig() {
+    ScrollScheda_CG->carica(cig::RiepilogoCig(m_model->CaricaRiepilogo()), &simlook::figuraSegnale);
+}
+
+void TFormCigSim::CaricaRiepilogo5(int primaRiga) {
+    const QList<TRigaRiepilogo> rows = m_model->CaricaRiepilogo();
+    QList<TRigaQuattro> righe;
+    for (int r = 0; r < cig::RigheAm && primaRiga + r < rows.size(); ++r) {
+        const TRigaRiepilogo& row = rows[primaRiga + r];
+        righe.append({row.numero, row.testoItaliano, simlook::figuraSegnale(row.figura), row.svolta});
+    }
+    ScrollScheda_AM->carica(righe);
+}
+
+void TFormCigSim::BtDownClick() {
+    if (!m_model)
+        return;
+    if (ModoQuiz == mqCig) {
+        const int posizione = ScrollScheda_CG->vaiPagina(1);
+        BtUp_CG->setEnabled(true);
+        BtDown_CG->setEnabled(posizione < CigSummary::Passo);
+        return;
+    }
+    if (ScrollTop < cig::UltimoScrollAm) {
+        ScrollTop = cig::ScrollAm(ScrollTop, true);
+        CaricaRiepilogo5(ScrollTop);
+    }
+    BtUp_AM->setEnabled(true);
+    BtDown_AM->setEnabled(ScrollTop < cig::UltimoScrollAm);
+}
+
+void TFormCigSim::BtUpClick() {
+    if (!m_model)
+        return;
+    if (ModoQuiz == mqCig) {
+        const int posizione = ScrollScheda_CG->vaiPagina(0);
+        BtDown_CG->setEnabled(true);
+        BtUp_CG->setEnabled(posizione >= CigSummary::Passo);
+        return;
+    }
+    if (ScrollTop > 0) {
+        ScrollTop = cig::ScrollAm(ScrollTop, false);
+        CaricaRiepilogo5(ScrollTop);
+    }
+    BtDown_AM->setEnabled(true);
+    BtUp_AM->setEnabled(ScrollTop > 0);
+}
+
+void TFormCigSim::vaiAPosizione(int posizione) {
+    if (posizione < 1)
+        return;
+    BtModificaClick();
+    NavigaDomSim(posizione);
+}
