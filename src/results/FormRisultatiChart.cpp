@@ -70,7 +70,7 @@ void TFormRisultati::applicaEtichetteAsse() {
             LbGiu[i]->setText(*e.testi[i]);
         if (e.colori[i])
             LbGiu[i]->setStyleSheet(
-                QStringLiteral("font:bold 11px;color:%1;").arg(ColoreDaTColor(*e.colori[i]).name()));
+                QStringLiteral("font:bold 10px;color:%1;").arg(ColoreDaTColor(*e.colori[i]).name()));
     }
 }
 

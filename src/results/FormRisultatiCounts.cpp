@@ -61,7 +61,7 @@ void TFormRisultati::applicaConteggi(const TEsitoRicalcolo& esito) {
     QFont caption = LbSintesi->font();
     caption.setPointSize(layout.captionFontSize);
     LbSintesi->setFont(caption);
-    LbSintesi->setText(esito.sintesi);
+    LbSintesi->setText(HtmlPannello(esito.sintesi));
     for (QWidget* w :
          {static_cast<QWidget*>(LbNumError), static_cast<QWidget*>(LbGiu1_Zer), static_cast<QWidget*>(LbGiu1_Sei)})
         w->setVisible(layout.etichetteNumeriche);

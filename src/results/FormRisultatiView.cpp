@@ -62,7 +62,10 @@ void TFormRisultati::creaComponenti() {
     btModoSt->setContextMenuPolicy(Qt::CustomContextMenu);
     BtStoricoEsame = pulsante(this, "BtStoricoEsame");
     BtResultOk = pulsante(this, "BtResultOk", QStringLiteral("OK"));
-    BtResultOk->setMinimumWidth(90);
+    // Fixed sizes: the buttons sit at the same place whatever their texts.
+    btModoSt->setFixedSize(200, 32);
+    BtStoricoEsame->setFixedSize(220, 32);
+    BtResultOk->setFixedSize(90, 32);
     titolo->addWidget(SpStatistiche, 1);
     titolo->addWidget(btModoSt);
     titolo->addWidget(BtStoricoEsame);
@@ -178,7 +181,7 @@ void TFormRisultati::creaComponenti() {
     const char* nomi[] = {"LbGiu1_ott", "LbGiu2_buo", "LbGiu3_dis", "LbGiu4_suf", "LbGiu5_ins"};
     for (int i = 0; i < 5; ++i) {
         LbGiu[std::size_t(i)] = etichetta(PnAxisLeft, nomi[i]);
-        LbGiu[std::size_t(i)]->setStyleSheet(QStringLiteral("font:bold 11px;"));
+        LbGiu[std::size_t(i)]->setStyleSheet(QStringLiteral("font:bold 10px;"));
     }
     LbGiu1_Zer = etichetta(PnAxisLeft, "LbGiu1_Zer");
     LbGiu1_Sei = etichetta(PnAxisLeft, "LbGiu1_Sei");

@@ -98,6 +98,8 @@ TPanelStorico::TPanelStorico(QWidget* parent) : QWidget(parent) {
     BtScrollUp = new QPushButton(QStringLiteral("▲"), this);
     BtScrollDw = new QPushButton(QStringLiteral("▼"), this);
     BtFindErr = new QPushButton(this);
+    for (QPushButton* b : {BtPrevSk, BtNextSk, BtScrollUp, BtScrollDw, BtFindErr})
+        b->setMinimumSize(44, 32);
     comandi->addWidget(SSpinnerSk);
     comandi->addWidget(BtPrevSk);
     comandi->addWidget(BtNextSk);
@@ -136,6 +138,7 @@ TPanelStorico::TPanelStorico(QWidget* parent) : QWidget(parent) {
         griglia->addWidget(riga.casellaF, r, 4);
         griglia->addWidget(riga.errore, r, 5);
     }
+    griglia->setRowStretch(4, 1);
     scheda->addWidget(ScrollBoxScheda, 1);
 
     connect(BtStoricoOk, &QPushButton::clicked, this, &QWidget::hide);

@@ -3,6 +3,8 @@
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QString riga(Txt r) {
@@ -123,4 +125,14 @@ TScadenzaPermesso ScadenzaPermesso(const QDateTime& DtScadenzaFR, const QDateTim
     const qint64 giorni = adesso.daysTo(DtScadenzaFR);
     s.colore = scaduto || giorni <= GiorniAvviso ? ColoreScadenzaVicina : ColoreScadenzaLontana;
     return s;
+}
+
+QString HtmlPannello(const QString& miniHtml) {
+    static const QRegularExpression dimensione(QStringLiteral("<FONT size=\"(\\d+)\""),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression colore(QStringLiteral("color=\"([0-9A-Fa-f]{6})\""));
+    QString html = miniHtml;
+    html.replace(dimensione, QStringLiteral("<FONT style=\"font-size:\\1pt\""));
+    html.replace(colore, QStringLiteral("color=\"#\\1\""));
+    return html;
 }

@@ -85,3 +85,7 @@ TScadenzaPermesso ScadenzaPermesso(const QDateTime& DtScadenzaFR, const QDateTim
 inline QColor ColoreDaTColor(int colore) {
     return QColor(colore & 0xff, (colore >> 8) & 0xff, (colore >> 16) & 0xff);
 }
+
+// The counts panel's caption in the rich text of the window's labels: a FONT size is in points,
+// and a colour without its "#" gets one.
+QString HtmlPannello(const QString& miniHtml);
