@@ -144,7 +144,7 @@ void TFormRisultati::creaComponenti() {
     conteggi->addWidget(PanelIdon, 3, 1);
     conteggi->setColumnStretch(0, 3);
     conteggi->setColumnStretch(1, 2);
-    outer->addWidget(SpResult, 1);
+    outer->addWidget(SpResult);
 
     // Chart panel: page labels and buttons above, the judgement axis beside the chart.
     SpResGraphics = pannello(this, "SpResGraphics");
@@ -226,7 +226,7 @@ void TFormRisultati::creaComponenti() {
     SLbArgomenti->setColumnStretch(0, 1);
     scorrimento->setWidget(lista);
     argomenti->addWidget(scorrimento, 1);
-    outer->addWidget(SpPercErrArg, 2);
+    outer->addWidget(SpPercErrArg, 1);
 
     PanelStorico = new TPanelStorico(this);
     TimerHs = new QTimer(this);
