@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/TextTable.h"
+#include "engine/QuestionAudio.h"
 #include "platform/ChartBackend.h"
 #include "quiz/FormSimVr.h"
 #include "results/PanelStorico.h"
@@ -69,6 +70,9 @@ TFormRisultati::TFormRisultati() : TGlobalForm(FormRisultati) {
     creaComponenti();
     ResizeInterfaccia(vtScreenMode);
     creaGrafico();
+    // A spoken question stops when the results come up.
+    if (FormSimVr)
+        TQuestionAudio(FormSimVr->Session()).AudioDomanda(mpStop, QString(), LiNoAudio);
     connect(BtResultOk, &QPushButton::clicked, this, [this] {
         PanelBars->hide();
         close();
@@ -333,6 +337,10 @@ bool TFormRisultati::eventFilter(QObject* watched, QEvent* event) {
             m_tagHs = 0;
             return true;
         }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == LbSkInGraph || watched == LbPanning)) {
+        Chart_vTDblClick();
+        return true;
     }
     switch (event->type()) {
     case QEvent::KeyPress:
