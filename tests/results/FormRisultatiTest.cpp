@@ -11,11 +11,14 @@
 #include "support/DemoTreeFixture.h"
 #include "support/ScopedOption.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -204,6 +207,28 @@ TEST_F(FormRisultatiTest, WithoutTheChartsModuleTheWindowStillCounts) {
     form.reset();
     platform::setChartModuleFolderForTesting(QString());
     platform::setLogSink({});
+}
+
+TEST_F(FormRisultatiTest, HintsShowOnlyWithTheOptionWhileTheRegisterIsOpenAndLoseTheirMark) {
+    TFormRisultati& f = open();
+    const auto hint = [&f](QWidget* w) {
+        QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    ScopedOption hints(Opzioni.Param_EDisplay, QStringLiteral("PHintsEnabled"), QStringLiteral("Abilitate"));
+    EXPECT_EQ(hint(f.STimeLine), QString()) << "no register open";
+    QWidget options;
+    options.setObjectName(QStringLiteral("FormOpzioni"));
+    options.show();
+    const QString shown = hint(f.STimeLine);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(shown.startsWith(QChar(0x00A7))) << shown.toStdString();
+    ScopedOption off(Opzioni.Param_EDisplay, QStringLiteral("PHintsEnabled"), QStringLiteral("Disabilitate"));
+    EXPECT_EQ(hint(f.STimeLine), QString());
+    QToolTip::hideText();
 }
 
 // The demo student's history through the archived-sheets panel.
