@@ -242,6 +242,11 @@ TEST_F(FormRisultatiTest, ArchivedSheetsOfTheDemoStudent) {
     QuizSession session;
     ASSERT_TRUE(session.ApriArchivioAllievo(1, false, mqAuto));
     TFormRisultati& f = open(3, session.CdsAllievo(), session.CdsStoricoSchede());
+    // Sheet by sheet the header carries the permit expiry of the student's record.
+    EXPECT_TRUE(f.LbSkInGraph->isVisible());
+    EXPECT_TRUE(f.LbSkInGraph->text().startsWith("Scadenza del foglio rosa: 30 "))
+        << f.LbSkInGraph->text().toStdString();
+    EXPECT_TRUE(f.LbSkInGraph->text().endsWith(" 2027")) << f.LbSkInGraph->text().toStdString();
     f.BtStoricoEsame->click();
     TPanelStorico& p = *f.PanelStorico;
     ASSERT_EQ(p.SlbStorico->count(), 30);
