@@ -16,6 +16,7 @@
 #include "widgets/WindowFade.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFrame>
 #include <QHelpEvent>
@@ -249,6 +250,8 @@ void TFormRisultati::ImpostaModoRisultati(TResultModes Mode) {
         BtPanningR->setToolTip(QString::fromUtf8(f.hintPanningR));
     }
     SpPercErrArg->setVisible(f.SpPercErrArg);
+    // Without the topics the counts panel takes the room left.
+    static_cast<QBoxLayout*>(layout())->setStretchFactor(SpResult, f.SpPercErrArg ? 0 : 1);
     SCmbTipoDom->setVisible(f.SCmbTipoDom);
     SCmbTipoDom->setCurrentIndex(f.SCmbTipoDom ? qBound(0, EntryContext, 3) : int(trSchedeEsame));
     SCmbRangeDt->setVisible(f.SCmbRangeDt);
