@@ -2,7 +2,7 @@
 # Run as a script: cmake -DSRC=<src folder> -DWIDGETS_INCLUDE=<QtWidgets include folder> -P LayerCheck.cmake
 cmake_minimum_required(VERSION 3.25)
 set(widget_free_folders platform dataset core backup engine)
-set(window_folders widgets shell quiz simulators results admin media network app)
+set(window_folders widgets shell quiz simulators results admin media network charts app)
 set(violations "")
 foreach(folder ${widget_free_folders})
     file(GLOB_RECURSE files ${SRC}/${folder}/*.h ${SRC}/${folder}/*.cpp)

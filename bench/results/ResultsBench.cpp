@@ -1,6 +1,8 @@
 // What the student waits for at every change of kind, period or time line of the results window:
 // one recount of a full-size archive (7,144 statements answered in every kind) and history (610
-// sheets), and the reading of the 610 answer lists of the archived sheets.
+// sheets), and the reading of the 610 answer lists of the archived sheets. Then the window itself:
+// its first opening to the first paint (the charts module loaded on the way), and one page or pan
+// step of a chart of 610 sheets, which a drag repeats at every mouse move.
 
 #include "core/Globals.h"
 #include "core/Log.h"
@@ -10,17 +12,21 @@
 #include "demo/DemoStudentWork.h"
 #include "engine/QuizSession.h"
 #include "results/ArchivedSheets.h"
+#include "results/FormRisultati.h"
 #include "results/ResultSamples.h"
 #include "results/ResultsRecount.h"
+#include "settings/Opzioni.h"
 #include "widgets/DialogScript.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -74,6 +80,47 @@ void ReadAnswerLists(benchmark::State& state) {
 }
 BENCHMARK(ReadAnswerLists)->Unit(benchmark::kMillisecond);
 
+std::unique_ptr<TFormRisultati> openWindow() {
+    auto form = std::make_unique<TFormRisultati>();
+    form->DataSetRisultati = session->CdsAllievo();
+    form->StoricoRisultati = session->CdsStoricoSchede();
+    form->show();
+    form->grab(); // the first paint
+    return form;
+}
+
+// The first run of this benchmark loads the charts module, as the program's first opening does.
+void OpenWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto form = openWindow();
+        benchmark::DoNotOptimize(form->NumRicalcoli);
+        if (!form->Chart_vT)
+            state.SkipWithError("the charts module did not load");
+    }
+}
+BENCHMARK(OpenWindow)->Iterations(1)->Name("OpenWindow/First")->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond);
+
+// One step of a chart of all 610 sheets: paged over time, or panned sheet by sheet.
+void ChartStep(benchmark::State& state, const char* style) {
+    Opzioni.Param_EBase.SetParameter(QStringLiteral("PResultEsameStyle"), QLatin1String(style));
+    const auto form = openWindow();
+    form->SogliaTimeline = QDateTime::currentDateTime().addYears(-3);
+    form->CreaStatistiche();
+    if (form->grafico.serie[srEsame].punti.size() != MaxCampioni)
+        state.SkipWithError("the chart does not hold the 610 sheets");
+    bool indietro = true;
+    int passi = 0;
+    for (auto _ : state) {
+        form->BtPanningClick(indietro);
+        if (++passi % 5 == 0)
+            indietro = !indietro;
+    }
+    Opzioni.Param_EBase.SetParameter(QStringLiteral("PResultEsameStyle"), QStringLiteral("Schede"));
+}
+BENCHMARK_CAPTURE(ChartStep, PageOverTime, "Tempo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChartStep, PanSheetBySheet, "Schede")->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +128,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InitGlobals();
+    Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QStringLiteral("Disabilitata"));
     ModoLogging = 0;
     ModoBeep = 0;
     DialogScript noPerson; // a failure is reported below, never waited for

@@ -56,6 +56,7 @@ demo_session_install() {
     "$(demo_session_tool vt-demo)" "$DEMO_DIR" >/dev/null
     install -m 755 "$VT_BUILD/src/app/Vantorigo" "$DEMO_DIR/Program/Vantorigo"
     install -m 644 "$VT_BUILD/src/media/libvantorigo-media.so" "$VT_BUILD/src/network/libvantorigo-network.so" \
+        "$VT_BUILD/src/charts/libvantorigo-charts.so" \
         "$DEMO_DIR/Program/"
     unset VANTORIGO_MODE
     export HOME="$DEMO_WORK/home" XDG_CONFIG_HOME="$DEMO_WORK/home/.config"

@@ -243,7 +243,8 @@ bool QuizSession::LoadMasterFilesForModeQuiz(TModalitaQuiz mode) {
 }
 
 bool QuizSession::initMasterFiles(TModalitaQuiz mode) {
-    if (hooks.initMasterFilesForModeQuiz)
-        return hooks.initMasterFilesForModeQuiz(mode);
-    return LoadMasterFilesForModeQuiz(mode);
+    const bool caricati =
+        hooks.initMasterFilesForModeQuiz ? hooks.initMasterFilesForModeQuiz(mode) : LoadMasterFilesForModeQuiz(mode);
+    m_modoMaster = caricati ? std::optional(mode) : std::nullopt;
+    return caricati;
 }

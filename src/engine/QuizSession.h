@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The question bank and the logged-in student's files behind the quiz form: the master of the
 // current quiz mode (CdsMaster) with its topic list (the global ArrArgomenti), the student's
@@ -80,6 +81,9 @@ public:
     // What every change of quiz mode calls: the hook initMasterFilesForModeQuiz when set, else
     // LoadMasterFilesForModeQuiz().
     bool initMasterFiles(TModalitaQuiz mode);
+    // The quiz mode whose master and topics initMasterFiles() last loaded; none before the first
+    // load and after a failed one.
+    std::optional<TModalitaQuiz> ModoMasterCaricato() const { return m_modoMaster; }
 
     // --- Student archive ---------------------------------------------------------------------------
     // Writes an archive file with the archive layout, with one record per master statement when
@@ -131,6 +135,7 @@ private:
     int raiseOrReadCounter(TReadWrite Mode, const QString& owner);
 
     ClientDataSet m_master;
+    std::optional<TModalitaQuiz> m_modoMaster;
     std::unique_ptr<ClientDataSet> m_allievo;
     std::unique_ptr<ClientDataSet> m_storico;
     TArrDomandeEsame m_domandeEsame;

@@ -1,44 +1,65 @@
 #include "results/FormRisultati.h"
 
 #include "core/Globals.h"
-#include "dataset/ClientDataSet.h"
-#include "results/ResultSamples.h"
-#include "results/ResultsRecount.h"
+#include "core/Log.h"
+#include "core/TextTable.h"
+#include "engine/QuestionAudio.h"
+#include "platform/ChartBackend.h"
+#include "quiz/FormSimVr.h"
+#include "results/PanelStorico.h"
+#include "results/ResultsLayout.h"
+#include "results/ResultsOpening.h"
+#include "results/TimeLine.h"
+#include "settings/Opzioni.h"
+#include "shell/FormLogin.h"
 #include "widgets/ModalShow.h"
+#include "widgets/WindowFade.h"
 
-#include <QGridLayout>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
-#include <QVBoxLayout>
+#include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <memory>
+#include <thread>
 
 TFormRisultati* FormRisultati = nullptr;
 
 namespace {
 
-QString DescrizioneEntryContext(int entryContext) {
-    switch (entryContext) {
-    case 0:
-        return QStringLiteral("esercitazione su domande dubbie o per errori");
-    case 1:
-        return QStringLiteral("esercitazione su domande normali");
-    case 2:
-        return QStringLiteral("esercitazione su domande difficili");
-    default:
-        return QStringLiteral("menu generale o scheda d'esame");
-    }
+QString riga(Txt r) {
+    return tableText(r, IdLingua);
 }
 
-QLabel* cella(QWidget* parent, const QString& text, Qt::Alignment alignment, bool bold = false) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    if (bold)
-        label->setStyleSheet(QStringLiteral("font-weight:bold;"));
-    return label;
+QString opzioneBase(const char* nome) {
+    return Opzioni.Param_EBase.GetParameter(QLatin1String(nome));
+}
+
+QString opzioneDisplay(const char* nome) {
+    return Opzioni.Param_EDisplay.GetParameter(QLatin1String(nome));
+}
+
+// Marks a hint shown at once and for a short time.
+const QChar SegnoSuggerimento(0x00A7);
+
+// The options window is open: the window was opened from the teacher's register.
+bool finestraOpzioniVisibile() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("FormOpzioni") && w->isVisible())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -46,101 +67,299 @@ QLabel* cella(QWidget* parent, const QString& text, Qt::Alignment alignment, boo
 TFormRisultati::TFormRisultati() : TGlobalForm(FormRisultati) {
     setObjectName(QStringLiteral("FormRisultati"));
     setWindowTitle(QStringLiteral("Risultati"));
-    setStyleSheet(QStringLiteral("TFormRisultati{background:#eef3f8;border:1px solid #8a9bb0;}"
-                                 "QLabel{font-size:16px;}"));
-    resize(640, 480);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 18, 24, 18);
-    auto* title = new QLabel(QStringLiteral("Risultati"), this);
-    title->setStyleSheet(QStringLiteral("font:bold 24px;color:#1d3f66;"));
-    layout->addWidget(title);
-    LbAllievo = new QLabel(this);
-    LbListato = new QLabel(this);
-    LbContesto = new QLabel(this);
-    for (QLabel* label : {LbAllievo, LbListato, LbContesto})
-        layout->addWidget(label);
-    layout->addSpacing(12);
-    GrConteggi = new QGridLayout;
-    GrConteggi->setHorizontalSpacing(24);
-    layout->addLayout(GrConteggi);
-    LbSchede = new QLabel(this);
-    layout->addSpacing(8);
-    layout->addWidget(LbSchede);
-    layout->addStretch(1);
-    BtChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
-    BtChiudi->setObjectName(QStringLiteral("BtChiudi"));
-    BtChiudi->setMinimumSize(160, 40);
-    layout->addWidget(BtChiudi, 0, Qt::AlignRight);
-    connect(BtChiudi, &QPushButton::clicked, this, &QWidget::close);
+    setWindowOpacity(0); // the first activation fades it in
+    creaComponenti();
+    ResizeInterfaccia(vtScreenMode);
+    creaGrafico();
+    // A spoken question stops when the results come up.
+    if (FormSimVr)
+        TQuestionAudio(FormSimVr->Session()).AudioDomanda(mpStop, QString(), LiNoAudio);
+    connect(BtResultOk, &QPushButton::clicked, this, [this] {
+        PanelBars->hide();
+        close();
+    });
+    connect(btModoSt, &QPushButton::clicked, this, &TFormRisultati::btModoStClick);
+    connect(btModoSt, &QWidget::customContextMenuRequested, this, &TFormRisultati::btModoStRightClick);
+    connect(BtStoricoEsame, &QPushButton::clicked, this, [this] {
+        PanelStorico->setGeometry(rect());
+        PanelStorico->NumDomXScheda = parametri.NumDomXScheda;
+        PanelStorico->Apri();
+    });
+    connect(SCmbTipoDom, &QComboBox::activated, this, [this] { CreaStatistiche(); });
+    connect(SCmbRangeDt, &QComboBox::activated, this, [this](int indice) {
+        if (indice == SCmbRangeDt->property("ultimo").toInt())
+            return;
+        SCmbRangeDt->setProperty("ultimo", indice);
+        ImpostaPeriodo(indice);
+        CreaStatistiche();
+    });
+    connect(BtPanningL, &QPushButton::clicked, this, [this] { BtPanningClick(true); });
+    connect(BtPanningR, &QPushButton::clicked, this, [this] { BtPanningClick(false); });
+    connect(BtNumSchedeL, &QPushButton::clicked, this, [this] { BtNumSchedeClick(false); });
+    connect(BtNumSchedeR, &QPushButton::clicked, this, [this] { BtNumSchedeClick(true); });
+    connect(sb_Start, &QPushButton::clicked, this, [this] {
+        pagine.vaiA(1);
+        AggiornaEtichetteGrafico();
+    });
+    connect(Sb_End, &QPushButton::clicked, this, [this] {
+        pagine.ultima();
+        AggiornaEtichetteGrafico();
+    });
+    connect(Sb_Pages, &QPushButton::clicked, this, [this] {
+        pagine.dimensione = SchedePerPagina(int(grafico.serie[srEsame].punti.size()), MaxNumSkedeGraph);
+        pagine.vaiA(pagine.pagina);
+        AggiornaEtichetteGrafico();
+    });
+    connect(Sb_All, &QPushButton::clicked, this, [this] {
+        pagine.dimensione = 0;
+        pagine.vaiA(1);
+        AggiornaEtichetteGrafico();
+    });
+    connect(TimerHs, &QTimer::timeout, this, [this] {
+        if (m_tagHs != 0)
+            BtPanningClick(m_tagHs == 1);
+    });
+    connect(STimeLine, &TTimeLine::indicatorPositionChanging, this, [this] { AggiornaEtichetteGrafico(); });
+    connect(STimeLine, &TTimeLine::indicatorPositionChanged, this, [this](const QDateTime& posizione) {
+        SogliaTimeline = posizione;
+        CreaStatistiche();
+    });
+
+    PanelStorico->storico = &CampioniRisultati().ArrStoricoEsame;
+    PanelStorico->cerca = [](int id, QString& testo, QString& figura) {
+        if (!FormSimVr)
+            return false;
+        const QVariant v =
+            FormSimVr->Session().CdsMaster().Lookup(QStringLiteral("Id"), {id}, QStringLiteral("Testo;Figura"));
+        if (v.isNull())
+            return false;
+        const QVariantList campi = v.toList();
+        testo = campi.value(0).toString();
+        figura = campi.value(1).toString();
+        return true;
+    };
+    // The window's own hint and key rules: the window previews every key, wheel and hint of its
+    // components, as long as it lives.
+    qApp->installEventFilter(this);
     publishGlobal();
+}
+
+TFormRisultati::~TFormRisultati() {
+    qApp->removeEventFilter(this);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
 }
 
 void TFormRisultati::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    carica();
-    if (QScreen* display = screen())
-        move(display->geometry().center() - rect().center());
+    WriteLog(QString(), 5, QStringLiteral("TFormRisultati.FormShow() > Show form risultati"));
+    PanelStorico->hide();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ResizeInterfaccia(vtScreenMode);
+    const TAperturaRisultati apertura = ScegliModoRisultati(
+        opzioneBase("PResultOpenMode"), opzioneBase("PResultEsameStyle"), OperateMode, EntryContext);
+    GrEsameMode = apertura.GrEsameMode;
+    GrResultMode = apertura.GrResultMode;
+    EntryContext = apertura.EntryContext;
+    // The register may have switched the quiz mode; opened from a sequence the master is already
+    // the mode's, and reloading it would move the quiz form off its question.
+    if (FormSimVr && FormSimVr->Session().ModoMasterCaricato() != ModoQuiz)
+        FormSimVr->Session().initMasterFiles(ModoQuiz);
+    parametri = ImpostaParametriGrafico(ModoQuiz, GrResultMode);
+    MaxNumSkedeGraph = SchedePerPaginaDaOpzione(opzioneBase("PResultDomXpagGrph"));
+    ImpostaTesti();
+    ImpostaModoRisultati(GrResultMode);
+    QTimer::singleShot(0, this, &TFormRisultati::dissolvenza);
 }
 
-void TFormRisultati::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        BtChiudi->click();
-    else
-        QWidget::keyPressEvent(event);
+void TFormRisultati::dissolvenza() {
+    if (m_attivata)
+        return; // only the first activation fades
+    m_attivata = true;
+    const TDissolvenza passi = PassiDissolvenza(opzioneDisplay("PGraphPerform"), opzioneDisplay("PImgsFormsFade"),
+                                                int(std::thread::hardware_concurrency() / 2));
+    if (passi.alpha.size() > 1)
+        fadeWindow(this, 0, 255, passi.alpha.value(1), passi.pausaMs);
+    setWindowOpacity(1);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    raise();
+    activateWindow();
 }
 
-void TFormRisultati::carica() {
-    LbAllievo->setText(QStringLiteral("Allievo: ") + InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
-                       InfoCustomAllievo.Nome_Allievo);
-    LbListato->setText(QStringLiteral("Listato: ") + DescrizioneModalita(ModoQuiz));
-    LbContesto->setText(QStringLiteral("Aperta da: ") + DescrizioneEntryContext(EntryContext) +
-                        QStringLiteral(" (contesto %1)").arg(EntryContext));
+void TFormRisultati::closeEvent(QCloseEvent* event) {
+    WriteLog(QString(), 5, QStringLiteral("TFormRisultati.FormClose() > Close form risultati"));
+    QWidget::closeEvent(event);
+}
 
-    while (QLayoutItem* item = GrConteggi->takeAt(0)) {
-        delete item->widget();
-        delete item;
+void TFormRisultati::ResizeInterfaccia(TvtScreenMode ScreenMode) {
+    const TDimensioniFinestra d = ::ResizeInterfaccia(ScreenMode);
+    setFixedSize(d.width, d.height);
+    // Centred on the login window, or on the screen without one.
+    QRect centro;
+    if (FormLogin)
+        centro = FormLogin->geometry();
+    else if (screen())
+        centro = screen()->availableGeometry();
+    if (centro.isValid())
+        move(centro.left() + (centro.width() - d.width) / 2, centro.top() + (centro.height() - d.height) / 2);
+}
+
+void TFormRisultati::ImpostaTesti() {
+    SpStatistiche->setText(riga(Txt::RisultatiOttenutiDallAllievo) + InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
+                           InfoCustomAllievo.Nome_Allievo);
+    SCmbTipoDom->clear();
+    for (Txt tipo : {Txt::AndamentoGenerale, Txt::DomandeNormali, Txt::DomandeDifficili, Txt::SchedeTipoEsame})
+        SCmbTipoDom->addItem(riga(tipo));
+    SCmbRangeDt->clear();
+    for (Txt periodo : {Txt::DallInizioAOggi, Txt::SoloOggi, Txt::IeriEOggi, Txt::UltimaSettimana,
+                        Txt::Ultime2Settimane, Txt::UltimoMese, Txt::Ultimi2Mesi})
+        SCmbRangeDt->addItem(riga(periodo));
+    SCmbRangeDt->setCurrentIndex(0);
+    SCmbRangeDt->setProperty("ultimo", 0);
+    ProgressBarTotale->setValue(0);
+    ProgressBarSvolte->setValue(0);
+    LbSkInGraph->setText(riga(Txt::SchedeNelGrafico));
+    LbInfoBars->setText(riga(Txt::RapportoSvolteErrate));
+    SpAvvisoSkdaResettare->setText(riga(Txt::RaggiuntoMassimoSchede));
+    LbPanning->setText(riga(Txt::ScorriGrafico));
+    LbPercErrArg->setText(riga(Txt::PercentualeErroriArgomento));
+    BtStoricoEsame->setText(riga(Txt::StoricoSchedeTipoEsame));
+    const Txt giudizi[] = {Txt::Ottimo, Txt::Buono, Txt::Discreto, Txt::Sufficiente, Txt::Insufficiente};
+    for (std::size_t i = 0; i < LbGiu.size(); ++i)
+        LbGiu[i]->setText(riga(giudizi[i]).toUpper());
+    PanelStorico->ImpostaTesti();
+    const QString hint = QString(SegnoSuggerimento) +
+                         QStringLiteral("Trascinare l'indicatore per scegliere da quando contare le risposte");
+    STimeLine->setToolTip(hint);
+    if (Chart_vT)
+        Chart_vT->widget()->setToolTip(QString(SegnoSuggerimento) +
+                                       QStringLiteral("Doppio clic per tornare alle ultime schede"));
+    ImpostaPeriodo(0);
+}
+
+void TFormRisultati::ImpostaModoRisultati(TResultModes Mode) {
+    GrResultMode = Mode;
+    const TFrameModo f = FrameModo(Mode);
+    btModoSt->setText(riga(f.btModoSt));
+    btModoSt->setToolTip(QString::fromUtf8(f.btModoStHint));
+    if (f.hintPanningL) {
+        BtPanningL->setToolTip(QString::fromUtf8(f.hintPanningL));
+        BtPanningR->setToolTip(QString::fromUtf8(f.hintPanningR));
     }
-    // Everything ever answered: an invalid threshold comes before every answer.
-    const TRichiestaRicalcolo richiesta{rmStatistica, trSchedeEsame, QDateTime(), ModoQuiz, GetNumDomXScheda(ModoQuiz)};
-    const TEsitoRicalcolo esito =
-        RicalcolaRisultati(DataSetRisultati, StoricoRisultati, richiesta, CampioniRisultati());
-    if (!esito.contato) {
-        GrConteggi->addWidget(cella(this, QStringLiteral("Archivio dell'allievo non disponibile."), Qt::AlignLeft), 0,
-                              0);
-        LbSchede->clear();
+    SpPercErrArg->setVisible(f.SpPercErrArg);
+    // Without the topics the counts panel takes the room left.
+    static_cast<QBoxLayout*>(layout())->setStretchFactor(SpResult, f.SpPercErrArg ? 0 : 1);
+    SCmbTipoDom->setVisible(f.SCmbTipoDom);
+    SCmbTipoDom->setCurrentIndex(f.SCmbTipoDom ? qBound(0, EntryContext, 3) : int(trSchedeEsame));
+    SCmbRangeDt->setVisible(f.SCmbRangeDt);
+    SCmbRangeDt->setCurrentIndex(0);
+    SCmbRangeDt->setProperty("ultimo", 0);
+    SpResGraphics->setFixedHeight(f.SpResGraphicsHeight);
+    STimeLine->setVisible(f.STimeLine);
+    PanelBars->show();
+    // The chart's size follows the new layout before the pages and hot spots are measured.
+    if (layout())
+        layout()->activate();
+    ImpostaPeriodo(SCmbRangeDt->currentIndex());
+    CreaStatistiche();
+    update();
+}
+
+void TFormRisultati::btModoStClick() {
+    ImpostaModoRisultati(GrResultMode == rmStatistica ? GrEsameMode : rmStatistica);
+}
+
+void TFormRisultati::btModoStRightClick() {
+    if (StatoDebug == 0)
         return;
+    GrEsameMode = GrResultMode == rmEsame ? rmLegacy : rmEsame;
+    ImpostaModoRisultati(GrEsameMode);
+}
+
+bool TFormRisultati::tastoPremuto(int key) {
+    if (PanelStorico->isVisible())
+        return true; // the panel takes its keys on release
+    if (key == Qt::Key_Up || key == Qt::Key_Down)
+        return tastoRilasciato(key);
+    return key == Qt::Key_Escape || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
+bool TFormRisultati::tastoRilasciato(int key) {
+    if (PanelStorico->isVisible()) {
+        PanelStorico->StoricoFormKeyUp(key);
+        return true;
     }
-    const TConteggioDomande& c = esito.conteggi.c;
-    struct Riga {
-        QString tipo;
-        int disponibili, svolte, errate; // for doubtful and error review: errate are those still open
-    };
-    const Riga righe[] = {
-        {QStringLiteral("Domande normali"), c.TotNormali, c.SvolteNormali, c.ErrateNormali},
-        {QStringLiteral("Domande d'esame"), c.TotEsame, c.SvolteEsame, c.ErrateEsame},
-        {QStringLiteral("Domande difficili"), c.TotDifficili, c.SvolteDifficili, c.ErrateDifficili},
-        {QStringLiteral("Domande dubbie"), c.TotDubbie, c.SvolteDubbie, c.ErrateDubbie},
-        {QStringLiteral("Domande per errori"), c.TotErrori, c.SvolteErrori, c.ErrateErrori},
-    };
-    const Qt::Alignment right = Qt::AlignRight;
-    GrConteggi->addWidget(cella(this, QString(), Qt::AlignLeft), 0, 0);
-    GrConteggi->addWidget(cella(this, QStringLiteral("Disponibili"), right, true), 0, 1);
-    GrConteggi->addWidget(cella(this, QStringLiteral("Svolte"), right, true), 0, 2);
-    GrConteggi->addWidget(cella(this, QStringLiteral("Errate"), right, true), 0, 3);
-    int row = 1;
-    for (const Riga& riga : righe) {
-        GrConteggi->addWidget(cella(this, riga.tipo, Qt::AlignLeft, true), row, 0);
-        GrConteggi->addWidget(cella(this, QString::number(riga.disponibili), right), row, 1);
-        GrConteggi->addWidget(cella(this, QString::number(riga.svolte), right), row, 2);
-        GrConteggi->addWidget(cella(this, QString::number(riga.errate), right), row, 3);
-        ++row;
+    if (key == Qt::Key_Escape) {
+        BtResultOk->click();
+        return true;
     }
-    QString schede = QStringLiteral("Schede d'esame svolte: ") + c.NumSchede;
-    if (StoricoRisultati && StoricoRisultati->Active())
-        schede += QStringLiteral(" (nello storico: %1)").arg(StoricoRisultati->RecordCount());
-    LbSchede->setText(schede);
+    const bool orizzontale = key == Qt::Key_Left || key == Qt::Key_Right;
+    const bool verticale = key == Qt::Key_Up || key == Qt::Key_Down;
+    if ((GrResultMode != rmStatistica && orizzontale) || (GrResultMode == rmEsame && verticale)) {
+        AggiornaEtichetteGrafico();
+        return true;
+    }
+    return false;
+}
+
+bool TFormRisultati::rotella(int delta, const QPoint& globalPos) {
+    if (PanelStorico->isVisible())
+        return PanelStorico->StoricoFormMouseWheel(delta, globalPos);
+    MouseWheelGrafico(delta);
+    return true;
+}
+
+bool TFormRisultati::suggerimento(QWidget* widget, const QPoint& globalPos) {
+    // Without the option, and outside the register, the panels keep their hints to themselves.
+    const bool abilitati = opzioneDisplay("PHintsEnabled") == QLatin1String("Abilitate") && finestraOpzioniVisibile();
+    if (!abilitati)
+        return true;
+    const QString testo = widget->toolTip();
+    if (!testo.startsWith(SegnoSuggerimento))
+        return false;
+    QToolTip::showText(globalPos, testo.mid(1), widget, QRect(), 2000);
+    return true;
+}
+
+bool TFormRisultati::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !isVisible())
+        return false;
+    if (watched == HsLeft || watched == HsRight) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_tagHs = watched == HsLeft ? 1 : 2;
+            BtPanningClick(m_tagHs == 1);
+            TimerHs->start();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            TimerHs->stop();
+            m_tagHs = 0;
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == LbSkInGraph || watched == LbPanning)) {
+        Chart_vTDblClick();
+        return true;
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return tastoPremuto(static_cast<QKeyEvent*>(event)->key());
+    case QEvent::KeyRelease:
+        return !static_cast<QKeyEvent*>(event)->isAutoRepeat() &&
+               tastoRilasciato(static_cast<QKeyEvent*>(event)->key());
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        return rotella(wheel->angleDelta().y(), wheel->globalPosition().toPoint());
+    }
+    case QEvent::ToolTip:
+        return suggerimento(widget, static_cast<QHelpEvent*>(event)->globalPos());
+    default:
+        return false;
+    }
 }
 
 void MostraRisultati(ClientDataSet* archivio, ClientDataSet* storico, int entryContext) {

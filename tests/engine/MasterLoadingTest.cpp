@@ -53,6 +53,16 @@ TEST_F(MasterLoadingTest, LoadsMasterAndCountsEachTopicsStatements) {
     EXPECT_TRUE(boxes.shownTexts().isEmpty());
 }
 
+// The results window reloads the master only when the loaded one is not the current mode's.
+TEST_F(MasterLoadingTest, InitMasterFilesRemembersTheModeItLoaded) {
+    EXPECT_EQ(session.ModoMasterCaricato(), std::nullopt);
+    ASSERT_TRUE(session.initMasterFiles(mqAuto));
+    EXPECT_EQ(session.ModoMasterCaricato(), mqAuto);
+    session.hooks.initMasterFilesForModeQuiz = [](TModalitaQuiz) { return false; };
+    EXPECT_FALSE(session.initMasterFiles(mqCapB));
+    EXPECT_EQ(session.ModoMasterCaricato(), std::nullopt);
+}
+
 TEST_F(MasterLoadingTest, MissingAndEmptyMasters) {
     const QString missing = folder.file(QStringLiteral("NONE.RKD"));
     EXPECT_FALSE(session.CaricaMaster(missing));

@@ -2,7 +2,6 @@
 
 #include "results/FormRisultati.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -22,38 +21,25 @@ protected:
             answer(q, q != 7 && q != 12);
         ASSERT_EQ(model.TerminaSchedaEsame(false).numScheda, 1);
     }
-
-    // The text of the counts grid at (row, column).
-    static QString cell(TFormRisultati& form, int row, int column) {
-        QLayoutItem* item = form.GrConteggi->itemAtPosition(row, column);
-        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-        return label ? label->text() : QString();
-    }
 };
 
-TEST_F(ResultsWindowTest, WindowShowsStudentContextAndCountsThenFreesItself) {
-    struct Case {
-        int context;
-        const char* words;
-    };
-    for (const Case& c : {Case{3, "menu generale o scheda d'esame (contesto 3)"},
-                          Case{1, "esercitazione su domande normali (contesto 1)"}}) {
+TEST_F(ResultsWindowTest, WindowShowsTheStudentAndTheSheetsCountsThenFreesItself) {
+    for (int context : {3, 1}) {
         bool shown = false;
         QTimer::singleShot(0, [&] {
             ASSERT_TRUE(FormRisultati && FormRisultati->isVisible());
             TFormRisultati& form = *FormRisultati;
             shown = true;
-            EXPECT_EQ(form.LbAllievo->text(), "Allievo: Rossi Maria");
-            EXPECT_EQ(form.LbListato->text(), QStringLiteral("Listato: ") + DescrizioneModalita(mqAuto));
-            EXPECT_EQ(form.LbContesto->text(), QStringLiteral("Aperta da: ") + c.words);
-            EXPECT_EQ(cell(form, 0, 2), "Svolte");
-            EXPECT_EQ(cell(form, 2, 0), "Domande d'esame");
-            EXPECT_EQ(cell(form, 2, 2), "30");
-            EXPECT_EQ(cell(form, 2, 3), "2");
-            EXPECT_EQ(form.LbSchede->text(), "Schede d'esame svolte: 1 (nello storico: 1)");
-            form.BtChiudi->click();
+            EXPECT_EQ(form.SpStatistiche->text(), QString::fromUtf8("Risultati ottenuti dall'allievo: Rossi Maria"));
+            // The default opening ("Esame", "Schede") shows the sheets one by one, whatever the context.
+            EXPECT_EQ(form.GrResultMode, rmLegacy);
+            const QString summary = form.LbSintesi->text();
+            EXPECT_TRUE(summary.contains(QStringLiteral("Domande tipo esame svolte: <B>30</B>")))
+                << summary.toStdString();
+            EXPECT_TRUE(summary.contains(QStringLiteral("Errate: <B>2</B>"))) << summary.toStdString();
+            form.BtResultOk->click();
         });
-        MostraRisultati(session.CdsAllievo(), session.CdsStoricoSchede(), c.context);
+        MostraRisultati(session.CdsAllievo(), session.CdsStoricoSchede(), context);
         EXPECT_TRUE(shown);
         EXPECT_EQ(FormRisultati, nullptr);
     }

@@ -1,5 +1,5 @@
 # cmake -DPROGRAM=<executable> -P ProgramLinksNoOnDemandLibraries.cmake
-# Fails when the executable names a Qt Multimedia or Qt Network library among the ones it needs at
+# Fails when the executable names a Qt Multimedia, Qt Network or Qt Charts library among the ones it needs at
 # load time: those belong to the modules loaded on first use.
 find_program(READELF readelf)
 if(NOT READELF)
@@ -19,8 +19,8 @@ if(NOT needed)
     message(FATAL_ERROR "readelf lists no libraries for ${PROGRAM}")
 endif()
 foreach(line IN LISTS needed)
-    if(line MATCHES "libQt6(Multimedia|Network)")
+    if(line MATCHES "libQt6(Multimedia|Network|Charts)")
         message(FATAL_ERROR "${PROGRAM} links a library of the on-demand modules: ${line}")
     endif()
 endforeach()
-message("No Qt Multimedia or Qt Network library among the ${PROGRAM} load-time libraries")
+message("No Qt Multimedia, Qt Network or Qt Charts library among the ${PROGRAM} load-time libraries")

@@ -85,7 +85,7 @@ bool fail(QString* error, const QString& what, const ClientDataSet& dataSet) {
 } // namespace
 
 StudentWorkPlan demoStudentWork() {
-    return {40, 90, 300, 120, 25, 30, 60, 1};
+    return {40, 90, 300, 120, 25, 30, 60, 1, QDate(2027, 9, 30)};
 }
 
 StudentWorkPlan fullSizeStudentWork() {
@@ -178,6 +178,8 @@ bool addStudentWork(ClientDataSet& archive, ClientDataSet& history, const Studen
 
     TInfoCustomAllievo info = InfoCustomIniziale(mqAuto);
     info.NumSchedeEsa = plan.sheets;
+    if (plan.permitExpiry.isValid())
+        info.DtScadenzaFR = QDateTime(plan.permitExpiry, QTime(0, 0));
     if (!ScriviInfoCustom(archive, info))
         return fail(error, QStringLiteral("dati dell'allievo non registrati"), archive);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -18,10 +19,11 @@ struct StudentWorkPlan {
     int review = 0;
     int answerDays = 0;
     quint32 seed = 0;
+    QDate permitExpiry; // the learner's permit expiry kept in the custom record; null: none
 };
 
 // Student 0001 of the demo tree: 40 sheets over 90 days, and 300 normal, 120 difficult, some
-// doubtful and error-review answers over 60 days.
+// doubtful and error-review answers over 60 days; the permit expiry of the students list.
 StudentWorkPlan demoStudentWork();
 // The same on a full history (610 sheets) and an archive answered in every kind, for benchmarks.
 StudentWorkPlan fullSizeStudentWork();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/ChartBackend.h"
+
+#include <QChartView>
+
+class QCategoryAxis;
+class QValueAxis;
+
+// The results chart on Qt Charts: line series with circle markers, an inverted value axis and
+// bottom labels from the points' marks, relabelled for the positions on show only.
+class ResultsChartView final : public QChartView, public platform::ChartView {
+public:
+    explicit ResultsChartView(QWidget* parent);
+
+    QWidget* widget() override { return this; }
+    void setEvents(Events events) override { m_events = std::move(events); }
+    void setScene(const platform::ChartScene& scene) override;
+    void setVisibleRange(double first, double last) override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void paintWall();
+    void relabel(double first, double last);
+
+    Events m_events;
+    QCategoryAxis* m_bottom = nullptr;
+    QValueAxis* m_left = nullptr;
+    QStringList m_marks;
+    QList<platform::ChartWallBand> m_wall;
+    double m_axisMaximum = 1;
+};
