@@ -1,5 +1,6 @@
 #pragma once
 
+#include "results/CrossTable.h"
 #include "shell/GlobalForm.h"
 
 class QPushButton;
@@ -15,4 +16,6 @@ public:
     TFormCross();
 
     QPushButton* BtUscita = nullptr;
+    // "rk_cross.cds" of the program folder, read once at creation.
+    TCrossTable TableCross;
 };

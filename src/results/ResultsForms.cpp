@@ -51,6 +51,24 @@ void linkMediaWindows(TFormVideo* video) {
     hooks.mostraLibro = [](int pagina) { ApriLibro(FormLogin ? FormLogin->JfPkgLibro : nullptr, pagina); };
 }
 
+// The quiz form plays a crossroads figure's right animation, with its marks from the trainer's
+// table; while the table is not open the hook stays unset and the quiz form says so.
+void linkCrossroadsTable(TFormCross* form) {
+    if (!FormSimVr)
+        return;
+    if (!form->TableCross.isOpen()) {
+        FormSimVr->hooks.tabellaIncroci = nullptr;
+        return;
+    }
+    FormSimVr->hooks.tabellaIncroci = [](const QString& incrocio, int& inizio, int& fine) {
+        return FormCross && FormCross->TableCross.marks(incrocio, inizio, fine);
+    };
+    QObject::connect(form, &QObject::destroyed, [] {
+        if (FormSimVr)
+            FormSimVr->hooks.tabellaIncroci = nullptr;
+    });
+}
+
 } // namespace
 
 void registerResultsForms() {
@@ -58,7 +76,9 @@ void registerResultsForms() {
     forms.setFactory(LongLivedForm::Cross, [] {
         // The quiz form and the main menu are made before the first of these windows.
         linkResultsWindow();
-        return new TFormCross;
+        auto* form = new TFormCross;
+        linkCrossroadsTable(form);
+        return form;
     });
     forms.setFactory(LongLivedForm::Video, [] {
         auto* form = new TFormVideo;
