@@ -12,6 +12,7 @@
 #include "shell/FormsRegistry.h"
 #include "shell/LoginLinks.h"
 #include "shell/PlaceholderPage.h"
+#include "widgets/ModalShow.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void linkMediaWindows(TFormVideo* video) {
     };
     hooks.mostraIncroci = [] {
         if (FormCross)
-            showPlaceholderModal(FormCross);
+            showModal(FormCross);
     };
     hooks.mostraLibro = [](int pagina) { ApriLibro(FormLogin ? FormLogin->JfPkgLibro : nullptr, pagina); };
 }
