@@ -23,6 +23,11 @@ namespace {
 
 TCrossTable* g_table = nullptr;
 
+// The trainer as the window sets it up: window messages run while it works.
+void asTheWindow(CrossTrainer& trainer) {
+    trainer.hooks.pompa = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+}
+
 // Waits until the player shows a frame of this time; false after 10 s.
 bool waitFor(VideoCrossPlayer& player, int frame) {
     const QDeadlineTimer deadline(10000);
@@ -40,8 +45,11 @@ double load(CrossTrainer& trainer, VideoCrossPlayer& player) {
     QElapsedTimer timer;
     timer.start();
     trainer.CaricaIncrocio(QStringLiteral("604"));
-    if (CrossEngineInfo.FileName.isEmpty() || !waitFor(player, 4))
+    if (CrossEngineInfo.FileName.isEmpty() || !waitFor(player, 4)) {
+        std::fprintf(stderr, "file '%s' shown %lld\n", qPrintable(CrossEngineInfo.FileName),
+                     player.clipPlayer().shownFrameMs());
         return -1;
+    }
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -49,6 +57,7 @@ void LoadCrossroads(benchmark::State& state) {
     VideoCrossPlayer player([](const QImage&) {});
     CrossEngine engine(player);
     CrossTrainer trainer(*g_table, engine);
+    asTheWindow(trainer);
     load(trainer, player); // the first load of a run is measured apart
     for (auto _ : state) {
         const double ms = load(trainer, player);
@@ -65,6 +74,7 @@ void HoverSeek(benchmark::State& state) {
     VideoCrossPlayer player([](const QImage&) {});
     CrossEngine engine(player);
     CrossTrainer trainer(*g_table, engine);
+    asTheWindow(trainer);
     if (load(trainer, player) < 0) {
         state.SkipWithError("the crossroads did not show");
         return;
@@ -112,6 +122,7 @@ int main(int argc, char** argv) {
         VideoCrossPlayer player([](const QImage&) {});
         CrossEngine engine(player);
         CrossTrainer trainer(crossTable, engine);
+        asTheWindow(trainer);
         std::printf("first load of the run: %.1f ms\n", load(trainer, player));
         engine.CloseCross();
     }
