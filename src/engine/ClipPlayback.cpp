@@ -43,7 +43,7 @@ void markCrossroads(TClipPlan& plan, const TCrossroadsTable& table) {
     if (!table) {
         plan.start = 0;
         plan.end = 0;
-        reportCrossroads(QStringLiteral("Il database dbCross ") + PathCrs +
+        reportCrossroads(QStringLiteral("Il database dbCross ") + PathPrg +
                          QStringLiteral("rk_cross.cds non è aperto."));
     } else if (!table(plan.number, plan.start, plan.end)) {
         // Whatever the table left in the marks, the clip plays whole.

@@ -47,9 +47,27 @@ void linkMediaWindows(TFormVideo* video) {
     };
     hooks.mostraIncroci = [] {
         if (FormCross)
-            showPlaceholderModal(FormCross);
+            showModal(FormCross);
     };
     hooks.mostraLibro = [](int pagina) { ApriLibro(FormLogin ? FormLogin->JfPkgLibro : nullptr, pagina); };
+}
+
+// The quiz form plays a crossroads figure's right animation, with its marks from the trainer's
+// table; while the table is not open the hook stays unset and the quiz form says so.
+void linkCrossroadsTable(TFormCross* form) {
+    if (!FormSimVr)
+        return;
+    if (!form->TableCross.isOpen()) {
+        FormSimVr->hooks.tabellaIncroci = nullptr;
+        return;
+    }
+    FormSimVr->hooks.tabellaIncroci = [](const QString& incrocio, int& inizio, int& fine) {
+        return FormCross && FormCross->TableCross.marks(incrocio, inizio, fine);
+    };
+    QObject::connect(form, &QObject::destroyed, [] {
+        if (FormSimVr)
+            FormSimVr->hooks.tabellaIncroci = nullptr;
+    });
 }
 
 } // namespace
@@ -59,7 +77,9 @@ void registerResultsForms() {
     forms.setFactory(LongLivedForm::Cross, [] {
         // The quiz form and the main menu are made before the first of these windows.
         linkResultsWindow();
-        return new TFormCross;
+        auto* form = new TFormCross;
+        linkCrossroadsTable(form);
+        return form;
     });
     forms.setFactory(LongLivedForm::Video, [] {
         auto* form = new TFormVideo;

@@ -4,6 +4,7 @@
 #include "demo/DemoBackup.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoClips.h"
+#include "demo/DemoCrossroads.h"
 #include "demo/DemoInstallation.h"
 #include "demo/DemoMasters.h"
 #include "demo/DemoPackages.h"
@@ -18,6 +19,7 @@
 #include "platform/PhotoMask.h"
 #include "students/QuizFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -50,13 +52,33 @@ bool writeFile(const QString& fileName, const QByteArray& bytes, QString* error)
 // The first statements of the car master get a comment clip, so the video button can be tried.
 constexpr int ClipStatements = 3;
 
+// Two true statements of the car master are about demo crossroads, so a wrong answer shows its
+// animation and the trainer's "Vere" finds them.
+void addCrossroadsStatements(QList<DemoStatement>& statements) {
+    const QList<QPair<int, QString>> crossroads = {
+        {604, QStringLiteral("Nell'incrocio in figura il veicolo A passa per primo")},
+        {606, QStringLiteral("Nell'incrocio in figura il veicolo C passa per primo")}};
+    qsizetype next = 0;
+    for (DemoStatement& s : statements) {
+        if (next == crossroads.size())
+            break;
+        if (!s.risposta || s.figura != 0)
+            continue;
+        s.figura = crossroads[next].first;
+        s.testo[0] = crossroads[next].second;
+        ++next;
+    }
+}
+
 bool buildMasters(const QString& root, bool small, QList<DemoStatement>* clipStatements, QString* error) {
     QSet<QString> topicListsWritten;
     for (const DemoMaster& plan : demoMasters()) {
         const QList<DemoTopic> topics = topicsOf(plan);
         const int perTopic =
             small ? SmallStatementsPerTopic : (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
-        const QList<DemoStatement> statements = generateStatements(plan, topics, perTopic, small);
+        QList<DemoStatement> statements = generateStatements(plan, topics, perTopic, small);
+        if (plan.fileName == MasterFilesForModeQuiz(mqAuto).master)
+            addCrossroadsStatements(statements);
         if (!small && statements.size() < plan.minRecords) {
             *error = QStringLiteral("%1: %2 domande invece di almeno %3")
                          .arg(plan.fileName)
@@ -83,6 +105,22 @@ bool buildFigures(const QString& root, bool small, QString* error) {
     for (int figure = 1; figure <= figureCount(small); ++figure) {
         const FigureOwner owner = figureOwner(figure, small);
         const QByteArray jpeg = drawFigure(figure, owner.family, owner.theme, small ? SmallFigureSize : FigureSize);
+        if (!writeFile(root + QStringLiteral("Signal/%1.JPG").arg(figure), jpeg, error))
+            return false;
+        signs.append({figure, jpeg});
+    }
+    // The crossroads figures show the crossing at rest.
+    for (const DemoCrossroads& c : demoCrossroads()) {
+        const int figure = c.record.Incrocio.toInt();
+        if (figure != 604 && figure != 606)
+            continue;
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        crossroadsFrame(c, 0)
+            .scaled(small ? SmallFigureSize : FigureSize * 2, small ? SmallFigureSize : FigureSize * 2,
+                    Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            .save(&buffer, "JPG", 85);
         if (!writeFile(root + QStringLiteral("Signal/%1.JPG").arg(figure), jpeg, error))
             return false;
         signs.append({figure, jpeg});
@@ -132,7 +170,8 @@ bool buildDemoData(const QString& rootPath, const DemoTreeOptions& options, QStr
     }
     QList<DemoStatement> clipStatements;
     if (!buildMasters(root, options.small, &clipStatements, error) || !buildFigures(root, options.small, error) ||
-        !buildBooks(root, options.small, error) || !buildPhotos(root, options.small, error))
+        !buildBooks(root, options.small, error) || !buildPhotos(root, options.small, error) ||
+        !buildCrossroads(root, !options.small, error))
         return false;
     // The clips are an extra the tree is complete without; the small tree of the tests skips them.
     QString clipError;
@@ -161,10 +200,13 @@ bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QStr
         !QDir().mkpath(root + QStringLiteral("Client/Program")) ||
         !writeSettings(root + QStringLiteral("Client/Program/"), root, omVtScClient, error))
         return false;
-    // Every station keeps the road-sign package beside its program.
-    if (!QFile::copy(root + QStringLiteral("Program/Signal.pim"), root + QStringLiteral("Client/Program/Signal.pim"))) {
-        *error = QStringLiteral("impossibile copiare Signal.pim nella stazione client");
-        return false;
+    // Every station keeps the road-sign package and the crossroads table and help beside its program.
+    for (const char* name : {"Signal.pim", "rk_cross.cds", "Crosshlp.txt"}) {
+        if (!QFile::copy(root + QStringLiteral("Program/") + QLatin1String(name),
+                         root + QStringLiteral("Client/Program/") + QLatin1String(name))) {
+            *error = QStringLiteral("impossibile copiare %1 nella stazione client").arg(QLatin1String(name));
+            return false;
+        }
     }
     // The students' files carry the names of a school station. Student 0001 has practised for a
     // while, so that the results have something to show; the small tree of the tests leaves every

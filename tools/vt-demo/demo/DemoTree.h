@@ -18,7 +18,9 @@
 //   <root>/Photo/            help photos "<n>.RKP" of the first statements of every master
 //   <root>/Audio/            spoken questions and comments of the first car statements, when
 //                            espeak-ng and oggenc are installed
-//   <root>/Cross, Html, Backup/                          empty
+//   <root>/Program/rk_cross.cds, Crosshlp.txt   the crossroads table and help texts
+//   <root>/Cross/            the crossroads clips "Crs<n>.RKA", when ffmpeg is installed
+//   <root>/Html, Backup/     empty
 namespace demo {
 
 struct DemoTreeOptions {

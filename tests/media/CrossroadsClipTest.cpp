@@ -1,0 +1,101 @@
+#include "MediaFixture.h"
+
+#include "demo/DemoClips.h"
+#include "demo/DemoCrossroads.h"
+#include "results/CrossEngine.h"
+#include "results/CrossTrainer.h"
+#include "results/VideoCrossPlayer.h"
+#include "support/ScopedOption.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The trainer on the demo's crossroads 604, played for real.
+class CrossroadsClipTest : public MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        if (!demo::ffmpegAvailable())
+            GTEST_SKIP() << "ffmpeg non installato";
+        PathPrg = folder.path() + QStringLiteral("Program/");
+        QDir().mkpath(PathPrg);
+        const demo::DemoCrossroads& c = demo::demoCrossroads().first();
+        length = c.length;
+        QString error;
+        ASSERT_TRUE(demo::writeCrossroadsTable(PathPrg + "rk_cross.cds", {c.record}, &error)) << error.toStdString();
+        ASSERT_TRUE(demo::buildCrossroadsClip(PathCrs, c, &error)) << error.toStdString();
+        ASSERT_TRUE(table.Open(PathPrg + "rk_cross.cds"));
+        before = checksums(PathCrs);
+        CrossEngineInfo = TCrossEngineInfo();
+    }
+    void TearDown() override {
+        trainer.reset();
+        CrossEngineInfo = TCrossEngineInfo();
+        MediaTest::TearDown();
+    }
+    // The frame on show, by the time the player gives it (a frame shown by a seek carries the
+    // seek's time).
+    bool shows(int frame) {
+        return QTest::qWaitFor(
+            [&] { return player.clipPlayer().shownFrameMs() >= 0 && player.clipPlayer().shownFrameMs() / 40 == frame; },
+            5000);
+    }
+    int onShowNumber() { return int(player.clipPlayer().shownFrameMs() / 40); }
+
+    VideoCrossPlayer player{[](const QImage&) {}};
+    CrossEngine engine{player};
+    TCrossTable table;
+    std::unique_ptr<CrossTrainer> trainer;
+    QMap<QString, QByteArray> before;
+    int length = 0;
+};
+
+TEST_F(CrossroadsClipTest, HoverPressAndTheRightAnimationShowTheirFrames) {
+    ScopedOption option(Opzioni.Param_EBase, QStringLiteral("PAutoAvanzamentoCross"), QStringLiteral("Disabilitato"));
+    trainer = std::make_unique<CrossTrainer>(table, engine);
+    int notices = 0;
+    int frameAtNotice = -1;
+    const auto checkPlayerNotify = engine.hooks.fine;
+    engine.hooks.fine = [&] {
+        ++notices;
+        frameAtNotice = engine.CrossEnginePosition(-1);
+        checkPlayerNotify();
+    };
+    trainer->CaricaIncrocio(QStringLiteral("604"));
+    ASSERT_FALSE(CrossEngineInfo.FileName.isEmpty());
+    EXPECT_EQ(engine.GetCrossEngineLength(), length);
+    // A fresh player may show a later frame for a seek given while it settles after opening.
+    QTest::qWait(500);
+    // A pointer dwells on a vehicle; a seek given at once after another may land beside its frame.
+    for (int k : {1, 2, 3}) {
+        QTest::qWait(250);
+        trainer->HotspotMouseMove(k);
+        EXPECT_TRUE(shows(k)) << "vehicle " << k << ", on show " << onShowNumber();
+    }
+    QTest::qWait(250);
+    trainer->HotspotMouseDown(2, true);
+    EXPECT_TRUE(shows(length - 3 + 2 - 1)) << onShowNumber();
+    QTest::qWait(250);
+    trainer->SchermoMouseDown();
+    EXPECT_TRUE(shows(0)) << onShowNumber();
+
+    for (int k : {1, 2, 3})
+        trainer->HotspotClick(k);
+    trainer->SchermoClick();
+    const int fine = trainer->record()->FErr1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices > 0; }, 10000));
+    EXPECT_EQ(frameAtNotice, fine);
+    QTest::qWait(300);
+    EXPECT_EQ(notices, 1);
+    // At the end the clip is rewound for the next try.
+    EXPECT_TRUE(shows(4)) << onShowNumber();
+    EXPECT_EQ(trainer->SetSeq, 1);
+
+    engine.CloseCross();
+    EXPECT_EQ(checksums(PathCrs), before);
+}
+
+} // namespace
