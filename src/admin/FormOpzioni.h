@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/EliminaAzzeraAllievi.h"
+#include "admin/PowerOffCommand.h"
 #include "admin/SituazioneAllievi.h"
 #include "core/Vocabulary.h"
 #include "settings/OptionHandlers.h"
@@ -106,8 +108,17 @@ public:
 
     TOptionHandlers Handlers;
     TInfoSistema InfoSistema;
-    // The network power-off order (Ctrl+Alt+Esc); nothing until that order is part of the program.
+    // The network power-off order ("Spegni", Ctrl+Alt+Esc): BtPowerClick unless a test puts its own.
     std::function<void()> powerOffOrder;
+    TPowerOffCommand PowerOff;
+    void BtPowerClick();
+    // Deleting and resetting the selected students.
+    TEliminaAzzeraAllievi EliminaAzzera{Situazione};
+    void TbDelClick();
+    void TbResetClick();
+    bool ResetArchivi(TTipoSequenza TipoSequenza, bool PerArgomento);
+    // The selected rows (from 1) in the order the teacher selected them.
+    QList<int> RigheSelezionate() const;
 
     // Shows the window and returns once it is closed; the other windows wait meanwhile.
     void ShowModal();
@@ -167,6 +178,7 @@ private:
     bool previewKey(QKeyEvent* event);
     bool pageKeysAllowed() const;
 
+    QList<int> m_ordineSelezione; // rows from 0, in the order they were selected
     bool m_fadePending = false;
     bool m_upperCase = false;
     bool m_closing = false;

@@ -5,6 +5,7 @@
 #include "admin/GrAllieviDelegate.h"
 #include "admin/ParameterTree.h"
 #include "core/Globals.h"
+#include "quiz/FormArgomenti.h"
 #include "results/FormRisultati.h"
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
@@ -208,6 +209,8 @@ void TFormOpzioni::bindRegister() {
         MostraRisultati(archivio, storico, 3);
     };
     Situazione.hooks.changed = [this] { mostraSituazione(); };
+    powerOffOrder = [this] { BtPowerClick(); };
+    PowerOff.closeWindow = [this] { close(); };
     GrAllieviCelle->rigaNascosta = [this](int riga) {
         const TDetailmode modo = Situazione.DetailStatus;
         return (modo == dtmEditing && riga != Situazione.RigaSelezionata) || modo == dtmInsert;
@@ -221,6 +224,39 @@ void TFormOpzioni::bindRegister() {
         if (powerOffOrder)
             powerOffOrder();
     });
+    EliminaAzzera.hooks.sceltaArgomenti.sceltaArgomenti = [](ClientDataSet& archivio, TTipoSequenza tipo) {
+        return FormArgomenti ? FormArgomenti->SceltaPerReset(archivio, tipo) : TTopicSet();
+    };
+    connect(TbDel, &QToolButton::clicked, this, &TFormOpzioni::TbDelClick);
+    connect(PpCancellaSelezionati, &QAction::triggered, this, &TFormOpzioni::TbDelClick);
+    connect(TbReset, &QToolButton::clicked, this, &TFormOpzioni::TbResetClick);
+    struct VoceReset {
+        const char* testo;
+        TTipoSequenza tipo;
+        bool perArgomento;
+    };
+    static constexpr VoceReset kVociReset[] = {
+        {"Reset totale", tsAll, false},
+        {"Tutte le domande normali", tsNormale, false},
+        {"Domande normali per argomento", tsNormale, true},
+        {"Tutte le domande difficili", tsDifficile, false},
+        {"Domande difficili per argomento", tsDifficile, true},
+        {"Tutte le domande dubbie", tsDubbia, false},
+        {"Domande dubbie per argomento", tsDubbia, true},
+        {"Tutte le schede esame", tsEsame, false},
+    };
+    for (const VoceReset& voce : kVociReset) {
+        QAction* azione = PpResetSelezionati->addAction(QString::fromUtf8(voce.testo));
+        connect(azione, &QAction::triggered, this, [this, voce] { ResetArchivi(voce.tipo, voce.perArgomento); });
+    }
+    connect(GrAllievi->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& scelte, const QItemSelection& tolte) {
+                for (const QModelIndex& i : tolte.indexes())
+                    m_ordineSelezione.removeAll(i.row());
+                for (const QModelIndex& i : scelte.indexes())
+                    if (!m_ordineSelezione.contains(i.row()))
+                        m_ordineSelezione.append(i.row());
+            });
     connect(PpVisualizzaRisultati, &QAction::triggered, this, &TFormOpzioni::TbGraphClick);
     connect(PpAggiornaElenco, &QAction::triggered, this, &TFormOpzioni::TbRefreshClick);
     connect(PpStampaElenco, &QAction::triggered, this, &TFormOpzioni::TbPrintClick);
@@ -336,6 +372,38 @@ void TFormOpzioni::TbPrintClick() {
         rkAllievi.PrintSituazione(Situazione.GrAllievi, printer);
 }
 
+void TFormOpzioni::BtPowerClick() {
+    PowerOff.BtPowerClick(this);
+}
+
+QList<int> TFormOpzioni::RigheSelezionate() const {
+    const QItemSelectionModel* selezione = GrAllievi->selectionModel();
+    QList<int> righe;
+    for (int r : m_ordineSelezione)
+        if (selezione->isRowSelected(r))
+            righe << r + 1;
+    // Rows selected by the program (a reload) come after, top to bottom.
+    for (const QModelIndex& i : selezione->selectedRows())
+        if (!righe.contains(i.row() + 1))
+            righe << i.row() + 1;
+    return righe;
+}
+
+void TFormOpzioni::TbDelClick() {
+    EliminaAzzera.TbDelClick(RigheSelezionate());
+    GrAllievi->setFocus();
+}
+
+void TFormOpzioni::TbResetClick() {
+    ResetArchivi(tsAll, false);
+}
+
+bool TFormOpzioni::ResetArchivi(TTipoSequenza TipoSequenza, bool PerArgomento) {
+    const bool esito = EliminaAzzera.ResetArchivi(RigheSelezionate(), TipoSequenza, PerArgomento);
+    GrAllievi->setFocus();
+    return esito;
+}
+
 void TFormOpzioni::TbSearchClick() {
     Ed_Ricerca->clear();
     PnRicerca->setVisible(!PnRicerca->isVisible());
@@ -371,6 +439,12 @@ void TFormOpzioni::eseguiComando(TComandoSitua comando) {
         break;
     case TComandoSitua::Aggiorna:
         TbRefreshClick();
+        break;
+    case TComandoSitua::Elimina:
+        TbDelClick();
+        break;
+    case TComandoSitua::Reset:
+        TbResetClick();
         break;
     default:
         // Editing, deleting, resetting and the sticks come with their own parts of the register.

@@ -110,7 +110,7 @@ TEST_F(RegisterPageTest, ServerOpensOnTheRegisterAndItsKeysWork) {
     EXPECT_TRUE(window->GrAllievi->isColumnHidden(AllieviGrid::ColRecord));
     EXPECT_TRUE(window->GrAllievi->isColumnHidden(AllieviGrid::ColNote));
     EXPECT_EQ(window->TbGraph->toolTip(), "Visualizza i risultati dell'allievo selezionato [Spazio]");
-    EXPECT_FALSE(window->TbMod->isEnabled());
+    EXPECT_TRUE(window->TbMod->isEnabled());
     EXPECT_FALSE(window->BtKey->isEnabled());
     EXPECT_TRUE(window->EpDettaglio->text().contains("BIANCHI LUCA - 0002"));
 
