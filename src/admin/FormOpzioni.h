@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/EliminaAzzeraAllievi.h"
+#include "admin/ModificaAllievo.h"
 #include "admin/PowerOffCommand.h"
 #include "admin/SituazioneAllievi.h"
 #include "core/Vocabulary.h"
@@ -17,6 +18,7 @@ class GrAllieviDelegate;
 class ModeSlider;
 class ParameterTree;
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -91,6 +93,26 @@ public:
     QToolButton* BtRicercaIndietro = nullptr;
     QToolButton* BtRicercaAvanti = nullptr;
     QLabel* EpDettaglio = nullptr; // the detail panel, collapsed to its caption and text
+    // The detail panel's fields, shown while a student is edited or inserted.
+    QWidget* PnCampi = nullptr;
+    QLineEdit* Ed_Cognome = nullptr;
+    QLineEdit* Ed_Nome = nullptr;
+    QLineEdit* Ed_DataN = nullptr;
+    QComboBox* Ed_CatPat = nullptr;
+    QLineEdit* Ed_ScadFr = nullptr;
+    QLineEdit* Ed_Codice = nullptr;
+    QLineEdit* Ed_Chiave = nullptr;
+    QLineEdit* Ed_Telefono = nullptr;
+    QLineEdit* Ed_Indirizzo = nullptr;
+    QLineEdit* Ed_NumCiv = nullptr;
+    QLineEdit* Ed_Localita = nullptr;
+    QLineEdit* Ed_Cap = nullptr;
+    QLineEdit* Ed_Prov = nullptr;
+    QLineEdit* Ed_Note = nullptr;
+    QComboBox* Cb_LinguaQuiz = nullptr;
+    QComboBox* Cb_LinguaAudio = nullptr;
+    QToolButton* TbOk = nullptr;
+    QToolButton* TbKo = nullptr;
     QMenu* PopupSitua = nullptr;
     QAction* PpModificaAllievo = nullptr;
     QAction* PpCancellaSelezionati = nullptr;
@@ -112,6 +134,11 @@ public:
     std::function<void()> powerOffOrder;
     TPowerOffCommand PowerOff;
     void BtPowerClick();
+    // Editing and inserting a student in the detail panel.
+    TModificaAllievo Modifica{Situazione};
+    void SwithDettaglio(TDetailmode DetailMode);
+    // TbOk saves, any other sender cancels.
+    void TbOKOClick(QObject* Sender);
     // Deleting and resetting the selected students.
     TEliminaAzzeraAllievi EliminaAzzera{Situazione};
     void TbDelClick();
@@ -178,7 +205,22 @@ private:
     bool previewKey(QKeyEvent* event);
     bool pageKeysAllowed() const;
 
-    QList<int> m_ordineSelezione; // rows from 0, in the order they were selected
+    QWidget* buildDetailPanel(QWidget* parent);
+    void bindDetailPanel();
+    void campiDaModifica();
+    void modificaDaCampi();
+    // The checks of the fields as they are left: label colours and "OK".
+    void ResetColoriEtichette();
+    void segnaCampo(QWidget* campo, bool valido);
+    QList<QWidget*> campiInOrdine() const; // the fields in the order Enter and Tab go through
+    void Ed_CampiObbligatoriValidate();
+    void Ed_CategoriaExit();
+    bool detailKey(QKeyEvent* event);
+    QString testoDettaglio() const;
+
+    QList<int> m_ordineSelezione;         // rows from 0, in the order they were selected
+    QHash<QWidget*, QLabel*> m_etichette; // the label of each validated field
+    bool m_ingoiaRipetizioni = false;     // a held Enter or Esc after "OK"/"Annulla" does not act again
     bool m_fadePending = false;
     bool m_upperCase = false;
     bool m_closing = false;

@@ -179,6 +179,7 @@ QWidget* TFormOpzioni::buildRegisterPage() {
     EpDettaglio->setMinimumHeight(48);
     EpDettaglio->setStyleSheet(QStringLiteral("background: #E7EFE0; border: 1px solid #B0CAA4; padding: 4px;"));
     inside->addWidget(EpDettaglio);
+    inside->addWidget(buildDetailPanel(EpSituazione));
 
     PopupSitua = new QMenu(GrAllievi);
     PpModificaAllievo = PopupSitua->addAction(QStringLiteral("Modifica allievo"));
@@ -209,6 +210,7 @@ void TFormOpzioni::bindRegister() {
         MostraRisultati(archivio, storico, 3);
     };
     Situazione.hooks.changed = [this] { mostraSituazione(); };
+    bindDetailPanel();
     powerOffOrder = [this] { BtPowerClick(); };
     PowerOff.closeWindow = [this] { close(); };
     GrAllieviCelle->rigaNascosta = [this](int riga) {
@@ -273,8 +275,7 @@ void TFormOpzioni::bindRegister() {
                 if (!current.isValid() || current.row() + 1 == Situazione.RigaSelezionata)
                     return;
                 Situazione.SelezionaRiga(current.row() + 1);
-                EpDettaglio->setText(QStringLiteral("<b>") + Situazione.DetailCaption.toHtmlEscaped() +
-                                     QStringLiteral("</b><br>") + Situazione.DetailHtml);
+                EpDettaglio->setText(testoDettaglio());
             });
     connect(Ed_Ricerca, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (PnRicerca->isVisible() && text.size() > 1)
@@ -322,8 +323,7 @@ void TFormOpzioni::mostraSituazione() {
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         GrAllievi->scrollTo(cella);
     }
-    EpDettaglio->setText(QStringLiteral("<b>") + Situazione.DetailCaption.toHtmlEscaped() + QStringLiteral("</b><br>") +
-                         Situazione.DetailHtml);
+    EpDettaglio->setText(testoDettaglio());
     const TComandiSitua& c = Situazione.Comandi;
     const std::pair<QToolButton*, bool> pulsanti[] = {
         {TbSearch, c.TbSearch}, {TbRefresh, c.TbRefresh}, {TbMod, c.TbMod},     {TbAdd, c.TbAdd}, {TbDel, c.TbDel},
@@ -440,6 +440,18 @@ void TFormOpzioni::eseguiComando(TComandoSitua comando) {
     case TComandoSitua::Aggiorna:
         TbRefreshClick();
         break;
+    case TComandoSitua::Modifica:
+        SwithDettaglio(dtmEditing);
+        break;
+    case TComandoSitua::Nuovo:
+        SwithDettaglio(dtmInsert);
+        break;
+    case TComandoSitua::ConfermaModifica:
+        TbOKOClick(TbOk);
+        break;
+    case TComandoSitua::AnnullaModifica:
+        TbOKOClick(TbKo);
+        break;
     case TComandoSitua::Elimina:
         TbDelClick();
         break;
@@ -447,7 +459,7 @@ void TFormOpzioni::eseguiComando(TComandoSitua comando) {
         TbResetClick();
         break;
     default:
-        // Editing, deleting, resetting and the sticks come with their own parts of the register.
+        // The sticks come with their own part of the register.
         break;
     }
 }
@@ -455,6 +467,8 @@ void TFormOpzioni::eseguiComando(TComandoSitua comando) {
 bool TFormOpzioni::registerKey(QKeyEvent* event) {
     if (OperateMode != omVtScServer || Pager_Impostazioni->currentIndex() != kRegisterPage)
         return false;
+    if (detailKey(event))
+        return true;
     // What is typed into the search field is its text.
     if (QApplication::focusWidget() == Ed_Ricerca && event->type() == QEvent::KeyPress)
         return false;

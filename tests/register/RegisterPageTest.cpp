@@ -13,6 +13,7 @@
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -195,4 +196,58 @@ TEST_F(RegisterPageTest, ReportGetsOneProgressCallPerRow) {
     // The waiting text, each of the ten rows, and the verdict.
     EXPECT_EQ(check.html().count("<IMG src="), 10);
     EXPECT_EQ(calls, 10 + 2);
+}
+
+TEST_F(RegisterPageTest, EnterEditsTheStudentFieldByFieldAndEscCancels) {
+    writeStudents({{"0001", "Rossi", "Mario", "CG", {}}, {"0002", "Bianchi", "Luca", "B", {}}});
+    saveSettings(omVtScServer);
+    window->Situazione.InitServer = true;
+    show();
+    window->GrAllievi->setFocus();
+    const int rossi = window->Situazione.GrAllievi.Cell(1, AllieviGrid::ColCodice) == "0001" ? 1 : 2;
+    window->GrAllievi->selectRow(rossi - 1);
+    ASSERT_EQ(window->Situazione.RigaSelezionata, rossi);
+
+    type(Qt::Key_Return);
+    ASSERT_TRUE(window->PnCampi->isVisible());
+    EXPECT_EQ(window->Situazione.DetailStatus, dtmEditing);
+    EXPECT_EQ(QApplication::focusWidget(), window->Ed_Cognome);
+    EXPECT_EQ(window->Ed_Cognome->text(), "ROSSI");
+    EXPECT_EQ(window->Ed_CatPat->currentData().toString(), "CG") << "a category no longer offered is kept";
+    EXPECT_FALSE(window->Cb_LinguaQuiz->isEnabled());
+    EXPECT_FALSE(window->BtOpzioniOk->isEnabled());
+    EXPECT_FALSE(window->TbDel->isEnabled());
+
+    // Characters the list cannot store are refused while typing.
+    window->Ed_Cognome->end(false);
+    QKeyEvent polish(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ł"));
+    QApplication::sendEvent(window->Ed_Cognome, &polish);
+    EXPECT_EQ(window->Ed_Cognome->text(), "ROSSI");
+
+    type(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), window->Ed_Nome) << "Enter moves to the next field";
+    window->Ed_Nome->setText("Paolo");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &esc);
+    EXPECT_FALSE(window->PnCampi->isVisible());
+    EXPECT_EQ(window->Situazione.DetailStatus, dtmDetail);
+    EXPECT_TRUE(window->BtOpzioniOk->isEnabled());
+    EXPECT_EQ(window->Situazione.GrAllievi.Cell(rossi, AllieviGrid::ColNome), "MARIO");
+    // Esc still held: its repeats do not close the window as the list's Esc would.
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, {}, true);
+    QApplication::sendEvent(window->GrAllievi, &held);
+    EXPECT_TRUE(window->isVisible());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window->GrAllievi, &release);
+
+    type(Qt::Key_Return);
+    ASSERT_TRUE(window->PnCampi->isVisible());
+    window->Ed_Telefono->setText("0612345");
+    window->TbOk->click();
+    EXPECT_FALSE(window->PnCampi->isVisible());
+    const int dopo = window->Situazione.RigaSelezionata;
+    EXPECT_EQ(window->Situazione.GrAllievi.Cell(dopo, AllieviGrid::ColCodice), "0001");
+    EXPECT_EQ(window->Situazione.GrAllievi.Cell(dopo, AllieviGrid::ColTelefono), "0612345");
+    EXPECT_EQ(window->Situazione.GrAllievi.Cell(dopo, AllieviGrid::ColCatPat), "CG");
+    window->BtOpzioniAnnulla->click();
 }

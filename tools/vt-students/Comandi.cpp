@@ -5,6 +5,7 @@
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
 #include "students/AllieviGrid.h"
+#include "students/CategoriePatente.h"
 #include "students/QuizFiles.h"
 #include "students/StudentsListLock.h"
 #include "toolbox/ToolsText.h"
@@ -18,8 +19,13 @@
 namespace {
 
 // The categories the register offers, and the moped CIG that older lists hold.
-const QStringList kCategorie = {"AM", "A",  "B",  "C1", "C0", "C",  "CX", "D1", "D",  "DX", "CM", "CP", "XM", "XP",
-                                "QM", "QP", "EM", "EP", "QB", "RA", "RB", "R0", "RC", "RD", "RM", "RP", "KB", "CG"};
+QStringList categorieAmmesse() {
+    QStringList codici;
+    for (const CategoriaPatente& c : CategoriePatente())
+        codici << c.codice;
+    return codici << QStringLiteral("CG");
+}
+const QStringList kCategorie = categorieAmmesse();
 
 // The data tree's students folder and archives folder become the program's folders.
 void usaAlbero(const QString& albero) {
