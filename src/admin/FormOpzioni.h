@@ -70,6 +70,8 @@ public:
     SmoothPanel* PnBackup = nullptr;
     QLabel* lbBackup = nullptr;
     QProgressBar* PBarBackup = nullptr;
+    QPushButton* BtMakeBackup = nullptr;    // "Esegui backup"
+    QPushButton* BtRestoreBackup = nullptr; // "Ripristina backup"
     SmoothPanel* PnUpdate = nullptr;
     QLabel* LbInternet = nullptr;
     QProgressBar* PBarUpdate = nullptr;
@@ -163,6 +165,10 @@ public:
     void BtOpzioniAnnullaClick();
     void btUscitaAppClick();
 
+    // The backup page: a full backup or a restore chosen in a file dialog, and the date labels.
+    void BtMakeBackupClick();
+    void BtRestoreBackupClick();
+    void AggiornaInfoBakUpd();
     // Prepares the register of students on a school server (at the login window's first show).
     bool InitSituazioneAll();
     void LoadSituazione(int SortByCol);

@@ -91,6 +91,19 @@ QWidget* TFormOpzioni::buildBackupPage() {
         return p;
     };
     PnBackup = pannello(QStringLiteral("Backup"), lbBackup, PBarBackup);
+    PnBackup->setFixedSize(320, 160);
+    auto* comandiBackup = new QHBoxLayout;
+    BtMakeBackup = new QPushButton(QStringLiteral("Esegui backup"), PnBackup);
+    BtMakeBackup->setObjectName(QStringLiteral("BtMakeBackup"));
+    BtMakeBackup->setToolTip(QStringLiteral("Avvia il backup completo di tutti gli allievi"));
+    BtRestoreBackup = new QPushButton(QStringLiteral("Ripristina backup"), PnBackup);
+    BtRestoreBackup->setObjectName(QStringLiteral("BtRestoreBackup"));
+    BtRestoreBackup->setToolTip(QStringLiteral("Ripristina il backup completo di tutti gli allievi"));
+    comandiBackup->addWidget(BtMakeBackup);
+    comandiBackup->addWidget(BtRestoreBackup);
+    static_cast<QVBoxLayout*>(PnBackup->layout())->addLayout(comandiBackup);
+    connect(BtMakeBackup, &QPushButton::clicked, this, &TFormOpzioni::BtMakeBackupClick);
+    connect(BtRestoreBackup, &QPushButton::clicked, this, &TFormOpzioni::BtRestoreBackupClick);
     PnUpdate = pannello(QStringLiteral("Aggiornamenti"), LbInternet, PBarUpdate);
     lbBackup->setObjectName(QStringLiteral("lbBackup"));
     LbInternet->setObjectName(QStringLiteral("LbInternet"));
@@ -307,6 +320,7 @@ void TFormOpzioni::impostaColonne() {
 void TFormOpzioni::LoadSituazione(int SortByCol) {
     impostaColonne();
     Situazione.LoadSituazione(SortByCol);
+    AggiornaInfoBakUpd();
 }
 
 void TFormOpzioni::ReloadSituazione(int SortByCol) {

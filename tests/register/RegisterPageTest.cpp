@@ -1,7 +1,9 @@
 #include "RegisterFixture.h"
 
+#include "admin/Backup.h"
 #include "admin/CheckFilesReport.h"
 #include "admin/FormOpzioni.h"
+#include "admin/InfoBakUpd.h"
 #include "admin/ParameterTree.h"
 #include "settings/Opzioni.h"
 #include "shell/CheckFilesNeedful.h"
@@ -10,10 +12,12 @@
 #include "support/FakeMediaVolume.h"
 #include "support/FakeSystemFacts.h"
 #include "support/ScopedFake.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -250,4 +254,55 @@ TEST_F(RegisterPageTest, EnterEditsTheStudentFieldByFieldAndEscCancels) {
     EXPECT_EQ(window->Situazione.GrAllievi.Cell(dopo, AllieviGrid::ColTelefono), "0612345");
     EXPECT_EQ(window->Situazione.GrAllievi.Cell(dopo, AllieviGrid::ColCatPat), "CG");
     window->BtOpzioniAnnulla->click();
+}
+
+TEST_F(RegisterPageTest, BackupPageMakesABackupAndRestoresItIntoTheRegister) {
+    writeStudents({{"0001", "Rossi", "Mario", "B", {2}}, {"0002", "Bianchi", "Luca", "B", {}}});
+    saveSettings(omVtScServer);
+    PathBak = folder.path() + QStringLiteral("Backup/");
+    window->Situazione.InitServer = true;
+    show();
+    QList<FileDialogRequest> asked;
+    QString answer;
+    setFileDialogAnswer([&](const FileDialogRequest& r) {
+        asked << r;
+        return answer;
+    });
+
+    // Cancelled: nothing written.
+    window->BtMakeBackup->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].save);
+    EXPECT_EQ(asked[0].title, "Digitare il nome del backup da creare...");
+    EXPECT_EQ(asked[0].proposedName, TrkBackup::NomeBackupManuale(time.clock.now()));
+    EXPECT_TRUE(QDir(PathBak).entryList(QDir::Files).isEmpty());
+
+    answer = PathBak + asked[0].proposedName;
+    window->BtMakeBackup->click();
+    EXPECT_TRUE(QFileInfo::exists(answer));
+    EXPECT_EQ(window->lbBackup->text(), "Ultimo backup: " + TestoDataBakUpd(time.clock.now()));
+    EXPECT_EQ(AppOperation, opNone);
+
+    // The list changes; the restore brings it back and the register shows it.
+    const QByteArray list = readFile(listFile());
+    writeStudents({{"0003", "Verdi", "Sara", "B", {}}});
+    window->Pager_Impostazioni->setCurrentIndex(TFormOpzioni::kRegisterPage);
+    window->ReloadSituazione(-1);
+    EXPECT_EQ(window->EpSituazione->caption(), "Elenco allievi: un allievo in totale");
+    window->BtRestoreBackup->click();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_FALSE(asked[2].save);
+    EXPECT_EQ(asked[2].title, "Selezionare il backup da ripristinare...");
+    EXPECT_EQ(readFile(listFile()), list);
+    EXPECT_EQ(window->EpSituazione->caption(), "Elenco allievi: 2 allievi in totale");
+    EXPECT_EQ(AppOperation, opNone);
+    setFileDialogAnswer({});
+    window->BtOpzioniAnnulla->click();
+}
+
+TEST(InfoBakUpd, DatesInItalianWithACapitalFirstLetter) {
+    EXPECT_EQ(TestoDataBakUpd(QDateTime(QDate(2026, 12, 12), QTime(18, 5))), "Sabato 12 dicembre 2026, 18:05");
+    EXPECT_EQ(TestoDataBakUpd(DataNulla), "");
+    EXPECT_EQ(TestoDataBakUpd(QDateTime(QDate(2000, 1, 1), QTime(12, 0))), "") << "the empty date as stored";
+    EXPECT_EQ(TestoDataBakUpd(QDateTime()), "");
 }
