@@ -6,6 +6,8 @@
 #include "toolbox/TrkTools.h"
 #include "widgets/BgrColor.h"
 
+#include <QProgressBar>
+
 void linkBackupToWindows(TFormOpzioni* form) {
     TBackupHooks& hooks = rkBackup.hooks;
     hooks.messageSender = form;
@@ -17,4 +19,6 @@ void linkBackupToWindows(TFormOpzioni* form) {
                                colorFromBgr(5865571), 3000);
     };
     hooks.loginWindowVisible = [] { return FormLogin && FormLogin->isVisible(); };
+    hooks.progressRange = [form](int maximum) { form->PBarBackup->setRange(0, qMax(1, maximum)); };
+    hooks.progressPosition = [form](int position) { form->PBarBackup->setValue(position); };
 }

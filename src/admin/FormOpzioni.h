@@ -1,5 +1,8 @@
 #pragma once
 
+#include "admin/EliminaAzzeraAllievi.h"
+#include "admin/ModificaAllievo.h"
+#include "admin/PowerOffCommand.h"
 #include "admin/SituazioneAllievi.h"
 #include "core/Vocabulary.h"
 #include "settings/OptionHandlers.h"
@@ -15,6 +18,7 @@ class GrAllieviDelegate;
 class ModeSlider;
 class ParameterTree;
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -66,6 +70,8 @@ public:
     SmoothPanel* PnBackup = nullptr;
     QLabel* lbBackup = nullptr;
     QProgressBar* PBarBackup = nullptr;
+    QPushButton* BtMakeBackup = nullptr;    // "Esegui backup"
+    QPushButton* BtRestoreBackup = nullptr; // "Ripristina backup"
     SmoothPanel* PnUpdate = nullptr;
     QLabel* LbInternet = nullptr;
     QProgressBar* PBarUpdate = nullptr;
@@ -89,6 +95,26 @@ public:
     QToolButton* BtRicercaIndietro = nullptr;
     QToolButton* BtRicercaAvanti = nullptr;
     QLabel* EpDettaglio = nullptr; // the detail panel, collapsed to its caption and text
+    // The detail panel's fields, shown while a student is edited or inserted.
+    QWidget* PnCampi = nullptr;
+    QLineEdit* Ed_Cognome = nullptr;
+    QLineEdit* Ed_Nome = nullptr;
+    QLineEdit* Ed_DataN = nullptr;
+    QComboBox* Ed_CatPat = nullptr;
+    QLineEdit* Ed_ScadFr = nullptr;
+    QLineEdit* Ed_Codice = nullptr;
+    QLineEdit* Ed_Chiave = nullptr;
+    QLineEdit* Ed_Telefono = nullptr;
+    QLineEdit* Ed_Indirizzo = nullptr;
+    QLineEdit* Ed_NumCiv = nullptr;
+    QLineEdit* Ed_Localita = nullptr;
+    QLineEdit* Ed_Cap = nullptr;
+    QLineEdit* Ed_Prov = nullptr;
+    QLineEdit* Ed_Note = nullptr;
+    QComboBox* Cb_LinguaQuiz = nullptr;
+    QComboBox* Cb_LinguaAudio = nullptr;
+    QToolButton* TbOk = nullptr;
+    QToolButton* TbKo = nullptr;
     QMenu* PopupSitua = nullptr;
     QAction* PpModificaAllievo = nullptr;
     QAction* PpCancellaSelezionati = nullptr;
@@ -106,8 +132,22 @@ public:
 
     TOptionHandlers Handlers;
     TInfoSistema InfoSistema;
-    // The network power-off order (Ctrl+Alt+Esc); nothing until that order is part of the program.
+    // The network power-off order ("Spegni", Ctrl+Alt+Esc): BtPowerClick unless a test puts its own.
     std::function<void()> powerOffOrder;
+    TPowerOffCommand PowerOff;
+    void BtPowerClick();
+    // Editing and inserting a student in the detail panel.
+    TModificaAllievo Modifica{Situazione};
+    void SwithDettaglio(TDetailmode DetailMode);
+    // TbOk saves, any other sender cancels.
+    void TbOKOClick(QObject* Sender);
+    // Deleting and resetting the selected students.
+    TEliminaAzzeraAllievi EliminaAzzera{Situazione};
+    void TbDelClick();
+    void TbResetClick();
+    bool ResetArchivi(TTipoSequenza TipoSequenza, bool PerArgomento);
+    // The selected rows (from 1) in the order the teacher selected them.
+    QList<int> RigheSelezionate() const;
 
     // Shows the window and returns once it is closed; the other windows wait meanwhile.
     void ShowModal();
@@ -125,6 +165,10 @@ public:
     void BtOpzioniAnnullaClick();
     void btUscitaAppClick();
 
+    // The backup page: a full backup or a restore chosen in a file dialog, and the date labels.
+    void BtMakeBackupClick();
+    void BtRestoreBackupClick();
+    void AggiornaInfoBakUpd();
     // Prepares the register of students on a school server (at the login window's first show).
     bool InitSituazioneAll();
     void LoadSituazione(int SortByCol);
@@ -167,6 +211,22 @@ private:
     bool previewKey(QKeyEvent* event);
     bool pageKeysAllowed() const;
 
+    QWidget* buildDetailPanel(QWidget* parent);
+    void bindDetailPanel();
+    void campiDaModifica();
+    void modificaDaCampi();
+    // The checks of the fields as they are left: label colours and "OK".
+    void ResetColoriEtichette();
+    void segnaCampo(QWidget* campo, bool valido);
+    QList<QWidget*> campiInOrdine() const; // the fields in the order Enter and Tab go through
+    void Ed_CampiObbligatoriValidate();
+    void Ed_CategoriaExit();
+    bool detailKey(QKeyEvent* event);
+    QString testoDettaglio() const;
+
+    QList<int> m_ordineSelezione;         // rows from 0, in the order they were selected
+    QHash<QWidget*, QLabel*> m_etichette; // the label of each validated field
+    bool m_ingoiaRipetizioni = false;     // a held Enter or Esc after "OK"/"Annulla" does not act again
     bool m_fadePending = false;
     bool m_upperCase = false;
     bool m_closing = false;

@@ -6,6 +6,7 @@
 #include "admin/GrAllieviDelegate.h"
 #include "admin/ParameterTree.h"
 #include "core/Globals.h"
+#include "quiz/FormArgomenti.h"
 #include "results/FormRisultati.h"
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
@@ -91,6 +92,19 @@ QWidget* TFormOpzioni::buildBackupPage() {
         return p;
     };
     PnBackup = pannello(QStringLiteral("Backup"), lbBackup, PBarBackup);
+    PnBackup->setFixedSize(320, 160);
+    auto* comandiBackup = new QHBoxLayout;
+    BtMakeBackup = new QPushButton(QStringLiteral("Esegui backup"), PnBackup);
+    BtMakeBackup->setObjectName(QStringLiteral("BtMakeBackup"));
+    BtMakeBackup->setToolTip(QStringLiteral("Avvia il backup completo di tutti gli allievi"));
+    BtRestoreBackup = new QPushButton(QStringLiteral("Ripristina backup"), PnBackup);
+    BtRestoreBackup->setObjectName(QStringLiteral("BtRestoreBackup"));
+    BtRestoreBackup->setToolTip(QStringLiteral("Ripristina il backup completo di tutti gli allievi"));
+    comandiBackup->addWidget(BtMakeBackup);
+    comandiBackup->addWidget(BtRestoreBackup);
+    static_cast<QVBoxLayout*>(PnBackup->layout())->addLayout(comandiBackup);
+    connect(BtMakeBackup, &QPushButton::clicked, this, &TFormOpzioni::BtMakeBackupClick);
+    connect(BtRestoreBackup, &QPushButton::clicked, this, &TFormOpzioni::BtRestoreBackupClick);
     PnUpdate = pannello(QStringLiteral("Aggiornamenti"), LbInternet, PBarUpdate);
     lbBackup->setObjectName(QStringLiteral("lbBackup"));
     LbInternet->setObjectName(QStringLiteral("LbInternet"));
@@ -179,6 +193,7 @@ QWidget* TFormOpzioni::buildRegisterPage() {
     EpDettaglio->setMinimumHeight(48);
     EpDettaglio->setStyleSheet(QStringLiteral("background: #E7EFE0; border: 1px solid #B0CAA4; padding: 4px;"));
     inside->addWidget(EpDettaglio);
+    inside->addWidget(buildDetailPanel(EpSituazione));
 
     PopupSitua = new QMenu(GrAllievi);
     PpModificaAllievo = PopupSitua->addAction(QStringLiteral("Modifica allievo"));
@@ -212,6 +227,9 @@ void TFormOpzioni::bindRegister() {
     Situazione.hooks.mostraChiavette = &MakeCustomKey;
     connect(BtKey, &QToolButton::clicked, this, [this] { eseguiComando(TComandoSitua::Chiavette); });
     connect(PpUsbKey, &QAction::triggered, this, [this] { eseguiComando(TComandoSitua::Chiavette); });
+    bindDetailPanel();
+    powerOffOrder = [this] { BtPowerClick(); };
+    PowerOff.closeWindow = [this] { close(); };
     GrAllieviCelle->rigaNascosta = [this](int riga) {
         const TDetailmode modo = Situazione.DetailStatus;
         return (modo == dtmEditing && riga != Situazione.RigaSelezionata) || modo == dtmInsert;
@@ -225,6 +243,39 @@ void TFormOpzioni::bindRegister() {
         if (powerOffOrder)
             powerOffOrder();
     });
+    EliminaAzzera.hooks.sceltaArgomenti.sceltaArgomenti = [](ClientDataSet& archivio, TTipoSequenza tipo) {
+        return FormArgomenti ? FormArgomenti->SceltaPerReset(archivio, tipo) : TTopicSet();
+    };
+    connect(TbDel, &QToolButton::clicked, this, &TFormOpzioni::TbDelClick);
+    connect(PpCancellaSelezionati, &QAction::triggered, this, &TFormOpzioni::TbDelClick);
+    connect(TbReset, &QToolButton::clicked, this, &TFormOpzioni::TbResetClick);
+    struct VoceReset {
+        const char* testo;
+        TTipoSequenza tipo;
+        bool perArgomento;
+    };
+    static constexpr VoceReset kVociReset[] = {
+        {"Reset totale", tsAll, false},
+        {"Tutte le domande normali", tsNormale, false},
+        {"Domande normali per argomento", tsNormale, true},
+        {"Tutte le domande difficili", tsDifficile, false},
+        {"Domande difficili per argomento", tsDifficile, true},
+        {"Tutte le domande dubbie", tsDubbia, false},
+        {"Domande dubbie per argomento", tsDubbia, true},
+        {"Tutte le schede esame", tsEsame, false},
+    };
+    for (const VoceReset& voce : kVociReset) {
+        QAction* azione = PpResetSelezionati->addAction(QString::fromUtf8(voce.testo));
+        connect(azione, &QAction::triggered, this, [this, voce] { ResetArchivi(voce.tipo, voce.perArgomento); });
+    }
+    connect(GrAllievi->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& scelte, const QItemSelection& tolte) {
+                for (const QModelIndex& i : tolte.indexes())
+                    m_ordineSelezione.removeAll(i.row());
+                for (const QModelIndex& i : scelte.indexes())
+                    if (!m_ordineSelezione.contains(i.row()))
+                        m_ordineSelezione.append(i.row());
+            });
     connect(PpVisualizzaRisultati, &QAction::triggered, this, &TFormOpzioni::TbGraphClick);
     connect(PpAggiornaElenco, &QAction::triggered, this, &TFormOpzioni::TbRefreshClick);
     connect(PpStampaElenco, &QAction::triggered, this, &TFormOpzioni::TbPrintClick);
@@ -241,8 +292,7 @@ void TFormOpzioni::bindRegister() {
                 if (!current.isValid() || current.row() + 1 == Situazione.RigaSelezionata)
                     return;
                 Situazione.SelezionaRiga(current.row() + 1);
-                EpDettaglio->setText(QStringLiteral("<b>") + Situazione.DetailCaption.toHtmlEscaped() +
-                                     QStringLiteral("</b><br>") + Situazione.DetailHtml);
+                EpDettaglio->setText(testoDettaglio());
             });
     connect(Ed_Ricerca, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (PnRicerca->isVisible() && text.size() > 1)
@@ -274,6 +324,7 @@ void TFormOpzioni::impostaColonne() {
 void TFormOpzioni::LoadSituazione(int SortByCol) {
     impostaColonne();
     Situazione.LoadSituazione(SortByCol);
+    AggiornaInfoBakUpd();
 }
 
 void TFormOpzioni::ReloadSituazione(int SortByCol) {
@@ -290,8 +341,7 @@ void TFormOpzioni::mostraSituazione() {
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         GrAllievi->scrollTo(cella);
     }
-    EpDettaglio->setText(QStringLiteral("<b>") + Situazione.DetailCaption.toHtmlEscaped() + QStringLiteral("</b><br>") +
-                         Situazione.DetailHtml);
+    EpDettaglio->setText(testoDettaglio());
     const TComandiSitua& c = Situazione.Comandi;
     const std::pair<QToolButton*, bool> pulsanti[] = {
         {TbSearch, c.TbSearch}, {TbRefresh, c.TbRefresh}, {TbMod, c.TbMod},     {TbAdd, c.TbAdd}, {TbDel, c.TbDel},
@@ -340,6 +390,38 @@ void TFormOpzioni::TbPrintClick() {
         rkAllievi.PrintSituazione(Situazione.GrAllievi, printer);
 }
 
+void TFormOpzioni::BtPowerClick() {
+    PowerOff.BtPowerClick(this);
+}
+
+QList<int> TFormOpzioni::RigheSelezionate() const {
+    const QItemSelectionModel* selezione = GrAllievi->selectionModel();
+    QList<int> righe;
+    for (int r : m_ordineSelezione)
+        if (selezione->isRowSelected(r))
+            righe << r + 1;
+    // Rows selected by the program (a reload) come after, top to bottom.
+    for (const QModelIndex& i : selezione->selectedRows())
+        if (!righe.contains(i.row() + 1))
+            righe << i.row() + 1;
+    return righe;
+}
+
+void TFormOpzioni::TbDelClick() {
+    EliminaAzzera.TbDelClick(RigheSelezionate());
+    GrAllievi->setFocus();
+}
+
+void TFormOpzioni::TbResetClick() {
+    ResetArchivi(tsAll, false);
+}
+
+bool TFormOpzioni::ResetArchivi(TTipoSequenza TipoSequenza, bool PerArgomento) {
+    const bool esito = EliminaAzzera.ResetArchivi(RigheSelezionate(), TipoSequenza, PerArgomento);
+    GrAllievi->setFocus();
+    return esito;
+}
+
 void TFormOpzioni::TbSearchClick() {
     Ed_Ricerca->clear();
     PnRicerca->setVisible(!PnRicerca->isVisible());
@@ -376,13 +458,30 @@ void TFormOpzioni::eseguiComando(TComandoSitua comando) {
     case TComandoSitua::Aggiorna:
         TbRefreshClick();
         break;
+    case TComandoSitua::Modifica:
+        SwithDettaglio(dtmEditing);
+        break;
+    case TComandoSitua::Nuovo:
+        SwithDettaglio(dtmInsert);
+        break;
+    case TComandoSitua::ConfermaModifica:
+        TbOKOClick(TbOk);
+        break;
+    case TComandoSitua::AnnullaModifica:
+        TbOKOClick(TbKo);
+        break;
+    case TComandoSitua::Elimina:
+        TbDelClick();
+        break;
+    case TComandoSitua::Reset:
+        TbResetClick();
+        break;
     case TComandoSitua::Chiavette:
         // What the stick window imported shows in the list at once.
         if (Situazione.BtKeyClick())
             ReloadSituazione(-1);
         break;
     default:
-        // Editing, deleting and resetting come with their own parts of the register.
         break;
     }
 }
@@ -390,6 +489,8 @@ void TFormOpzioni::eseguiComando(TComandoSitua comando) {
 bool TFormOpzioni::registerKey(QKeyEvent* event) {
     if (OperateMode != omVtScServer || Pager_Impostazioni->currentIndex() != kRegisterPage)
         return false;
+    if (detailKey(event))
+        return true;
     // What is typed into the search field is its text.
     if (QApplication::focusWidget() == Ed_Ricerca && event->type() == QEvent::KeyPress)
         return false;

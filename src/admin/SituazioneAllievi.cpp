@@ -305,11 +305,10 @@ void TSituazioneAllievi::EnableKeysSitua(bool Switch) {
     Comandi.TbGraph = Switch;
     Comandi.TbPrint = Switch;
     Comandi.BottoniFinestra = Switch;
-    // Editing, deleting and resetting are not part of the register yet.
-    Comandi.TbMod = false;
-    Comandi.TbAdd = false;
-    Comandi.TbDel = false;
-    Comandi.TbReset = false;
+    Comandi.TbDel = Switch;
+    Comandi.TbReset = Switch;
+    Comandi.TbMod = Switch;
+    Comandi.TbAdd = Switch;
     Comandi.BtKey = Switch && static_cast<bool>(hooks.mostraChiavette);
 }
 
@@ -330,7 +329,7 @@ void TSituazioneAllievi::SwithDettaglio(TDetailmode DetailMode) {
     if (OperazioniAttive(opArkedit))
         return;
     if (DetailMode != dtmDetail)
-        return; // editing and inserting students are not part of the register yet
+        return; // editing and inserting open through TModificaAllievo
     const int r = RigaSelezionata;
     const auto cella = [&](int colonna) { return GrAllievi.Cell(r, colonna); };
     DetailCaption = cella(G::ColCognomeNome) + QStringLiteral(" - ") + cella(G::ColCodice);

@@ -13,6 +13,7 @@
 #include "students/NuovoCodiceAllievo.h"
 #include "students/QuizFiles.h"
 #include "students/StudentArchiveService.h"
+#include "students/StudentsListLock.h"
 #include "toolbox/TrkTools.h"
 
 #include <QFile>
@@ -184,6 +185,15 @@ void TrkAllievi::segnalaErrore(const QString& operazione, const QString& passo, 
     rkTools.vTShowMessage(nullptr, {messaggio, metodo + QStringLiteral(" - ") + passo + QStringLiteral(" - ") + causa});
 }
 
+bool TrkAllievi::bloccaElenco(StudentsListLock& blocco, const QString& operazione, const QString& nomeArchivio,
+                              const QString& messaggio) {
+    if (blocco.acquire())
+        return true;
+    segnalaErrore(operazione, QStringLiteral("Errore: elenco bloccato - NomeArchivioStu: ") + nomeArchivio,
+                  blocco.errorString(), messaggio);
+    return false;
+}
+
 QString TrkAllievi::GetFileArchivioStu(bool Silent) const {
     const QString nome = fileInPathStu(QStringLiteral("Allievi.rec"));
     // Without a students folder the name would point into whatever folder the program runs in.
@@ -229,6 +239,12 @@ int TrkAllievi::InsertNuovoAllievo(bool WriteFile, TModalitaQuiz ModoQuiz, Detta
     if (nomeArchivio.isEmpty())
         return 0;
     WaitCursor attesa;
+    // Held from reading the list to the end of the insert: the code chosen stays free meanwhile.
+    StudentsListLock blocco(QFileInfo(nomeArchivio).absolutePath());
+    if (WriteFile && !bloccaElenco(blocco, QStringLiteral("InsertNuovoAllievo"), nomeArchivio,
+                                   QStringLiteral("Errore durante la scrittura del database della situazione "
+                                                  "allievi.")))
+        return 0;
     FileAllievi lista;
     if (!lista.carica(nomeArchivio)) {
         segnalaErrore(QStringLiteral("InsertNuovoAllievo"),
@@ -310,6 +326,10 @@ bool TrkAllievi::EditRecordAllievo(int RowIndex, int RecordNum, const QString& C
     if (nomeArchivio.isEmpty())
         return false;
     WaitCursor attesa;
+    StudentsListLock blocco(QFileInfo(nomeArchivio).absolutePath());
+    if (!bloccaElenco(blocco, QStringLiteral("EditRecordAllievo"), nomeArchivio,
+                      QStringLiteral("Errore durante la scrittura nel database della situazione allievi.")))
+        return false;
     FileAllievi lista;
     if (!lista.carica(nomeArchivio)) {
         segnalaErrore(QStringLiteral("EditRecordAllievo"),
@@ -360,6 +380,10 @@ bool TrkAllievi::CancellaAllievo(const QString& CodDaCanc) {
     if (nomeArchivio.isEmpty())
         return false;
     WaitCursor attesa;
+    StudentsListLock blocco(QFileInfo(nomeArchivio).absolutePath());
+    if (!bloccaElenco(blocco, QStringLiteral("CancellaAllievo"), nomeArchivio,
+                      QStringLiteral("Errore durante l'apertura del database della situazione allievi.")))
+        return false;
     FileAllievi lista;
     if (!lista.carica(nomeArchivio)) {
         segnalaErrore(QStringLiteral("CancellaAllievo"),
@@ -429,6 +453,9 @@ bool TrkAllievi::SalvaModificheArchivio(bool EliminaCancellati) {
                       causa, QStringLiteral("Errore durante il salvataggio del database della situazione allievi."));
         return false;
     };
+    StudentsListLock blocco(QFileInfo(nomeArchivio).absolutePath());
+    if (!blocco.acquire())
+        return fallito(blocco.errorString());
     FileAllievi lista;
     if (!lista.carica(nomeArchivio))
         return fallito(lista.errore());

@@ -9,6 +9,7 @@ class AllieviGrid;
 class QAbstractItemModel;
 class QPrinter;
 struct REC_ALL;
+class StudentsListLock;
 
 // The students list "Allievi.rec" of the school: its operations keep each student's personal
 // files (question archive and exam-sheet history) in step with it, fill the register's grid and
@@ -68,6 +69,10 @@ private:
     static bool conservaArchiviIllegibili(int codice, const QString& nomeArchivio, const QString& causa);
     // Logs "TrkAllievi.<operazione>() > <passo> - Eccezione: <causa>" and shows the user's line
     // with the technical line "TrkAllievi.<operazione>() - <passo> - <causa>".
+    // Takes the list's lock for a writer; when another station keeps it, reports the writer's own
+    // failure and gives false.
+    static bool bloccaElenco(StudentsListLock& blocco, const QString& operazione, const QString& nomeArchivio,
+                             const QString& messaggio);
     static void segnalaErrore(const QString& operazione, const QString& passo, const QString& causa,
                               const QString& messaggio);
 };

@@ -7,6 +7,7 @@
 #include "settings/Opzioni.h"
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
+#include "students/DettaglioAllievo.h"
 #include "students/InfoCustomRecord.h"
 #include "students/MediaErroriSchede.h"
 #include "students/QuizFiles.h"
@@ -217,4 +218,27 @@ bool TrkAllievi::LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, Al
     }
     scrivi(info.LinguaTxtDom, info.LinguaCommnt);
     return true;
+}
+
+DettaglioAllievo DettaglioDaRiga(const AllieviGrid& griglia, int riga) {
+    DettaglioAllievo d;
+    const auto cella = [&](int colonna) { return griglia.Cell(riga, colonna); };
+    d.Cognome = cella(AllieviGrid::ColCognome);
+    d.Nome = cella(AllieviGrid::ColNome);
+    d.DataN = cella(AllieviGrid::ColDataN);
+    d.CatPat = cella(AllieviGrid::ColCatPat);
+    d.ScadFr = cella(AllieviGrid::ColScadFr);
+    d.Codice = cella(AllieviGrid::ColCodice);
+    d.Chiave = cella(AllieviGrid::ColChiave);
+    d.Telefono = cella(AllieviGrid::ColTelefono);
+    d.Indirizzo = cella(AllieviGrid::ColIndirizzo);
+    d.NumCiv = cella(AllieviGrid::ColNumCiv);
+    d.Localita = cella(AllieviGrid::ColLocalita);
+    d.Cap = cella(AllieviGrid::ColCap);
+    d.Prov = cella(AllieviGrid::ColProv);
+    d.Note = cella(AllieviGrid::ColNote);
+    d.LinguaQuiz = cella(AllieviGrid::ColLinguaTesti).toInt();
+    const int audio = cella(AllieviGrid::ColLinguaAudio).toInt();
+    d.LinguaAudio = audio >= 0 && audio <= 2 ? audio : 3;
+    return d;
 }

@@ -21,3 +21,8 @@ struct DettaglioAllievo {
     int LinguaQuiz = 0;  // item of the question-text language list: 0 Italian, 1 French, 2 German
     int LinguaAudio = 0; // item of the comment language list; 3 ("NO Audio") or none (-1) means no audio
 };
+
+class AllieviGrid;
+// The detail as the register fills it for editing, from a row of its grid: the text language is
+// the row's number (0 when none), the comment language "NO Audio" (3) unless it is 0, 1 or 2.
+DettaglioAllievo DettaglioDaRiga(const AllieviGrid& griglia, int riga);

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <QLockFile>
 #include <QString>
 
-// Keeps the other writers of the students list out while the list and the students' files change
-// together (a restore of a backup). The stations of a school share one list; this is the one place
-// where a writer waits for the others. For now it is granted at once: there is no other writer
-// yet that takes it.
+// Keeps the other writers of the students list out while one station changes it. The stations of a
+// school share the data tree over a network file system, so the lock is a file, "Allievi.lck" in the
+// students folder, holding the writer's host and process. A writer waits a few seconds for it; a
+// lock whose process is gone on this host, or that nobody renewed for StaleMs (a station that went
+// off mid-write), is taken over.
+//
+// Every writer of "Allievi.rec" holds it from reading the list to writing it back, so no change is
+// lost between two stations; readers need none, the list is replaced at once.
 class StudentsListLock {
 public:
-    explicit StudentsListLock(const QString& studentsFolder);
-    ~StudentsListLock();
+    static constexpr int StaleMs = 30000;
+    static constexpr int WaitMs = 5000;
+
+    explicit StudentsListLock(const QString& studentsFolder, int waitMs = WaitMs);
     StudentsListLock(const StudentsListLock&) = delete;
     StudentsListLock& operator=(const StudentsListLock&) = delete;
 
@@ -17,8 +24,11 @@ public:
     bool acquire();
     QString errorString() const { return m_error; }
 
+    static QString fileName(const QString& studentsFolder);
+
 private:
     QString m_folder;
+    QLockFile m_lock;
+    int m_waitMs;
     QString m_error;
-    bool m_held = false;
 };

@@ -1,7 +1,9 @@
 #include "RegisterFixture.h"
 
+#include "admin/Backup.h"
 #include "admin/CheckFilesReport.h"
 #include "admin/FormOpzioni.h"
+#include "admin/InfoBakUpd.h"
 #include "admin/ParameterTree.h"
 #include "settings/Opzioni.h"
 #include "shell/CheckFilesNeedful.h"
@@ -10,9 +12,12 @@
 #include "support/FakeMediaVolume.h"
 #include "support/FakeSystemFacts.h"
 #include "support/ScopedFake.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,7 +115,7 @@ TEST_F(RegisterPageTest, ServerOpensOnTheRegisterAndItsKeysWork) {
     EXPECT_TRUE(window->GrAllievi->isColumnHidden(AllieviGrid::ColRecord));
     EXPECT_TRUE(window->GrAllievi->isColumnHidden(AllieviGrid::ColNote));
     EXPECT_EQ(window->TbGraph->toolTip(), "Visualizza i risultati dell'allievo selezionato [Spazio]");
-    EXPECT_FALSE(window->TbMod->isEnabled());
+    EXPECT_TRUE(window->TbMod->isEnabled());
     EXPECT_TRUE(window->BtKey->isEnabled());
     EXPECT_TRUE(window->EpDettaglio->text().contains("BIANCHI LUCA - 0002"));
 
@@ -205,4 +210,109 @@ TEST_F(RegisterPageTest, ReportGetsOneProgressCallPerRow) {
     // The waiting text, each of the ten rows, and the verdict.
     EXPECT_EQ(check.html().count("<IMG src="), 10);
     EXPECT_EQ(calls, 10 + 2);
+}
+
+TEST_F(RegisterPageTest, EnterEditsTheStudentFieldByFieldAndEscCancels) {
+    writeStudents({{"0001", "Rossi", "Mario", "CG", {}}, {"0002", "Bianchi", "Luca", "B", {}}});
+    saveSettings(omVtScServer);
+    window->Situazione.InitServer = true;
+    show();
+    window->GrAllievi->setFocus();
+    const int rossi = window->Situazione.GrAllievi.Cell(1, AllieviGrid::ColCodice) == "0001" ? 1 : 2;
+    window->GrAllievi->selectRow(rossi - 1);
+    ASSERT_EQ(window->Situazione.RigaSelezionata, rossi);
+
+    type(Qt::Key_Return);
+    ASSERT_TRUE(window->PnCampi->isVisible());
+    EXPECT_EQ(window->Situazione.DetailStatus, dtmEditing);
+    EXPECT_EQ(QApplication::focusWidget(), window->Ed_Cognome);
+    EXPECT_EQ(window->Ed_Cognome->text(), "ROSSI");
+    EXPECT_EQ(window->Ed_CatPat->currentData().toString(), "CG") << "a category no longer offered is kept";
+    EXPECT_FALSE(window->Cb_LinguaQuiz->isEnabled());
+    EXPECT_FALSE(window->BtOpzioniOk->isEnabled());
+    EXPECT_FALSE(window->TbDel->isEnabled());
+
+    // Characters the list cannot store are refused while typing.
+    window->Ed_Cognome->end(false);
+    QKeyEvent polish(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ł"));
+    QApplication::sendEvent(window->Ed_Cognome, &polish);
+    EXPECT_EQ(window->Ed_Cognome->text(), "ROSSI");
+
+    type(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), window->Ed_Nome) << "Enter moves to the next field";
+    window->Ed_Nome->setText("Paolo");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &esc);
+    EXPECT_FALSE(window->PnCampi->isVisible());
+    EXPECT_EQ(window->Situazione.DetailStatus, dtmDetail);
+    EXPECT_TRUE(window->BtOpzioniOk->isEnabled());
+    EXPECT_EQ(window->Situazione.GrAllievi.Cell(rossi, AllieviGrid::ColNome), "MARIO");
+    // Esc still held: its repeats do not close the window as the list's Esc would.
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, {}, true);
+    QApplication::sendEvent(window->GrAllievi, &held);
+    EXPECT_TRUE(window->isVisible());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window->GrAllievi, &release);
+
+    type(Qt::Key_Return);
+    ASSERT_TRUE(window->PnCampi->isVisible());
+    window->Ed_Telefono->setText("0612345");
+    window->TbOk->click();
+    EXPECT_FALSE(window->PnCampi->isVisible());
+    const int dopo = window->Situazione.RigaSelezionata;
+    EXPECT_EQ(window->Situazione.GrAllievi.Cell(dopo, AllieviGrid::ColCodice), "0001");
+    EXPECT_EQ(window->Situazione.GrAllievi.Cell(dopo, AllieviGrid::ColTelefono), "0612345");
+    EXPECT_EQ(window->Situazione.GrAllievi.Cell(dopo, AllieviGrid::ColCatPat), "CG");
+    window->BtOpzioniAnnulla->click();
+}
+
+TEST_F(RegisterPageTest, BackupPageMakesABackupAndRestoresItIntoTheRegister) {
+    writeStudents({{"0001", "Rossi", "Mario", "B", {2}}, {"0002", "Bianchi", "Luca", "B", {}}});
+    saveSettings(omVtScServer);
+    PathBak = folder.path() + QStringLiteral("Backup/");
+    window->Situazione.InitServer = true;
+    show();
+    QList<FileDialogRequest> asked;
+    QString answer;
+    setFileDialogAnswer([&](const FileDialogRequest& r) {
+        asked << r;
+        return answer;
+    });
+
+    // Cancelled: nothing written.
+    window->BtMakeBackup->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].save);
+    EXPECT_EQ(asked[0].title, "Digitare il nome del backup da creare...");
+    EXPECT_EQ(asked[0].proposedName, TrkBackup::NomeBackupManuale(time.clock.now()));
+    EXPECT_TRUE(QDir(PathBak).entryList(QDir::Files).isEmpty());
+
+    answer = PathBak + asked[0].proposedName;
+    window->BtMakeBackup->click();
+    EXPECT_TRUE(QFileInfo::exists(answer));
+    EXPECT_EQ(window->lbBackup->text(), "Ultimo backup: " + TestoDataBakUpd(time.clock.now()));
+    EXPECT_EQ(AppOperation, opNone);
+
+    // The list changes; the restore brings it back and the register shows it.
+    const QByteArray list = readFile(listFile());
+    writeStudents({{"0003", "Verdi", "Sara", "B", {}}});
+    window->Pager_Impostazioni->setCurrentIndex(TFormOpzioni::kRegisterPage);
+    window->ReloadSituazione(-1);
+    EXPECT_EQ(window->EpSituazione->caption(), "Elenco allievi: un allievo in totale");
+    window->BtRestoreBackup->click();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_FALSE(asked[2].save);
+    EXPECT_EQ(asked[2].title, "Selezionare il backup da ripristinare...");
+    EXPECT_EQ(readFile(listFile()), list);
+    EXPECT_EQ(window->EpSituazione->caption(), "Elenco allievi: 2 allievi in totale");
+    EXPECT_EQ(AppOperation, opNone);
+    setFileDialogAnswer({});
+    window->BtOpzioniAnnulla->click();
+}
+
+TEST(InfoBakUpd, DatesInItalianWithACapitalFirstLetter) {
+    EXPECT_EQ(TestoDataBakUpd(QDateTime(QDate(2026, 12, 12), QTime(18, 5))), "Sabato 12 dicembre 2026, 18:05");
+    EXPECT_EQ(TestoDataBakUpd(DataNulla), "");
+    EXPECT_EQ(TestoDataBakUpd(QDateTime(QDate(2000, 1, 1), QTime(12, 0))), "") << "the empty date as stored";
+    EXPECT_EQ(TestoDataBakUpd(QDateTime()), "");
 }

@@ -160,10 +160,10 @@ TEST_F(RegisterTest, KeysGiveTheEnabledCommands) {
         bool consumed;
     } presses[] = {
         {Qt::Key_Escape, TComandoSitua::Annulla, true},
-        {Qt::Key_Return, TComandoSitua::Nessuno, true}, // editing is not part of the register yet
+        {Qt::Key_Return, TComandoSitua::Modifica, true},
         {Qt::Key_Space, TComandoSitua::Risultati, false},
-        {Qt::Key_Plus, TComandoSitua::Nessuno, false},
-        {Qt::Key_Minus, TComandoSitua::Nessuno, false},
+        {Qt::Key_Plus, TComandoSitua::Nuovo, false},
+        {Qt::Key_Minus, TComandoSitua::Elimina, false},
         {Qt::Key_A, TComandoSitua::Nessuno, false},
     };
     for (const auto& p : presses) {
@@ -174,7 +174,7 @@ TEST_F(RegisterTest, KeysGiveTheEnabledCommands) {
     const std::pair<int, TComandoSitua> ups[] = {
         {Qt::Key_F3, TComandoSitua::Ricerca},  {Qt::Key_F5, TComandoSitua::Aggiorna},
         {Qt::Key_F11, TComandoSitua::Stampa},  {Qt::Key_F4, TComandoSitua::Nessuno},
-        {Qt::Key_F12, TComandoSitua::Nessuno}, {Qt::Key_F6, TComandoSitua::Nessuno},
+        {Qt::Key_F12, TComandoSitua::Reset},   {Qt::Key_F6, TComandoSitua::Nessuno},
     };
     for (const auto& [key, command] : ups)
         EXPECT_EQ(situa.KeyUpSitua(key), command) << key;

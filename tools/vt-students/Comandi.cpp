@@ -5,7 +5,9 @@
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
 #include "students/AllieviGrid.h"
+#include "students/CategoriePatente.h"
 #include "students/QuizFiles.h"
+#include "students/StudentsListLock.h"
 #include "toolbox/ToolsText.h"
 
 #include <QDate>
@@ -17,8 +19,13 @@
 namespace {
 
 // The categories the register offers, and the moped CIG that older lists hold.
-const QStringList kCategorie = {"AM", "A",  "B",  "C1", "C0", "C",  "CX", "D1", "D",  "DX", "CM", "CP", "XM", "XP",
-                                "QM", "QP", "EM", "EP", "QB", "RA", "RB", "R0", "RC", "RD", "RM", "RP", "KB", "CG"};
+QStringList categorieAmmesse() {
+    QStringList codici;
+    for (const CategoriaPatente& c : CategoriePatente())
+        codici << c.codice;
+    return codici << QStringLiteral("CG");
+}
+const QStringList kCategorie = categorieAmmesse();
 
 // The data tree's students folder and archives folder become the program's folders.
 void usaAlbero(const QString& albero) {
@@ -128,28 +135,16 @@ bool applicaValori(const ValoriDettaglio& valori, DettaglioAllievo& d, QTextStre
            leggiLingua(valori, QStringLiteral("lingua-audio"), 3, d.LinguaAudio, err);
 }
 
-// The detail as the register fills it for editing, from the student's row.
-DettaglioAllievo dettaglioDaRiga(const AllieviGrid& griglia, int riga) {
-    DettaglioAllievo d;
-    const auto cella = [&](int colonna) { return griglia.Cell(riga, colonna); };
-    d.Cognome = cella(AllieviGrid::ColCognome);
-    d.Nome = cella(AllieviGrid::ColNome);
-    d.DataN = cella(AllieviGrid::ColDataN);
-    d.CatPat = cella(AllieviGrid::ColCatPat);
-    d.ScadFr = cella(AllieviGrid::ColScadFr);
-    d.Codice = cella(AllieviGrid::ColCodice);
-    d.Chiave = cella(AllieviGrid::ColChiave);
-    d.Telefono = cella(AllieviGrid::ColTelefono);
-    d.Indirizzo = cella(AllieviGrid::ColIndirizzo);
-    d.NumCiv = cella(AllieviGrid::ColNumCiv);
-    d.Localita = cella(AllieviGrid::ColLocalita);
-    d.Cap = cella(AllieviGrid::ColCap);
-    d.Prov = cella(AllieviGrid::ColProv);
-    d.Note = cella(AllieviGrid::ColNote);
-    d.LinguaQuiz = cella(AllieviGrid::ColLinguaTesti).toInt();
-    const int audio = cella(AllieviGrid::ColLinguaAudio).toInt();
-    d.LinguaAudio = audio >= 0 && audio <= 2 ? audio : 3;
-    return d;
+// A new tree gets an empty list; under the list's lock, so that a station adding at the same time
+// never sees its first student replaced by the empty list.
+bool preparaElenco(QString& errore) {
+    StudentsListLock blocco(PathStu);
+    if (!blocco.acquire()) {
+        errore = blocco.errorString();
+        return false;
+    }
+    return !rkAllievi.GetFileArchivioStu(true).isEmpty() ||
+           FileAllievi::scriviFile(PathStu + QStringLiteral("Allievi.rec"), {}, &errore);
 }
 
 } // namespace
@@ -196,9 +191,7 @@ int aggiungiAllievo(const QString& albero, const ValoriDettaglio& valori, QTextS
     if (!applicaValori(valori, d, err) || !chiaveLibera(d.Chiave, {}, err))
         return 2;
     QString errore;
-    if (!QDir().mkpath(PathStu) || !QDir().mkpath(PathAll) ||
-        (rkAllievi.GetFileArchivioStu(true).isEmpty() &&
-         !FileAllievi::scriviFile(PathStu + QStringLiteral("Allievi.rec"), {}, &errore))) {
+    if (!QDir().mkpath(PathStu) || !QDir().mkpath(PathAll) || !preparaElenco(errore)) {
         err << "vt-students: impossibile preparare l'elenco allievi in \"" << PathStu << "\" " << errore << '\n';
         return 1;
     }
@@ -228,7 +221,7 @@ int modificaAllievo(const QString& albero, const QString& codice, const ValoriDe
         return 1;
     }
     rkAllievi.LeggiSlLinguaggi(codice4, riga, griglia);
-    DettaglioAllievo d = dettaglioDaRiga(griglia, riga);
+    DettaglioAllievo d = DettaglioDaRiga(griglia, riga);
     const QString categoriaPrima = d.CatPat;
     if (!applicaValori(valori, d, err) || !chiaveLibera(d.Chiave, codice4, err))
         return 2;

@@ -1,0 +1,29 @@
+#include "widgets/FileDialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace {
+std::function<QString(const FileDialogRequest&)>& scriptedAnswer() {
+    static std::function<QString(const FileDialogRequest&)> answer;
+    return answer;
+}
+} // namespace
+
+void setFileDialogAnswer(std::function<QString(const FileDialogRequest&)> answer) {
+    scriptedAnswer() = std::move(answer);
+}
+
+QString chooseFile(QWidget* parent, const FileDialogRequest& request) {
+    if (scriptedAnswer())
+        return scriptedAnswer()(request);
+    QFileDialog dialog(parent, request.title, request.folder, request.filter);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.proposedName.isEmpty())
+        dialog.selectFile(QDir(request.folder).filePath(request.proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
