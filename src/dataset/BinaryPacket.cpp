@@ -241,7 +241,8 @@ bool readValue(ByteReader& in, const Descriptor& d, RecordStore* out, int id, in
                          .arg(d.def.size);
             return false;
         }
-        setBytesAsText(out, id, field, data, length);
+        if (out)
+            setBytesAsText(out, id, field, data, length);
         return true;
     }
     if (!in.bytes(d.size, &data))
@@ -255,6 +256,8 @@ bool readValue(ByteReader& in, const Descriptor& d, RecordStore* out, int id, in
             *error = QStringLiteral("valore non valido nel campo \"%1\".").arg(d.def.name);
             return false;
         }
+        if (!out)
+            return true;
         if (d.def.kind == FieldKind::Float)
             out->setReal(id, field, value);
         else
@@ -264,6 +267,8 @@ bool readValue(ByteReader& in, const Descriptor& d, RecordStore* out, int id, in
     default:
         break;
     }
+    if (!out)
+        return true;
     qint64 value = 0;
     const bool isSigned = (d.type & tCodeMask) == tInt;
     switch (d.size) {
@@ -351,87 +356,103 @@ QByteArray encodeText(QStringView text) {
     return platform::cp1252::encode(text.toString());
 }
 
-} // namespace
+struct BinaryHeader {
+    std::vector<Descriptor> descriptors;
+    QList<FieldDef> defs;
+    quint32 recordCount = 0;
+    qint64 nextAutoInc = 0;
+    std::vector<qint32> changeLog;
 
-bool readBinary(const QByteArray& bytes, RecordStore* out, QString* error) {
-    ByteReader in(bytes);
-    const QString truncated = QStringLiteral("il file è troncato o danneggiato.");
-    quint32 signature = 0, version = 0, unknown = 0, recordCount = 0, unknown2 = 0;
+    int bitmapBytes() const { return (static_cast<int>(descriptors.size()) + 3) / 4; }
+};
+
+const QString& truncatedFault() {
+    static const QString text = QStringLiteral("il file è troncato o danneggiato.");
+    return text;
+}
+
+// The fixed header, the field descriptors and the data-set properties; leaves `in` on the first row.
+bool readHeader(ByteReader& in, qsizetype packetSize, BinaryHeader* h, QString* error) {
+    quint32 signature = 0, version = 0, unknown = 0, unknown2 = 0;
     quint16 fieldCount = 0, headerSize = 0;
     if (!in.number(&signature) || signature != kSignature) {
         *error = QStringLiteral("non è un archivio in formato binario.");
         return false;
     }
-    if (!in.number(&version) || !in.number(&unknown) || !in.number(&fieldCount) || !in.number(&recordCount) ||
+    if (!in.number(&version) || !in.number(&unknown) || !in.number(&fieldCount) || !in.number(&h->recordCount) ||
         !in.number(&unknown2) || !in.number(&headerSize)) {
-        *error = truncated;
+        *error = truncatedFault();
         return false;
     }
-    std::vector<Descriptor> descriptors(fieldCount);
-    QList<FieldDef> defs;
-    for (Descriptor& d : descriptors) {
+    h->descriptors.resize(fieldCount);
+    for (Descriptor& d : h->descriptors) {
         if (!readDescriptor(in, &d, error)) {
             if (error->isEmpty())
-                *error = truncated;
+                *error = truncatedFault();
             return false;
         }
-        defs.append(d.def);
+        h->defs.append(d.def);
     }
-    const QString fault = checkDefinitions(defs);
+    const QString fault = checkDefinitions(h->defs);
     if (!fault.isEmpty()) {
         *error = fault;
         return false;
     }
     quint16 dataSetProperties = 0;
     if (!in.number(&dataSetProperties)) {
-        *error = truncated;
+        *error = truncatedFault();
         return false;
     }
-    qint64 nextAutoInc = 0;
-    PacketRows rows;
     for (int i = 0; i < dataSetProperties; ++i) {
         Property p;
         if (!readProperty(in, &p)) {
-            *error = truncated;
+            *error = truncatedFault();
             return false;
         }
         if (p.name == QLatin1String("AUTOINCVALUE"))
-            nextAutoInc = static_cast<qint32>(propertyNumber(p));
+            h->nextAutoInc = static_cast<qint32>(propertyNumber(p));
         else if (p.name == QLatin1String("CHANGE_LOG"))
-            rows.changeLog = std::move(p.array);
+            h->changeLog = std::move(p.array);
     }
     // Some writers pad the header; the declared size wins when it lies further on.
-    if (headerSize > in.pos() && headerSize <= bytes.size())
+    if (headerSize > in.pos() && headerSize <= packetSize)
         in.seek(headerSize);
+    return true;
+}
 
-    RecordStore store(defs);
-    const int bitmapBytes = (fieldCount + 3) / 4;
-    store.reserve(static_cast<int>(std::min<qint64>(recordCount, in.remaining() / (1 + bitmapBytes))));
-    const qsizetype recordCost = store.recordCost();
+// Walks every row to the end of the packet and refuses what does not fit. With a store the
+// values are kept in it; without one they are only checked, so counting costs no cells.
+bool readRows(ByteReader& in, const BinaryHeader& h, qsizetype packetSize, RecordStore* store, PacketRows* rows,
+              QString* error) {
+    const int fieldCount = static_cast<int>(h.descriptors.size());
+    const int bitmapBytes = h.bitmapBytes();
+    const qsizetype recordCost = store ? store->recordCost() : RecordStore(h.defs).recordCost();
     qsizetype inheritCost = 0;
+    int rowCount = 0;
     while (!in.atEnd()) {
-        if (!withinMemoryBudget(qsizetype(store.recordCount() + 1) * recordCost + inheritCost, bytes.size())) {
+        if (!withinMemoryBudget(qsizetype(rowCount + 1) * recordCost + inheritCost, packetSize)) {
             *error = QStringLiteral("il file dichiara più dati di quanti ne possa contenere.");
             return false;
         }
         quint8 status = 0;
         const uchar* bitmap = nullptr;
         if (!in.number(&status) || !in.bytes(bitmapBytes, &bitmap)) {
-            *error = truncated;
+            *error = truncatedFault();
             return false;
         }
-        const int id = store.append();
-        rows.status.push_back(status);
+        const int id = store ? store->append() : rowCount;
+        ++rowCount;
+        rows->status.push_back(status);
         for (int f = 0; f < fieldCount; ++f) {
             const int fieldStatus = (bitmap[f / 4] >> ((f % 4) * 2)) & 3;
             if (fieldStatus == 0) {
-                if (!readValue(in, descriptors[f], &store, id, f, error)) {
+                if (!readValue(in, h.descriptors[f], store, id, f, error)) {
                     if (error->isEmpty())
-                        *error = truncated;
+                        *error = truncatedFault();
                     return false;
                 }
             } else if (fieldStatus == 2) {
-                rows.inherits[id].push_back(f);
+                rows->inherits[id].push_back(f);
                 inheritCost += 64;
             } else if (fieldStatus == 3) {
                 *error = QStringLiteral("stato di campo sconosciuto nel record %1.").arg(id + 1);
@@ -440,13 +461,44 @@ bool readBinary(const QByteArray& bytes, RecordStore* out, QString* error) {
         }
     }
     // Records run to the end of the file, so a cut between two records shows only in the count.
-    if (static_cast<quint32>(store.recordCount()) < recordCount) {
-        *error = QStringLiteral("il file è troncato: %1 record su %2.").arg(store.recordCount()).arg(recordCount);
+    if (static_cast<quint32>(rowCount) < h.recordCount) {
+        *error = QStringLiteral("il file è troncato: %1 record su %2.").arg(rowCount).arg(h.recordCount);
         return false;
     }
-    finishPacketRows(&store, rows, nextAutoInc);
+    return true;
+}
+
+} // namespace
+
+bool readBinary(const QByteArray& bytes, RecordStore* out, QString* error) {
+    ByteReader in(bytes);
+    BinaryHeader header;
+    if (!readHeader(in, bytes.size(), &header, error))
+        return false;
+    RecordStore store(header.defs);
+    store.reserve(static_cast<int>(std::min<qint64>(header.recordCount, in.remaining() / (1 + header.bitmapBytes()))));
+    PacketRows rows;
+    rows.changeLog = std::move(header.changeLog);
+    if (!readRows(in, header, bytes.size(), &store, &rows, error))
+        return false;
+    finishPacketRows(&store, rows, header.nextAutoInc);
     *out = std::move(store);
     return true;
+}
+
+BinaryCount countBinary(const QByteArray& bytes, int* count, QString* error) {
+    ByteReader in(bytes);
+    BinaryHeader header;
+    if (!readHeader(in, bytes.size(), &header, error))
+        return BinaryCount::Refused;
+    PacketRows rows;
+    if (!readRows(in, header, bytes.size(), nullptr, &rows, error))
+        return BinaryCount::Refused;
+    // Which rows survive a change log is known only after merging it.
+    if (rows.hasChanges())
+        return BinaryCount::NeedsRows;
+    *count = static_cast<int>(rows.status.size());
+    return BinaryCount::Counted;
 }
 
 QByteArray writeBinary(const RecordStore& store) {

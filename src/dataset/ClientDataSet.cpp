@@ -3,11 +3,10 @@
 #include "dataset/CellValue.h"
 #include "dataset/ClientDataSetPrivate.h"
 #include "dataset/DataPacket.h"
-#include "platform/RegularFile.h"
+#include "dataset/PacketFile.h"
 #include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -113,18 +112,10 @@ ClientDataSet::State ClientDataSet::DataSetState() const {
 
 bool ClientDataSet::LoadFromFile(const QString& fileName) {
     const QString name = fileName.isEmpty() ? d->fileName : fileName;
-    if (name.isEmpty()) {
-        d->fail(QStringLiteral("Nome del file non indicato."));
-        return false;
-    }
-    if (!QFileInfo::exists(name)) {
-        d->fail(QStringLiteral("Il file \"%1\" non esiste.").arg(name));
-        return false;
-    }
     QString error;
-    const std::optional<QByteArray> bytes = platform::readRegularFile(name, datapacket::kMaxFileSize, &error);
+    const std::optional<QByteArray> bytes = datapacket::readFile(name, &error);
     if (!bytes) {
-        d->fail(QStringLiteral("Impossibile leggere l'archivio: %1.").arg(error));
+        d->fail(error);
         return false;
     }
     return d->loadBytes(*bytes, name);

@@ -2,6 +2,7 @@
 
 #include "dataset/CellValue.h"
 #include "dataset/DataPacket.h"
+#include "dataset/PacketFile.h"
 
 #include <algorithm>
 
@@ -244,7 +245,7 @@ bool Private::loadBytes(const QByteArray& bytes, const QString& sourceName) {
     RecordStore loaded;
     QString reason;
     if (!datapacket::read(bytes, &loaded, &reason)) {
-        fail(QStringLiteral("Il file \"%1\" non è un archivio valido: %2").arg(sourceName, reason));
+        fail(datapacket::invalidPacket(sourceName, reason));
         return false;
     }
     adopt(std::move(loaded));

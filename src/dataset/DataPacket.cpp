@@ -39,6 +39,24 @@ bool read(const QByteArray& bytes, RecordStore* out, QString* error) {
     return looksLikeBinary(bytes) ? readBinary(bytes, out, error) : readXml(bytes, out, error);
 }
 
+bool countRecords(const QByteArray& bytes, int* count, QString* error) {
+    if (looksLikeBinary(bytes)) {
+        switch (countBinary(bytes, count, error)) {
+        case BinaryCount::Counted:
+            return true;
+        case BinaryCount::Refused:
+            return false;
+        case BinaryCount::NeedsRows:
+            break;
+        }
+    }
+    RecordStore rows;
+    if (!read(bytes, &rows, error))
+        return false;
+    *count = rows.recordCount();
+    return true;
+}
+
 QString checkDefinitions(const QList<FieldDef>& defs) {
     if (defs.isEmpty())
         return QStringLiteral("nessun campo definito.");

@@ -24,6 +24,14 @@ bool isXmlName(const QString& fileName); // ends ".xml", any case
 bool read(const QByteArray& bytes, RecordStore* out, QString* error);
 
 bool readBinary(const QByteArray& bytes, RecordStore* out, QString* error);
+
+// Counts the rows of a binary packet with every check readBinary() makes, without keeping a
+// value. A packet still holding a change log needs its rows read to know which ones remain.
+enum class BinaryCount { Counted, NeedsRows, Refused };
+BinaryCount countBinary(const QByteArray& bytes, int* count, QString* error);
+
+// The number of records read() would give, refusing exactly what read() refuses.
+bool countRecords(const QByteArray& bytes, int* count, QString* error);
 QByteArray writeBinary(const RecordStore& store);
 
 bool readXml(const QByteArray& bytes, RecordStore* out, QString* error);

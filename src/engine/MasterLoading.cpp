@@ -59,6 +59,15 @@ QHash<QString, int> statementsPerTopic(ClientDataSet& master) {
     return counts;
 }
 
+// Each topic of ArrArgomenti with its statements in the master and none done yet.
+void countStatements(ClientDataSet& master) {
+    const QHash<QString, int> totals = statementsPerTopic(master);
+    for (TArgomento& topic : ArrArgomenti) {
+        topic.RecordTotali = totals.value(topic.Indice, 0);
+        topic.RecordSvolti = 0;
+    }
+}
+
 QString topicSection(int index) {
     return QStringLiteral("Argomento_") + (QStringLiteral("00") + QString::number(index)).right(2);
 }
@@ -101,7 +110,18 @@ QString TopicButtonCaption(const QString& testo) {
 }
 
 bool QuizSession::CaricaMaster(const QString& NomeDatabase) {
-    return loadMaster(m_master, NomeDatabase);
+    const platform::FileStamp stamp = platform::FileStamp::of(NomeDatabase);
+    if (m_master.Active() && m_masterStamp.matches(stamp)) {
+        // As a fresh loading leaves it: unfiltered, on the first statement.
+        m_master.SetFiltered(false);
+        m_master.First();
+        return m_master.RecordCount() > 0;
+    }
+    m_masterStamp = platform::FileStamp();
+    if (!loadMaster(m_master, NomeDatabase))
+        return false;
+    m_masterStamp = stamp;
+    return true;
 }
 
 bool QuizSession::loadMaster(ClientDataSet& master, const QString& NomeDatabase) {
@@ -141,7 +161,13 @@ bool QuizSession::CaricaArgomenti(const QString& NomeFileXml) {
             TopicsMissingUserLine,
             QStringLiteral("TFormSimVr.CaricaArgomenti() - il file ") + Quoted(NomeFileXml) +
                 QStringLiteral(" non esiste."));
+    } else if (const platform::FileStamp stamp = platform::FileStamp::of(NomeFileXml);
+               m_loadedTopics.stamp.matches(stamp) && m_loadedTopics.lingua == IdLingua) {
+        ArrArgomenti = m_loadedTopics.topics;
+        countStatements(m_master);
+        result = true;
     } else {
+        m_loadedTopics = LoadedTopics();
         try {
             const TXmlIni ini(NomeFileXml);
             const int totale = ini.ReadInteger(QStringLiteral("Lista_Argomenti"), QStringLiteral("Totale"), -1);
@@ -154,7 +180,6 @@ bool QuizSession::CaricaArgomenti(const QString& NomeFileXml) {
                     QStringLiteral("TFormSimVr.CaricaArgomenti() - il file ") + Quoted(NomeFileXml) +
                         QStringLiteral(" è vuoto o corrotto."));
             } else {
-                const QHash<QString, int> totals = statementsPerTopic(m_master);
                 ArrArgomenti.resize(totale);
                 const QString testoKey = QStringLiteral("Testo") + QString::number(IdLingua);
                 for (int i = 0; i < totale; ++i) {
@@ -164,10 +189,11 @@ bool QuizSession::CaricaArgomenti(const QString& NomeFileXml) {
                     topic.Indice = ini.ReadString(section, QStringLiteral("Indice"), QString());
                     topic.Argomento = ini.ReadString(section, QStringLiteral("Argomento"), QString()).left(1);
                     topic.SubArgomento = ini.ReadString(section, QStringLiteral("SubArgomento"), QString()).left(2);
-                    topic.RecordTotali = totals.value(topic.Indice, 0);
-                    topic.RecordSvolti = 0;
                 }
+                countStatements(m_master);
                 result = !ArrArgomenti.isEmpty();
+                if (result)
+                    m_loadedTopics = {stamp, IdLingua, ArrArgomenti};
             }
         } catch (const TXmlIniError& error) {
             ReportFailure(

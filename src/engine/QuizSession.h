@@ -3,6 +3,7 @@
 #include "core/Vocabulary.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/DomandeEsame.h"
+#include "platform/FileStamp.h"
 #include "students/StudentArchiveService.h"
 
 #include <QString>
@@ -136,6 +137,14 @@ private:
 
     ClientDataSet m_master;
     std::optional<TModalitaQuiz> m_modoMaster;
+    // What the last successful loadings read, reused while their file stays unchanged so that a
+    // login reads the master and the topic list once.
+    platform::FileStamp m_masterStamp;
+    struct LoadedTopics {
+        platform::FileStamp stamp;
+        int lingua = -1;
+        TArrArgomenti topics;
+    } m_loadedTopics;
     std::unique_ptr<ClientDataSet> m_allievo;
     std::unique_ptr<ClientDataSet> m_storico;
     TArrDomandeEsame m_domandeEsame;

@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/LocalPath.h"
 #include "core/Log.h"
-#include "dataset/ClientDataSet.h"
+#include "dataset/PacketFile.h"
 #include "platform/MediaBackend.h"
 #include "platform/MediaVolume.h"
 #include "toolbox/ClipMasking.h"
@@ -59,19 +59,19 @@ bool openForReading(const QString& name, QFile& file) {
     return QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly);
 }
 
-// Loads a data set for a probe; a file that does not load is logged and answers false.
+// Counts a data set's records for a probe without keeping them; a file that does not load is
+// logged and answers false.
 bool dataSetRecords(const QString& name, const QString& routine, int& records) {
     const QString local = localPath(name);
     if (!QFileInfo(local).isFile())
         return false;
-    ClientDataSet dataSet;
-    if (!dataSet.LoadFromFile(local)) {
+    QString error;
+    if (!datapacket::countRecordsInFile(local, &records, &error)) {
         WriteLog(QString(), 2,
                  QStringLiteral("UrkUtils/%1() > Errore: archivio non leggibile - File: %2 - Eccezione: %3")
-                     .arg(routine, name, dataSet.ErrorString()));
+                     .arg(routine, name, error));
         return false;
     }
-    records = dataSet.RecordCount();
     return true;
 }
 

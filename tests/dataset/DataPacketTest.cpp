@@ -1,5 +1,7 @@
 #include "DataSetFixtures.h"
 
+#include "dataset/DataPacket.h"
+#include "dataset/PacketFile.h"
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>
@@ -369,6 +371,83 @@ TEST_F(BadInput, MissingFileIsReportedByName) {
     EXPECT_FALSE(ds.LoadFromFile(folder.file("assente.RKD")));
     EXPECT_TRUE(ds.ErrorString().contains("assente.RKD"));
     EXPECT_EQ(ds.RecordCount(), 2);
+}
+
+// --- Counting without loading -----------------------------------------------------------------------
+
+// Counting must say yes exactly where loading does, with the same number of records, or a file
+// check would pass a packet that the session then fails to open.
+void expectCountAgreesWithLoad(const QByteArray& bytes, const std::string& what) {
+    RecordStore rows;
+    QString loadError;
+    const bool loads = datapacket::read(bytes, &rows, &loadError);
+    int count = -1;
+    QString countError;
+    EXPECT_EQ(datapacket::countRecords(bytes, &count, &countError), loads) << what;
+    EXPECT_EQ(countError, loadError) << what;
+    if (loads)
+        EXPECT_EQ(count, rows.recordCount()) << what;
+}
+
+TEST_F(BadInput, CountingRecordsRefusesWhatLoadingRefuses) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ds.SaveToStream(buffer, ClientDataSet::PacketFormat::Binary));
+    const QByteArray saved = buffer.data();
+    for (qsizetype size = 0; size <= saved.size(); ++size)
+        expectCountAgreesWithLoad(saved.left(size), "cut at " + std::to_string(size));
+
+    // The header's record count is a claim: fewer rows than claimed is a cut file, more are read.
+    auto claiming = [&](quint32 records) {
+        QByteArray bytes = saved;
+        qToLittleEndian(records, bytes.data() + 14);
+        return bytes;
+    };
+    int count = -1;
+    QString error;
+    EXPECT_FALSE(datapacket::countRecords(claiming(3), &count, &error));
+    EXPECT_TRUE(error.contains("2 record su 3")) << error.toStdString();
+    ASSERT_TRUE(datapacket::countRecords(claiming(1), &count, &error));
+    EXPECT_EQ(count, 2);
+    expectCountAgreesWithLoad(claiming(0), "claims none");
+
+    // With a change log only the merge tells which rows remain.
+    ASSERT_TRUE(datapacket::countRecords(handMadePacket(), &count, &error));
+    EXPECT_EQ(count, 3);
+
+    const QByteArray valid = handMadePacket();
+    QRandomGenerator random(4321);
+    for (int i = 0; i < 300; ++i) {
+        QByteArray bytes = i % 2 ? valid : saved;
+        for (int flips = 1 + random.bounded(3); flips > 0; --flips)
+            bytes[random.bounded(bytes.size())] = char(random.bounded(256));
+        expectCountAgreesWithLoad(bytes, "flipped " + std::to_string(i));
+    }
+}
+
+TEST_F(BadInput, CountingAFileGivesTheLoadsCountOrItsError) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ds.SaveToStream(buffer, ClientDataSet::PacketFormat::Binary));
+    writeAll(folder.file("buono.RKD"), buffer.data());
+    writeAll(folder.file("rotto.RKD"), buffer.data().chopped(3));
+    ASSERT_TRUE(ds.SaveToFile(folder.file("buono.xml")));
+
+    const struct {
+        QString name;
+        int records; // -1: refused
+    } cases[] = {{"buono.RKD", 2}, {"buono.xml", 2}, {"rotto.RKD", -1}, {"assente.RKD", -1}, {"", -1}};
+    for (const auto& c : cases) {
+        const QString path = c.name.isEmpty() ? QString() : folder.file(c.name);
+        int count = -1;
+        QString error;
+        const bool counted = datapacket::countRecordsInFile(path, &count, &error);
+        ClientDataSet loaded;
+        EXPECT_EQ(loaded.LoadFromFile(path), counted) << c.name.toStdString();
+        EXPECT_EQ(counted ? count : -1, c.records) << c.name.toStdString();
+        if (!counted)
+            EXPECT_EQ(error, loaded.ErrorString()) << c.name.toStdString();
+    }
 }
 
 } // namespace

@@ -131,6 +131,59 @@ TEST_F(MasterLoadingTest, TopicFieldsFollowTheInterfaceLanguage) {
     EXPECT_EQ(ArrArgomenti[1].RecordTotali, 0);
 }
 
+TEST_F(MasterLoadingTest, AnUnchangedMasterIsKeptAndAChangedOneReadAgain) {
+    const QString name = writeMaster(QStringLiteral("M.RKD"), {1, 2, 3});
+    ASSERT_TRUE(session.CaricaMaster(name));
+    ClientDataSet& master = session.CdsMaster();
+    master.Last();
+    const ClientDataSet::Bookmark kept = master.GetBookmark();
+
+    // A loading of its own would make every bookmark of the earlier one stale.
+    ASSERT_TRUE(session.CaricaMaster(name));
+    EXPECT_TRUE(master.BookmarkValid(kept));
+    EXPECT_EQ(master.RecNo(), 1);
+
+    writeMaster(QStringLiteral("M.RKD"), {1, 2, 3, 4});
+    ASSERT_TRUE(session.CaricaMaster(name));
+    EXPECT_FALSE(master.BookmarkValid(kept));
+    EXPECT_EQ(master.RecordCount(), 4);
+
+    // A file that became unusable is refused again, not served from the last loading.
+    writeFile(QStringLiteral("M.RKD"), "non più un archivio");
+    EXPECT_FALSE(session.CaricaMaster(name));
+    EXPECT_EQ(boxes.shownTexts().size(), 1);
+}
+
+TEST_F(MasterLoadingTest, AKeptTopicListIsCountedAfreshAndAChangedOneReadAgain) {
+    const auto list = [&](const char* testo) {
+        return writeFile(QStringLiteral("ARG.XML"), QByteArray("<RK_XmlIni><Lista_Argomenti Totale=\"1\"/>"
+                                                               "<Argomento_00 Testo0=\"") +
+                                                        testo + "\" Testo2=\"Eins\" Indice=\"B01\"/></RK_XmlIni>");
+    };
+    const QString name = list("Uno");
+    ASSERT_TRUE(session.CaricaMaster(writeMaster(QStringLiteral("M1.RKD"), {1, 2, 3})));
+    ASSERT_TRUE(session.CaricaArgomenti(name));
+    ArrArgomenti[0].RecordSvolti = 2;
+
+    // Kept topics: counts from the master now open, whatever happened to the list in between.
+    ArrArgomenti.clear();
+    ASSERT_TRUE(session.CaricaMaster(writeMaster(QStringLiteral("M2.RKD"), {1, 2, 3, 4, 5})));
+    ASSERT_TRUE(session.CaricaArgomenti(name));
+    ASSERT_EQ(ArrArgomenti.size(), 1);
+    EXPECT_EQ(ArrArgomenti[0].Testo, QStringLiteral("Uno"));
+    EXPECT_EQ(ArrArgomenti[0].RecordTotali, 5);
+    EXPECT_EQ(ArrArgomenti[0].RecordSvolti, 0);
+
+    IdLingua = 2;
+    ASSERT_TRUE(session.CaricaArgomenti(name));
+    EXPECT_EQ(ArrArgomenti[0].Testo, QStringLiteral("Eins"));
+    IdLingua = 0;
+
+    list("Unico");
+    ASSERT_TRUE(session.CaricaArgomenti(name));
+    EXPECT_EQ(ArrArgomenti[0].Testo, QStringLiteral("Unico"));
+}
+
 TEST(TopicButtonCaption, LongTitlesAreCutAfter45Characters) {
     const QString exact(45, QLatin1Char('a'));
     const QString longer = exact + QLatin1Char('b');

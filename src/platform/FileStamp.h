@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// What tells whether a file still holds what was read from it: the file itself (device and
+// inode: a file saved through a temporary is a new one), its size and the times of its last
+// change, to the nanosecond. A stamp of a missing file matches nothing, not even itself.
+struct FileStamp {
+    QString path;
+    qint64 size = -1;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+
+    static FileStamp of(const QString& path);
+    bool matches(const FileStamp& other) const;
+};
+
+} // namespace platform
