@@ -61,6 +61,7 @@ function(vt_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
     # `cmake --build <dir> --target run_<name>` builds the benchmark and prints its figures.
     add_custom_target(run_${name} COMMAND ${name} DEPENDS ${name} USES_TERMINAL VERBATIM)
 endfunction()

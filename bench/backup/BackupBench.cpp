@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -56,13 +58,8 @@ QByteArray history(int student) {
 }
 
 bool prepareSchool(const QString& root) {
-    const demo::DemoMaster& plan = *demo::demoMasterFor(mqAuto);
-    const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
-    const int perTopic = (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
     QString error;
-    if (!demo::writeMaster(root + plan.fileName, plan, demo::generateStatements(plan, topics, perTopic, false),
-                           &error) ||
-        !demo::writeTopicList(root + plan.topicsFile, plan, topics, &error)) {
+    if (!demo::writeFullSizeMaster(root, *demo::demoMasterFor(mqAuto), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
@@ -137,12 +134,9 @@ qint64 medianMs(const std::function<bool()>& run) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessChosen();
     QApplication app(argc, argv);
-    InitGlobals();
-    ModoLogging = 0;
-    ModoBeep = 0;
+    bench::quietProgram();
     QTemporaryDir folder;
     g_root = folder.path() + QLatin1Char('/');
     QDir().mkpath(g_root + QStringLiteral("Program"));
@@ -162,9 +156,7 @@ int main(int argc, char** argv) {
     const int workers = VtbWriter::defaultWorkers();
     const qint64 boundMb = (workers * 2 * largest) / (1024 * 1024) + 16;
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
 
     const qint64 single = medianMs([] { return singleCore(PathBak + QStringLiteral("single.vtb")); });
     const qint64 full = medianMs([] { return rkBackup.EseguiFullBackup(PathBak + QStringLiteral("full.vtb")); });

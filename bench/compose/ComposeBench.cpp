@@ -22,6 +22,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -72,10 +74,7 @@ struct ComposeArchive {
 
 // The archive of the full-size demo master of a mode.
 std::unique_ptr<ComposeArchive> fullArchive(TModalitaQuiz mode) {
-    const demo::DemoMaster& plan = *demo::demoMasterFor(mode);
-    const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
-    const int perTopic = (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
-    return std::make_unique<ComposeArchive>(mode, demo::generateStatements(plan, topics, perTopic, false));
+    return std::make_unique<ComposeArchive>(mode, demo::fullSizeStatements(*demo::demoMasterFor(mode)));
 }
 
 ComposeArchive& abArchive() {
@@ -171,8 +170,6 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ModoLogging = 0;
     ModoBeep = 0;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     return EXIT_SUCCESS;
 }

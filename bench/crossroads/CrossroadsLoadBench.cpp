@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -100,9 +102,7 @@ BENCHMARK(LoadCrossroads)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(HoverSeek)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    qputenv("GST_PLUGIN_FEATURE_RANK", "fakeaudiosink:MAX");
+    bench::silentMediaOffscreen();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     PathCrs = folder.filePath(QStringLiteral("Cross/"));
@@ -126,7 +126,6 @@ int main(int argc, char** argv) {
         std::printf("first load of the run: %.1f ms\n", load(trainer, player));
         engine.CloseCross();
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runBenchmarks(argc, argv);
     return 0;
 }

@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,13 +33,8 @@ constexpr int Student = 1;
 
 // The full-size A/B master and topic list of the demo tree, and student 1's archive built on it.
 bool prepareTree(const QString& root) {
-    const demo::DemoMaster& plan = *demo::demoMasterFor(mqAuto);
-    const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
-    const int perTopic = (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
     QString error;
-    if (!demo::writeMaster(root + plan.fileName, plan, demo::generateStatements(plan, topics, perTopic, false),
-                           &error) ||
-        !demo::writeTopicList(root + plan.topicsFile, plan, topics, &error)) {
+    if (!demo::writeFullSizeMaster(root, *demo::demoMasterFor(mqAuto), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
@@ -101,17 +98,12 @@ BENCHMARK(EndThirtyQuestionSheet)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessChosen();
     QApplication app(argc, argv);
-    InitGlobals();
-    ModoLogging = 0;
-    ModoBeep = 0;
+    bench::quietProgram();
     QTemporaryDir folder;
     if (!folder.isValid() || !prepareTree(folder.path() + QLatin1Char('/')))
         return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     return 0;
 }

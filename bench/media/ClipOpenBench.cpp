@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -90,9 +92,7 @@ BENCHMARK(ReopenMjpegAvi)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(ReopenH264Mp4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    qputenv("GST_PLUGIN_FEATURE_RANK", "fakeaudiosink:MAX");
+    bench::silentMediaOffscreen();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     const QString avi = folder.filePath(QStringLiteral("Crs604.AVI"));
@@ -112,7 +112,6 @@ int main(int argc, char** argv) {
         VideoClipPlayer other;
         std::printf("first open of an H.264 MP4: %.1f ms\n", openToFirstFrame(other, g_mp4));
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runBenchmarks(argc, argv);
     return 0;
 }

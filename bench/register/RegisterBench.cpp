@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,10 +59,8 @@ bool writeHistory(const QString& name) {
 // the students list.
 bool prepareSchool(const QString& root) {
     const demo::DemoMaster& plan = *demo::demoMasterFor(mqAuto);
-    const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
-    const int perTopic = (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
     QString error;
-    if (!demo::writeMaster(root + plan.fileName, plan, demo::generateStatements(plan, topics, perTopic, false), &error))
+    if (!demo::writeMaster(root + plan.fileName, plan, demo::fullSizeStatements(plan), &error))
         return fail(error);
     PathMst = root;
     PathAll = root + QStringLiteral("Schede/");
@@ -140,47 +140,32 @@ void RegisterReloadAfterOneChange(benchmark::State& state) {
 }
 BENCHMARK(RegisterReloadAfterOneChange)->Unit(benchmark::kMillisecond);
 
-double medianMs(const std::function<void()>& work, int runs = 5) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessChosen();
     QApplication app(argc, argv);
-    InitGlobals();
-    ModoLogging = 0;
-    ModoBeep = 0;
+    bench::quietProgram();
     OperateMode = omVtScServer;
     QTemporaryDir folder;
     if (!folder.isValid() || !prepareSchool(folder.path() + QLatin1Char('/')))
         return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
 
     // The targets, measured in the same run.
-    const double engine = medianMs(loadAllFiles);
-    const double first = medianMs(firstReload);
+    const double engine = bench::medianMs(loadAllFiles, 5);
+    const double first = bench::medianMs(firstReload, 5);
     TSituazioneAllievi register_;
     register_.InitServer = true;
     register_.LoadSituazione(2);
     int code = 1;
-    const double again = medianMs([&] {
-        touchOneStudent(code++);
-        register_.ReloadSituazione(-1);
-    });
-    const double touch = medianMs([&] { touchOneStudent(code++); });
+    const double again = bench::medianMs(
+        [&] {
+            touchOneStudent(code++);
+            register_.ReloadSituazione(-1);
+        },
+        5);
+    const double touch = bench::medianMs([&] { touchOneStudent(code++); }, 5);
     const double reloadRatio = first / engine;
     const double changeRatio = (again - touch) / first;
     std::printf("engine 720 files %.1f ms, first reload %.1f ms (%.2fx, target <= 1.3x), reload after one change "

@@ -23,6 +23,8 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -34,16 +36,11 @@ constexpr int Student = 1;
 QuizSession* session = nullptr;
 
 bool prepareTree(const QString& root) {
-    const demo::DemoMaster& plan = *demo::demoMasterFor(mqAuto);
-    const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
-    const int perTopic = (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
     QString error;
     PathMst = root;
     PathAll = root + QStringLiteral("Schede/");
     QDir().mkpath(PathAll);
-    if (!demo::writeMaster(root + plan.fileName, plan, demo::generateStatements(plan, topics, perTopic, false),
-                           &error) ||
-        !demo::writeTopicList(root + plan.topicsFile, plan, topics, &error) ||
+    if (!demo::writeFullSizeMaster(root, *demo::demoMasterFor(mqAuto), &error) ||
         !demo::writeStudentWork(root, Student, demo::fullSizeStudentWork(), QDateTime::currentDateTime(), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
@@ -124,13 +121,10 @@ BENCHMARK_CAPTURE(ChartStep, PanSheetBySheet, "Schede")->Unit(benchmark::kMillis
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessChosen();
     QApplication app(argc, argv);
-    InitGlobals();
+    bench::quietProgram();
     Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QStringLiteral("Disabilitata"));
-    ModoLogging = 0;
-    ModoBeep = 0;
     DialogScript noPerson; // a failure is reported below, never waited for
     QuizSession quizSession;
     session = &quizSession;
@@ -139,9 +133,7 @@ int main(int argc, char** argv) {
         return 1;
     int failed = 0;
     ReadSkEsameDaStorico(quizSession.CdsStoricoSchede(), mqAuto, failed, CampioniRisultati());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     for (const QString& text : noPerson.shownTexts())
         std::fprintf(stderr, "%s\n", qPrintable(text));
     return 0;

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -125,27 +127,12 @@ void PollOf30FileSystems(benchmark::State& state) {
 }
 BENCHMARK(PollOf30FileSystems)->Unit(benchmark::kMicrosecond);
 
-double medianMs(const std::function<void()>& work, int runs = 7) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessChosen();
     QApplication app(argc, argv);
-    InitGlobals();
-    ModoLogging = 0;
-    ModoBeep = 0;
+    bench::quietProgram();
     OperateMode = omVtScServer;
     ModoQuiz = mqAuto;
     loginServices().initMasterFilesForModeQuiz = [](TModalitaQuiz) { return true; };
@@ -155,13 +142,11 @@ int main(int argc, char** argv) {
     QDir().mkpath(PathAll);
     if (!folder.isValid() || !prepareStudent() || !prepareMounts(root))
         return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
 
-    const double engine = medianMs(loadBothFiles);
-    const double window = medianMs(loadStudent);
-    const double poll = medianMs(pollOnce, 21);
+    const double engine = bench::medianMs(loadBothFiles, 7);
+    const double window = bench::medianMs(loadStudent, 7);
+    const double poll = bench::medianMs(pollOnce, 21);
     const double ratio = window / engine;
     std::printf("engine loads both files %.1f ms, stick window loads the student %.1f ms (%.2fx, target <= 1.5x), "
                 "one poll of 30 file systems %.3f ms (target <= 2 ms)\n",

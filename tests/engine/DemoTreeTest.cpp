@@ -15,12 +15,6 @@
 
 namespace {
 
-QList<demo::DemoStatement> fullStatements(const demo::DemoMaster& plan) {
-    const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
-    const int perTopic = (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
-    return demo::generateStatements(plan, topics, perTopic, false);
-}
-
 TEST(DemoTree, EveryMasterReachesItsMinimumWithUsableStatements) {
     for (const demo::DemoMaster& plan : demo::demoMasters()) {
         SCOPED_TRACE(plan.fileName.toStdString());
@@ -31,7 +25,7 @@ TEST(DemoTree, EveryMasterReachesItsMinimumWithUsableStatements) {
             topicKeys.insert(topic.indice);
         EXPECT_EQ(topicKeys.size(), topics.size());
 
-        const QList<demo::DemoStatement> statements = fullStatements(plan);
+        const QList<demo::DemoStatement> statements = demo::fullSizeStatements(plan);
         EXPECT_GE(statements.size(), plan.minRecords);
         EXPECT_LE(statements.size(), 9999);
         QSet<QString> chapters;
@@ -70,7 +64,7 @@ TEST(DemoTree, AbMasterHas25ChaptersAndPassesTheFileProbe) {
     QString error;
     const QString master = folder.file(plan.fileName);
     const QString topics = folder.file(plan.topicsFile);
-    ASSERT_TRUE(demo::writeMaster(master, plan, fullStatements(plan), &error)) << error.toStdString();
+    ASSERT_TRUE(demo::writeMaster(master, plan, demo::fullSizeStatements(plan), &error)) << error.toStdString();
     ASSERT_TRUE(demo::writeTopicList(topics, plan, demo::topicsOf(plan), &error)) << error.toStdString();
     EXPECT_TRUE(rkTools.TestRkd(master, 7144));
     EXPECT_TRUE(rkTools.TestXml(topics));

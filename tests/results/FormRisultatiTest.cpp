@@ -213,7 +213,7 @@ TEST_F(FormRisultatiTest, HintsShowOnlyWithTheOptionWhileTheRegisterIsOpenAndLos
     TFormRisultati& f = open();
     const auto hint = [&f](QWidget* w) {
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
         QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(w, &event);
         return QToolTip::isVisible() ? QToolTip::text() : QString();

@@ -124,4 +124,9 @@ bool writeTopicList(const QString& fileName, const DemoMaster& plan, const QList
     return true;
 }
 
+bool writeFullSizeMaster(const QString& folder, const DemoMaster& plan, QString* error) {
+    return writeMaster(folder + plan.fileName, plan, fullSizeStatements(plan), error) &&
+           writeTopicList(folder + plan.topicsFile, plan, topicsOf(plan), error);
+}
+
 } // namespace demo

@@ -15,4 +15,7 @@ bool writeMaster(const QString& fileName, const DemoMaster& plan, const QList<De
 // key, letter and sub-topic code.
 bool writeTopicList(const QString& fileName, const DemoMaster& plan, const QList<DemoTopic>& topics, QString* error);
 
+// The full-size master of a plan and its topic list, in `folder` under their own names.
+bool writeFullSizeMaster(const QString& folder, const DemoMaster& plan, QString* error);
+
 } // namespace demo

@@ -144,4 +144,13 @@ QList<DemoStatement> generateStatements(const DemoMaster& plan, const QList<Demo
     return statements;
 }
 
+int fullSizePerTopic(const DemoMaster& plan, const QList<DemoTopic>& topics) {
+    return (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
+}
+
+QList<DemoStatement> fullSizeStatements(const DemoMaster& plan) {
+    const QList<DemoTopic> topics = topicsOf(plan);
+    return generateStatements(plan, topics, fullSizePerTopic(plan, topics), false);
+}
+
 } // namespace demo

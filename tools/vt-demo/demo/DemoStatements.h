@@ -28,4 +28,9 @@ struct DemoStatement {
 QList<DemoStatement> generateStatements(const DemoMaster& plan, const QList<DemoTopic>& topics, int perTopic,
                                         bool smallFigures);
 
+// How many statements per topic bring a full-size master to its minimum.
+int fullSizePerTopic(const DemoMaster& plan, const QList<DemoTopic>& topics);
+// The statements of a full-size master, as the demo installation has them.
+QList<DemoStatement> fullSizeStatements(const DemoMaster& plan);
+
 } // namespace demo

@@ -74,8 +74,7 @@ bool buildMasters(const QString& root, bool small, QList<DemoStatement>* clipSta
     QSet<QString> topicListsWritten;
     for (const DemoMaster& plan : demoMasters()) {
         const QList<DemoTopic> topics = topicsOf(plan);
-        const int perTopic =
-            small ? SmallStatementsPerTopic : (plan.minRecords + int(topics.size()) - 1) / int(topics.size());
+        const int perTopic = small ? SmallStatementsPerTopic : fullSizePerTopic(plan, topics);
         QList<DemoStatement> statements = generateStatements(plan, topics, perTopic, small);
         if (plan.fileName == MasterFilesForModeQuiz(mqAuto).master)
             addCrossroadsStatements(statements);
