@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -140,9 +139,7 @@ void TFormSchedaEsame::changeEvent(QEvent* event) {
 
 bool TFormSchedaEsame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && (watched == LbTimeSim || watched == LbTimeRpl)) {
-        const auto modifiers = static_cast<QMouseEvent*>(event)->modifiers();
-        if (StatoDebug != 0 && (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier))
-            schedaesame::mostraDebug(m_model.get(), false);
+        schedaesame::mostraDebugDaOrologio(m_model.get(), event);
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && watched == LbQuiz)

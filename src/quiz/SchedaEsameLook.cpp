@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace schedaesame {
@@ -152,6 +153,12 @@ void mostraDebug(const SchedaEsameModel* model, bool listaScheda) {
         return;
     FrmDebug->ListDebug->clear();
     FrmDebug->ListDebug->addItems(model->ListaComposizione());
+}
+
+void mostraDebugDaOrologio(const SchedaEsameModel* model, const QEvent* doppioClick) {
+    const auto modifiers = static_cast<const QMouseEvent*>(doppioClick)->modifiers();
+    if (StatoDebug != 0 && (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier))
+        mostraDebug(model, false);
 }
 
 void dopoChiusura(bool correzioneVisibile) {

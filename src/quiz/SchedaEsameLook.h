@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QEvent;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -46,6 +47,8 @@ TAzioniEsito azioniEsito(QWidget* finestra, QWidget* proprietarioDialogo, Scheda
                          const THooksSchedaEsame& hooks, std::function<void()> nuova);
 // The debug window, with the composition of the sheet listed in it when asked.
 void mostraDebug(const SchedaEsameModel* model, bool listaScheda);
+// A double click with Ctrl and Alt on an exam window's clock opens the debug window, when debugging is on.
+void mostraDebugDaOrologio(const SchedaEsameModel* model, const QEvent* doppioClick);
 // What an exam window's closing leaves behind it: the login panels or the grey cover before the
 // main menu, unless the quiz form's review follows.
 void dopoChiusura(bool correzioneVisibile);

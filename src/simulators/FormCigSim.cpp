@@ -12,6 +12,7 @@
 #include "simulators/CigSummary.h"
 #include "simulators/FNewSim.h"
 #include "simulators/NavigatorWidget.h"
+#include "simulators/SimulatorLook.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -26,10 +27,6 @@ TFormCigSim* FormCigSim = nullptr;
 namespace {
 
 const QString Classe = QStringLiteral("TFormCigSim");
-
-QString opzioneDisplay(const char* name) {
-    return Opzioni.Param_EDisplay.GetParameter(QLatin1String(name));
-}
 
 // The runs of a text in their colours, as the rich edit shows them.
 QString html(const QList<TTextRun>& runs) {
@@ -96,23 +93,12 @@ void TFormCigSim::showEvent(QShowEvent* event) {
         m_model->SkdfFromShowAut = 0;
     ImpostaLayout(vtScreenMode);
     // The sheet starts while the window fades in.
-    if (windowOpacity() > 0) {
-        setWindowOpacity(1);
-        TmFade->stop();
-    } else if (opzioneDisplay("PImgsFormsFade") != QLatin1String("Abilitata")) {
-        setWindowOpacity(1);
-    } else {
-        m_passoFade = opzioneDisplay("PGraphPerform") == QLatin1String("Minime") ? 15 : 8;
-        TmFade->start();
-    }
+    m_passoFade = simlook::avviaDissolvenza(this, TmFade, m_passoFade);
     StartNuovaSchedaSim();
 }
 
 void TFormCigSim::TmFadeTimer() {
-    const int alpha = qMin(255, qRound(windowOpacity() * 255) + m_passoFade);
-    setWindowOpacity(alpha / 255.0);
-    if (alpha >= 255)
-        TmFade->stop();
+    simlook::passoDissolvenza(this, TmFade, m_passoFade);
 }
 
 // Only the login's status line is cleared: this window leaves the question volume alone.

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -95,9 +94,7 @@ void TFormCigSim::keyReleaseEvent(QKeyEvent* event) {
 
 bool TFormCigSim::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && watched == LbTimeCig) {
-        const auto modifiers = static_cast<QMouseEvent*>(event)->modifiers();
-        if (StatoDebug != 0 && (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier))
-            schedaesame::mostraDebug(m_model.get(), false);
+        schedaesame::mostraDebugDaOrologio(m_model.get(), event);
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && (watched == MemoDom->viewport() || watched == MemoLingua))

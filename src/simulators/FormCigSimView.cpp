@@ -8,18 +8,15 @@
 #include "simulators/NavigatorWidget.h"
 #include "simulators/SimulatorArtwork.h"
 #include "simulators/SimulatorLook.h"
-#include "simulators/SkinColours.h"
 
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 
 // The building and laying out of the AM and moped exam window.
 
-using simlook::bottone;
 using simlook::bottoneFigura;
 using simlook::etichetta;
 using simlook::TestoVerde;
@@ -29,36 +26,16 @@ namespace {
 constexpr int AltezzaFinestra = 768;
 constexpr int AltezzaRiepilogo = 545;
 
-QWidget* pannelloRiepilogo(QWidget* parent, const QString& name) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("#%1{%2border:1px solid #b9a7a4;}").arg(name, skin::sfondo(QStringLiteral("RosaCig"))));
-    panel->hide();
-    return panel;
-}
-
 } // namespace
 
 void TFormCigSim::creaComponenti() {
-    Label_cn = etichetta(this, QStringLiteral("Label_cn"), TestoVerde);
-    Label_cn->move(20, 16);
-    EdNomeAll = new QLineEdit(this);
-    EdNomeAll->setObjectName(QStringLiteral("EdNomeAll"));
-    EdNomeAll->setEnabled(false);
-    EdNomeAll->setGeometry(20, 40, 380, 32);
-    EdNomeAll->setStyleSheet(QStringLiteral("QLineEdit{font:bold 13pt \"Arial\";color:#1f2a1a;background:white;"
-                                            "border:1px solid #7d9470;}"));
-    LbAutoReplyNum = etichetta(this, QStringLiteral("LbAutoReplyNum"), TestoVerde);
-    LbAutoReplyNum->move(430, 48);
-    LbAutoReplyNum->hide();
-    LbTmpDisp = etichetta(this, QStringLiteral("LbTmpDisp"), TestoVerde);
-    LbTimeCig = new QLabel(QStringLiteral("00:00"), this);
-    LbTimeCig->setObjectName(QStringLiteral("LbTimeCig"));
-    LbTimeCig->setAlignment(Qt::AlignCenter);
-    LbTimeCig->setStyleSheet(QStringLiteral("font:bold 26pt \"Arial\";color:#7a1010;background:white;"
-                                            "border:1px solid #7d9470;"));
+    const simlook::TIntestazione intestazione =
+        simlook::creaIntestazione(this, QStringLiteral("LbTimeCig"), QStringLiteral("00:00"));
+    Label_cn = intestazione.didascaliaNome;
+    EdNomeAll = intestazione.nome;
+    LbAutoReplyNum = intestazione.risposteAutomatiche;
+    LbTmpDisp = intestazione.didascaliaTempo;
+    LbTimeCig = intestazione.tempo;
     LbTimeCig->installEventFilter(this);
 
     SpNavigator = new NavigatorWidget(this);
@@ -94,26 +71,13 @@ void TFormCigSim::creaComponenti() {
     JfLabel_Au = etichetta(this, QStringLiteral("JfLabel_Au"), TestoVerde);
     connect(BtAudio, &QPushButton::clicked, this, [this] { BtAudioClick(); });
 
-    const QString answerStyle = QStringLiteral("QPushButton{font:bold 24pt \"Arial\";color:#2e4a26;background:white;"
-                                               "border:2px solid #7d9470;border-radius:6px;}"
-                                               "QPushButton:checked{background:%1;color:white;}")
-                                    .arg(skin::colore(QStringLiteral("Blu")).name());
-    BtVero = bottone(this, QStringLiteral("BtVero"));
-    BtFalso = bottone(this, QStringLiteral("BtFalso"));
-    JfLabel_v = etichetta(this, QStringLiteral("JfLabel_v"), TestoVerde);
-    JfLabel_f = etichetta(this, QStringLiteral("JfLabel_f"), TestoVerde);
-    for (QPushButton* button : {BtVero, BtFalso}) {
-        button->setCheckable(true);
-        button->setFixedSize(80, 56);
-        button->setText(button == BtVero ? QStringLiteral("V") : QStringLiteral("F"));
-        button->setStyleSheet(answerStyle);
-        // One group in which all may be up: pressing one releases the other.
-        connect(button, &QPushButton::clicked, this, [this, button] {
-            if (button->isChecked())
-                (button == BtVero ? BtFalso : BtVero)->setChecked(false);
-            BtVeroFalsoClick();
-        });
-    }
+    const simlook::TRisposte risposte = simlook::creaRisposte(this);
+    BtVero = risposte.vero;
+    BtFalso = risposte.falso;
+    JfLabel_v = risposte.etichettaVero;
+    JfLabel_f = risposte.etichettaFalso;
+    for (QPushButton* button : {BtVero, BtFalso})
+        connect(button, &QPushButton::clicked, this, [this] { BtVeroFalsoClick(); });
 
     BtIndietro = bottoneFigura(this, QStringLiteral("BtIndietro"), QStringLiteral("Indietro"), {56, 56});
     BtAvanti = bottoneFigura(this, QStringLiteral("BtAvanti"), QStringLiteral("Avanti"), {56, 56});
@@ -133,13 +97,13 @@ void TFormCigSim::creaComponenti() {
 }
 
 void TFormCigSim::creaRiepiloghi() {
-    SpRiepilogo_CG = pannelloRiepilogo(this, QStringLiteral("SpRiepilogo_CG"));
+    SpRiepilogo_CG = simlook::pannelloRiepilogo(this, QStringLiteral("SpRiepilogo_CG"));
     ScrollScheda_CG = new CigSummary(SpRiepilogo_CG);
     connect(ScrollScheda_CG, &CigSummary::posizioneScelta, this, [this](int q) { vaiAPosizione(q); });
     BtUp_CG = bottoneFigura(SpRiepilogo_CG, QStringLiteral("BtUp_CG"), QStringLiteral("Su"), {56, 56});
     BtDown_CG = bottoneFigura(SpRiepilogo_CG, QStringLiteral("BtDown_CG"), QStringLiteral("Giu"), {56, 56});
 
-    SpRiepilogo_AM = pannelloRiepilogo(this, QStringLiteral("SpRiepilogo_AM"));
+    SpRiepilogo_AM = simlook::pannelloRiepilogo(this, QStringLiteral("SpRiepilogo_AM"));
     ScrollScheda_AM = new FourRowSummary(SpRiepilogo_AM, TNomiRighe::cinque());
     connect(ScrollScheda_AM, &FourRowSummary::rigaScelta, this, [this](int r) { vaiAPosizione(r + ScrollTop); });
     BtUp_AM = bottoneFigura(SpRiepilogo_AM, QStringLiteral("BtUp_AM"), QStringLiteral("Su"), {56, 56});
@@ -149,24 +113,12 @@ void TFormCigSim::creaRiepiloghi() {
     for (QPushButton* down : {BtDown_CG, BtDown_AM})
         connect(down, &QPushButton::clicked, this, [this] { BtDownClick(); });
 
-    SpBtRiepilogo = new QWidget(this);
-    SpBtRiepilogo->setObjectName(QStringLiteral("SpBtRiepilogo"));
-    SpBtRiepilogo->setAttribute(Qt::WA_StyledBackground);
-    SpBtRiepilogo->setStyleSheet(QStringLiteral("#SpBtRiepilogo{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
-                                                "stop:0 #c9dcbb,stop:1 #9cbf88);}"));
-    BtModifica = bottone(SpBtRiepilogo, QStringLiteral("BtModifica"));
-    BtConferma = bottone(SpBtRiepilogo, QStringLiteral("BtConferma"));
-    const QString style = QStringLiteral("QPushButton{font:bold 11pt \"Arial\";color:#1f2a1a;background:#ccddbf;"
-                                         "border:1px solid #44573c;border-radius:4px;}"
-                                         "QPushButton:hover{background:#e0f1cf;}"
-                                         "QPushButton:disabled{background:#9ea7a3;color:#5a5a5a;}");
-    BtModifica->setGeometry(0, 12, 220, 48);
-    BtConferma->setGeometry(230, 12, 220, 48);
-    for (QPushButton* button : {BtModifica, BtConferma})
-        button->setStyleSheet(style);
+    const simlook::TPulsantiRiepilogo pulsanti = simlook::creaPulsantiRiepilogo(this);
+    SpBtRiepilogo = pulsanti.pannello;
+    BtModifica = pulsanti.modifica;
+    BtConferma = pulsanti.conferma;
     connect(BtModifica, &QPushButton::clicked, this, [this] { BtModificaClick(); });
     connect(BtConferma, &QPushButton::clicked, this, [this] { BtConfermaClick(); });
-    SpBtRiepilogo->hide();
 }
 
 void TFormCigSim::ImpostaLayout(TvtScreenMode mode) {
@@ -178,18 +130,8 @@ void TFormCigSim::ImpostaLayout(TvtScreenMode mode) {
     MemoLingua->clear();
     ImpostaTesti();
 
-    // Bottom bar, from the right edge.
-    const int barTop = 676;
-    BtAvanti->move(W - 104, barTop);
-    BtIndietro->move(BtAvanti->x() - 86, barTop);
-    Bt_FineSk->move(BtAvanti->x() - 241, barTop);
-    Label_ds1->move(BtAvanti->x() + 2, barTop + 58);
-    Label_ds2->move(BtAvanti->x() + 2, barTop + 72);
-    Label_dp1->move(BtIndietro->x(), barTop + 58);
-    Label_dp2->move(BtIndietro->x(), barTop + 72);
-    Label_rp->move(Bt_FineSk->x() - 24, barTop + 62);
-    Shape1->setGeometry(Bt_FineSk->x() - 15, barTop - 6, Bt_FineSk->width() + 30, 90);
-    Shape1->lower();
+    simlook::disponiBarraInferiore(
+        {BtAvanti, BtIndietro, Bt_FineSk, Label_ds1, Label_ds2, Label_dp1, Label_dp2, Label_rp, Shape1}, W);
     LbTmpDisp->move(W - 290, 16);
     LbTimeCig->setGeometry(W - 250, 36, 150, 44);
     // Both summaries over the page, each with its arrows on the right.
@@ -206,24 +148,11 @@ void TFormCigSim::ImpostaLayout(TvtScreenMode mode) {
 
     const simlook::TLayoutSchermo l = simlook::layoutPer(mode);
     m_sfondo = SimulatorPicture(l.sfondo, size());
-    if (mode != smCustom) {
-        SpNavigator->setGeometry(l.navigatore, 91, 916, 158);
-        JPGfigura->setGeometry(l.figura);
-        MemoDom->setGeometry(l.testoLeft, 322, l.testoWidth, 130);
-        BtVero->move(l.vero, 580);
-        Lb_NumDomSim->setGeometry(W - l.numeroDaDestra, 262, l.numeroWidth, 30);
-    }
+    simlook::disponiPaginaDomanda({SpNavigator, JPGfigura, MemoDom, MemoLingua, ShaDomanda, BtVero, BtFalso, JfLabel_v,
+                                   JfLabel_f, BtAudio, JfLabel_Au, Lb_NumDomSim, JfLabel_nd},
+                                  mode, W, QRect(l.testoLeft, 322, l.testoWidth, 130), QMargins(10, 10, 10, 10));
     MemoDom->setStyleSheet(
         QStringLiteral("QTextEdit{background:white;padding:4px;font:%1pt \"Arial\";}").arg(l.fontSize));
-    MemoLingua->setGeometry(MemoDom->x(), 465, MemoDom->width(), 120);
-    ShaDomanda->setGeometry(MemoDom->geometry().adjusted(-10, -10, 10, 10));
-    ShaDomanda->lower();
-    BtFalso->move(BtVero->x() + 96, BtVero->y());
-    JfLabel_v->move(BtVero->x() + 22, BtVero->y() - 22);
-    JfLabel_f->move(BtFalso->x() + 20, BtFalso->y() - 22);
-    BtAudio->move(MemoDom->x() - 8, 268);
-    JfLabel_Au->move(BtAudio->x() + 34, 275);
-    JfLabel_nd->move(Lb_NumDomSim->x() - 12 - JfLabel_nd->width(), 268);
 
     // The moped statements have no audio of their own.
     const bool audio = QDir(PathAud).exists() && ModoQuiz != mqCig && InfoCustomAllievo.LinguaCommnt != LiNoAudio;

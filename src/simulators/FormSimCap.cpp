@@ -9,6 +9,7 @@
 #include "shell/FormLogin.h"
 #include "simulators/NavigatorWidget.h"
 #include "simulators/PagedSummary.h"
+#include "simulators/SimulatorLook.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -26,10 +27,6 @@ constexpr int AffIntervalloClick = 300;
 
 QString opzioneBase(const char* name) {
     return Opzioni.Param_EBase.GetParameter(QLatin1String(name));
-}
-
-QString opzioneDisplay(const char* name) {
-    return Opzioni.Param_EDisplay.GetParameter(QLatin1String(name));
 }
 
 } // namespace
@@ -95,23 +92,12 @@ void TFormSimCap::showEvent(QShowEvent* event) {
     ImpostaNavigatore();
     ImpostaLayout(vtScreenMode);
     // The sheet starts while the window fades in.
-    if (windowOpacity() > 0) {
-        setWindowOpacity(1);
-        TmFade->stop();
-    } else if (opzioneDisplay("PImgsFormsFade") != QLatin1String("Abilitata")) {
-        setWindowOpacity(1);
-    } else {
-        m_passoFade = opzioneDisplay("PGraphPerform") == QLatin1String("Minime") ? 15 : 8;
-        TmFade->start();
-    }
+    m_passoFade = simlook::avviaDissolvenza(this, TmFade, m_passoFade);
     StartNuovaSchedaSimCap();
 }
 
 void TFormSimCap::TmFadeTimer() {
-    const int alpha = qMin(255, qRound(windowOpacity() * 255) + m_passoFade);
-    setWindowOpacity(alpha / 255.0);
-    if (alpha >= 255)
-        TmFade->stop();
+    simlook::passoDissolvenza(this, TmFade, m_passoFade);
 }
 
 void TFormSimCap::changeEvent(QEvent* event) {

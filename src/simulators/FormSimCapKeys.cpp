@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
@@ -116,9 +115,7 @@ bool TFormSimCap::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case QEvent::MouseButtonDblClick:
         if (watched == LbTimeCap) {
-            const auto modifiers = static_cast<QMouseEvent*>(event)->modifiers();
-            if (StatoDebug != 0 && (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier))
-                schedaesame::mostraDebug(m_model ? &m_model->scheda() : nullptr, false);
+            schedaesame::mostraDebugDaOrologio(m_model ? &m_model->scheda() : nullptr, event);
             return true;
         }
         break;

@@ -6,15 +6,20 @@
 #include "simulators/NavigatorWidget.h"
 #include "simulators/PagedSummary.h"
 #include "simulators/SimulatorArtwork.h"
+#include "simulators/SimulatorLook.h"
 #include "simulators/SkinColours.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 
 // The building and laying out of the CAP-B exam window.
+
+using simlook::bottone;
+using simlook::bottoneFigura;
+using simlook::etichetta;
+using simlook::TestoVerde;
 
 namespace {
 
@@ -23,31 +28,6 @@ constexpr int AltezzaRiepilogo = 545;
 constexpr int RighePerPagina = 5;
 constexpr int AltezzaContenuto = 2179; // twenty rows: the last page ends the list
 constexpr int LatoScelta = 64;
-
-QLabel* etichetta(QWidget* parent, const QString& name, const QString& style) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setStyleSheet(style);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-QPushButton* bottone(QWidget* parent, const QString& name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus); // the window's own keys drive the sheet
-    return button;
-}
-
-QPushButton* bottoneFigura(QWidget* parent, const QString& name, const QString& picture, QSize size) {
-    QPushButton* button = bottone(parent, name);
-    button->setFixedSize(size);
-    button->setIcon(SimulatorPicture(picture, size - QSize(6, 6)));
-    button->setIconSize(size - QSize(6, 6));
-    button->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"
-                                         "QPushButton:pressed{padding-top:2px;}"));
-    return button;
-}
 
 // A choice picture: the statement marked "V" (green), marked "F" (red) or not marked (empty).
 QPixmap pictureScelta(const QString& lettera, const QColor& fondo) {
@@ -66,7 +46,6 @@ QPixmap pictureScelta(const QString& lettera, const QColor& fondo) {
     return pixmap;
 }
 
-const QString TestoVerde = QStringLiteral("color:#2e4a26;font:bold 10pt \"Arial\";background:transparent;");
 const QString TestoMemo = QStringLiteral("color:#1f2a1a;background:white;padding:4px;font:%1pt \"Arial\";");
 
 // Per screen mode: background, navigator left, stem memo left and width, font size, statements
@@ -102,23 +81,13 @@ void TFormSimCap::creaComponenti() {
     m_scelta = {pictureScelta(QStringLiteral("V"), QColor(0x3c, 0x8d, 0x2f)),
                 pictureScelta(QStringLiteral("F"), QColor(0xb0, 0x3a, 0x2e)), pictureScelta(QString(), Qt::white)};
 
-    Label_cn = etichetta(this, QStringLiteral("Label_cn"), TestoVerde);
-    Label_cn->move(20, 16);
-    EdNomeAll = new QLineEdit(this);
-    EdNomeAll->setObjectName(QStringLiteral("EdNomeAll"));
-    EdNomeAll->setEnabled(false);
-    EdNomeAll->setGeometry(20, 40, 380, 32);
-    EdNomeAll->setStyleSheet(QStringLiteral("QLineEdit{font:bold 13pt \"Arial\";color:#1f2a1a;background:white;"
-                                            "border:1px solid #7d9470;}"));
-    LbAutoReplyNum = etichetta(this, QStringLiteral("LbAutoReplyNum"), TestoVerde);
-    LbAutoReplyNum->move(430, 48);
-    LbAutoReplyNum->hide();
-    LbTmpDisp = etichetta(this, QStringLiteral("LbTmpDisp"), TestoVerde);
-    LbTimeCap = new QLabel(QStringLiteral("00:00"), this);
-    LbTimeCap->setObjectName(QStringLiteral("LbTimeCap"));
-    LbTimeCap->setAlignment(Qt::AlignCenter);
-    LbTimeCap->setStyleSheet(QStringLiteral("font:bold 26pt \"Arial\";color:#7a1010;background:white;"
-                                            "border:1px solid #7d9470;"));
+    const simlook::TIntestazione intestazione =
+        simlook::creaIntestazione(this, QStringLiteral("LbTimeCap"), QStringLiteral("00:00"));
+    Label_cn = intestazione.didascaliaNome;
+    EdNomeAll = intestazione.nome;
+    LbAutoReplyNum = intestazione.risposteAutomatiche;
+    LbTmpDisp = intestazione.didascaliaTempo;
+    LbTimeCap = intestazione.tempo;
     LbTimeCap->installEventFilter(this);
 
     SpNavigator = new NavigatorWidget(this);
@@ -230,24 +199,12 @@ void TFormSimCap::creaRiepilogo() {
     connect(BtDown_KB, &QPushButton::clicked, this, [this] { BtDown_KBClick(); });
     SpRiepilogo_KB->hide();
 
-    SpBtRiepilogo = new QWidget(this);
-    SpBtRiepilogo->setObjectName(QStringLiteral("SpBtRiepilogo"));
-    SpBtRiepilogo->setAttribute(Qt::WA_StyledBackground);
-    SpBtRiepilogo->setStyleSheet(QStringLiteral("#SpBtRiepilogo{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
-                                                "stop:0 #c9dcbb,stop:1 #9cbf88);}"));
-    BtModifica = bottone(SpBtRiepilogo, QStringLiteral("BtModifica"));
-    BtConferma = bottone(SpBtRiepilogo, QStringLiteral("BtConferma"));
-    const QString style = QStringLiteral("QPushButton{font:bold 11pt \"Arial\";color:#1f2a1a;background:#ccddbf;"
-                                         "border:1px solid #44573c;border-radius:4px;}"
-                                         "QPushButton:hover{background:#e0f1cf;}"
-                                         "QPushButton:disabled{background:#9ea7a3;color:#5a5a5a;}");
-    BtModifica->setGeometry(0, 12, 220, 48);
-    BtConferma->setGeometry(230, 12, 220, 48);
-    for (QPushButton* button : {BtModifica, BtConferma})
-        button->setStyleSheet(style);
+    const simlook::TPulsantiRiepilogo pulsanti = simlook::creaPulsantiRiepilogo(this);
+    SpBtRiepilogo = pulsanti.pannello;
+    BtModifica = pulsanti.modifica;
+    BtConferma = pulsanti.conferma;
     connect(BtModifica, &QPushButton::clicked, this, [this] { BtModificaClick(); });
     connect(BtConferma, &QPushButton::clicked, this, [this] { BtConfermaClick(); });
-    SpBtRiepilogo->hide();
 }
 
 // Two tabs over the twenty questions; their labels sit on the tab's words.
@@ -268,18 +225,8 @@ void TFormSimCap::ImpostaLayout(TvtScreenMode mode) {
         memo->clear();
     ImpostaTesti();
 
-    // Bottom bar, from the right edge.
-    const int barTop = 676;
-    BtAvanti->move(W - 104, barTop);
-    BtIndietro->move(BtAvanti->x() - 86, barTop);
-    Bt_FineSk->move(BtAvanti->x() - 241, barTop);
-    Label_ds1->move(BtAvanti->x() + 2, barTop + 58);
-    Label_ds2->move(BtAvanti->x() + 2, barTop + 72);
-    Label_dp1->move(BtIndietro->x(), barTop + 58);
-    Label_dp2->move(BtIndietro->x(), barTop + 72);
-    Label_rp->move(Bt_FineSk->x() - 24, barTop + 62);
-    ShRiepilogo->setGeometry(Bt_FineSk->x() - 15, barTop - 6, Bt_FineSk->width() + 30, 90);
-    ShRiepilogo->lower();
+    simlook::disponiBarraInferiore(
+        {BtAvanti, BtIndietro, Bt_FineSk, Label_ds1, Label_ds2, Label_dp1, Label_dp2, Label_rp, ShRiepilogo}, W);
     LbTmpDisp->move(W - 290, 16);
     LbTimeCap->setGeometry(W - 250, 36, 150, 44);
 

@@ -29,10 +29,6 @@ QString opzioneBase(const char* name) {
     return Opzioni.Param_EBase.GetParameter(QLatin1String(name));
 }
 
-QString opzioneDisplay(const char* name) {
-    return Opzioni.Param_EDisplay.GetParameter(QLatin1String(name));
-}
-
 } // namespace
 
 SingleStatementExamWindow::SingleStatementExamWindow(TVarianteEsame variante)
@@ -88,23 +84,12 @@ void SingleStatementExamWindow::showEvent(QShowEvent* event) {
         m_model->SkdfFromShowAut = 0;
     ImpostaLayout(vtScreenMode);
     // The sheet starts while the window fades in.
-    if (windowOpacity() > 0) {
-        setWindowOpacity(1);
-        TmFade->stop();
-    } else if (opzioneDisplay("PImgsFormsFade") != QLatin1String("Abilitata")) {
-        setWindowOpacity(1);
-    } else {
-        m_passoFade = opzioneDisplay("PGraphPerform") == QLatin1String("Minime") ? 15 : 8;
-        TmFade->start();
-    }
+    m_passoFade = simlook::avviaDissolvenza(this, TmFade, m_passoFade);
     StartNuovaSchedaSim();
 }
 
 void SingleStatementExamWindow::TmFadeTimer() {
-    const int alpha = qMin(255, qRound(windowOpacity() * 255) + m_passoFade);
-    setWindowOpacity(alpha / 255.0);
-    if (alpha >= 255)
-        TmFade->stop();
+    simlook::passoDissolvenza(this, TmFade, m_passoFade);
 }
 
 void SingleStatementExamWindow::changeEvent(QEvent* event) {

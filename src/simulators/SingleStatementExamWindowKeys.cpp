@@ -93,9 +93,7 @@ void SingleStatementExamWindow::keyReleaseEvent(QKeyEvent* event) {
 
 bool SingleStatementExamWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && watched == LbTimeSim) {
-        const auto modifiers = static_cast<QMouseEvent*>(event)->modifiers();
-        if (StatoDebug != 0 && (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier))
-            schedaesame::mostraDebug(m_model.get(), false);
+        schedaesame::mostraDebugDaOrologio(m_model.get(), event);
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && (watched == MemoDom || watched == MemoLingua))

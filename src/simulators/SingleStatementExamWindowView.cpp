@@ -7,17 +7,14 @@
 #include "simulators/FourRowSummary.h"
 #include "simulators/SimulatorArtwork.h"
 #include "simulators/SimulatorLook.h"
-#include "simulators/SkinColours.h"
 
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 // The building and laying out of the single-statement exam windows.
 
-using simlook::bottone;
 using simlook::bottoneFigura;
 using simlook::etichetta;
 using simlook::TestoVerde;
@@ -31,23 +28,13 @@ const QString TestoDomanda = QStringLiteral("color:#1f2a1a;background:white;padd
 } // namespace
 
 void SingleStatementExamWindow::creaComponenti() {
-    Label_cn = etichetta(this, QStringLiteral("Label_cn"), TestoVerde);
-    Label_cn->move(20, 16);
-    EdNomeAll = new QLineEdit(this);
-    EdNomeAll->setObjectName(QStringLiteral("EdNomeAll"));
-    EdNomeAll->setEnabled(false);
-    EdNomeAll->setGeometry(20, 40, 380, 32);
-    EdNomeAll->setStyleSheet(QStringLiteral("QLineEdit{font:bold 13pt \"Arial\";color:#1f2a1a;background:white;"
-                                            "border:1px solid #7d9470;}"));
-    LbAutoReplyNum = etichetta(this, QStringLiteral("LbAutoReplyNum"), TestoVerde);
-    LbAutoReplyNum->move(430, 48);
-    LbAutoReplyNum->hide();
-    LbTmpDisp = etichetta(this, QStringLiteral("LbTmpDisp"), TestoVerde);
-    LbTimeSim = new QLabel(m_variante.didascaliaTempo, this);
-    LbTimeSim->setObjectName(QStringLiteral("LbTimeSim"));
-    LbTimeSim->setAlignment(Qt::AlignCenter);
-    LbTimeSim->setStyleSheet(QStringLiteral("font:bold 26pt \"Arial\";color:#7a1010;background:white;"
-                                            "border:1px solid #7d9470;"));
+    const simlook::TIntestazione intestazione =
+        simlook::creaIntestazione(this, QStringLiteral("LbTimeSim"), m_variante.didascaliaTempo);
+    Label_cn = intestazione.didascaliaNome;
+    EdNomeAll = intestazione.nome;
+    LbAutoReplyNum = intestazione.risposteAutomatiche;
+    LbTmpDisp = intestazione.didascaliaTempo;
+    LbTimeSim = intestazione.tempo;
     LbTimeSim->installEventFilter(this);
 
     SpNavigator = new NavigatorWidget(this);
@@ -79,26 +66,13 @@ void SingleStatementExamWindow::creaComponenti() {
     JfLabel_Au = etichetta(this, QStringLiteral("JfLabel_Au"), TestoVerde);
     connect(BtAudio, &QPushButton::clicked, this, [this] { BtAudioClick(); });
 
-    const QString answerStyle = QStringLiteral("QPushButton{font:bold 24pt \"Arial\";color:#2e4a26;background:white;"
-                                               "border:2px solid #7d9470;border-radius:6px;}"
-                                               "QPushButton:checked{background:%1;color:white;}")
-                                    .arg(skin::colore(QStringLiteral("Blu")).name());
-    BtVero = bottone(this, QStringLiteral("BtVero"));
-    BtFalso = bottone(this, QStringLiteral("BtFalso"));
-    JfLabel_v = etichetta(this, QStringLiteral("JfLabel_v"), TestoVerde);
-    JfLabel_f = etichetta(this, QStringLiteral("JfLabel_f"), TestoVerde);
-    for (QPushButton* button : {BtVero, BtFalso}) {
-        button->setCheckable(true);
-        button->setFixedSize(80, 56);
-        button->setText(button == BtVero ? QStringLiteral("V") : QStringLiteral("F"));
-        button->setStyleSheet(answerStyle);
-        // One group in which all may be up: pressing one releases the other.
-        connect(button, &QPushButton::clicked, this, [this, button] {
-            if (button->isChecked())
-                (button == BtVero ? BtFalso : BtVero)->setChecked(false);
-            BtVeroFalsoClick();
-        });
-    }
+    const simlook::TRisposte risposte = simlook::creaRisposte(this);
+    BtVero = risposte.vero;
+    BtFalso = risposte.falso;
+    JfLabel_v = risposte.etichettaVero;
+    JfLabel_f = risposte.etichettaFalso;
+    for (QPushButton* button : {BtVero, BtFalso})
+        connect(button, &QPushButton::clicked, this, [this] { BtVeroFalsoClick(); });
 
     BtIndietro = bottoneFigura(this, QStringLiteral("BtIndietro"), QStringLiteral("Indietro"), {56, 56});
     BtAvanti = bottoneFigura(this, QStringLiteral("BtAvanti"), QStringLiteral("Avanti"), {56, 56});
@@ -124,37 +98,20 @@ void SingleStatementExamWindow::creaComponenti() {
 }
 
 void SingleStatementExamWindow::creaRiepilogo() {
-    SpRiepilogo = new QWidget(this);
-    SpRiepilogo->setObjectName(QStringLiteral("SpRiepilogo"));
-    SpRiepilogo->setAttribute(Qt::WA_StyledBackground);
-    SpRiepilogo->setStyleSheet(
-        QStringLiteral("#SpRiepilogo{%1border:1px solid #b9a7a4;}").arg(skin::sfondo(QStringLiteral("RosaCig"))));
+    SpRiepilogo = simlook::pannelloRiepilogo(this, QStringLiteral("SpRiepilogo"));
     ScrollScheda_4 = new FourRowSummary(SpRiepilogo);
     connect(ScrollScheda_4, &FourRowSummary::rigaScelta, this, [this](int r) { HotSpotFigClick(r); });
     BtUp = bottoneFigura(SpRiepilogo, QStringLiteral("BtUp"), QStringLiteral("Su"), {56, 56});
     BtDown = bottoneFigura(SpRiepilogo, QStringLiteral("BtDown"), QStringLiteral("Giu"), {56, 56});
     connect(BtUp, &QPushButton::clicked, this, [this] { BtUpClick(); });
     connect(BtDown, &QPushButton::clicked, this, [this] { BtDownClick(); });
-    SpRiepilogo->hide();
 
-    SpBtRiepilogo = new QWidget(this);
-    SpBtRiepilogo->setObjectName(QStringLiteral("SpBtRiepilogo"));
-    SpBtRiepilogo->setAttribute(Qt::WA_StyledBackground);
-    SpBtRiepilogo->setStyleSheet(QStringLiteral("#SpBtRiepilogo{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
-                                                "stop:0 #c9dcbb,stop:1 #9cbf88);}"));
-    BtModifica = bottone(SpBtRiepilogo, QStringLiteral("BtModifica"));
-    BtConferma = bottone(SpBtRiepilogo, QStringLiteral("BtConferma"));
-    const QString style = QStringLiteral("QPushButton{font:bold 11pt \"Arial\";color:#1f2a1a;background:#ccddbf;"
-                                         "border:1px solid #44573c;border-radius:4px;}"
-                                         "QPushButton:hover{background:#e0f1cf;}"
-                                         "QPushButton:disabled{background:#9ea7a3;color:#5a5a5a;}");
-    BtModifica->setGeometry(0, 12, 220, 48);
-    BtConferma->setGeometry(230, 12, 220, 48);
-    for (QPushButton* button : {BtModifica, BtConferma})
-        button->setStyleSheet(style);
+    const simlook::TPulsantiRiepilogo pulsanti = simlook::creaPulsantiRiepilogo(this);
+    SpBtRiepilogo = pulsanti.pannello;
+    BtModifica = pulsanti.modifica;
+    BtConferma = pulsanti.conferma;
     connect(BtModifica, &QPushButton::clicked, this, [this] { BtModificaClick(); });
     connect(BtConferma, &QPushButton::clicked, this, [this] { BtConfermaClick(); });
-    SpBtRiepilogo->hide();
 }
 
 void SingleStatementExamWindow::ImpostaLayout(TvtScreenMode mode) {
@@ -166,18 +123,8 @@ void SingleStatementExamWindow::ImpostaLayout(TvtScreenMode mode) {
     MemoLingua->clear();
     ImpostaTesti();
 
-    // Bottom bar, from the right edge.
-    const int barTop = 676;
-    BtAvanti->move(W - 104, barTop);
-    BtIndietro->move(BtAvanti->x() - 86, barTop);
-    Bt_FineSk->move(BtAvanti->x() - 241, barTop);
-    Label_ds1->move(BtAvanti->x() + 2, barTop + 58);
-    Label_ds2->move(BtAvanti->x() + 2, barTop + 72);
-    Label_dp1->move(BtIndietro->x(), barTop + 58);
-    Label_dp2->move(BtIndietro->x(), barTop + 72);
-    Label_rp->move(Bt_FineSk->x() - 24, barTop + 62);
-    Shape1->setGeometry(Bt_FineSk->x() - 15, barTop - 6, Bt_FineSk->width() + 30, 90);
-    Shape1->lower();
+    simlook::disponiBarraInferiore(
+        {BtAvanti, BtIndietro, Bt_FineSk, Label_ds1, Label_ds2, Label_dp1, Label_dp2, Label_rp, Shape1}, W);
     LbTmpDisp->move(W - 290, 16);
     LbTimeSim->setGeometry(W - 250, 36, 150, 44);
     SpRiepilogo->setGeometry(2, 98, W - 4, 545);
@@ -192,24 +139,13 @@ void SingleStatementExamWindow::ImpostaLayout(TvtScreenMode mode) {
     const TTestoDomanda testo = m_variante.testoDomanda
                                     ? m_variante.testoDomanda(mode)
                                     : TTestoDomanda{l.testoLeft, 322, l.testoWidth, l.fontSize, 10, 10};
-    if (mode != smCustom) {
-        SpNavigator->setGeometry(l.navigatore, 91, 916, 158);
-        JPGfigura->setGeometry(l.figura);
-        MemoDom->setGeometry(testo.left, testo.top, testo.width, 130);
+    if (mode != smCustom)
         MemoDom->setStyleSheet(TestoDomanda.arg(testo.fontSize));
-        BtVero->move(l.vero, 580);
-        Lb_NumDomSim->setGeometry(W - l.numeroDaDestra, 262, l.numeroWidth, 30);
-    }
-    MemoLingua->setGeometry(MemoDom->x(), 465, MemoDom->width(), 120);
-    ShaDomanda->setGeometry(
-        MemoDom->geometry().adjusted(-testo.corniceLato, -testo.corniceSopra, testo.corniceLato, testo.corniceSopra));
-    ShaDomanda->lower();
-    BtFalso->move(BtVero->x() + 96, BtVero->y());
-    JfLabel_v->move(BtVero->x() + 22, BtVero->y() - 22);
-    JfLabel_f->move(BtFalso->x() + 20, BtFalso->y() - 22);
-    BtAudio->move(MemoDom->x() - 8, 268);
-    JfLabel_Au->move(BtAudio->x() + 34, 275);
-    JfLabel_nd->move(Lb_NumDomSim->x() - 12 - JfLabel_nd->width(), 268);
+    simlook::disponiPaginaDomanda(
+        {SpNavigator, JPGfigura, MemoDom, MemoLingua, ShaDomanda, BtVero, BtFalso, JfLabel_v, JfLabel_f, BtAudio,
+         JfLabel_Au, Lb_NumDomSim, JfLabel_nd},
+        mode, W, QRect(testo.left, testo.top, testo.width, 130),
+        QMargins(testo.corniceLato, testo.corniceSopra, testo.corniceLato, testo.corniceSopra));
 
     const bool audio = QDir(PathAud).exists() && InfoCustomAllievo.LinguaCommnt != LiNoAudio;
     BtAudio->setVisible(audio);
