@@ -3,6 +3,9 @@
 #include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
 
+#include <QHash>
+#include <QVarLengthArray>
+
 #include <array>
 
 namespace {
@@ -16,6 +19,18 @@ struct Kind {
     QChar stickLetter;
 };
 
+// A kind's two fields, looked up once per count rather than once per record.
+struct KindFields {
+    const Field* date;
+    const Field* result;
+    QChar stickLetter;
+};
+
+KindFields fieldsOf(ClientDataSet& archive, const Kind& kind) {
+    return {&archive.FieldByName(QLatin1String(kind.dateField)), &archive.FieldByName(QLatin1String(kind.resultField)),
+            kind.stickLetter};
+}
+
 // A kind's state for one record.
 struct Answer {
     bool done = false;
@@ -24,12 +39,10 @@ struct Answer {
 
 // `since` on the wall-clock scale of the dates: a date-time per record would cost each a time-zone
 // lookup, and the count runs at every change of the results window.
-Answer answerOf(ClientDataSet& archive, const Kind& kind, qint64 since) {
-    const Field& date = archive.FieldByName(QLatin1String(kind.dateField));
-    const Field& result = archive.FieldByName(QLatin1String(kind.resultField));
+Answer answerOf(const KindFields& kind, qint64 since) {
     Answer answer;
-    answer.done = !date.IsNull() && date.AsWallClockMSecs() >= since;
-    answer.wrong = answer.done && !result.IsNull() && !result.AsBoolean();
+    answer.done = !kind.date->IsNull() && kind.date->AsWallClockMSecs() >= since;
+    answer.wrong = answer.done && !kind.result->IsNull() && !kind.result->AsBoolean();
     return answer;
 }
 
@@ -53,29 +66,33 @@ bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateT
     prepareTopics(c.ArgEsame, topicCount);
 
     // The practice kinds, in the order their counters are kept, with their topic arrays.
-    const std::array<Kind, 3> practice = {{{"dtNormali", "rsNormali", QLatin1Char('N')},
-                                           {"dtDifficili", "rsDifficili", QLatin1Char('D')},
-                                           {"dtEsame", "rsEsame", QLatin1Char('E')}}};
+    const std::array<KindFields, 3> practice = {fieldsOf(archive, {"dtNormali", "rsNormali", QLatin1Char('N')}),
+                                                fieldsOf(archive, {"dtDifficili", "rsDifficili", QLatin1Char('D')}),
+                                                fieldsOf(archive, {"dtEsame", "rsEsame", QLatin1Char('E')})};
     const std::array<TArrArgomenti*, 3> topicArrays = {&c.ArgNormali, &c.ArgDifficili, &c.ArgEsame};
     const std::array<int*, 3> svolte = {&c.SvolteNormali, &c.SvolteDifficili, &c.SvolteEsame};
     const std::array<int*, 3> errate = {&c.ErrateNormali, &c.ErrateDifficili, &c.ErrateEsame};
-    const Kind dubbie = {"dtDubbie", "rsDubbie", QLatin1Char('B')};
-    const Kind errori = {"dtErrori", "rsErrori", QLatin1Char('R')};
+    const KindFields dubbie = fieldsOf(archive, {"dtDubbie", "rsDubbie", QLatin1Char('B')});
+    const KindFields errori = fieldsOf(archive, {"dtErrori", "rsErrori", QLatin1Char('R')});
+    // The topics a record's key belongs to, found once per key instead of per record and kind.
+    QHash<QString, QVarLengthArray<int, 2>> topicsOfKey;
+    for (int j = 0; j < topicCount; ++j)
+        topicsOfKey[ArrArgomenti[j].Indice].append(j);
+    const QVarLengthArray<int, 2> noTopic;
 
     const bool onStick = OperateMode == omCustomKey;
     const qint64 since = wallClockMSecs(DaData);
     const Field& indice = archive.FieldByName(QStringLiteral("Indice"));
     const Field& tagSk = archive.FieldByName(QStringLiteral("TagSk"));
     for (archive.First(); !archive.Eof(); archive.Next()) {
-        const QString recordTopic = indice.AsString();
+        const auto found = topicsOfKey.constFind(indice.AsString());
+        const QVarLengthArray<int, 2>& recordTopics = found == topicsOfKey.cend() ? noTopic : *found;
         const QString tag = tagSk.AsString();
         for (std::size_t k = 0; k < practice.size(); ++k) {
             if (onStick && tag != practice[k].stickLetter)
                 continue;
-            const Answer answer = answerOf(archive, practice[k], since);
-            for (int j = 0; j < topicCount; ++j) {
-                if (ArrArgomenti[j].Indice != recordTopic)
-                    continue;
+            const Answer answer = answerOf(practice[k], since);
+            for (const int j : recordTopics) {
                 TArgomento& entry = (*topicArrays[k])[j];
                 entry.RecordSvolti += answer.done;
                 entry.RecordErrori += answer.wrong;
@@ -83,10 +100,10 @@ bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateT
             *svolte[k] += answer.done;
             *errate[k] += answer.wrong;
         }
-        const Answer doubtful = answerOf(archive, dubbie, since);
+        const Answer doubtful = answerOf(dubbie, since);
         c.SvolteDubbie += doubtful.done;
         c.ErrateDubbie += doubtful.wrong;
-        const Answer review = answerOf(archive, errori, since);
+        const Answer review = answerOf(errori, since);
         c.SvolteErrori += review.done;
         c.ErrateErrori += review.wrong;
         ++c.TotArchivio;
