@@ -5,6 +5,7 @@
 #include "results/FormVideo.h"
 #include "results/VideoDisplay.h"
 #include "results/VideoEngine.h"
+#include "results/VideoMasks.h"
 #include "settings/Opzioni.h"
 #include "widgets/WindowFade.h"
 
@@ -40,23 +41,6 @@ protected:
         painter.fillPath(outer.subtracted(inner), QColor(40, 40, 40));
     }
 };
-
-QWidget* newMask(QWidget* parent, const char* name) {
-    auto* mask = new QWidget(parent);
-    mask->setObjectName(QString::fromLatin1(name));
-    mask->setAutoFillBackground(true);
-    mask->hide();
-    return mask;
-}
-
-void placeMask(QWidget* mask, const QRect& rect, const QColor& colour, bool visible) {
-    mask->setGeometry(rect);
-    QPalette palette = mask->palette();
-    palette.setColor(QPalette::Window, colour);
-    mask->setPalette(palette);
-    mask->setVisible(visible);
-    mask->raise();
-}
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "results/VideoClipPlayer.h"
 #include "results/VideoDisplay.h"
 #include "results/VideoLessons.h"
+#include "results/VideoMasks.h"
 #include "shell/FormLogin.h"
 #include "toolbox/TrkTools.h"
 #include "widgets/SmoothPanel.h"
@@ -51,23 +52,6 @@ protected:
         painter.fillPath(frame.subtracted(inner), QColor(40, 40, 40));
     }
 };
-
-QWidget* newMask(QWidget* parent, const char* name) {
-    auto* mask = new QWidget(parent);
-    mask->setObjectName(QString::fromLatin1(name));
-    mask->setAutoFillBackground(true);
-    mask->hide();
-    return mask;
-}
-
-void placeMask(QWidget* mask, const QRect& rect, const QColor& colour, bool visible) {
-    mask->setGeometry(rect);
-    QPalette palette = mask->palette();
-    palette.setColor(QPalette::Window, colour);
-    mask->setPalette(palette);
-    mask->setVisible(visible);
-    mask->raise();
-}
 
 QToolButton* transportButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& hint) {
     auto* button = new QToolButton(parent);
