@@ -3,9 +3,9 @@
 #include "core/Log.h"
 #include "quiz/FormSimVr.h"
 #include "results/FormVideo.h"
+#include "results/MaskBands.h"
 #include "results/VideoDisplay.h"
 #include "results/VideoEngine.h"
-#include "results/VideoMasks.h"
 #include "settings/Opzioni.h"
 #include "widgets/WindowFade.h"
 

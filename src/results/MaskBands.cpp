@@ -1,4 +1,4 @@
-#include "results/VideoMasks.h"
+#include "results/MaskBands.h"
 
 #include <QColor>
 #include <QPalette>
