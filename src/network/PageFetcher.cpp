@@ -31,6 +31,23 @@ public:
         delete reply;
         return ok;
     }
+
+    std::unique_ptr<platform::DownloadJob>
+    download(const platform::DownloadRequest&, std::function<void(qint64, qint64)>,
+             std::function<void(const platform::DownloadResult&)> finished) override {
+        finished({false, QStringLiteral("Scaricamento di file non disponibile."), 0});
+        return nullptr;
+    }
+
+    bool verifySignature(const QString&, const QString&, const QByteArray&, QString& error) override {
+        error = QStringLiteral("Verifica delle firme non disponibile.");
+        return false;
+    }
+
+    bool trustCertificatesForTesting(const QString&, QString& error) override {
+        error = QStringLiteral("Certificati aggiuntivi non disponibili.");
+        return false;
+    }
 };
 
 } // namespace

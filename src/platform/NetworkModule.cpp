@@ -14,9 +14,13 @@ OnDemandModule<NetworkBackend>& module() {
     return network;
 }
 
+NetworkBackend* backendForTesting = nullptr;
+
 } // namespace
 
 NetworkBackend* networkBackend() {
+    if (backendForTesting)
+        return backendForTesting;
     return module().backend();
 }
 
@@ -26,6 +30,10 @@ QString networkModuleError() {
 
 void setNetworkModuleFolderForTesting(const QString& folder) {
     module().setFolderForTesting(folder);
+}
+
+void setNetworkBackendForTesting(NetworkBackend* backend) {
+    backendForTesting = backend;
 }
 
 } // namespace platform

@@ -15,5 +15,7 @@ QString networkModuleError();
 // Looks only in `folder` from the next call on and forgets an earlier answer; empty: the usual
 // search again.
 void setNetworkModuleFolderForTesting(const QString& folder);
+// Answers `backend` (not owned) instead of the module until called with nullptr.
+void setNetworkBackendForTesting(NetworkBackend* backend);
 
 } // namespace platform
