@@ -78,13 +78,9 @@ TFormKey::TFormKey(TKeyAllievo& stato, QWidget* parent) : QDialog(parent), Stato
     setWindowOpacity(0.0);
     resize(986, 720);
     buildComponents();
-    PreReadCustomKey = [this](const QString& unita, int modo) {
-        const QString drive = unita.left(2);
-        const TVerdettoKey verdetto = ::PreReadCustomKey(Drives.cartella(drive), drive);
-        if (modo == 1)
-            MostraStato(verdetto.testo, verdetto.errore);
-        return verdetto.ok;
-    };
+    PreReadCustomKey = [this](const QString& unita, int modo) { return VerificaChiavetta(unita.left(2), modo).ok; };
+    connect(IbLettura, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { IbLetturaClick(IbLettura->row(item)); });
     m_watcher = new platform::DriveWatcher(this);
     connect(m_watcher, &platform::DriveWatcher::volumesChanged, this, [this] {
         Drives.AggiornaLista();
@@ -229,9 +225,6 @@ void TFormKey::buildComponents() {
     IbLettura->setObjectName(QStringLiteral("IbLettura"));
     IbLettura->addItems({QStringLiteral("Importazione risultati"), QStringLiteral("Verifica chiavetta"),
                          QStringLiteral("Riconoscimento allievo")});
-    // Reading a stick back comes with the stick check.
-    for (int i = 0; i < IbLettura->count(); ++i)
-        IbLettura->item(i)->setFlags(Qt::ItemIsEnabled);
     IbLettura->setFixedHeight(118);
     IbLettura->hide();
     menu->addWidget(IbLettura);
@@ -488,6 +481,10 @@ void TFormKey::SelezionaPannello(TKeySeq Tipo) {
         if (IbLettura->isVisible()) {
             IbLettura->hide();
             InitInterface(true);
+            if (!Drives.selezionata.isEmpty())
+                RilevaContenutiChiavetta(platform::PathMap::withTrailingSlash(Drives.cartella(Drives.selezionata)) +
+                                             QStringLiteral("Vantorigo/"),
+                                         true);
         }
         IbCustomKeys->hide();
         AbilitaContatori(true);

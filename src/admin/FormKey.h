@@ -1,13 +1,16 @@
 #pragma once
 
 #include "admin/KeyAllievo.h"
+#include "admin/KeyCheck.h"
 #include "admin/KeyDrives.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
 
+class CheckFilesReport;
 class KeyCapacityBar;
 class ModeSlider;
 class QComboBox;
@@ -41,6 +44,20 @@ public:
 
     // The stick check of a selected drive (its folder, mode); true when there is none yet.
     std::function<bool(const QString& cartella, int modo)> PreReadCustomKey;
+    // The reading of a stick's archive into the current student's (CartellaKey: the stick's
+    // "Vantorigo" folder; Modo 2 read only, 3 import); nothing is read while it is empty.
+    std::function<bool(const QString& CartellaKey, int Modo)> LeggiArchivioKey;
+
+    // The check of the stick in drive `Unita` ("E:"): Modo 0 silent, 1 the verdict on the status
+    // line, 2 the detailed report in its box (the result then also needs every file to pass);
+    // in every mode the contents sliders then show what the stick already holds.
+    TVerdettoKey VerificaChiavetta(const QString& Unita, int Modo);
+    void RilevaContenutiChiavetta(const QString& Cartella, bool Seleziona);
+    // The reading panel's items: 1 "Verifica chiavetta", 2 "Riconoscimento allievo".
+    void IbLetturaClick(int Voce);
+    // Makes the student of the stick in `Unita` the current one, then reads his stick archive
+    // (LeggiArchivioKey with ModoLettura). False when the stick or his school archive fails.
+    bool LeggiAllievoChiavetta(const QString& Unita, int ModoLettura);
 
     void InitInterface(bool ResetLabel);
     void MostraStato(const QString& Testo, bool Errore);
@@ -103,6 +120,7 @@ public:
     QPushButton* BtKeyWrite = nullptr;
     QPushButton* BtKeyAnnulla = nullptr;
     QPushButton* BtRisultati = nullptr;
+    QPointer<CheckFilesReport> ReportKey; // the last detailed report while it is open
 
 protected:
     void showEvent(QShowEvent* event) override;
