@@ -481,10 +481,7 @@ void TFormKey::SelezionaPannello(TKeySeq Tipo) {
         if (IbLettura->isVisible()) {
             IbLettura->hide();
             InitInterface(true);
-            if (!Drives.selezionata.isEmpty())
-                RilevaContenutiChiavetta(platform::PathMap::withTrailingSlash(Drives.cartella(Drives.selezionata)) +
-                                             QStringLiteral("Vantorigo/"),
-                                         true);
+            RilevaContenutiChiavetta(CartellaKey(Drives.selezionata), true);
         }
         IbCustomKeys->hide();
         AbilitaContatori(true);

@@ -52,6 +52,8 @@ public:
     // line, 2 the detailed report in its box (the result then also needs every file to pass);
     // in every mode the contents sliders then show what the stick already holds.
     TVerdettoKey VerificaChiavetta(const QString& Unita, int Modo);
+    // The stick's "Vantorigo" folder in drive `Unita`; empty when the drive is not listed.
+    QString CartellaKey(const QString& Unita) const;
     void RilevaContenutiChiavetta(const QString& Cartella, bool Seleziona);
     // The reading panel's items: 1 "Verifica chiavetta", 2 "Riconoscimento allievo".
     void IbLetturaClick(int Voce);

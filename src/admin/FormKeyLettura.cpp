@@ -13,18 +13,17 @@
 #include <QLabel>
 #include <QListWidget>
 
-namespace {
-
-QString cartellaVantorigo(const QString& mount) {
+QString TFormKey::CartellaKey(const QString& Unita) const {
+    const QString mount = Drives.cartella(Unita);
+    if (mount.isEmpty())
+        return {};
     return platform::PathMap::withTrailingSlash(mount) + QStringLiteral("Vantorigo/");
 }
-
-} // namespace
 
 TVerdettoKey TFormKey::VerificaChiavetta(const QString& Unita, int Modo) {
     const QString mount = Drives.cartella(Unita);
     TVerdettoKey verdetto = ::PreReadCustomKey(mount, Unita);
-    if (Modo == 2) {
+    if (Modo == 2 && !mount.isEmpty()) {
         const WaitCursor attesa;
         auto* report = new CheckFilesReport(this, QStringLiteral("    Check files chiavetta..."));
         report->move(x() + width() / 2 - 190, y() + 50);
@@ -41,7 +40,7 @@ TVerdettoKey TFormKey::VerificaChiavetta(const QString& Unita, int Modo) {
                  QStringLiteral("TFormKey.PreReadCustomKey() > Test files chiavetta = ") +
                      logtext::trueFalse(verdetto.ok) + QString::fromUtf8(" - Unità: ") + Unita);
     }
-    RilevaContenutiChiavetta(cartellaVantorigo(mount), true);
+    RilevaContenutiChiavetta(CartellaKey(Unita), true);
     if (Modo == 1)
         MostraStato(verdetto.testo, verdetto.errore);
     return verdetto;
@@ -88,7 +87,7 @@ void TFormKey::IbLetturaClick(int Voce) {
         return;
     IbLettura->setCurrentRow(Voce);
     const QString unita = Drives.selezionata;
-    if (unita.isEmpty())
+    if (unita.isEmpty() || !Drives.DrivePronto(unita))
         return;
     if (Voce == 1)
         VerificaChiavetta(unita, 2);
@@ -106,7 +105,7 @@ bool TFormKey::LeggiAllievoChiavetta(const QString& Unita, int ModoLettura) {
         return false;
     }
     const QString annuncio = Stato.LbTipoSel;
-    const QString cartella = cartellaVantorigo(Drives.cartella(Unita));
+    const QString cartella = CartellaKey(Unita);
     InitInterface(true);
     MostraRiepilogo();
     RilevaContenutiChiavetta(cartella, true);

@@ -29,7 +29,8 @@ TVerdettoKey PreReadCustomKey(const QString& mountFolder, const QString& unita) 
     const QString cartella = cartellaChiavetta(mountFolder);
     const QString mancano = QStringLiteral("Errore, la chiavetta ") + unita +
                             QStringLiteral(" contiene Vantorigo ma mancano alcuni files indispensabili.");
-    if (!QFileInfo(PathMap::resolve(cartella)).isDir()) {
+    // A drive gone meanwhile has no folder: never look for the program at the system's root.
+    if (mountFolder.isEmpty() || !QFileInfo(PathMap::resolve(cartella)).isDir()) {
         v.testo = QStringLiteral("La chiavetta ") + unita + QStringLiteral(" non contiene Vantorigo.");
         return v;
     }
@@ -158,6 +159,8 @@ bool ModoConAudioItaliano(TModalitaQuiz modo) {
 }
 
 QString SetupContenuti(const QString& cartellaKey, const QString& nome) {
+    if (cartellaKey.isEmpty())
+        return {};
     const QString cartella = platform::PathMap::withTrailingSlash(cartellaKey);
     const QString nelFolder = platform::PathMap::resolveFile(cartella, nome);
     if (QFileInfo(nelFolder).isFile())
