@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 class KeyCheckTest : public StickTest {
@@ -52,6 +54,13 @@ TEST_F(KeyCheckTest, VerdictsAndReportEndings) {
          [&](FakeStick& s) {
              completa(s);
              s.remove("Allievo.dat");
+         },
+         kMancano, true, false, "", false, "111111111100"},
+        {"student file is a pipe",
+         [&](FakeStick& s) {
+             completa(s);
+             s.remove("Allievo.dat");
+             ASSERT_EQ(::mkfifo(QFile::encodeName(s.path("Allievo.dat")).constData(), 0600), 0);
          },
          kMancano, true, false, "", false, "111111111100"},
         {"guide one byte short",
