@@ -5,9 +5,7 @@
 #include <QLocale>
 
 QString TestoDataBakUpd(const QDateTime& quando) {
-    // The settings file keeps dates with a two-digit year: the empty date comes back as 2000.
-    const QString comeSalvata = QStringLiteral("dd/MM/yy hh:mm:ss");
-    if (!quando.isValid() || quando.toString(comeSalvata) == DataNulla.toString(comeSalvata))
+    if (!quando.isValid() || quando == DataNulla)
         return {};
     QString testo =
         QLocale(QLocale::Italian, QLocale::Italy).toString(quando, QStringLiteral("dddd d MMMM yyyy, hh:mm"));

@@ -184,6 +184,23 @@ bool onlyBlanksFrom(const QString& text, qsizetype pos) {
     return pos == text.size();
 }
 
+// Dates are read back as numbers only, so a short date that spells the month (the C locale's
+// "d MMM yyyy") is written with numbers too, in the locale's order and with its year width.
+QString numericShortDate(const QString& tokens) {
+    if (!tokens.contains(QLatin1String("mmm")))
+        return tokens;
+    const QString year = tokens.contains(QLatin1String("yyyy")) ? QStringLiteral("yyyy") : QStringLiteral("yy");
+    switch (orderOf(tokens)) {
+    case DateOrder::MDY:
+        return QStringLiteral("mm/dd/") + year;
+    case DateOrder::YMD:
+        return year + QStringLiteral("/mm/dd");
+    case DateOrder::DMY:
+        break;
+    }
+    return QStringLiteral("dd/mm/") + year;
+}
+
 } // namespace
 
 TFormatSettings FormatSettingsFromLocale(const QLocale& locale) {
@@ -192,7 +209,7 @@ TFormatSettings FormatSettingsFromLocale(const QLocale& locale) {
     const QString qtLongTime = locale.timeFormat(QLocale::LongFormat);
     fs.dateSeparator = separatorIn(qtShortDate, QLatin1Char('/'));
     fs.timeSeparator = separatorIn(qtLongTime, QLatin1Char(':'));
-    fs.shortDateFormat = tokensFromQtPattern(qtShortDate);
+    fs.shortDateFormat = numericShortDate(tokensFromQtPattern(qtShortDate));
     fs.longDateFormat = tokensFromQtPattern(locale.dateFormat(QLocale::LongFormat));
     fs.shortTimeFormat = tokensFromQtPattern(locale.timeFormat(QLocale::ShortFormat));
     fs.longTimeFormat = tokensFromQtPattern(qtLongTime);

@@ -2,14 +2,20 @@
 
 #include "core/LocalPath.h"
 #include "core/Log.h"
+#include "engine/JpegStructure.h"
 #include "platform/PhotoMask.h"
 #include "platform/RegularFile.h"
 
 #include <QFileInfo>
 
 bool decodeStoredPhoto(const QByteArray& stored, QImage& photo) {
+    const QByteArray jpeg = platform::unmaskPhoto(stored);
+    // The decoder would allocate whatever size the header declares before finding out that the
+    // rest of the file is no picture.
+    if (checkJpegStructure(jpeg) != JpegStructure::Sound)
+        return false;
     QImage decoded;
-    if (!decoded.loadFromData(platform::unmaskPhoto(stored), "JPEG"))
+    if (!decoded.loadFromData(jpeg, "JPEG"))
         return false;
     photo = decoded;
     return true;

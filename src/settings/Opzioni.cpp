@@ -90,11 +90,15 @@ int readNumber(const TXmlIni& ini, const QString& key, int fallback) {
     }
 }
 
+// The file keeps a two-digit year, so the text written for the empty date would come back as
+// 1 January 2000: that text, like a missing, empty or unreadable one, reads as the empty date.
 QDateTime readDate(const TXmlIni& ini, const QString& key) {
-    const QString format = FormatSettingsIta.shortDateFormat + QLatin1Char(' ') + FormatSettingsIta.longTimeFormat;
-    const QString text = ini.ReadString(Section, key, FormatDateTime(format, DataNulla, FormatSettingsIta));
+    const QString text = ini.ReadString(Section, key, {}).trimmed();
     QDateTime value;
-    return TryStrToDateTime(text, value, FormatSettingsIta) ? value : DataNulla;
+    if (text == FormatDateTime(WrittenDateFormat, DataNulla, FormatSettingsIta) ||
+        !TryStrToDateTime(text, value, FormatSettingsIta))
+        return DataNulla;
+    return value;
 }
 
 } // namespace

@@ -55,6 +55,27 @@ TEST_F(CustomRecordTest, WrittenRecordReadsBack) {
     EXPECT_TRUE(info.Cogn_Allievo.isEmpty()); // names come from the students list only
 }
 
+TEST_F(CustomRecordTest, DatesReadBackUnderTheDesktopsLocale) {
+    // The program runs under the desktop's locale, the C one included (a plain shell's).
+    struct RestoreLocale {
+        QLocale saved;
+        ~RestoreLocale() { QLocale::setDefault(saved); }
+    } restore{QLocale()};
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        InfoCustomAllievo.LastAppLogin = QDateTime(QDate(2026, 2, 1), QTime(8, 15, 30));
+        InfoCustomAllievo.DtScadenzaFR = QDateTime(QDate(2027, 9, 30), QTime(0, 0));
+        ASSERT_TRUE(session.ArkInfoCustomAllievo(&archive(), rwWrite));
+        InfoCustomAllievo = TInfoCustomAllievo();
+        ASSERT_TRUE(session.ArkInfoCustomAllievo(&archive(), rwRead));
+        EXPECT_EQ(InfoCustomAllievo.LastAppLogin, QDateTime(QDate(2026, 2, 1), QTime(8, 15, 30)))
+            << locale.name().toStdString();
+        EXPECT_EQ(InfoCustomAllievo.DtScadenzaFR, QDateTime(QDate(2027, 9, 30), QTime(0, 0)))
+            << locale.name().toStdString();
+    }
+}
+
 TEST_F(CustomRecordTest, UnreadableOrMissingItemsGiveTheirDefaults) {
     setData(5, QStringLiteral("abc"));
     setData(2, QStringLiteral("77"));

@@ -313,6 +313,5 @@ TEST_F(RegisterPageTest, BackupPageMakesABackupAndRestoresItIntoTheRegister) {
 TEST(InfoBakUpd, DatesInItalianWithACapitalFirstLetter) {
     EXPECT_EQ(TestoDataBakUpd(QDateTime(QDate(2026, 12, 12), QTime(18, 5))), "Sabato 12 dicembre 2026, 18:05");
     EXPECT_EQ(TestoDataBakUpd(DataNulla), "");
-    EXPECT_EQ(TestoDataBakUpd(QDateTime(QDate(2000, 1, 1), QTime(12, 0))), "") << "the empty date as stored";
     EXPECT_EQ(TestoDataBakUpd(QDateTime()), "");
 }

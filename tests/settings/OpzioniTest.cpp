@@ -70,8 +70,8 @@ TEST_F(SettingsTest, NoSettingsFileGivesTheDefaults) {
     EXPECT_EQ(opz.NomeAutoscuola, "");
     EXPECT_EQ(opz.CodiceAutoscuola, "");
     EXPECT_EQ(opz.CodiceInsegnante, "VT");
-    EXPECT_EQ(opz.DataLastBackup, QDateTime(QDate(2000, 1, 1), QTime(12, 0)));
-    EXPECT_EQ(opz.DataLastUpdate, QDateTime(QDate(2000, 1, 1), QTime(12, 0)));
+    EXPECT_EQ(opz.DataLastBackup, DataNulla);
+    EXPECT_EQ(opz.DataLastUpdate, DataNulla);
     EXPECT_EQ(PathAll, PathMap::root() + "C/Varisten/Schede/");
     EXPECT_EQ(PathVrp, PathMap::root() + "C/Varisten/Program/");
     EXPECT_EQ(opz.tmp_PathVrz, PathRdb);
@@ -187,6 +187,36 @@ TEST_F(SettingsTest, DatesReadInTheItalianFormat) {
     opz.DataLastUpdate = QDateTime(QDate(2026, 12, 1), QTime(8, 5, 9));
     opz.RW_Opzioni(ofmWrite, "test");
     EXPECT_TRUE(readAll(settingsFile()).contains("DataLastUpdate=\"01/12/26 08:05:09\""));
+}
+
+TEST_F(SettingsTest, AnEmptyDateStaysEmptyThroughTheFile) {
+    // The two-digit year of the file must not turn the empty date into 1 January 2000.
+    const struct {
+        const char* stored;
+        QDateTime read;
+    } cases[] = {
+        {"", DataNulla},
+        {"  ", DataNulla},
+        {"01/01/00 12:00:00", DataNulla}, // the empty date as every earlier save wrote it
+        {"01/01/00 12:00:01", QDateTime(QDate(2000, 1, 1), QTime(12, 0, 1))},
+        {"31/02/26 10:00:00", DataNulla},
+    };
+    for (const auto& c : cases) {
+        writeSettings(settingsFile(), {{"DataLastBackup", c.stored}});
+        opz.RW_Opzioni(ofmRead, "test");
+        EXPECT_EQ(opz.DataLastBackup, c.read) << c.stored;
+    }
+
+    opz.DataLastBackup = DataNulla;
+    opz.DataLastUpdate = QDateTime(QDate(2026, 12, 1), QTime(8, 5, 9));
+    opz.RW_Opzioni(ofmWrite, "test");
+    opz.DataLastUpdate = DataNulla;
+    opz.RW_Opzioni(ofmRead, "test");
+    EXPECT_EQ(opz.DataLastBackup, DataNulla);
+    EXPECT_EQ(opz.DataLastUpdate, QDateTime(QDate(2026, 12, 1), QTime(8, 5, 9)));
+    opz.WriteDataLastBackup(DataNulla);
+    opz.RW_Opzioni(ofmRead, "test");
+    EXPECT_EQ(opz.DataLastBackup, DataNulla);
 }
 
 TEST_F(SettingsTest, SchoolValuesAreStoredScrambledAndAlwaysWellFormed) {

@@ -162,4 +162,12 @@ TEST_F(FormatSettingsTest, SettingsOfAnotherLocaleParseInItsOwnOrder) {
     EXPECT_EQ(StrToDate(QStringLiteral("3/5/26"), american), QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
     EXPECT_EQ(american.longDayNames.at(0), QStringLiteral("Sunday"));
     EXPECT_EQ(american.longMonthNames.at(11), QStringLiteral("December"));
+
+    // The C locale spells the month in its short date; the program could not read that back.
+    const TFormatSettings plain = FormatSettingsFromLocale(QLocale::c());
+    EXPECT_EQ(plain.shortDateFormat, QStringLiteral("dd/mm/yyyy"));
+    const QDateTime expiry(QDate(2027, 9, 30), QTime(14, 5, 6));
+    const QString written = FormatDateTime(plain.shortDateFormat + ' ' + plain.longTimeFormat, expiry, plain);
+    EXPECT_EQ(written, QStringLiteral("30/09/2027 14:05:06"));
+    EXPECT_EQ(StrToDateTime(written, plain), expiry);
 }
