@@ -188,3 +188,14 @@ TEST_F(NetworkModule, JobDroppedFromItsOwnFinishedCallbackIsSafe) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(contentOf(request("").file), "installer");
 }
+
+// The update page comes through fetchPage, so the added certificates count there too.
+TEST_F(NetworkModule, PagesOverHttpsTrustTheAddedCertificates) {
+    server.serveBytes("/files/SoftwareUpd.htm", "Vantorigo_1.00.000 UPDM_1.00.001.exe");
+    QByteArray body;
+    QString error;
+
+    EXPECT_TRUE(backend().fetchPage(server.url("/files/SoftwareUpd.htm"), 20000, 1024, body, error))
+        << error.toStdString();
+    EXPECT_EQ(body, "Vantorigo_1.00.000 UPDM_1.00.001.exe");
+}
