@@ -65,6 +65,8 @@ TEST_F(NetworkModule, FailedDownloadsKeepTheOlderFileAndSayWhy) {
          "non sicuro"},
         {"body shorter than its length", [&](auto& s) { s.serveWrongLength("/f", body, 8000); }, "/f", 1 << 20, "/f"},
         {"announced past the cap", [](auto& s) { s.serveStream("/f", 2 << 20); }, "/f", 1 << 20, "dimensione massima"},
+        {"past the cap with no length announced", [&](auto& s) { s.serveWrongLength("/f", body, -1); }, "/f", 1000,
+         "dimensione massima"},
         {"empty body", [](auto& s) { s.serveBytes("/f", QByteArray()); }, "/f", 1 << 20, "Nessun dato"},
         {"no size allowed", [](auto& s) { s.serveBytes("/f", "x"); }, "/f", 0, "dimensione massima"},
     };

@@ -36,7 +36,7 @@ public:
     void serveFile(const QString& path, const QString& file);
     void serveStatus(const QString& path, int status);
     void serveRedirect(const QString& path, const QString& location);
-    // Declares `declaredLength` but sends `body`, then closes.
+    // Declares `declaredLength` (none when -1) but sends `body`, then closes.
     void serveWrongLength(const QString& path, const QByteArray& body, qint64 declaredLength);
     // `total` bytes in pieces of `piece`, one every `intervalMs`.
     void serveSlow(const QString& path, qint64 total, qint64 piece, int intervalMs);
