@@ -12,6 +12,7 @@
 #include "demo/DemoStatements.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
+#include "engine/SheetComposer.h"
 #include "engine/StudentFileSave.h"
 #include "students/QuizFiles.h"
 #include "toolbox/FileTransfer.h"
@@ -74,6 +75,9 @@ bool prepareArchives() {
         master.FieldByName(QStringLiteral("Risposta")).SetAsBoolean(s.risposta);
         master.Post();
     }
+    // The stick window deals the scheme's chapters when it takes the student's licence kind.
+    SeededRandomSource random(7144);
+    ShuffleArrCapitoliEsame(chapterSchemeFor(mqAuto), random);
     if (!g_session->MakeDataSet(GetNameArkAllievo(2), &master, true) || !g_scuola->LoadFromFile(GetNameArkAllievo(2)))
         return false;
     const QDateTime ieri = QDateTime::currentDateTime().addDays(-1);

@@ -77,12 +77,30 @@ void TStickArchive::stato(const QString& testo, bool errore) {
         MostraStato(testo, errore);
 }
 
+bool TStickArchive::trovaNelMaster(int IdMaster) {
+    ClientDataSet& master = m_session.CdsMaster();
+    Field& id = master.FieldByName(QStringLiteral("Id"));
+    if (m_posizioni.isEmpty())
+        for (master.First(); !master.Eof(); master.Next())
+            m_posizioni.insert(id.AsInteger(), master.RecNo() - 1);
+    const auto posizione = m_posizioni.constFind(IdMaster);
+    master.First();
+    if (posizione != m_posizioni.constEnd()) {
+        master.MoveBy(*posizione);
+        // A master changed since the positions were taken is searched through.
+        if (id.AsInteger() == IdMaster)
+            return true;
+        m_posizioni.clear();
+        master.First();
+    }
+    return master.Locate(QStringLiteral("Id"), IdMaster);
+}
+
 bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq) {
     ClientDataSet& master = m_session.CdsMaster();
     if (!master.Active() || master.IsEmpty())
         return false;
-    master.First();
-    if (!master.Locate(QStringLiteral("Id"), IdMaster))
+    if (!trovaNelMaster(IdMaster))
         return false;
     if (!archivio.Active() || !archivio.Append())
         return false;
@@ -112,6 +130,7 @@ bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, in
 bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet& archivioScuola, const Studente& s,
                                           const TArrDomkeySeq& ArrDomkeySeq, int NumDomTot) {
     const SequenzaSalvata ripristino;
+    m_posizioni.clear();
     const QString codice4 = TrkToolsText::PadL0(s.codice, 4);
     ClientDataSet archivio;
     if (m_session.MakeDataSet(NomeFile, nullptr, false) && QFileInfo::exists(NomeFile)) {

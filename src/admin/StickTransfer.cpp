@@ -91,11 +91,15 @@ bool FileDaCopiare(const QString& Sorgente, const QString& Destinazione, bool pr
         return true;
     if (s.size() != d.size())
         return true;
-    if (program) {
-        const QString vs = versione(Sorgente);
-        return vs.isEmpty() || vs != versione(Destinazione);
-    }
-    return s.lastModified() != d.lastModified();
+    // The copy keeps the source's time: the same size and time is the file copied last time, and
+    // no program need be read through for its marker.
+    if (s.lastModified() == d.lastModified())
+        return false;
+    if (!program)
+        return true;
+    // A program of another time may still be the same build (installed again).
+    const QString vs = versione(Sorgente);
+    return vs.isEmpty() || vs != versione(Destinazione);
 }
 
 bool TStickTransfer::avanza(int p) {

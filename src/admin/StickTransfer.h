@@ -33,7 +33,8 @@ QString NomeSetupContenuti(uint8_t contenuti, TLinguaggioId lingua);
 // The time a writing took: "05 secondi." under a minute, else total minutes "65:00 minuti.".
 QString TempoImpiegato(qint64 secondi);
 
-// True when Sorgente must be copied over Destinazione.
+// True when Sorgente must be copied over Destinazione: one is missing, their sizes or times differ
+// and, for program files of another time, their version markers differ or are missing.
 bool FileDaCopiare(const QString& Sorgente, const QString& Destinazione, bool program);
 
 // Phases 2 and 3 of writing a stick, without the window: the image folder completed from the

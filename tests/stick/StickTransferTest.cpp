@@ -162,6 +162,41 @@ TEST_F(StickTransferTest, EachPhaseLogsTheFilesItHandled) {
     EXPECT_TRUE(logs.last().second.endsWith("Copy result: False"));
 }
 
+TEST_F(StickTransferTest, WhatIsCopiedAgain) {
+    const QString da = folder.path() + "da/file";
+    const QString a = folder.path() + "a/file";
+    const QDateTime ieri = time.clock.now().addDays(-1);
+    const QByteArray v7 = QByteArray("VANTORIGO-FILEVERSION:1.0.0.7") + '\0';
+    const QByteArray v8 = QByteArray("VANTORIGO-FILEVERSION:1.0.0.8") + '\0';
+    const struct {
+        const char* caso;
+        QByteArray sorgente, destinazione;
+        bool stessaOra, program, copia;
+    } casi[] = {
+        {"the program copied last time", v7 + "x", v7 + "x", true, true, false},
+        {"the same build installed again", v7 + "x", v7 + "x", false, true, false},
+        {"another build of the same size", v8 + "x", v7 + "x", false, true, true},
+        {"a program without marker of another time", "abc", "abc", false, true, true},
+        {"a program without marker copied last time", "abc", "abc", true, true, false},
+        {"data of another time", "abc", "abc", false, false, true},
+        {"data copied last time", "abc", "abc", true, false, false},
+        {"data of another size", "abcd", "abc", true, false, true},
+        {"nothing there yet", "abc", {}, true, false, true},
+    };
+    for (const auto& c : casi) {
+        QFile::remove(a);
+        scrivi(da, c.sorgente);
+        if (!c.destinazione.isNull())
+            scrivi(a, c.destinazione);
+        for (const auto& [nome, ora] : {std::pair{da, ieri}, std::pair{a, c.stessaOra ? ieri : ieri.addSecs(60)}}) {
+            QFile f(nome);
+            if (f.open(QIODevice::ReadWrite))
+                f.setFileTime(ora, QFileDevice::FileModificationTime);
+        }
+        EXPECT_EQ(FileDaCopiare(da, a, c.program), c.copia) << c.caso;
+    }
+}
+
 TEST(StickWriterTest, ContentsSetupForTheChoiceAndTheLanguage) {
     const struct {
         uint8_t contenuti;
