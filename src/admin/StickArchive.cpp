@@ -41,20 +41,28 @@ QString letteraDi(TTipoSequenza t) {
     }
 }
 
-// The sequence and ordering globals the draws use come back on every way out.
+// The sequence and ordering globals the draws use, and the quiz form's sheet the exam sheets are
+// composed in, come back on every way out.
 class SequenzaSalvata {
 public:
-    SequenzaSalvata() : m_tipo(TipoSequenza), m_ordine(TipoOrdineSq), m_argomenti(ArgomentiSelezionati) {}
+    explicit SequenzaSalvata(TArrDomandeEsame& scheda)
+        : m_tipo(TipoSequenza), m_ordine(TipoOrdineSq), m_argomenti(ArgomentiSelezionati), m_scheda(scheda),
+          m_salvata(scheda) {}
     ~SequenzaSalvata() {
         TipoSequenza = m_tipo;
         TipoOrdineSq = m_ordine;
         ArgomentiSelezionati = m_argomenti;
+        m_scheda = m_salvata;
     }
+    SequenzaSalvata(const SequenzaSalvata&) = delete;
+    SequenzaSalvata& operator=(const SequenzaSalvata&) = delete;
 
 private:
     TTipoSequenza m_tipo;
     TTipoOrdineSq m_ordine;
     TTopicSet m_argomenti;
+    TArrDomandeEsame& m_scheda;
+    TArrDomandeEsame m_salvata;
 };
 
 TTopicSet insiemeDi(uint32_t bits) {
@@ -129,7 +137,7 @@ bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, in
 
 bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet& archivioScuola, const Studente& s,
                                           const TArrDomkeySeq& ArrDomkeySeq, int NumDomTot) {
-    const SequenzaSalvata ripristino;
+    const SequenzaSalvata ripristino(m_session.ArrDomandeEsame());
     m_posizioni.clear();
     const QString codice4 = TrkToolsText::PadL0(s.codice, 4);
     ClientDataSet archivio;

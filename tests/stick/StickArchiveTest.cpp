@@ -173,9 +173,11 @@ protected:
 TEST_F(StickExamSheetsTest, WholeSheetsOfTheSchemeWithNoQuestionTwice) {
     TArrDomkeySeq arr{};
     arr[ksNormali].NumeroDomande = 5;
-    arr[ksEsame].NumeroDomande = 65; // two sheets of 30 and 5 left over
+    arr[ksEsame].NumeroDomande = 65;              // two sheets of 30 and 5 left over
+    session.ArrDomandeEsame()[1].IdMaster = 4242; // the quiz form's sheet
     QString nome;
     ASSERT_TRUE(archivio.MakeKeyArchive(cartella(), scuola, studente, arr, 70, nome));
+    EXPECT_EQ(session.ArrDomandeEsame()[1].IdMaster, 4242);
 
     ClientDataSet key;
     ASSERT_TRUE(key.LoadFromFile(nome));
