@@ -124,12 +124,11 @@ bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, in
         .SetAsBoolean(master.FieldByName(QStringLiteral("Risposta")).AsBoolean());
     archivio.FieldByName(QStringLiteral("TagSk")).SetAsString(letteraDi(TipoSeq));
     archivio.FieldByName(QStringLiteral("TagRc")).SetAsString(QString::number(nRec));
-    const QDateTime adesso = platform::clock().now();
     if (TipoSeq == tsDubbia) {
-        archivio.FieldByName(QStringLiteral("dtDubbie")).SetAsDateTime(adesso);
+        archivio.FieldByName(QStringLiteral("dtDubbie")).SetAsDateTime(platform::clock().now());
         archivio.FieldByName(QStringLiteral("rsDubbie")).SetAsBoolean(false);
     } else if (TipoSeq == tsErrore) {
-        archivio.FieldByName(QStringLiteral("dtErrori")).SetAsDateTime(adesso);
+        archivio.FieldByName(QStringLiteral("dtErrori")).SetAsDateTime(platform::clock().now());
         archivio.FieldByName(QStringLiteral("rsErrori")).SetAsBoolean(false);
     }
     return archivio.Post() && !archivio.IsEmpty();
