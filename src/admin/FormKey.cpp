@@ -4,8 +4,10 @@
 #include "admin/KeyCapacityBar.h"
 #include "admin/KeyCheck.h"
 #include "admin/KeyGlobalsGuard.h"
+#include "admin/KeyMonitorMemo.h"
 #include "admin/ModeSlider.h"
 #include "admin/StickArchive.h"
+#include "admin/StickTopicChoice.h"
 #include "admin/StickTransfer.h"
 #include "core/Globals.h"
 #include "core/Log.h"
@@ -15,7 +17,9 @@
 #include "engine/RandomSource.h"
 #include "platform/Clock.h"
 #include "platform/DriveWatcher.h"
+#include "platform/Input.h"
 #include "platform/PathMap.h"
+#include "quiz/FormArgomenti.h"
 #include "quiz/FormSimVr.h"
 #include "settings/Opzioni.h"
 #include "toolbox/ToolsText.h"
@@ -34,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -165,7 +170,8 @@ void TFormKey::buildComponents() {
     ListDrivesUSB->setToolTip(QStringLiteral("Seleziona la chiavetta su cui si intende operare"));
     ListDrivesUSB->setMinimumWidth(220);
     unita->addWidget(ListDrivesUSB);
-    unita->addWidget(etichetta(QString::fromUtf8("Funzionalità"), SpKey, "LabelFunzionalita"));
+    QLabel* funzionalita = etichetta(QString::fromUtf8("Funzionalità"), SpKey, "LabelFunzionalita");
+    unita->addWidget(funzionalita);
     BtUsbKey = new QToolButton(SpKey);
     BtUsbKey->setText(QStringLiteral("Opzioni"));
     BtUsbKey->setToolTip(QString::fromUtf8("Opzioni unità removibili"));
@@ -213,9 +219,7 @@ void TFormKey::buildComponents() {
         auto* p = new QTreeWidgetItem(IbTipoDomande, {pannelli[tag]});
         p->setData(0, Qt::UserRole, tag);
         new QTreeWidgetItem(p, {QStringLiteral("   - Mischiate in ordine misto")});
-        // Choosing topics needs the topics window on the student's archive, not part of this window yet.
         new QTreeWidgetItem(p, {QStringLiteral("   - Ordinate per argomenti")});
-        p->child(1)->setDisabled(true);
     }
     auto* esame = new QTreeWidgetItem(IbTipoDomande, {QStringLiteral("Domande tipo ESAME")});
     esame->setData(0, Qt::UserRole, int(ksEsame));
@@ -336,8 +340,10 @@ void TFormKey::buildComponents() {
         if (!item->parent()) {
             SelezionaPannello(k);
             pannello->setExpanded(true);
+            ApriPannello(k);
+            return;
         }
-        AssegnaTipoDomande(k, 0);
+        AssegnaTipoDomande(k, pannello->indexOfChild(item));
     });
     connect(IbCustomKeys, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { Preimpostata(IbCustomKeys->row(item)); });
@@ -382,6 +388,17 @@ void TFormKey::buildComponents() {
     connect(SlModLibroFoto, &ModeSlider::stateChanged, this, [this](bool on) {
         Stato.ContenutiKey = contenuti_key::conLibroFoto(Stato.ContenutiKey, on);
         AggiornaSliderContenuti();
+    });
+    Memo1 = new KeyMonitorMemo(SpKey);
+    // The developers' pop-up exists only while debugging.
+    funzionalita->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(funzionalita, &QLabel::customContextMenuRequested, this, [this, funzionalita](const QPoint& punto) {
+        if (StatoDebug == 0)
+            return;
+        QMenu menu(this);
+        connect(menu.addAction(QStringLiteral("Monitor assegnazione domande")), &QAction::triggered, this,
+                [this] { MonitorAssegnazione(QStringLiteral("AssegnaNumDomTotale")); });
+        menu.exec(funzionalita->mapToGlobal(punto));
     });
     connect(BtKeyAnnulla, &QPushButton::clicked, this, &TFormKey::BtKeyAnnullaClick);
     connect(BtKeyWrite, &QPushButton::clicked, this, &TFormKey::BtKeyWriteClick);
@@ -572,6 +589,8 @@ void TFormKey::mostraAssegnazione() {
     CbarConteggioDom->setValues(valori, a.N);
     SsTotale->setValue(std::min(a.NumDomXkeyTot, SsTotale->maximum()));
     BtKeyWrite->setEnabled(a.NumDomXkeyTot > 0 && a.N > 0 && Drives.DriveSelezionatoPronto());
+    if (StatoDebug != 0 && Memo1->isVisible())
+        MonitorAssegnazione(QStringLiteral("AssegnaNumDomTotale"));
     if (TStickAssignment::eTipo(a.ParzialeCorrente)) {
         const int numero = a.ArrDomkeySeq[a.ParzialeCorrente].NumeroDomande;
         const QSignalBlocker bloccoSpin(SsParziale);
@@ -582,26 +601,102 @@ void TFormKey::mostraAssegnazione() {
     }
 }
 
+void TFormKey::MonitorAssegnazione(const QString& Titolo) {
+    Memo1->setPlainText(Stato.Assegnazione.MonitorAssegnazione(Titolo, TbNumDom->value(), TbNumDom->maximum(),
+                                                               int(ArrArgomenti.size())));
+    Memo1->show();
+    Memo1->raise();
+}
+
+void TFormKey::mostraLogCopie(const QString& titolo, const QString& testo) {
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    const bool tasti = (platform::input().keyboardModifiers() & ctrlAlt) == ctrlAlt;
+    if (!(StatoDebug != 0 && tasti) && !Memo1->isVisible())
+        return;
+    QString html = testo.toHtmlEscaped();
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+    rkTools.DialogScelta(titolo, html, {{QStringLiteral("OK"), TrkTools::mrOk}});
+}
+
 void TFormKey::AssegnaNumDomParziale(int Numero, std::optional<uint32_t> Argomenti) {
     Stato.Assegnazione.AssegnaNumDomParziale(Numero, Argomenti);
     mostraAssegnazione();
     const TStickAssignment& a = Stato.Assegnazione;
     if (TStickAssignment::eTipo(a.ParzialeCorrente)) {
-        const uint32_t argomenti = Argomenti.value_or(0);
-        Stato.LbTipoSel = a.MostraTipoSelezionato(a.ParzialeCorrente, Argomenti && argomenti != 0);
+        // The label follows the topics the kind holds, also when a count alone changed.
+        const TKeySeq k = a.ParzialeCorrente;
+        Stato.LbTipoSel = a.MostraTipoSelezionato(k, (a.ArrDomkeySeq[k].SetArgomentiCk & ~1u) != 0);
         LbTipoSel->setText(Stato.LbTipoSel);
+        mostraVoce(k);
     }
+}
+
+TCaricaParziale TFormKey::caricaContatori(TKeySeq k) {
+    TStickAssignment& a = Stato.Assegnazione;
+    const TCaricaParziale p = a.CaricaParziale(k);
+    mostraContatori(p);
+    MostraStato(testoTotaleConsentito(a.N, Stato.NumDomXScheda), false);
+    return p;
+}
+
+void TFormKey::ApriPannello(TKeySeq k) {
+    if (Stato.KeyOperation != koNone || !TStickAssignment::eTipo(k))
+        return;
+    caricaContatori(k);
+    AssegnaNumDomParziale(Stato.Assegnazione.ArrDomkeySeq[k].NumeroDomande, std::nullopt);
+}
+
+void TFormKey::mostraVoce(TKeySeq k) {
+    QTreeWidgetItem* pannello = IbTipoDomande->topLevelItem(k);
+    if (!pannello || pannello->childCount() == 0)
+        return;
+    const bool perArgomento = (Stato.Assegnazione.ArrDomkeySeq[k].SetArgomentiCk & ~1u) != 0;
+    IbTipoDomande->setCurrentItem(pannello->child(perArgomento && pannello->childCount() > 1 ? 1 : 0));
 }
 
 bool TFormKey::AssegnaTipoDomande(TKeySeq k, int Voce) {
     if (Stato.KeyOperation != koNone || !TStickAssignment::eTipo(k))
         return false;
     TStickAssignment& a = Stato.Assegnazione;
-    const TCaricaParziale p = a.CaricaParziale(k);
-    mostraContatori(p);
-    MostraStato(testoTotaleConsentito(a.N, Stato.NumDomXScheda), false);
+    const TCaricaParziale p = caricaContatori(k);
+    if (Voce == 1 && k <= ksErrori) {
+        const bool scelti = ScegliArgomenti(k, p.massimo);
+        mostraContatori(a.CaricaParziale(k));
+        AssegnaNumDomParziale(a.ArrDomkeySeq[k].NumeroDomande, std::nullopt);
+        return scelti;
+    }
     AssegnaNumDomParziale(Voce < 0 ? 0 : a.ArrDomkeySeq[k].NumeroDomande, 0u);
     return true;
+}
+
+bool TFormKey::ScegliArgomenti(TKeySeq k, int massimo) {
+    TStickTopicChoice scelta;
+    scelta.MostraStato = [this](const QString& t, bool e) { MostraStato(t, e); };
+    scelta.MostraScelta = [this](TTipoSequenza tipo, TTopicSet iniziali, int limite) {
+        if (!FormArgomenti)
+            throw std::runtime_error("finestra scelta argomenti non disponibile");
+        // The topics window is shared: it is left empty whatever happens here.
+        struct Svuota {
+            TFormArgomenti& f;
+            ~Svuota() {
+                f.TempDataset = nullptr;
+                f.TempTipoSeq = tsNulla;
+                f.TempNumrDom = 0;
+                f.TempDNflash = 0;
+                f.TempStartSetArg.clear();
+            }
+        } finestra{*FormArgomenti};
+        finestra.f.TempDataset = Stato.DataSetKey();
+        finestra.f.TempTipoSeq = tipo;
+        finestra.f.TempNumrDom = 0;
+        finestra.f.TempDNflash = limite;
+        finestra.f.TempStartSetArg = iniziali;
+        TrkToolsText::Delay(500);
+        IbTipoDomande->repaint();
+        finestra.f.ShowModal();
+        return TArgomentiScelti{finestra.f.ArgomentiScelti, finestra.f.TempNumrDom};
+    };
+    return scelta.Scegli(Stato.Assegnazione, k, massimo);
 }
 
 void TFormKey::Preimpostata(int indice) {
@@ -685,6 +780,20 @@ bool TFormKey::Build_NewKey() {
                             (Stato.AllievoCorrenteCog + QLatin1Char(' ') + Stato.AllievoCorrenteNom).toLower()) +
                         QStringLiteral("..."),
                     false);
+        TStickTransfer trasferimento;
+        trasferimento.SetupContenuti = NomeSetupContenuti(Stato.ContenutiKey, Stato.AllievoCorrenteLng);
+        // Asked only when the school has the setup: without it there is nothing to include.
+        if (!trasferimento.FileSetup().isEmpty() &&
+            rkTools.DialogQuery(this, pmaLeft,
+                                {QStringLiteral("Scrittura chiavetta USB"),
+                                 QString::fromUtf8("È stato incluso il setup di installazione dei contenuti "
+                                                   "multimediali,<br>la sua dimensione comporterà l'aumento del "
+                                                   "tempo di copia."),
+                                 QStringLiteral("Si desidera copiare il setup in questa fase?"),
+                                 QStringLiteral("TFormOpzioni.TestAllignServer()")}) != TrkTools::mrOk) {
+            Stato.ContenutiKey = 0;
+            trasferimento.SetupContenuti.clear();
+        }
         const QDateTime inizio = platform::clock().now();
         SeededRandomSource caso(QRandomGenerator::global()->generate());
         TStickArchive archivio(FormSimVr->Session(), caso);
@@ -704,10 +813,19 @@ bool TFormKey::Build_NewKey() {
             return;
         MostraStato(QStringLiteral("Fase 2 di 3 - costruzione dell'immagine della chiavetta su disco locale..."),
                     false);
-        TStickTransfer trasferimento;
         trasferimento.modo = ModoQuiz;
         trasferimento.AvanzaProgresso = archivio.AvanzaProgresso;
         trasferimento.MostraStato = archivio.MostraStato;
+        trasferimento.MostraLogCopie = [this](const QString& titolo, const QString& testo) {
+            mostraLogCopie(titolo, testo);
+        };
+        trasferimento.AttesaSetup = [this](bool inizio) {
+            if (inizio)
+                LbTipoSel->setText(QStringLiteral("Attendere qualche minuto, caricamento in corso..."));
+            // No range: the bar runs to and fro while the setup is copied.
+            ProgressBar->setRange(0, inizio ? 0 : 1000);
+            QCoreApplication::processEvents();
+        };
         const QString nome = QFileInfo(nomeArchivio).fileName();
         qint64 dimensione = 0;
         if (!trasferimento.ExtractFileKey(immagine, nome, dimensione)) {

@@ -12,6 +12,7 @@
 
 class CheckFilesReport;
 class KeyCapacityBar;
+class KeyMonitorMemo;
 class ModeSlider;
 class QComboBox;
 class QLabel;
@@ -80,6 +81,8 @@ public:
     // Writes the current student's assignment onto the selected stick in three phases.
     bool Build_NewKey();
     void BtKeyWriteClick();
+    // The developers' monitor of the assignment, shown and filled.
+    void MonitorAssegnazione(const QString& Titolo);
 
     // Components the other parts of the window and the tests reach.
     SmoothPanel* SpKey = nullptr;
@@ -123,6 +126,7 @@ public:
     QPushButton* BtKeyAnnulla = nullptr;
     QPushButton* BtRisultati = nullptr;
     QPointer<CheckFilesReport> ReportKey; // the last detailed report while it is open
+    KeyMonitorMemo* Memo1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -139,6 +143,12 @@ private:
     void mostraTesti();
     void mostraContatori(const TCaricaParziale& p);
     void mostraAssegnazione();
+    TCaricaParziale caricaContatori(TKeySeq k);
+    // Opening a kind's panel loads its counters and keeps the topics chosen for it.
+    void ApriPannello(TKeySeq k);
+    void mostraVoce(TKeySeq k);
+    bool ScegliArgomenti(TKeySeq k, int massimo);
+    void mostraLogCopie(const QString& titolo, const QString& testo);
 
     platform::DriveWatcher* m_watcher = nullptr;
     QString m_lbskStr = QStringLiteral("Num. schede: ");

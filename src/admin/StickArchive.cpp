@@ -41,20 +41,28 @@ QString letteraDi(TTipoSequenza t) {
     }
 }
 
-// The sequence and ordering globals the draws use come back on every way out.
+// The sequence and ordering globals the draws use, and the quiz form's sheet the exam sheets are
+// composed in, come back on every way out.
 class SequenzaSalvata {
 public:
-    SequenzaSalvata() : m_tipo(TipoSequenza), m_ordine(TipoOrdineSq), m_argomenti(ArgomentiSelezionati) {}
+    explicit SequenzaSalvata(TArrDomandeEsame& scheda)
+        : m_tipo(TipoSequenza), m_ordine(TipoOrdineSq), m_argomenti(ArgomentiSelezionati), m_scheda(scheda),
+          m_salvata(scheda) {}
     ~SequenzaSalvata() {
         TipoSequenza = m_tipo;
         TipoOrdineSq = m_ordine;
         ArgomentiSelezionati = m_argomenti;
+        m_scheda = m_salvata;
     }
+    SequenzaSalvata(const SequenzaSalvata&) = delete;
+    SequenzaSalvata& operator=(const SequenzaSalvata&) = delete;
 
 private:
     TTipoSequenza m_tipo;
     TTipoOrdineSq m_ordine;
     TTopicSet m_argomenti;
+    TArrDomandeEsame& m_scheda;
+    TArrDomandeEsame m_salvata;
 };
 
 TTopicSet insiemeDi(uint32_t bits) {
@@ -77,12 +85,30 @@ void TStickArchive::stato(const QString& testo, bool errore) {
         MostraStato(testo, errore);
 }
 
+bool TStickArchive::trovaNelMaster(int IdMaster) {
+    ClientDataSet& master = m_session.CdsMaster();
+    Field& id = master.FieldByName(QStringLiteral("Id"));
+    if (m_posizioni.isEmpty())
+        for (master.First(); !master.Eof(); master.Next())
+            m_posizioni.insert(id.AsInteger(), master.RecNo() - 1);
+    const auto posizione = m_posizioni.constFind(IdMaster);
+    master.First();
+    if (posizione != m_posizioni.constEnd()) {
+        master.MoveBy(*posizione);
+        // A master changed since the positions were taken is searched through.
+        if (id.AsInteger() == IdMaster)
+            return true;
+        m_posizioni.clear();
+        master.First();
+    }
+    return master.Locate(QStringLiteral("Id"), IdMaster);
+}
+
 bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq) {
     ClientDataSet& master = m_session.CdsMaster();
     if (!master.Active() || master.IsEmpty())
         return false;
-    master.First();
-    if (!master.Locate(QStringLiteral("Id"), IdMaster))
+    if (!trovaNelMaster(IdMaster))
         return false;
     if (!archivio.Active() || !archivio.Append())
         return false;
@@ -98,12 +124,11 @@ bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, in
         .SetAsBoolean(master.FieldByName(QStringLiteral("Risposta")).AsBoolean());
     archivio.FieldByName(QStringLiteral("TagSk")).SetAsString(letteraDi(TipoSeq));
     archivio.FieldByName(QStringLiteral("TagRc")).SetAsString(QString::number(nRec));
-    const QDateTime adesso = platform::clock().now();
     if (TipoSeq == tsDubbia) {
-        archivio.FieldByName(QStringLiteral("dtDubbie")).SetAsDateTime(adesso);
+        archivio.FieldByName(QStringLiteral("dtDubbie")).SetAsDateTime(platform::clock().now());
         archivio.FieldByName(QStringLiteral("rsDubbie")).SetAsBoolean(false);
     } else if (TipoSeq == tsErrore) {
-        archivio.FieldByName(QStringLiteral("dtErrori")).SetAsDateTime(adesso);
+        archivio.FieldByName(QStringLiteral("dtErrori")).SetAsDateTime(platform::clock().now());
         archivio.FieldByName(QStringLiteral("rsErrori")).SetAsBoolean(false);
     }
     return archivio.Post() && !archivio.IsEmpty();
@@ -111,7 +136,8 @@ bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, in
 
 bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet& archivioScuola, const Studente& s,
                                           const TArrDomkeySeq& ArrDomkeySeq, int NumDomTot) {
-    const SequenzaSalvata ripristino;
+    const SequenzaSalvata ripristino(m_session.ArrDomandeEsame());
+    m_posizioni.clear();
     const QString codice4 = TrkToolsText::PadL0(s.codice, 4);
     ClientDataSet archivio;
     if (m_session.MakeDataSet(NomeFile, nullptr, false) && QFileInfo::exists(NomeFile)) {

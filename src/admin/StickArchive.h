@@ -3,6 +3,7 @@
 #include "admin/KeyTypes.h"
 #include "core/Vocabulary.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -44,8 +45,12 @@ public:
 
 private:
     bool avanza(double p);
+    // Puts the master on question IdMaster: through the positions of its ids, taken once per
+    // archive, for a build locates thousands of questions in a master of thousands.
+    bool trovaNelMaster(int IdMaster);
     void stato(const QString& testo, bool errore);
 
     QuizSession& m_session;
     RandomSource& m_random;
+    QHash<int, int> m_posizioni; // id -> position in the master's view; empty until needed
 };

@@ -1,5 +1,7 @@
 #include "admin/StickTransfer.h"
 
+#include "admin/KeyTypes.h"
+
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "platform/BuildMarker.h"
@@ -68,6 +70,14 @@ QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio) {
     return layout;
 }
 
+QString NomeSetupContenuti(uint8_t contenuti, TLinguaggioId lingua) {
+    if (contenuti_key::audio(contenuti) && lingua != LiNoAudio)
+        return QStringLiteral("Contenuti Vantorigo USB au.exe");
+    if (contenuti_key::libroFoto(contenuti))
+        return QStringLiteral("Contenuti Vantorigo USB bp.exe");
+    return {};
+}
+
 QString TempoImpiegato(qint64 secondi) {
     if (secondi < 60)
         return QStringLiteral("%1 secondi.").arg(secondi, 2, 10, QLatin1Char('0'));
@@ -81,15 +91,32 @@ bool FileDaCopiare(const QString& Sorgente, const QString& Destinazione, bool pr
         return true;
     if (s.size() != d.size())
         return true;
-    if (program) {
-        const QString vs = versione(Sorgente);
-        return vs.isEmpty() || vs != versione(Destinazione);
-    }
-    return s.lastModified() != d.lastModified();
+    // The copy keeps the source's time: the same size and time is the file copied last time, and
+    // no program need be read through for its marker.
+    if (s.lastModified() == d.lastModified())
+        return false;
+    if (!program)
+        return true;
+    // A program of another time may still be the same build (installed again).
+    const QString vs = versione(Sorgente);
+    return vs.isEmpty() || vs != versione(Destinazione);
 }
 
 bool TStickTransfer::avanza(int p) {
     return AvanzaProgresso && AvanzaProgresso(p);
+}
+
+QString TStickTransfer::FileSetup() const {
+    if (SetupContenuti.isEmpty())
+        return {};
+    const QString file = nelFolder(PathMap::folder(PathMst), SetupContenuti);
+    return QFileInfo(file).isFile() ? file : QString();
+}
+
+void TStickTransfer::logCopie(const QString& titolo, const QString& log, const QString& esito, bool ok) {
+    if (MostraLogCopie)
+        MostraLogCopie(titolo,
+                       log + QStringLiteral("\r\r") + esito + (ok ? QStringLiteral("True") : QStringLiteral("False")));
 }
 
 void TStickTransfer::stato(const QString& testo, bool errore) {
@@ -105,21 +132,32 @@ bool TStickTransfer::ExtractFileKey(const QString& Cartella, const QString& Nome
     }
     if (avanza(450))
         return false;
-    bool ok = QFileInfo::exists(nelFolder(Cartella, NomeArchivio)) &&
-              QFileInfo::exists(nelFolder(Cartella, QStringLiteral("Allievo.dat")));
+    bool ok = true;
+    QString log;
+    for (const QString& nome : {NomeArchivio, QStringLiteral("Allievo.dat")}) {
+        const QString file = nelFolder(Cartella, nome);
+        const bool trovato = QFileInfo::exists(file);
+        if (trovato)
+            log += QStringLiteral("... -> ") + file + QStringLiteral("\r\n");
+        ok = ok && trovato;
+    }
     const QList<TStickFile> layout = StickLayout(modo, NomeArchivio);
     int passo = 0;
+    int numero = 0;
     for (const TStickFile& f : layout) {
         ++passo;
         if (f.source.isEmpty())
             continue;
         const QString sorgente = PathMap::resolve(f.source);
         const QString destinazione = nelFolder(Cartella, f.imageName);
+        log += QString::number(numero++) + QStringLiteral(") ") + sorgente + QStringLiteral("  ->  ") + destinazione +
+               QStringLiteral("\r\n");
         if (ok && FileDaCopiare(sorgente, destinazione, f.program))
             ok = QFileInfo(sorgente).isFile() && copia(sorgente, destinazione);
         if (avanza(450 + 200 * passo / static_cast<int>(layout.size())))
             return false;
     }
+    logCopie(QStringLiteral("Copia file in: ") + Cartella, log, QStringLiteral("Copy result: "), ok);
     if (avanza(650))
         return false;
     if (!ok) {
@@ -128,12 +166,21 @@ bool TStickTransfer::ExtractFileKey(const QString& Cartella, const QString& Nome
     }
     for (const TStickFile& f : layout)
         Dimensione += QFileInfo(nelFolder(Cartella, f.imageName)).size();
+    if (const QString s = FileSetup(); !s.isEmpty())
+        Dimensione += QFileInfo(s).size();
     return true;
 }
 
 bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& CartellaKey, const QString& Unita,
                                   const QString& NomeArchivio) {
-    const QList<TStickFile> layout = StickLayout(modo, NomeArchivio);
+    QList<TStickFile> layout = StickLayout(modo, NomeArchivio);
+    // The setup goes last, straight from the school's masters: it is too large for the image.
+    const QString fileSetup = FileSetup();
+    if (!fileSetup.isEmpty())
+        layout.append({fileSetup, {}, QFileInfo(fileSetup).fileName(), false});
+    const auto origine = [&](const TStickFile& f) {
+        return f.imageName.isEmpty() ? f.source : nelFolder(Cartella, f.imageName);
+    };
     // What the copy needs: every file to copy, less what it replaces and the old archives it removes.
     QStringList vecchi;
     const QDir stick(CartellaKey);
@@ -145,7 +192,7 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
     QList<int> daCopiare;
     qint64 necessari = 0;
     for (int i = 0; i < layout.size(); ++i) {
-        const QString sorgente = nelFolder(Cartella, layout[i].imageName);
+        const QString sorgente = origine(layout[i]);
         const QString destinazione = nelFolder(CartellaKey, layout[i].stickName);
         const bool studente = i < 2;
         if (!studente && !FileDaCopiare(sorgente, destinazione, layout[i].program))
@@ -182,12 +229,22 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
     QDir().mkpath(CartellaKey);
     bool ok = true;
     int passo = 0;
+    QString log;
     for (int i = 0; i < layout.size(); ++i) {
         const TStickFile& f = layout[i];
         const QString nome = f.stickName.toLower();
+        const QString sorgente = origine(f);
+        const QString destinazione = nelFolder(CartellaKey, f.stickName);
+        log += QString::number(i) + QStringLiteral(") ") + sorgente + QStringLiteral("  ->  ") + destinazione +
+               QStringLiteral("\r\n");
         if (daCopiare.contains(i)) {
             stato(QStringLiteral("Fase 3 di 3 -  trasferimento file: ") + nome + QStringLiteral(" in corso..."), false);
-            ok = ok && copia(nelFolder(Cartella, f.imageName), nelFolder(CartellaKey, f.stickName));
+            const bool lunga = f.source == fileSetup && !fileSetup.isEmpty() && AttesaSetup;
+            if (lunga)
+                AttesaSetup(true);
+            ok = ok && copia(sorgente, destinazione);
+            if (lunga)
+                AttesaSetup(false);
             stato(ok ? QStringLiteral("Fase 3 di 3 -  trasferimento file: ") + nome + QStringLiteral(", OK")
                      : QStringLiteral("Fase 3 di 3 -  Errore trasferimento file: ") + nome,
                   !ok);
@@ -198,6 +255,7 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
         if (avanza(800 + 200 * passo / static_cast<int>(layout.size())))
             return false;
     }
+    logCopie(QStringLiteral("Copia file su: ") + CartellaKey, log, QStringLiteral("Move result: "), ok);
     if (ok)
         PlayBeep(4);
     return ok;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
+
 #include <functional>
 
 // One file of a student's stick: where the image takes it from, its name in the image folder and
@@ -23,10 +25,16 @@ struct TStickFile {
 // (PathMst + "Guide/Vantorigo_Key.pdf"). The stick check reads the same table.
 QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio);
 
+// The multimedia contents setup (in PathMst) a stick takes for the contents chosen and the
+// student's question-text language: Italian audio with photos and textbook, unless the student
+// reads without audio; else photos and textbook; else none (empty).
+QString NomeSetupContenuti(uint8_t contenuti, TLinguaggioId lingua);
+
 // The time a writing took: "05 secondi." under a minute, else total minutes "65:00 minuti.".
 QString TempoImpiegato(qint64 secondi);
 
-// True when Sorgente must be copied over Destinazione.
+// True when Sorgente must be copied over Destinazione: one is missing, their sizes or times differ
+// and, for program files of another time, their version markers differ or are missing.
 bool FileDaCopiare(const QString& Sorgente, const QString& Destinazione, bool program);
 
 // Phases 2 and 3 of writing a stick, without the window: the image folder completed from the
@@ -37,7 +45,13 @@ public:
     // Progress on 0..1000; true when the teacher asked to stop.
     std::function<bool(int posizione)> AvanzaProgresso;
     std::function<void(const QString& testo, bool errore)> MostraStato;
+    // Around the long copy of a contents setup (true before, false after), for a waiting display.
+    std::function<void(bool)> AttesaSetup;
+    // The log of the files a phase handled, with the phase's caption, for the developers' display.
+    std::function<void(const QString& titolo, const QString& testo)> MostraLogCopie;
     TModalitaQuiz modo = mqAuto;
+    // The contents setup to put on the stick besides its files; empty for none.
+    QString SetupContenuti;
 
     // Phase 2: Dimensione = bytes of the whole image.
     bool ExtractFileKey(const QString& Cartella, const QString& NomeArchivio, qint64& Dimensione);
@@ -46,7 +60,11 @@ public:
     bool WriteFileKey(const QString& Cartella, const QString& CartellaKey, const QString& Unita,
                       const QString& NomeArchivio);
 
+    // The chosen setup's file in PathMst; empty when none is chosen or the school has none.
+    QString FileSetup() const;
+
 private:
     bool avanza(int p);
+    void logCopie(const QString& titolo, const QString& log, const QString& esito, bool ok);
     void stato(const QString& testo, bool errore);
 };

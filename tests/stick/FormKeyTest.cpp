@@ -104,6 +104,31 @@ TEST_F(FormKeyTest, CountersPresetsAndTheWriteButton) {
     });
 }
 
+TEST_F(FormKeyTest, OpeningAKindKeepsItsTopicsAndMixedOrderEmptiesThem) {
+    ASSERT_TRUE(writeArchive(2, {}, 50, "0"));
+    drives.fake.plug(root() + "E");
+    apri("0002", [&](TFormKey& w) {
+        w.SelezionaPannello(ksNormali);
+        TRecDomkeySeq& normali = w.Stato.Assegnazione.ArrDomkeySeq[ksNormali];
+        normali = {20, 1u << 2}; // chosen earlier: 20 questions of topic 2
+        QTreeWidgetItem* pannello = w.IbTipoDomande->topLevelItem(ksNormali);
+        emit w.IbTipoDomande->itemClicked(pannello, 0);
+        EXPECT_EQ(normali.NumeroDomande, 20);
+        EXPECT_EQ(normali.SetArgomentiCk, 1u << 2);
+        EXPECT_TRUE(w.LbTipoSel->text().startsWith("Numero di domande NORMALI per argomento"));
+        EXPECT_EQ(w.IbTipoDomande->currentItem(), pannello->child(1)) << "not marked as mixed order";
+        // A count changed alone keeps the topics and their label.
+        w.AssegnaNumDomParziale(10, std::nullopt);
+        EXPECT_TRUE(w.LbTipoSel->text().startsWith("Numero di domande NORMALI per argomento"));
+
+        emit w.IbTipoDomande->itemClicked(pannello->child(0), 0);
+        EXPECT_EQ(normali.NumeroDomande, 10);
+        EXPECT_EQ(normali.SetArgomentiCk, 0u);
+        EXPECT_TRUE(w.LbTipoSel->text().startsWith("Numero di domande NORMALI in ordine misto"));
+        EXPECT_EQ(w.IbTipoDomande->currentItem(), pannello->child(0));
+    });
+}
+
 TEST_F(FormKeyTest, WithoutASticksTheKindsWaitAndNothingIsEjected) {
     ASSERT_TRUE(writeArchive(2, {}, 20));
     drives.fake.plug(root() + "E").freeBytes = -1; // free space unknown: not ready

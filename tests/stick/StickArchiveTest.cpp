@@ -1,8 +1,11 @@
 #include "StickFixture.h"
 
 #include "admin/StickArchive.h"
+#include "demo/DemoCatalogue.h"
+#include "demo/DemoStatements.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
+#include "engine/SheetComposer.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -10,11 +13,11 @@
 
 namespace {
 
-// A master of 40 statements and the student's school archive built from it, with 6 doubtful and
-// 4 wrong answers still open.
-class StickArchiveTest : public StickTest {
+// The writer of a stick archive on a session whose master a test fills, and a student's school
+// archive made from that master.
+class StickArchiveBase : public StickTest {
 protected:
-    StickArchiveTest() {
+    StickArchiveBase() {
         ClientDataSet& master = session.CdsMaster();
         for (const char* f : {"Id", "Domanda"})
             master.AddFieldDef(QLatin1String(f), FieldKind::Integer);
@@ -22,18 +25,43 @@ protected:
             master.AddFieldDef(QLatin1String(f), FieldKind::String, 4);
         master.AddFieldDef(QStringLiteral("Risposta"), FieldKind::Boolean);
         EXPECT_TRUE(master.CreateDataSet());
-        for (int id = 1; id <= 40; ++id) {
-            master.Append();
-            master.FieldByName("Id").SetAsInteger(id);
-            master.FieldByName("Domanda").SetAsInteger(id % 3);
-            master.FieldByName("Blocco").SetAsString(QString::number(id));
-            master.FieldByName("Capitolo").SetAsString("01");
-            master.FieldByName("Indice").SetAsString(id <= 20 ? "B01" : "B02");
-            master.FieldByName("Risposta").SetAsBoolean(id % 2 == 0);
-            master.Post();
-        }
-        EXPECT_TRUE(session.MakeDataSet(GetNameArkAllievo(2), &master, true));
+        OperateMode = omVtScServer;
+    }
+
+    void domanda(int id, int numero, const QString& blocco, const QString& capitolo, const QString& indice,
+                 bool risposta) {
+        ClientDataSet& master = session.CdsMaster();
+        master.Append();
+        master.FieldByName("Id").SetAsInteger(id);
+        master.FieldByName("Domanda").SetAsInteger(numero);
+        master.FieldByName("Blocco").SetAsString(blocco);
+        master.FieldByName("Capitolo").SetAsString(capitolo);
+        master.FieldByName("Indice").SetAsString(indice);
+        master.FieldByName("Risposta").SetAsBoolean(risposta);
+        master.Post();
+    }
+    void archivioScuola() {
+        EXPECT_TRUE(session.MakeDataSet(GetNameArkAllievo(2), &session.CdsMaster(), true));
         EXPECT_TRUE(scuola.LoadFromFile(GetNameArkAllievo(2)));
+    }
+
+    QString cartella() const { return folder.path() + "CustomKey/"; }
+
+    QuizSession session;
+    SeededRandomSource random{7};
+    TStickArchive archivio{session, random};
+    ClientDataSet scuola;
+    TStickArchive::Studente studente{2, "BIANCHI", "GIULIA", "AB", 1};
+};
+
+// A master of 40 statements and the student's school archive built from it, with 6 doubtful and
+// 4 wrong answers still open.
+class StickArchiveTest : public StickArchiveBase {
+protected:
+    StickArchiveTest() {
+        for (int id = 1; id <= 40; ++id)
+            domanda(id, id % 3, QString::number(id), "01", id <= 20 ? "B01" : "B02", id % 2 == 0);
+        archivioScuola();
         for (scuola.First(); !scuola.Eof(); scuola.Next()) {
             const int id = scuola.FieldByName("IdMaster").AsInteger();
             if (id > 10 && id <= 16) {
@@ -48,22 +76,14 @@ protected:
                 scuola.Post();
             }
         }
-        OperateMode = omVtScServer;
         archivio.AvanzaProgresso = [this](int p) {
             posizioni << p;
             return fermaDopo >= 0 && posizioni.size() > fermaDopo;
         };
     }
 
-    QString cartella() const { return folder.path() + "CustomKey/"; }
-
-    QuizSession session;
-    SeededRandomSource random{7};
-    TStickArchive archivio{session, random};
-    ClientDataSet scuola;
     QList<int> posizioni;
     int fermaDopo = -1;
-    TStickArchive::Studente studente{2, "BIANCHI", "GIULIA", "AB", 1};
 };
 
 TEST_F(StickArchiveTest, EveryKindTaggedWithItsSchoolRecord) {
@@ -129,6 +149,64 @@ TEST_F(StickArchiveTest, AStopSavesNothingAndAMissingMasterQuestionFails) {
     while (!session.CdsMaster().Eof())
         session.CdsMaster().Delete();
     EXPECT_FALSE(archivio.MakeKeyArchive(cartella(), scuola, studente, arr, 10, nome));
+}
+
+} // namespace
+
+namespace {
+
+// The demo's A/B master, 40 statements a topic (every chapter of the exam scheme), and a school
+// archive with nothing answered.
+class StickExamSheetsTest : public StickArchiveBase {
+protected:
+    StickExamSheetsTest() {
+        ModoQuiz = mqAuto;
+        const demo::DemoMaster& plan = *demo::demoMasterFor(mqAuto);
+        for (const demo::DemoStatement& s : demo::generateStatements(plan, demo::topicsOf(plan), 40, true))
+            domanda(s.id, s.domanda, s.blocco, s.capitolo, s.indice, s.risposta);
+        archivioScuola();
+        // The stick window deals the scheme's chapters when it takes the student's licence kind.
+        ShuffleArrCapitoliEsame(chapterSchemeFor(mqAuto), random);
+    }
+};
+
+TEST_F(StickExamSheetsTest, WholeSheetsOfTheSchemeWithNoQuestionTwice) {
+    TArrDomkeySeq arr{};
+    arr[ksNormali].NumeroDomande = 5;
+    arr[ksEsame].NumeroDomande = 65;              // two sheets of 30 and 5 left over
+    session.ArrDomandeEsame()[1].IdMaster = 4242; // the quiz form's sheet
+    QString nome;
+    ASSERT_TRUE(archivio.MakeKeyArchive(cartella(), scuola, studente, arr, 70, nome));
+    EXPECT_EQ(session.ArrDomandeEsame()[1].IdMaster, 4242);
+
+    ClientDataSet key;
+    ASSERT_TRUE(key.LoadFromFile(nome));
+    QList<int> esame;
+    QStringList capitoli;
+    int normali = 0;
+    for (key.First(); !key.Eof(); key.Next()) {
+        const QString tag = key.FieldByName("TagSk").AsString();
+        if (tag == "N")
+            ++normali;
+        if (tag != "E")
+            continue;
+        const int id = key.FieldByName("IdMaster").AsInteger();
+        esame << id;
+        capitoli << key.FieldByName("Capitolo").AsString();
+        ASSERT_TRUE(scuola.Locate(QStringLiteral("nRec"), key.FieldByName("TagRc").AsString().toInt()));
+        EXPECT_EQ(scuola.FieldByName("IdMaster").AsInteger(), id);
+        EXPECT_TRUE(key.FieldByName("dtEsame").IsNull());
+    }
+    EXPECT_EQ(normali, 5);
+    ASSERT_EQ(esame.size(), 60);
+    EXPECT_EQ(QSet<int>(esame.begin(), esame.end()).size(), 60) << "no question on two sheets";
+    QStringList schema = chapterScheme(chapterSchemeFor(mqAuto));
+    schema.sort();
+    for (int foglio = 0; foglio < 2; ++foglio) {
+        QStringList questo = capitoli.mid(foglio * 30, 30);
+        questo.sort();
+        EXPECT_EQ(questo, schema) << "sheet " << foglio;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "StickFixture.h"
 
+#include "admin/KeyTypes.h"
 #include "admin/StickTransfer.h"
 
 #include <QDirIterator>
@@ -106,6 +107,109 @@ TEST_F(StickTransferTest, ImageProblems) {
     QFile::remove(PathMst + "NQM2016.RKD");
     EXPECT_FALSE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
     EXPECT_EQ(stati.last(), "Attenzione! Errore durante la copia dei files temporanei.");
+}
+
+TEST_F(StickTransferTest, AChosenSetupGoesLastAndIsReplacedWhenItChanged) {
+    const QString setup = "Contenuti Vantorigo USB bp.exe";
+    scrivi(PathMst + setup, QByteArray(5000, 'b'));
+    trasferimento.SetupContenuti = setup;
+    QList<bool> attese;
+    trasferimento.AttesaSetup = [&](bool inizio) { attese << inizio; };
+    qint64 dimensione = 0;
+    ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
+    EXPECT_FALSE(QFileInfo::exists(immagine() + setup)) << "the image holds no setup";
+    EXPECT_FALSE(scrivi(dimensione - 1)) << "the setup counts in the space needed";
+    ASSERT_TRUE(scrivi(dimensione));
+    EXPECT_EQ(QFileInfo(chiavetta() + "/" + setup).size(), 5000);
+    EXPECT_EQ(stati.filter("trasferimento file:").filter("OK").last(),
+              "Fase 3 di 3 -  trasferimento file: contenuti vantorigo usb bp.exe, OK");
+    EXPECT_EQ(attese, (QList<bool>{true, false}));
+
+    ASSERT_TRUE(scrivi(1 << 30));
+    EXPECT_TRUE(stati.contains("Fase 3 di 3 -  verifica file: contenuti vantorigo usb bp.exe, OK"));
+    EXPECT_EQ(attese.size(), 2) << "an unchanged setup is not copied again";
+
+    // Another version of the setup replaces the one on the stick.
+    scrivi(PathMst + setup, QByteArray(6000, 'B'));
+    ASSERT_TRUE(scrivi(1 << 30));
+    EXPECT_EQ(QFileInfo(chiavetta() + "/" + setup).size(), 6000);
+
+    // A setup the school does not have is left out; the writing goes on.
+    trasferimento.SetupContenuti = "Contenuti Vantorigo USB au.exe";
+    ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
+    ASSERT_TRUE(scrivi(1 << 30));
+    EXPECT_TRUE(stati.filter("usb au.exe").isEmpty());
+}
+
+TEST_F(StickTransferTest, EachPhaseLogsTheFilesItHandled) {
+    QList<QPair<QString, QString>> logs;
+    trasferimento.MostraLogCopie = [&](const QString& titolo, const QString& testo) { logs.append({titolo, testo}); };
+    qint64 dimensione = 0;
+    ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
+    ASSERT_TRUE(scrivi(1 << 30));
+    ASSERT_EQ(logs.size(), 2);
+    EXPECT_EQ(logs[0].first, "Copia file in: " + immagine());
+    EXPECT_TRUE(logs[0].second.startsWith("... -> " + immagine() + "VTK0002.RKD\r\n... -> " + immagine() +
+                                          "Allievo.dat\r\n0) " + PathRdb + "Program/Vantorigo  ->  " + immagine() +
+                                          "Vantorigo\r\n"));
+    EXPECT_TRUE(logs[0].second.endsWith("Vantorigo.pdf\r\n\r\rCopy result: True"));
+    EXPECT_EQ(logs[1].first, "Copia file su: " + chiavetta());
+    EXPECT_TRUE(logs[1].second.startsWith("0) " + immagine() + "VTK0002.RKD  ->  " + chiavetta() + "/VTK0002.RKD\r\n"));
+    EXPECT_TRUE(logs[1].second.endsWith("\r\rMove result: True"));
+
+    QFile::remove(PathMst + "ARG2013.XML");
+    EXPECT_FALSE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
+    EXPECT_TRUE(logs.last().second.endsWith("Copy result: False"));
+}
+
+TEST_F(StickTransferTest, WhatIsCopiedAgain) {
+    const QString da = folder.path() + "da/file";
+    const QString a = folder.path() + "a/file";
+    const QDateTime ieri = time.clock.now().addDays(-1);
+    const QByteArray v7 = QByteArray("VANTORIGO-FILEVERSION:1.0.0.7") + '\0';
+    const QByteArray v8 = QByteArray("VANTORIGO-FILEVERSION:1.0.0.8") + '\0';
+    const struct {
+        const char* caso;
+        QByteArray sorgente, destinazione;
+        bool stessaOra, program, copia;
+    } casi[] = {
+        {"the program copied last time", v7 + "x", v7 + "x", true, true, false},
+        {"the same build installed again", v7 + "x", v7 + "x", false, true, false},
+        {"another build of the same size", v8 + "x", v7 + "x", false, true, true},
+        {"a program without marker of another time", "abc", "abc", false, true, true},
+        {"a program without marker copied last time", "abc", "abc", true, true, false},
+        {"data of another time", "abc", "abc", false, false, true},
+        {"data copied last time", "abc", "abc", true, false, false},
+        {"data of another size", "abcd", "abc", true, false, true},
+        {"nothing there yet", "abc", {}, true, false, true},
+    };
+    for (const auto& c : casi) {
+        QFile::remove(a);
+        scrivi(da, c.sorgente);
+        if (!c.destinazione.isNull())
+            scrivi(a, c.destinazione);
+        for (const auto& [nome, ora] : {std::pair{da, ieri}, std::pair{a, c.stessaOra ? ieri : ieri.addSecs(60)}}) {
+            QFile f(nome);
+            if (f.open(QIODevice::ReadWrite))
+                f.setFileTime(ora, QFileDevice::FileModificationTime);
+        }
+        EXPECT_EQ(FileDaCopiare(da, a, c.program), c.copia) << c.caso;
+    }
+}
+
+TEST(StickWriterTest, ContentsSetupForTheChoiceAndTheLanguage) {
+    const struct {
+        uint8_t contenuti;
+        TLinguaggioId lingua;
+        const char* setup;
+    } casi[] = {
+        {contenuti_key::Iniziali, liItaliano, "Contenuti Vantorigo USB bp.exe"},
+        {contenuti_key::conAudio(contenuti_key::Iniziali, true), liFrancese, "Contenuti Vantorigo USB au.exe"},
+        {contenuti_key::conAudio(contenuti_key::Iniziali, true), LiNoAudio, "Contenuti Vantorigo USB bp.exe"},
+        {contenuti_key::conLibroFoto(contenuti_key::Iniziali, false), liItaliano, ""},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(NomeSetupContenuti(c.contenuti, c.lingua), c.setup) << int(c.contenuti) << ' ' << int(c.lingua);
 }
 
 TEST(StickWriterTest, ElapsedTime) {
