@@ -1,3 +1,6 @@
+#include "network/SignatureCheck.h"
+#include "network/StreamingDownload.h"
+#include "network/TrustedCertificates.h"
 #include "platform/NetworkBackend.h"
 
 #include <QEventLoop>
@@ -14,6 +17,7 @@ public:
         QNetworkAccessManager network;
         QNetworkRequest request(QUrl::fromUserInput(url));
         request.setTransferTimeout(timeoutMs);
+        request.setSslConfiguration(network::requestSslConfiguration());
         QNetworkReply* reply = network.get(request);
         // A server that sends without end is cut off.
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, largest](qint64 received, qint64) {
@@ -33,20 +37,18 @@ public:
     }
 
     std::unique_ptr<platform::DownloadJob>
-    download(const platform::DownloadRequest&, std::function<void(qint64, qint64)>,
+    download(const platform::DownloadRequest& request, std::function<void(qint64, qint64)> progress,
              std::function<void(const platform::DownloadResult&)> finished) override {
-        finished({false, QStringLiteral("Scaricamento di file non disponibile."), 0});
-        return nullptr;
+        return network::startDownload(request, std::move(progress), std::move(finished));
     }
 
-    bool verifySignature(const QString&, const QString&, const QByteArray&, QString& error) override {
-        error = QStringLiteral("Verifica delle firme non disponibile.");
-        return false;
+    bool verifySignature(const QString& file, const QString& sigFile, const QByteArray& publicKey,
+                         QString& error) override {
+        return network::verifyDetachedSignature(file, sigFile, publicKey, error);
     }
 
-    bool trustCertificatesForTesting(const QString&, QString& error) override {
-        error = QStringLiteral("Certificati aggiuntivi non disponibili.");
-        return false;
+    bool trustCertificatesForTesting(const QString& pemFile, QString& error) override {
+        return network::trustCertificates(pemFile, error);
     }
 };
 

@@ -1,6 +1,6 @@
 # cmake -DPROGRAM=<executable> -P ProgramLinksNoOnDemandLibraries.cmake
-# Fails when the executable names a Qt Multimedia, Qt Network or Qt Charts library among the ones it needs at
-# load time: those belong to the modules loaded on first use.
+# Fails when the executable names a Qt Multimedia, Qt Network, Qt Charts or libsodium library among the ones it
+# needs at load time: those belong to the modules loaded on first use.
 find_program(READELF readelf)
 if(NOT READELF)
     message("Skipped: readelf is not installed")
@@ -19,8 +19,8 @@ if(NOT needed)
     message(FATAL_ERROR "readelf lists no libraries for ${PROGRAM}")
 endif()
 foreach(line IN LISTS needed)
-    if(line MATCHES "libQt6(Multimedia|Network|Charts)")
+    if(line MATCHES "libQt6(Multimedia|Network|Charts)|libsodium")
         message(FATAL_ERROR "${PROGRAM} links a library of the on-demand modules: ${line}")
     endif()
 endforeach()
-message("No Qt Multimedia, Qt Network or Qt Charts library among the ${PROGRAM} load-time libraries")
+message("No Qt Multimedia, Qt Network, Qt Charts or libsodium library among the ${PROGRAM} load-time libraries")
