@@ -1,5 +1,7 @@
 #include "admin/FormOpzioni.h"
 
+#include "admin/Update.h"
+
 #include "admin/CheckFilesReport.h"
 #include "admin/ModeSlider.h"
 #include "admin/ParameterTree.h"
@@ -57,6 +59,7 @@ TFormOpzioni::TFormOpzioni() : TGlobalForm(FormOpzioni), Handlers(Opzioni) {
     buildComponents();
     bindOptions();
     bindRegister();
+    bindUpdates();
     rkTools.setOptionsWindow(this);
     publishGlobal();
 }
@@ -64,6 +67,7 @@ TFormOpzioni::TFormOpzioni() : TGlobalForm(FormOpzioni), Handlers(Opzioni) {
 TFormOpzioni::~TFormOpzioni() {
     QApplication::instance()->removeEventFilter(this);
     rkTools.setOptionsWindow(nullptr);
+    rkUpdate.hooks = {};
     loginServices().showOptions = {};
     loginServices().checkFilesNeedful = {};
     // The options outlive the window: nothing of it may stay bound to them.
@@ -447,6 +451,10 @@ bool TFormOpzioni::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && (watched == LabelCodiceIns || watched == EdCodiceIns)) {
         EdCodiceInsDblClick();
         return watched == LabelCodiceIns;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == LbInternet) {
+        LbInternetDblClick();
+        return true;
     }
     // The window sees every key before its controls do.
     if (event->type() == QEvent::KeyPress && isVisible()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/ClientAlign.h"
 #include "admin/EliminaAzzeraAllievi.h"
 #include "admin/ModificaAllievo.h"
 #include "admin/PowerOffCommand.h"
@@ -75,6 +76,7 @@ public:
     SmoothPanel* PnUpdate = nullptr;
     QLabel* LbInternet = nullptr;
     QProgressBar* PBarUpdate = nullptr;
+    QPushButton* BtTestUpgrades = nullptr; // "Test aggiornamenti"
 
     // The register of students.
     SmoothPanel* EpSituazione = nullptr;
@@ -183,9 +185,15 @@ public:
     // Checks the files a student needs in a quiz mode; with QuietMode False the report stays on
     // screen, not modally, until the teacher presses its "Ok".
     bool CheckFilesNeedful(int CodiceAllievo, TModalitaQuiz ModoQuiz, bool QuietMode);
-    // Each answers "nothing to do" until updates are part of the program.
-    bool TestAlignServer(bool Execute) { return false; }
-    bool AutoUpgrades() { return false; }
+    // The updates from the internet (rkUpdate) and from the school server.
+    TClientAlign Allineamento;
+    bool TestUpgrades();
+    bool AutoUpgrades();
+    bool SaveLastUpdateDateTime();
+    void BtTestUpgradesClick();
+    void LbInternetDblClick();
+    bool TestAlignServer(bool Execute);
+    void BtTestAlignServerClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -200,6 +208,7 @@ private:
     QWidget* buildBackupPage();
     QWidget* buildRegisterPage();
     void bindRegister();
+    void bindUpdates();
     // Shows the register's caption, selection, detail and commands as the register holds them.
     void mostraSituazione();
     void eseguiComando(TComandoSitua comando);

@@ -1,8 +1,10 @@
-// The backup panel of the options window's page 3: a backup or a restore made by hand.
+// The backup panel of the options window's page 3 (a backup or a restore made by hand) and the
+// dates of both panels.
 
 #include "admin/Backup.h"
 #include "admin/FormOpzioni.h"
 #include "admin/InfoBakUpd.h"
+#include "admin/Update.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "platform/Clock.h"
@@ -14,11 +16,18 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 void TFormOpzioni::AggiornaInfoBakUpd() {
     PBarBackup->setValue(0);
     lbBackup->setText(QStringLiteral("Ultimo backup: ") + TestoDataBakUpd(Opzioni.DataLastBackup));
     PBarUpdate->setValue(0);
+    const bool connesso = rkTools.IsConnectedToInternet();
+    BtTestUpgrades->setEnabled(connesso);
+    if (!connesso)
+        LbInternet->setText(QStringLiteral("Connessione a internet non disponibile"));
+    else if (rkUpdate.StatusDownld == sdDafare)
+        LbInternet->setText(QStringLiteral("Ultimo download: ") + TestoDataBakUpd(Opzioni.DataLastUpdate));
 }
 
 void TFormOpzioni::BtMakeBackupClick() {

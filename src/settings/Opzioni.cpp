@@ -317,15 +317,21 @@ void TOpzioni::applyDerivedValues(TOptionFlMode mode) {
     ModoBeep = beep == QLatin1String("Speaker") ? 1 : beep == QLatin1String("Disattivati") ? 0 : 2;
 }
 
+void TOpzioni::writeOneDate(const QString& key, const QDateTime& When) {
+    TXmlIni ini(settingsFileName());
+    ini.setBackup(false);
+    ini.WriteString(Section, key, FormatDateTime(WrittenDateFormat, When, FormatSettingsIta));
+    ini.Save();
+}
+
 void TOpzioni::WriteDataLastBackup(const QDateTime& When) {
-    {
-        TXmlIni ini(settingsFileName());
-        ini.setBackup(false);
-        ini.WriteString(Section, QStringLiteral("DataLastBackup"),
-                        FormatDateTime(WrittenDateFormat, When, FormatSettingsIta));
-        ini.Save();
-    }
+    writeOneDate(QStringLiteral("DataLastBackup"), When);
     DataLastBackup = When;
+}
+
+void TOpzioni::WriteDataLastUpdate(const QDateTime& When) {
+    writeOneDate(QStringLiteral("DataLastUpdate"), When);
+    DataLastUpdate = When;
 }
 
 void TOpzioni::RW_Opzioni(TOptionFlMode FileMode, const QString& Sender) {

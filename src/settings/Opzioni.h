@@ -75,6 +75,8 @@ public:
     // DataLastBackup := When, written into the settings file as that key alone: every other key
     // stays as the file has it, whatever the options window holds unconfirmed. Throws TXmlIniError.
     void WriteDataLastBackup(const QDateTime& When);
+    // The same for DataLastUpdate.
+    void WriteDataLastUpdate(const QDateTime& When);
 
     // The command line: a launcher's student, the import switch, the stick start and the check of
     // the program folder. True when a student was named.
@@ -106,6 +108,7 @@ public:
 private:
     std::unique_ptr<TXmlIni> openLocalSettings(const QString& fileName);
     void readKeys(const TXmlIni& ini);
+    void writeOneDate(const QString& key, const QDateTime& When);
     void writeKeys(TXmlIni& ini);
     QString& schoolField(TSettingValue value);
     void applyDerivedValues(TOptionFlMode mode);

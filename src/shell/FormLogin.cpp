@@ -97,7 +97,7 @@ TFormLogin::TFormLogin() : Idle(loginLinks().idle, [this] { return m_lastInputTi
     FormLogin = this;
     buildComponents();
     rkTools.setLoginWindow(this);
-    rkTools.SetDesktopRestore([this] { RipristinaWinMods(); });
+    rkTools.SetProgramEnd([] { EndProgram(QStringLiteral("installazione aggiornamento")); });
 
     OldColor = platform::display().highlightColor();
     platform::display().setHighlightColor(colorFromBgr(kHighlightGreen));
@@ -132,7 +132,7 @@ TFormLogin::~TFormLogin() {
     programEndSteps().finish = nullptr;
     FormDestroy();
     TApplication::setExceptionHandler({});
-    rkTools.SetDesktopRestore({});
+    rkTools.SetProgramEnd({});
     rkTools.setLoginWindow(nullptr);
     if (FormLogin == this)
         FormLogin = nullptr;

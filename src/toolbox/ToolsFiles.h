@@ -103,13 +103,16 @@ public:
     bool TestPageSite(const QString& url, QString& sResult);
     // "1.99.015" for version 1.9.9.15; empty when the file carries no version.
     QString GetBuildInfoV(const QString& NomeExe, quint16& V1, quint16& V2, quint16& V3, quint16& V4);
-    // Starts the installer and, when it started, undoes the desktop changes and ends the program.
+    // Ends the program the normal way and then starts the installer, so that the installer finds
+    // the desktop put back and the program's files closed. An installer that is not a plain file
+    // is refused with a message and the program goes on.
     void EsciEdInstalla(const QString& FileDaInstallare);
-    // The login window's undoing of its desktop changes, run by EsciEdInstalla before the end.
-    void SetDesktopRestore(std::function<void()> restore) { m_restoreDesktop = std::move(restore); }
+    // The program's normal end (student saved, desktop put back, ">STOP:" logged, event loops
+    // told to leave), lent by the login window; without it the process ends at once.
+    void SetProgramEnd(std::function<void()> end) { m_programEnd = std::move(end); }
 
 private:
     QList<qint64> otherCopies(const std::function<bool(const QString& path, const QString& name)>& matches);
 
-    std::function<void()> m_restoreDesktop;
+    std::function<void()> m_programEnd;
 };

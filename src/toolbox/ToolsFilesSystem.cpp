@@ -270,27 +270,26 @@ QString TrkToolsFiles::GetBuildInfoV(const QString& NomeExe, quint16& V1, quint1
 }
 
 void TrkToolsFiles::EsciEdInstalla(const QString& FileDaInstallare) {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* w : windows)
-        if (w->isVisible())
-            w->showMinimized();
-    if (!platform::shell().runInstaller(localPath(FileDaInstallare))) {
-        // Without an installer running, ending the program would leave the school with nothing.
-        for (QWidget* w : windows)
-            if (w->isMinimized())
-                w->showNormal();
+    const QFileInfo installer(localPath(FileDaInstallare));
+    if (installer.isSymLink() || !installer.isFile()) {
         WriteLog(QString(), 2,
                  QStringLiteral("UrkUtils\\EsciEdInstalla() > Errore: impossibile avviare l'installazione - File: ") +
                      FileDaInstallare);
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante l'esecuzione di files esterni."),
-                                        QStringLiteral("UrkUtils\\EsciEdInstalla() - Impossibile avviare "
-                                                       "l'installazione - File: ") +
-                                            FileDaInstallare});
+        rkTools.vTShowMessage(nullptr,
+                              {QString::fromUtf8("È avvenuto un errore durante l'esecuzione di files esterni."),
+                               QStringLiteral("UrkUtils\\EsciEdInstalla() - Impossibile avviare "
+                                              "l'installazione - File: ") +
+                                   FileDaInstallare});
         return;
     }
-    for (QWidget* w : windows)
+    for (QWidget* w : QApplication::topLevelWidgets())
         w->hide();
-    if (m_restoreDesktop)
-        m_restoreDesktop();
-    platform::processes().endOwnProcess(0);
+    if (m_programEnd)
+        m_programEnd();
+    if (!platform::shell().runInstaller(installer.filePath()))
+        WriteLog(QString(), 2,
+                 QStringLiteral("UrkUtils\\EsciEdInstalla() > Errore: installazione non avviata - File: ") +
+                     FileDaInstallare);
+    if (!m_programEnd)
+        platform::processes().endOwnProcess(0);
 }

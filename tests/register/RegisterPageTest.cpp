@@ -5,6 +5,7 @@
 #include "admin/FormOpzioni.h"
 #include "admin/InfoBakUpd.h"
 #include "admin/ParameterTree.h"
+#include "admin/Update.h"
 #include "settings/Opzioni.h"
 #include "shell/CheckFilesNeedful.h"
 #include "support/DemoTreeFixture.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -163,6 +165,27 @@ TEST_F(RegisterPageTest, BackupPageHasItsTreeAndNarrowerBars) {
     EXPECT_NE(window->Param_EBakUpd->row("PEnableAutoBackup"), nullptr);
     EXPECT_EQ(window->PBarBackup->width(), window->PnBackup->width() - 47);
     EXPECT_EQ(window->PBarUpdate->width(), window->PnUpdate->width() - 47);
+}
+
+TEST_F(RegisterPageTest, UpdatePanelFollowsTheConnectionAndItsLabelLiftsAPostponement) {
+    saveSettings(omVtScServer);
+    window->Situazione.InitServer = true;
+    show();
+    facts.fake.connected = false;
+    window->AggiornaInfoBakUpd();
+    EXPECT_EQ(window->LbInternet->text(), "Connessione a internet non disponibile");
+    EXPECT_FALSE(window->BtTestUpgrades->isEnabled());
+    facts.fake.connected = true;
+    window->AggiornaInfoBakUpd();
+    EXPECT_EQ(window->LbInternet->text(), "Ultimo download: " + TestoDataBakUpd(Opzioni.DataLastUpdate));
+    EXPECT_TRUE(window->BtTestUpgrades->isEnabled());
+
+    rkUpdate.StatusDownld = sdRimandato;
+    const QPointF inside(5, 5);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, inside, window->LbInternet->mapToGlobal(inside),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->LbInternet, &doubleClick);
+    EXPECT_EQ(rkUpdate.StatusDownld, sdDafare);
 }
 
 TEST_F(RegisterPageTest, CheckFilesOnAServerWhoseRegisterFailedPreparesItNow) {

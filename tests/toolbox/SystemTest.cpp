@@ -122,33 +122,36 @@ TEST_F(ToolsSystem, KillProcessEndsThisProgramOnlyWhenItsWindowWillNotClose) {
     rkTools.KillProcess(nullptr);
 }
 
-TEST_F(ToolsSystem, ExitIntoTheInstaller) {
+TEST_F(ToolsSystem, TheInstallerStartsAfterTheNormalEnd) {
     ScopedFake<FakeShell, platform::setShell> shell;
     ScopedFake<FakeProcesses, platform::setProcesses> processes;
-    int restored = 0;
-    rkTools.SetDesktopRestore([&restored] { ++restored; });
+    QStringList order;
+    rkTools.SetProgramEnd([&] { order << "end of the program, then " + shell.fake.requests.join(","); });
     const QString installer = makeFile("C/Backup/UPDM_1.99.015.exe");
+    QDir().mkpath(tmp.path() + "root/C/Backup/UPDM_1.99.016.exe");
     QWidget login;
     login.show();
 
-    shell.fake.accept = false;
-    {
+    // What is not a plain file is never handed to the shell, and the program goes on.
+    for (const char* bad : {"C:\\Backup\\UPDM_1.99.014.exe", "C:\\Backup\\UPDM_1.99.016.exe"}) {
         DialogScript script;
         script.pushAnswer("Ok");
-        rkTools.EsciEdInstalla("C:\\Backup\\UPDM_1.99.015.exe");
+        rkTools.EsciEdInstalla(bad);
         EXPECT_EQ(script.shownTexts(), QStringList({"È avvenuto un errore durante l'esecuzione di files esterni."}));
     }
-    EXPECT_EQ(restored, 0);
-    EXPECT_TRUE(processes.fake.requests.isEmpty()) << "no installer, so the program stays";
+    EXPECT_TRUE(order.isEmpty());
+    EXPECT_TRUE(shell.fake.requests.isEmpty());
     EXPECT_TRUE(login.isVisible());
 
-    shell.fake.accept = true;
     rkTools.EsciEdInstalla("C:\\Backup\\UPDM_1.99.015.exe");
-    EXPECT_EQ(shell.fake.requests.last(), "install " + installer);
-    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(order, QStringList({"end of the program, then "}));
+    EXPECT_EQ(shell.fake.requests, QStringList({"install " + installer}));
     EXPECT_FALSE(login.isVisible());
-    EXPECT_EQ(processes.fake.requests, QStringList({"end 0"}));
-    rkTools.SetDesktopRestore({});
+    EXPECT_TRUE(processes.fake.requests.isEmpty()) << "the normal end leaves the event loops itself";
+    rkTools.SetProgramEnd({});
+
+    rkTools.EsciEdInstalla("C:\\Backup\\UPDM_1.99.015.exe");
+    EXPECT_EQ(processes.fake.requests, QStringList({"end 0"})) << "without a login window the process ends";
 }
 
 TEST_F(ToolsSystem, DiskFreeSpaceOfADriveLetter) {

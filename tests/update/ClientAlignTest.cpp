@@ -1,0 +1,148 @@
+#include "UpdateFixture.h"
+
+#include "admin/ClientAlign.h"
+#include "platform/BuildMarker.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+// A client station whose shared tree holds the server's program folder and backup folder.
+class ClientAlignTest : public UpdateTest {
+protected:
+    ClientAlignTest() {
+        OperateMode = omVtScClient;
+        PathVrp = tmp.path() + QStringLiteral("server/Programma/");
+        PathRdb = tmp.path() + QStringLiteral("server/Dati/");
+        QDir().mkpath(PathVrp);
+        QDir().mkpath(PathRdb + QStringLiteral("Backup"));
+        align.hooks.windowShown = [] { return true; };
+        align.hooks.buttonCaption = [] { return QStringLiteral("Aggiornamento client / server"); };
+        align.hooks.balloon = [this](QPoint, const QString& title, const QString& text, int) {
+            balloons << title + QStringLiteral(": ") + text;
+        };
+    }
+
+    static QString serverExe() { return PathVrp + QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
+    static QByteArray marker(const QString& version) {
+        return "ELF....VANTORIGO-FILEVERSION:" + version.toLatin1() + QByteArray(1, '\0') + "....";
+    }
+    static QString runningVersion() {
+        const auto v = platform::readFileVersion(QCoreApplication::applicationFilePath());
+        return v ? QStringLiteral("%1.%2.%3.%4").arg(v->major).arg(v->minor).arg(v->release).arg(v->build) : QString();
+    }
+    // The server updated to 9.99.999 and its installer, signed, in the shared backup folder.
+    void updatedServer() {
+        put(serverExe(), marker("9.9.9.999"));
+        put(installer(), "setup");
+        put(installer() + ".sig", FakeNetworkBackend::sign("setup", key()));
+    }
+    static QString installer() { return PathRdb + QStringLiteral("Backup/UPDM_9.99.999.exe"); }
+
+    TClientAlign align;
+    bool notified = false;
+};
+
+TEST_F(ClientAlignTest, NewerSignedServerProgramIsOfferedWithOneBalloon) {
+    updatedServer();
+    EXPECT_TRUE(align.TestAlignServer(false, notified));
+    EXPECT_TRUE(align.TestAlignServer(false, notified));
+    EXPECT_EQ(balloons, QStringList({"Vantorigo client update: È stato rilevato un aggiornamento sul server, premendo "
+                                     "il tasto \"Aggiornamento client / server\" si potrà installare."}));
+    EXPECT_TRUE(notified);
+    EXPECT_TRUE(script.shownTexts().isEmpty());
+    EXPECT_EQ(AppOperation, opNone);
+}
+
+TEST_F(ClientAlignTest, OnlyAnotherBuildWithASignedInstallerCounts) {
+    ASSERT_FALSE(runningVersion().isEmpty());
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"same build",
+         [&] {
+             updatedServer();
+             put(serverExe(), marker(runningVersion()));
+         }},
+        {"no signature",
+         [&] {
+             updatedServer();
+             QFile::remove(installer() + ".sig");
+         }},
+        {"foreign signature",
+         [&] {
+             updatedServer();
+             put(installer() + ".sig", FakeNetworkBackend::sign("setup", QByteArray(32, 'k')));
+         }},
+        {"installer missing",
+         [&] {
+             updatedServer();
+             QFile::remove(installer());
+         }},
+        {"installer is a folder",
+         [&] {
+             updatedServer();
+             QFile::remove(installer());
+             QDir().mkpath(installer());
+         }},
+        {"installer is a link",
+         [&] {
+             updatedServer();
+             QFile::rename(installer(), installer() + ".real");
+             QFile::link(installer() + ".real", installer());
+         }},
+        {"no program on the server",
+         [&] {
+             updatedServer();
+             QFile::remove(serverExe());
+         }},
+        {"server program without a version",
+         [&] {
+             updatedServer();
+             put(serverExe(), "ELF senza versione");
+         }},
+        {"not a client",
+         [&] {
+             updatedServer();
+             OperateMode = omVtScServer;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OperateMode = omVtScClient;
+        QDir(PathRdb + "Backup").removeRecursively();
+        QDir().mkpath(PathRdb + "Backup");
+        c.arrange();
+        EXPECT_FALSE(align.TestAlignServer(false, notified));
+        EXPECT_FALSE(align.TestAlignServer(true, notified));
+        EXPECT_TRUE(script.shownTexts().isEmpty());
+        EXPECT_TRUE(balloons.isEmpty());
+        EXPECT_FALSE(notified);
+        EXPECT_TRUE(shell.fake.requests.isEmpty());
+    }
+}
+
+TEST_F(ClientAlignTest, TheButtonRunsAVerifiedPrivateCopy) {
+    updatedServer();
+    script.pushAnswer("No");
+    EXPECT_TRUE(align.TestAlignServer(true, notified));
+    EXPECT_TRUE(shell.fake.requests.isEmpty());
+
+    script.pushAnswer("Si");
+    EXPECT_TRUE(align.TestAlignServer(true, notified));
+    ASSERT_EQ(script.shownTexts().size(), 2);
+    EXPECT_EQ(script.shownTexts()[1],
+              "È stato rilevato l'aggiornamento sul server: \"UPDM_9.99.999.exe\"\nSi desidera procedere con "
+              "l'installazione?");
+    ASSERT_EQ(shell.fake.requests.size(), 1);
+    const QString copy = shell.fake.requests[0].mid(QStringLiteral("install ").size());
+    EXPECT_FALSE(copy.startsWith(PathRdb)) << "other stations can write to the shared folder";
+    EXPECT_EQ(QFileInfo(copy).fileName(), "UPDM_9.99.999.exe");
+    QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "setup");
+    EXPECT_EQ(processes.fake.requests, QStringList({"end 0"}));
+    EXPECT_FALSE(balloons.size()) << "the button gives no balloon";
+    QDir(QFileInfo(copy).absolutePath()).removeRecursively();
+}

@@ -1,0 +1,288 @@
+#include "UpdateFixture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+const char* const kPrima = "Prima del download e del setup";
+const char* const kDopo = "Per il setup a download effettuato";
+
+bool anyContains(const QStringList& texts, const QString& part) {
+    for (const QString& t : texts)
+        if (t.contains(part))
+            return true;
+    return false;
+}
+
+void waitWhileDownloading() {
+    const QDeadlineTimer deadline(5000);
+    while (rkUpdate.StatusDownld == sdInCorso && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace
+
+TEST_F(UpdateTest, AskedDownloadOfASignedInstallerEndsInTheInstallerAfterTheProgram) {
+    ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kPrima);
+    site();
+    const QDateTime unconfirmed(QDate(2026, 1, 2), QTime(3, 4, 5));
+    Opzioni.DataLastBackup = unconfirmed;
+    script.pushAnswer("Si"); // download
+    script.pushAnswer("Si"); // install
+
+    EXPECT_TRUE(rkUpdate.TestUpgrades());
+
+    const QString installer = PathBak + "UPDM_9.99.999.exe";
+    EXPECT_EQ(net.requests, QStringList({"page " + updatesite::paginaAggiornamenti(),
+                                         "download " + updatesite::indirizzoFile("UPDM_9.99.999.exe.sig"),
+                                         "download " + updatesite::indirizzoFile("UPDM_9.99.999.exe")}));
+    const QStringList boxes = script.shownTexts();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[0].startsWith("È stato rilevato un aggiornamento da internet versione 9.99.999."))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].startsWith("Aggiornamento versione 9.99.999 pronto per l'installazione."))
+        << boxes[1].toStdString();
+    EXPECT_TRUE(labels.contains("Download di 0,00 su 0,00 MB in corso...")) << labels.join(" | ").toStdString();
+    EXPECT_TRUE(labels.contains("File UPDM_9.99.999.exe scaricato correttamente."));
+    EXPECT_EQ(shell.fake.requests, QStringList({"install " + installer}));
+    EXPECT_EQ(processes.fake.requests, QStringList({"end 0"}));
+    EXPECT_EQ(rkUpdate.StatusDownld, sdFatto);
+    EXPECT_EQ(AppOperation, opNone);
+
+    // Only the date of the update is written: what the options window holds unconfirmed stays out.
+    QFile settings(TOpzioni::settingsFileName());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray written = settings.readAll();
+    EXPECT_TRUE(written.contains("DataLastUpdate=\"10/12/26 18:05:00\"")) << written.toStdString();
+    EXPECT_FALSE(written.contains("DataLastBackup"));
+    EXPECT_EQ(Opzioni.DataLastUpdate, time.clock.now());
+}
+
+// Whatever goes wrong, no installer that the maker did not sign is ever offered or started.
+TEST_F(UpdateTest, NothingIsOfferedUnlessItsSignatureVerifies) {
+    ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kPrima);
+    const QString installer = PathBak + "UPDM_9.99.999.exe";
+    const QString sigUrl = updatesite::indirizzoFile("UPDM_9.99.999.exe.sig");
+    const QString corrupt = "Vantorigo internet updates\nAggiornamento " + installer;
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QStringList answers;
+        QString box; // the start of the last box shown
+    };
+    const Case cases[] = {
+        {"page missing", [] {}, {"Ok"}, "Connessione a Internet non disponibile oppure il server non è raggiungibile;"},
+        {"page of ten characters",
+         [&] { net.pages.insert(updatesite::paginaAggiornamenti(), "0123456789"); },
+         {"Ok"},
+         "Connessione a Internet non disponibile oppure il server non è raggiungibile;"},
+        {"station offline",
+         [&] {
+             site();
+             facts.fake.connected = false;
+         },
+         {"Ok"},
+         "Connessione a Internet non disponibile oppure il server non è raggiungibile;"},
+        {"installer missing",
+         [&] {
+             site();
+             net.files.remove(updatesite::indirizzoFile("UPDM_9.99.999.exe"));
+         },
+         {"Si", "Ok"},
+         corrupt},
+        {"signature missing",
+         [&] {
+             site();
+             net.files.remove(sigUrl);
+         },
+         {"Si", "Ok"},
+         corrupt},
+        {"signature of other bytes",
+         [&] {
+             site();
+             net.files[sigUrl] = FakeNetworkBackend::sign("altro", key());
+         },
+         {"Si", "Ok"},
+         corrupt},
+        {"signature not 64 bytes",
+         [&] {
+             site();
+             net.files[sigUrl] = "abc";
+         },
+         {"Si", "Ok"},
+         corrupt},
+        {"signature past its size limit",
+         [&] {
+             site();
+             net.files[sigUrl] = QByteArray(int(TrkUpdate::kLargestSignature) + 1, 'a');
+         },
+         {"Si", "Ok"},
+         corrupt},
+        {"unsigned installer already present",
+         [&] {
+             site();
+             put(installer, "setup");
+         },
+         {"Ok"},
+         corrupt},
+        {"installer present with a foreign signature",
+         [&] {
+             site();
+             put(installer, "setup");
+             put(installer + ".sig", FakeNetworkBackend::sign("setup", QByteArray(32, 'k')));
+         },
+         {"Ok"},
+         corrupt},
+        {"a folder in the installer's place",
+         [&] {
+             site();
+             QDir().mkpath(installer);
+         },
+         {"Ok"},
+         corrupt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net.pages.clear();
+        net.files.clear();
+        facts.fake.connected = true;
+        QDir(PathBak).removeRecursively();
+        QDir().mkpath(PathBak);
+        c.arrange();
+        const qsizetype before = script.shownTexts().size();
+        for (const QString& a : c.answers)
+            script.pushAnswer(a);
+
+        EXPECT_FALSE(rkUpdate.TestUpgrades());
+
+        const QStringList boxes = script.shownTexts().mid(before);
+        ASSERT_EQ(boxes.size(), c.answers.size());
+        EXPECT_TRUE(boxes.last().startsWith(c.box)) << boxes.last().toStdString();
+        EXPECT_FALSE(anyContains(boxes, "pronto per l'installazione"));
+        EXPECT_FALSE(anyContains(boxes, "è già stato scaricato"));
+        EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
+        EXPECT_EQ(rkUpdate.StatusDownld, sdErrore);
+        EXPECT_TRUE(shell.fake.requests.isEmpty());
+        EXPECT_FALSE(QFileInfo(installer).isFile()) << "a bad installer is not kept to be offered later";
+        EXPECT_EQ(Opzioni.DataLastUpdate, DataNulla);
+        EXPECT_EQ(AppOperation, opNone);
+        if (c.box == corrupt) {
+            EXPECT_TRUE(logged("File non accessibile oppure corrotto."));
+        }
+    }
+}
+
+TEST_F(UpdateTest, PageWithoutAnEntryForThisBuildFindsNothing) {
+    ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kDopo);
+    net.pages.insert(updatesite::paginaAggiornamenti(), "<p>Vantorigo_0.00.000 UPDM_9.99.999.exe</p>");
+    EXPECT_FALSE(rkUpdate.TestUpgrades());
+    EXPECT_TRUE(labels.contains("Non sono stati rilevati nuovi aggiornamenti."));
+    EXPECT_TRUE(script.shownTexts().isEmpty());
+    EXPECT_TRUE(balloons.isEmpty());
+    EXPECT_EQ(net.requests.size(), 1);
+}
+
+TEST_F(UpdateTest, StopDuringASlowDownloadLeavesNothingAndShowsNoErrorBox) {
+    ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kPrima);
+    site();
+    net.hold = true;
+    script.pushAnswer("Si");
+    // The signature comes; the installer does not, and the teacher presses the button again.
+    const QString installerUrl = "download " + updatesite::indirizzoFile("UPDM_9.99.999.exe");
+    QTimer teacher;
+    QObject::connect(&teacher, &QTimer::timeout, [&] {
+        if (!net.requests.contains(installerUrl))
+            net.release();
+        else if (rkUpdate.StatusDownld == sdInCorso)
+            rkUpdate.Interrompi();
+    });
+    teacher.start(1);
+
+    EXPECT_FALSE(rkUpdate.TestUpgrades());
+    teacher.stop();
+
+    EXPECT_TRUE(labels.contains("Download interrotto dall'utente."));
+    EXPECT_EQ(script.shownTexts().size(), 1) << "only the download question";
+    EXPECT_EQ(rkUpdate.StatusDownld, sdStop);
+    EXPECT_TRUE(QDir(PathBak).isEmpty()) << "neither the signature nor a part of the installer stays";
+    net.release();
+    EXPECT_EQ(net.stopped(), 1);
+    EXPECT_TRUE(shell.fake.requests.isEmpty());
+
+    // A double click on the label lets the automatic check run again at once.
+    rkUpdate.LbInternetDblClick();
+    EXPECT_EQ(rkUpdate.StatusDownld, sdDafare);
+}
+
+TEST_F(UpdateTest, BackgroundDownloadShowsABalloonAndAsksWhenItEnds) {
+    ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kDopo);
+    site();
+
+    EXPECT_FALSE(rkUpdate.TestUpgrades());
+    EXPECT_EQ(balloons, QStringList({"Vantorigo internet update: È in corso il download del file UPDM_9.99.999.exe a "
+                                     "operazione effettuata verrà nofificata la possibilità di installarlo."}));
+    EXPECT_EQ(labels.last(), "Download dell'aggiornamento UPDM_9.99.999.exe in corso... ");
+    EXPECT_EQ(rkUpdate.StatusDownld, sdInCorso);
+    EXPECT_EQ(AppOperation, opNone);
+    EXPECT_TRUE(script.shownTexts().isEmpty());
+    EXPECT_FALSE(rkUpdate.TestUpgrades()) << "no second check while the download runs";
+    EXPECT_EQ(net.requests.size(), 2);
+
+    script.pushAnswer("No");
+    waitWhileDownloading();
+    const QString installer = PathBak + "UPDM_9.99.999.exe";
+    EXPECT_EQ(script.shownTexts(),
+              QStringList({"Il file " + installer + " è disponibile.\nConfermando si procederà con l'installazione."}));
+    EXPECT_EQ(rkUpdate.StatusDownld, sdScaricato);
+    EXPECT_TRUE(rkUpdate.PrimoUpdateOk);
+    EXPECT_EQ(Opzioni.DataLastUpdate, time.clock.now());
+    EXPECT_TRUE(labels.contains("Operazione di aggiornamento rimandata."));
+    EXPECT_TRUE(shell.fake.requests.isEmpty());
+
+    // The next check finds the installer kept: the teacher keeps it and is asked to install.
+    script.pushAnswer("Si");
+    script.pushAnswer("Si");
+    EXPECT_TRUE(rkUpdate.TestUpgrades());
+    EXPECT_EQ(shell.fake.requests, QStringList({"install " + installer}));
+}
+
+TEST_F(UpdateTest, BackgroundDownloadWithABadSignatureEndsInAnError) {
+    ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kDopo);
+    site();
+    net.files[updatesite::indirizzoFile("UPDM_9.99.999.exe.sig")] = FakeNetworkBackend::sign("altro", key());
+    script.pushAnswer("Ok");
+
+    EXPECT_FALSE(rkUpdate.TestUpgrades());
+    waitWhileDownloading();
+
+    EXPECT_EQ(script.shownTexts(),
+              QStringList({"È avvenuto un errore durante l'esecuzione del download in background."}));
+    EXPECT_EQ(rkUpdate.StatusDownld, sdErrore);
+    EXPECT_TRUE(QDir(PathBak).isEmpty());
+    EXPECT_TRUE(logged("firma non valida"));
+    EXPECT_FALSE(rkUpdate.PrimoUpdateOk);
+}
+
+TEST_F(UpdateTest, AutomaticCheckFollowsTheHoursWithoutRereadingTheOpenWindowsOptions) {
+    ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kPrima);
+    ScopedOption ore(Opzioni.Param_EBakUpd, "POreTraAutoUpd", " 24 ");
+    rkUpdate.hooks.windowShown = [] { return true; };
+    net.pages.insert(updatesite::paginaAggiornamenti(), "<p>nessun aggiornamento per questa versione</p>");
+
+    Opzioni.DataLastUpdate = time.clock.now().addSecs(-23 * 3600);
+    EXPECT_FALSE(rkUpdate.AutoUpgrades());
+    EXPECT_TRUE(net.requests.isEmpty()) << "23 hours: not yet (a reread settings file would say every start)";
+    EXPECT_EQ(Opzioni.Param_EBakUpd.GetParameter("POreTraAutoUpd"), " 24 ");
+
+    Opzioni.DataLastUpdate = time.clock.now().addSecs(-24 * 3600);
+    EXPECT_FALSE(rkUpdate.AutoUpgrades());
+    EXPECT_EQ(balloons, QStringList({"Vantorigo internet update: Controllo aggiornamenti da internet in corso... "}));
+    EXPECT_EQ(net.requests.size(), 1);
+
+    rkUpdate.hooks.operazioniAttive = [] { return true; };
+    EXPECT_FALSE(rkUpdate.AutoUpgrades());
+    EXPECT_EQ(net.requests.size(), 1) << "not while another operation runs";
+}

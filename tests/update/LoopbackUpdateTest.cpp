@@ -1,0 +1,76 @@
+#include "UpdateFixture.h"
+
+#include "support/net/DetachedSigning.h"
+#include "support/net/LoopbackHttpsServer.h"
+
+#include <QFileInfo>
+
+using testsupport::LoopbackHttpsServer;
+
+// The real network module against a loopback HTTPS site, trusted and keyed through the
+// environment as the demo is.
+class LoopbackUpdateTest : public UpdateTest {
+protected:
+    LoopbackUpdateTest() {
+        platform::setNetworkBackendForTesting(nullptr);
+        qputenv("VANTORIGO_UPDATE_CA", LoopbackHttpsServer::certificateFile().toUtf8());
+        qputenv("VANTORIGO_UPDATE_KEY", keys.publicKey.toHex());
+    }
+    ~LoopbackUpdateTest() override {
+        for (const char* name : {"VANTORIGO_UPDATE_URL", "VANTORIGO_UPDATE_CA", "VANTORIGO_UPDATE_KEY"})
+            qunsetenv(name);
+    }
+
+    // The page names UPDM_9.99.999.exe for the running build; the installer is signed.
+    void publish(LoopbackHttpsServer& server) {
+        ASSERT_TRUE(server.listen());
+        qputenv("VANTORIGO_UPDATE_URL", server.url(QString()).toUtf8());
+        server.serveBytes("/files/SoftwareUpd.htm", "<p>Vantorigo_" + build().toLatin1() + " UPDM_9.99.999.exe</p>");
+        const QString installer = tmp.path() + "sito/UPDM_9.99.999.exe";
+        QDir().mkpath(tmp.path() + "sito");
+        put(installer, QByteArray(300000, 'i'));
+        ASSERT_TRUE(testsupport::signFile(installer, keys.secretKey, installer + ".sig"));
+        server.serveFile("/files/UPDM_9.99.999.exe", installer);
+        server.serveFile("/files/UPDM_9.99.999.exe.sig", installer + ".sig");
+    }
+
+    const testsupport::SigningKeyPair keys = testsupport::signingKeyPair(QByteArray(32, 's'));
+    ScopedOption conferma{Opzioni.Param_EBakUpd, QStringLiteral("PConfermaUpdate"),
+                          QStringLiteral("Prima del download e del setup")};
+};
+
+TEST_F(LoopbackUpdateTest, SignedInstallerOverHttpsIsOfferedAndStartedFromTheBackupFolder) {
+    LoopbackHttpsServer server;
+    publish(server);
+    script.pushAnswer("Si");
+    script.pushAnswer("Si");
+
+    EXPECT_TRUE(rkUpdate.TestUpgrades());
+
+    EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
+    EXPECT_EQ(shell.fake.requests, QStringList({"install " + PathBak + "UPDM_9.99.999.exe"}));
+    EXPECT_EQ(QFileInfo(PathBak + "UPDM_9.99.999.exe").size(), 300000);
+}
+
+TEST_F(LoopbackUpdateTest, UntrustedCertificateOrCutBodyOffersNothing) {
+    {
+        LoopbackHttpsServer stranger(QStringLiteral(VT_STRANGER_CERT_DIR "/stranger-cert.pem"),
+                                     QStringLiteral(VT_STRANGER_CERT_DIR "/stranger-key.pem"));
+        publish(stranger);
+        script.pushAnswer("Ok");
+        EXPECT_FALSE(rkUpdate.TestUpgrades());
+        EXPECT_TRUE(script.shownTexts().last().startsWith(
+            "Connessione a Internet non disponibile oppure il server non è raggiungibile;"));
+        EXPECT_EQ(rkUpdate.StatusDownld, sdErrore);
+    }
+    LoopbackHttpsServer server;
+    publish(server);
+    server.serveWrongLength("/files/UPDM_9.99.999.exe", QByteArray(1000, 'i'), 300000);
+    script.pushAnswer("Si");
+    script.pushAnswer("Ok");
+    EXPECT_FALSE(rkUpdate.TestUpgrades());
+    EXPECT_TRUE(script.shownTexts().last().startsWith("Vantorigo internet updates\nAggiornamento "));
+    EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
+    EXPECT_TRUE(shell.fake.requests.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(PathBak + "UPDM_9.99.999.exe"));
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "admin/Update.h"
+#include "admin/UpdateSite.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "platform/NetworkModule.h"
+#include "settings/Opzioni.h"
+#include "support/FakeClock.h"
+#include "support/FakeNetworkBackend.h"
+#include "support/FakeProcesses.h"
+#include "support/FakeShell.h"
+#include "support/FakeSystemFacts.h"
+#include "support/ScopedFake.h"
+#include "support/ScopedOption.h"
+#include "support/TestEnvironment.h"
+#include "widgets/DialogScript.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+// A connected school server with its backup folder in a private folder, the maker's site in a
+// fake network module, the installer's start and the program's end recorded, every box answered
+// by the script and every label and balloon of the update panel kept.
+class UpdateTest : public testing::Test {
+protected:
+    UpdateTest() {
+        ResetGlobalsForTesting();
+        PathPrg = tmp.programDir();
+        PathBak = tmp.path() + QStringLiteral("dati/Backup/");
+        QDir().mkpath(PathBak);
+        ModoLogging = 2;
+        Opzioni.hooks = {};
+        Opzioni.hooks.terminate = [] {};
+        Opzioni.DataLastUpdate = DataNulla;
+        facts.fake.connected = true;
+        platform::setNetworkBackendForTesting(&net);
+        rkUpdate.ResetForTesting();
+        rkUpdate.hooks.label = [this](const QString& text) { labels << text; };
+        rkUpdate.hooks.balloon = [this](QPoint, const QString& title, const QString& text, int) {
+            balloons << title + QStringLiteral(": ") + text;
+        };
+    }
+    ~UpdateTest() override {
+        rkUpdate.ResetForTesting();
+        platform::setNetworkBackendForTesting(nullptr);
+        Opzioni.hooks = {};
+        ResetGlobalsForTesting();
+        ModoLogging = 1;
+    }
+
+    static QString build() { return TrkUpdate::BuildProgramma(); }
+    static QByteArray key() { return updatesite::chiavePubblica(); }
+
+    // The update page names `installer` for the running build; the site holds it with its signature.
+    void site(const QString& installer = QStringLiteral("UPDM_9.99.999.exe"), const QByteArray& content = "setup") {
+        net.pages.insert(updatesite::paginaAggiornamenti(),
+                         "<html><p>Vantorigo_" + build().toLatin1() + " " + installer.toLatin1() + "</p></html>");
+        net.files.insert(updatesite::indirizzoFile(installer), content);
+        net.files.insert(updatesite::indirizzoFile(installer + ".sig"), FakeNetworkBackend::sign(content, key()));
+    }
+
+    static void put(const QString& file, const QByteArray& content) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+    bool logged(const QString& text) const {
+        QFile f(logwriter::logFileFor(time.clock.now().date()));
+        return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(text);
+    }
+
+    TestFolder tmp;
+    ScopedFakeClock time{QDateTime(QDate(2026, 12, 10), QTime(18, 5))};
+    ScopedFake<FakeSystemFacts, platform::setSystemFacts> facts;
+    ScopedFake<FakeShell, platform::setShell> shell;
+    ScopedFake<FakeProcesses, platform::setProcesses> processes;
+    FakeNetworkBackend net;
+    DialogScript script;
+    QStringList labels;
+    QStringList balloons;
+};
