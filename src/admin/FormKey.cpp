@@ -169,7 +169,8 @@ void TFormKey::buildComponents() {
     ListDrivesUSB->setToolTip(QStringLiteral("Seleziona la chiavetta su cui si intende operare"));
     ListDrivesUSB->setMinimumWidth(220);
     unita->addWidget(ListDrivesUSB);
-    unita->addWidget(etichetta(QString::fromUtf8("Funzionalità"), SpKey, "LabelFunzionalita"));
+    auto* funzionalita = etichetta(QString::fromUtf8("Funzionalità"), SpKey, "LabelFunzionalita");
+    unita->addWidget(funzionalita);
     BtUsbKey = new QToolButton(SpKey);
     BtUsbKey->setText(QStringLiteral("Opzioni"));
     BtUsbKey->setToolTip(QString::fromUtf8("Opzioni unità removibili"));
@@ -229,9 +230,6 @@ void TFormKey::buildComponents() {
     IbLettura->setObjectName(QStringLiteral("IbLettura"));
     IbLettura->addItems({QStringLiteral("Importazione risultati"), QStringLiteral("Verifica chiavetta"),
                          QStringLiteral("Riconoscimento allievo")});
-    // Reading a stick back comes with the stick check.
-    for (int i = 0; i < IbLettura->count(); ++i)
-        IbLettura->item(i)->setFlags(Qt::ItemIsEnabled);
     IbLettura->setFixedHeight(118);
     IbLettura->hide();
     menu->addWidget(IbLettura);
@@ -348,6 +346,7 @@ void TFormKey::buildComponents() {
     });
     connect(IbCustomKeys, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { Preimpostata(IbCustomKeys->row(item)); });
+    collegaLettura(funzionalita);
     connect(TbNumDom, &QSlider::sliderMoved, this, [this](int p) {
         QString stato;
         bool errore = false;
@@ -819,6 +818,12 @@ void TFormKey::FormActivate() {
 }
 
 void TFormKey::closeEvent(QCloseEvent* event) {
+    // A reading in progress is only asked to stop: it still works on this window.
+    if (Stato.KeyOperation == koRead) {
+        event->ignore();
+        BtKeyAnnullaClick();
+        return;
+    }
     m_watcher->stop();
     setWindowOpacity(0.0);
     if (Drives.DriveSelezionatoPronto())

@@ -61,6 +61,14 @@ public:
     // Writes the current student's assignment onto the selected stick in three phases.
     bool Build_NewKey();
     void BtKeyWriteClick();
+    // The reading items: 0 imports the stick's answers, 2 only reads them.
+    void IbLetturaClick(int indice);
+    // Loads the selected stick's student and reads his answers in mode Modo (2 read, 3 import,
+    // 4 check run, whose failures are told in boxes).
+    bool LetturaChiavetta(int Modo);
+    bool LeggiArchivioKey(const QString& Unita, int Modo);
+    // The debug pop-up's "Check importazione risposte".
+    void Importazionerisultati1Click();
 
     // Components the other parts of the window and the tests reach.
     SmoothPanel* SpKey = nullptr;
@@ -119,6 +127,7 @@ private:
     void mostraTesti();
     void mostraContatori(const TCaricaParziale& p);
     void mostraAssegnazione();
+    void collegaLettura(QLabel* funzionalita);
 
     platform::DriveWatcher* m_watcher = nullptr;
     QString m_lbskStr = QStringLiteral("Num. schede: ");

@@ -1,11 +1,17 @@
 #include "StickFixture.h"
 
+#include "admin/FormKey.h"
 #include "admin/KeyAllievo.h"
+#include "admin/KeyCapacityBar.h"
 #include "admin/StickImport.h"
 #include "settings/Opzioni.h"
+#include "shell/LoginShell.h"
 #include "students/RecAll.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -414,6 +420,39 @@ TEST_F(StickImportTest, BadStickFilesAreReadAsNothing) {
         scriviFile("Allievo.dat", dat);
         scriviFile("STK0002.RKD", stk);
     }
+}
+
+TEST_F(StickImportTest, TheStickWindowImportsAndStopsOnItsExitButton) {
+    loginServices().initMasterFilesForModeQuiz = [](TModalitaQuiz) { return true; };
+    drives.fake.plug(root() + "F");
+    const Files prima = files();
+    bool visto = false;
+    QTimer attesa;
+    attesa.setInterval(10);
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        if (!FormKey || !FormKey->isVisible() || FormKey->windowOpacity() < 1.0)
+            return;
+        attesa.stop();
+        visto = true;
+        TFormKey& w = *FormKey;
+        QTimer::singleShot(0, w.BtKeyAnnulla, &QPushButton::click);
+        w.IbLetturaClick(0);
+        EXPECT_EQ(w.LbStatus->text(), "Attenzione! Operazione interrotta dall'utente.");
+        EXPECT_EQ(files(), prima);
+        EXPECT_TRUE(w.isVisible());
+
+        w.IbLetturaClick(0);
+        EXPECT_EQ(w.LbStatus->text(), "Importazione archivio completata: sono state acquisite 10 risposte su 14");
+        EXPECT_EQ(w.CbarConteggioDom->values(), (std::array<int, 5>{7, 2, 2, 2, 1}));
+        EXPECT_EQ(w.CbarConteggioDom->capacity(), 16);
+        EXPECT_EQ(w.CbarConteggioDom->freeText(), "dom. NON SVOLTE");
+        w.close();
+    });
+    attesa.start();
+    EXPECT_TRUE(MakeCustomKey("0002", "BIANCHI", "GIULIA", "B", liItaliano));
+    loginServices().initMasterFilesForModeQuiz = {};
+    EXPECT_TRUE(visto);
+    EXPECT_NE(files(), prima);
 }
 
 } // namespace
