@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -90,9 +91,16 @@ int TContatoriKey::totaleSvolte() const {
 
 struct TStickImport::Archivi {
     QString nomeKey, nomeStoricoKey, nomeScuola, nomeStoricoScuola;
-    ClientDataSet key, storicoKey, scuola, storicoScuola;
+    ClientDataSet key, storicoKey;
+    // The school's files, handed to the window's student once an import saved them.
+    std::unique_ptr<ClientDataSet> datiScuola = std::make_unique<ClientDataSet>();
+    std::unique_ptr<ClientDataSet> datiStorico = std::make_unique<ClientDataSet>();
+    ClientDataSet& scuola = *datiScuola;
+    ClientDataSet& storicoScuola = *datiStorico;
     Timbro timbroScuola, timbroStorico;
-    QHash<qint64, ClientDataSet::Bookmark> recordScuola;
+    // Position (RecNo) of each school record in the archive's view, which no filter, index or edit
+    // changes during a reading: a move by distance reaches it at once.
+    QHash<qint64, int> recordScuola;
     QString etichetta;
     QString errore;
     bool ok = true;
@@ -201,7 +209,10 @@ void TStickImport::contaRecord(Archivi& a, int Modo) {
         bool numero = false;
         const int nRec = a.tagRc->AsString().trimmed().toInt(&numero);
         const auto it = numero ? a.recordScuola.constFind(chiave(id, nRec)) : a.recordScuola.constEnd();
-        trovato = it != a.recordScuola.constEnd() && scuola.GotoBookmark(*it);
+        if (it != a.recordScuola.constEnd()) {
+            const int distanza = *it - scuola.RecNo();
+            trovato = scuola.MoveBy(distanza) == distanza;
+        }
     }
     const bool scrivi = trovato && Modo == 3;
     const Coppie& k = *a.coppieKey;
@@ -522,7 +533,7 @@ bool TStickImport::TransferDbKey2All(const QString& Codice, const QString& Cogno
             Field& nRec = a.scuola.FieldByName(QStringLiteral("nRec"));
             a.recordScuola.reserve(a.scuola.RecordCount());
             for (a.scuola.First(); !a.scuola.Eof(); a.scuola.Next())
-                a.recordScuola.insert(chiave(id.AsInteger(), nRec.AsInteger()), a.scuola.GetBookmark());
+                a.recordScuola.insert(chiave(id.AsInteger(), nRec.AsInteger()), a.scuola.RecNo());
             if (Progresso)
                 Progresso(true);
         }
@@ -575,9 +586,14 @@ bool TStickImport::TransferDbKey2All(const QString& Codice, const QString& Cogno
             return fine(false);
         }
     }
-    // The window shows the student's results as they are now.
-    a.ok = a.ok &&
-           m_stato.LoadNewAllievoCorrente(codice4, Cognome, Nome, Categoria, static_cast<TLinguaggioId>(Lingua), true);
+    // The window shows the student's results as they are now: an import hands over the files it
+    // has just saved rather than reading them again.
+    if (a.ok && Modo == 3)
+        m_stato.AdottaAllievoCorrente(codice, Cognome, Nome, Categoria, static_cast<TLinguaggioId>(Lingua),
+                                      std::move(a.datiScuola), std::move(a.datiStorico), true);
+    else
+        a.ok = a.ok && m_stato.LoadNewAllievoCorrente(codice4, Cognome, Nome, Categoria,
+                                                      static_cast<TLinguaggioId>(Lingua), true);
     if (operazione == koRead) {
         if (a.ok) {
             WriteLog({}, 5,
