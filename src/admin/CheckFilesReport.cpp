@@ -52,6 +52,8 @@ CheckFilesReport::CheckFilesReport(QWidget* parent, const QString& title)
                           LoginPicture(QStringLiteral("ErrorCircle"), kMark).toImage());
     document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("idx:1")),
                           LoginPicture(QStringLiteral("CheckOk"), kMark).toImage());
+    document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("idx:3")),
+                          LoginPicture(QStringLiteral("Warning"), kMark).toImage());
     layout->addWidget(m_text);
 
     BtOk = new QPushButton(QStringLiteral("Ok"), this);

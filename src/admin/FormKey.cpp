@@ -78,13 +78,9 @@ TFormKey::TFormKey(TKeyAllievo& stato, QWidget* parent) : QDialog(parent), Stato
     setWindowOpacity(0.0);
     resize(986, 720);
     buildComponents();
-    PreReadCustomKey = [this](const QString& unita, int modo) {
-        const QString drive = unita.left(2);
-        const TVerdettoKey verdetto = ::PreReadCustomKey(Drives.cartella(drive), drive);
-        if (modo == 1)
-            MostraStato(verdetto.testo, verdetto.errore);
-        return verdetto.ok;
-    };
+    PreReadCustomKey = [this](const QString& unita, int modo) { return VerificaChiavetta(unita.left(2), modo).ok; };
+    connect(IbLettura, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { IbLetturaClick(IbLettura->row(item)); });
     m_watcher = new platform::DriveWatcher(this);
     connect(m_watcher, &platform::DriveWatcher::volumesChanged, this, [this] {
         Drives.AggiornaLista();
@@ -346,7 +342,7 @@ void TFormKey::buildComponents() {
     });
     connect(IbCustomKeys, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { Preimpostata(IbCustomKeys->row(item)); });
-    collegaLettura(funzionalita);
+    collegaImportazione(funzionalita);
     connect(TbNumDom, &QSlider::sliderMoved, this, [this](int p) {
         QString stato;
         bool errore = false;
@@ -487,6 +483,7 @@ void TFormKey::SelezionaPannello(TKeySeq Tipo) {
         if (IbLettura->isVisible()) {
             IbLettura->hide();
             InitInterface(true);
+            RilevaContenutiChiavetta(CartellaKey(Drives.selezionata), true);
         }
         IbCustomKeys->hide();
         AbilitaContatori(true);

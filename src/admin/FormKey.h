@@ -1,13 +1,16 @@
 #pragma once
 
 #include "admin/KeyAllievo.h"
+#include "admin/KeyCheck.h"
 #include "admin/KeyDrives.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
 
+class CheckFilesReport;
 class KeyCapacityBar;
 class ModeSlider;
 class QComboBox;
@@ -41,6 +44,24 @@ public:
 
     // The stick check of a selected drive (its folder, mode); true when there is none yet.
     std::function<bool(const QString& cartella, int modo)> PreReadCustomKey;
+    // The reading of a stick's archive into the current student's (CartellaKey: the stick's
+    // "Vantorigo" folder; Modo 2 read only, 3 import, 4 check run); nothing is read while it is
+    // empty.
+    std::function<bool(const QString& CartellaKey, int Modo)> LeggiArchivioKey;
+
+    // The check of the stick in drive `Unita` ("E:"): Modo 0 silent, 1 the verdict on the status
+    // line, 2 the detailed report in its box (the result then also needs every file to pass);
+    // in every mode the contents sliders then show what the stick already holds.
+    TVerdettoKey VerificaChiavetta(const QString& Unita, int Modo);
+    // The stick's "Vantorigo" folder in drive `Unita`; empty when the drive is not listed.
+    QString CartellaKey(const QString& Unita) const;
+    void RilevaContenutiChiavetta(const QString& Cartella, bool Seleziona);
+    // The reading panel's items: 0 "Importazione risultati", 1 "Verifica chiavetta", 2
+    // "Riconoscimento allievo".
+    void IbLetturaClick(int Voce);
+    // Makes the student of the stick in `Unita` the current one, then reads his stick archive
+    // (LeggiArchivioKey with ModoLettura). False when the stick or his school archive fails.
+    bool LeggiAllievoChiavetta(const QString& Unita, int ModoLettura);
 
     void InitInterface(bool ResetLabel);
     void MostraStato(const QString& Testo, bool Errore);
@@ -61,13 +82,8 @@ public:
     // Writes the current student's assignment onto the selected stick in three phases.
     bool Build_NewKey();
     void BtKeyWriteClick();
-    // The reading items: 0 imports the stick's answers, 2 only reads them.
-    void IbLetturaClick(int indice);
-    // Loads the selected stick's student and reads his answers in mode Modo (2 read, 3 import,
-    // 4 check run, whose failures are told in boxes).
-    bool LetturaChiavetta(int Modo);
-    bool LeggiArchivioKey(const QString& Unita, int Modo);
-    // The debug pop-up's "Check importazione risposte".
+    // The debug pop-up's "Check importazione risposte": the selected stick's answers read as an
+    // import would take them, nothing written.
     void Importazionerisultati1Click();
 
     // Components the other parts of the window and the tests reach.
@@ -111,6 +127,7 @@ public:
     QPushButton* BtKeyWrite = nullptr;
     QPushButton* BtKeyAnnulla = nullptr;
     QPushButton* BtRisultati = nullptr;
+    QPointer<CheckFilesReport> ReportKey; // the last detailed report while it is open
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -127,7 +144,9 @@ private:
     void mostraTesti();
     void mostraContatori(const TCaricaParziale& p);
     void mostraAssegnazione();
-    void collegaLettura(QLabel* funzionalita);
+    // The import of a stick's answers behind LeggiArchivioKey, and the debug pop-up.
+    void collegaImportazione(QLabel* funzionalita);
+    bool leggiArchivioKey(int Modo);
 
     platform::DriveWatcher* m_watcher = nullptr;
     QString m_lbskStr = QStringLiteral("Num. schede: ");

@@ -1,87 +1,116 @@
+// The stick window's reading side: the check of a stick, its detailed report, the contents it
+// already holds and the reading items.
+
+#include "admin/CheckFilesReport.h"
 #include "admin/FormKey.h"
-
-#include "admin/KeyCapacityBar.h"
-#include "admin/KeyCheck.h"
-#include "admin/StickImport.h"
+#include "admin/ModeSlider.h"
 #include "core/Globals.h"
-#include "toolbox/TrkTools.h"
+#include "core/Log.h"
+#include "core/LogText.h"
+#include "core/WaitCursor.h"
+#include "platform/PathMap.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
-#include <QProgressBar>
 
-void TFormKey::collegaLettura(QLabel* funzionalita) {
-    connect(IbLettura, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { IbLetturaClick(IbLettura->row(item)); });
-    funzionalita->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(funzionalita, &QWidget::customContextMenuRequested, this, [this, funzionalita](const QPoint& punto) {
-        if (StatoDebug == 0)
-            return;
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Check importazione risposte"), this, &TFormKey::Importazionerisultati1Click);
-        menu.exec(funzionalita->mapToGlobal(punto));
-    });
+QString TFormKey::CartellaKey(const QString& Unita) const {
+    const QString mount = Drives.cartella(Unita);
+    if (mount.isEmpty())
+        return {};
+    return platform::PathMap::withTrailingSlash(mount) + QStringLiteral("Vantorigo/");
 }
 
-void TFormKey::IbLetturaClick(int indice) {
+TVerdettoKey TFormKey::VerificaChiavetta(const QString& Unita, int Modo) {
+    const QString mount = Drives.cartella(Unita);
+    TVerdettoKey verdetto = ::PreReadCustomKey(mount, Unita);
+    if (Modo == 2 && !mount.isEmpty()) {
+        const WaitCursor attesa;
+        auto* report = new CheckFilesReport(this, QStringLiteral("    Check files chiavetta..."));
+        report->move(x() + width() / 2 - 190, y() + 50);
+        ReportKey = report;
+        TKeyReport rapporto;
+        rapporto.riga = [report = QPointer<CheckFilesReport>(report)](const QString& html) {
+            if (report)
+                report->setReport(html);
+        };
+        verdetto.ok = rapporto.Compila(mount, verdetto);
+        if (report)
+            report->finish();
+        WriteLog({}, 5,
+                 QStringLiteral("TFormKey.PreReadCustomKey() > Test files chiavetta = ") +
+                     logtext::trueFalse(verdetto.ok) + QString::fromUtf8(" - Unità: ") + Unita);
+    }
+    RilevaContenutiChiavetta(CartellaKey(Unita), true);
+    if (Modo == 1)
+        MostraStato(verdetto.testo, verdetto.errore);
+    return verdetto;
+}
+
+void TFormKey::RilevaContenutiChiavetta(const QString& Cartella, bool Seleziona) {
+    auto* lbAudio = SpCntKey->findChild<QLabel*>(QStringLiteral("LbCntAudio"));
+    const QString normale = QStringLiteral("color: #738C60;");
+    const QString presente = QStringLiteral("color: #FFFFFF;");
+    lbAudio->setStyleSheet(normale);
+    LbCntLibroFoto->setStyleSheet(normale);
+    SlModLibroFoto->setEnabled(true);
+    // Contents already on the stick are shown, not offered: nothing of them is copied again.
+    const auto presenti = [&](bool audio) {
+        SlModLibroFoto->setOn(true);
+        SlModAudio->setOn(audio);
+        SlModLibroFoto->setEnabled(false);
+        SlModAudio->setEnabled(false);
+        (audio ? lbAudio : LbCntLibroFoto)->setStyleSheet(presente);
+        Stato.ContenutiKey = 0;
+    };
+    switch (::RilevaContenutiChiavetta(Cartella, ModoQuiz)) {
+    case TContenutiPresenti::LibroFoto:
+        presenti(false);
+        return;
+    case TContenutiPresenti::LibroFotoAudio:
+        presenti(true);
+        return;
+    case TContenutiPresenti::Nessuno:
+        break;
+    }
+    SlModAudio->setEnabled(true);
+    SlModLibroFoto->setOn(false);
+    SlModAudio->setOn(false);
+    if (!Seleziona)
+        return;
+    Stato.ContenutiKey = contenuti_key::Iniziali;
+    SlModAudio->setEnabled(ModoConAudioItaliano(ModoQuiz));
+    AggiornaSliderContenuti();
+}
+
+void TFormKey::IbLetturaClick(int Voce) {
     if (Stato.KeyOperation != koNone)
         return;
-    for (int i = 0; i < IbLettura->count(); ++i)
-        IbLettura->item(i)->setSelected(i == indice);
-    if (indice == 0)
-        LetturaChiavetta(3);
-    else if (indice == 2)
-        LetturaChiavetta(2);
+    IbLettura->setCurrentRow(Voce);
+    const QString unita = Drives.selezionata;
+    if (unita.isEmpty() || !Drives.DrivePronto(unita))
+        return;
+    if (Voce == 0)
+        LeggiAllievoChiavetta(unita, 3);
+    else if (Voce == 1)
+        VerificaChiavetta(unita, 2);
+    else if (Voce == 2)
+        LeggiAllievoChiavetta(unita, 2);
 }
 
-bool TFormKey::LetturaChiavetta(int Modo) {
-    const QString d = Drives.selezionata;
-    const bool controllo = Modo == 4;
-    const auto rifiuta = [&](const QString& testo) {
-        if (controllo)
-            rkTools.vTShowMessage(this, {testo});
+bool TFormKey::LeggiAllievoChiavetta(const QString& Unita, int ModoLettura) {
+    const TVerdettoKey verdetto = VerificaChiavetta(Unita, 0);
+    if (!verdetto.ok || verdetto.codice.isEmpty())
         return false;
-    };
-    if (d.isEmpty() || !Drives.DrivePronto(d))
-        return rifiuta(QStringLiteral("Read NO"));
-    const TVerdettoKey v = ::PreReadCustomKey(Drives.cartella(d), d);
-    if (!v.ok)
-        return rifiuta(QStringLiteral("Read NO"));
-    if (v.codice.trimmed().toInt() <= 0)
-        return rifiuta(QStringLiteral("Codice NO"));
-    if (!Stato.LoadNewAllievoCorrente(v.codice, v.cognome, v.nome, v.categoria, static_cast<TLinguaggioId>(v.lingua),
-                                      false))
+    if (!Stato.LoadNewAllievoCorrente(verdetto.codice, verdetto.cognome, verdetto.nome, verdetto.categoria,
+                                      static_cast<TLinguaggioId>(verdetto.lingua), false)) {
+        LbTipoSel->setText(Stato.LbTipoSel);
         return false;
-    mostraTesti();
+    }
+    const QString annuncio = Stato.LbTipoSel;
+    const QString cartella = CartellaKey(Unita);
+    InitInterface(true);
     MostraRiepilogo();
-    return LeggiArchivioKey(d, Modo);
-}
-
-bool TFormKey::LeggiArchivioKey(const QString& Unita, int Modo) {
-    TStickImport lettura(Stato);
-    lettura.MostraStato = [this](const QString& testo, bool errore) { MostraStato(testo, errore); };
-    lettura.Avanza = [this](int posizione) {
-        if (posizione != ProgressBar->value()) {
-            ProgressBar->setValue(posizione);
-            ProgressBar->repaint();
-        }
-        // "Uscita" asks to stop through the events processed here.
-        QCoreApplication::processEvents();
-    };
-    lettura.Progresso = [this](bool visibile) { SpProgress->setVisible(visibile); };
-    lettura.Capacita = [this](const TContatoriKey::PerTipo& valori, int capacita, const QString& libera) {
-        CbarConteggioDom->setValues(valori, capacita, libera);
-    };
-    const bool letta = lettura.LeggiArchivioKey(Drives.cartella(Unita), Unita, Modo);
-    LbAllievo->setText(Stato.LbAllievo());
-    LbNomeAllievo->setText(Stato.NomeAllievo());
-    MostraRiepilogo();
-    return letta;
-}
-
-void TFormKey::Importazionerisultati1Click() {
-    if (Stato.KeyOperation == koNone)
-        LetturaChiavetta(4);
+    RilevaContenutiChiavetta(cartella, true);
+    LbTipoSel->setText(annuncio);
+    return !LeggiArchivioKey || LeggiArchivioKey(cartella, ModoLettura);
 }

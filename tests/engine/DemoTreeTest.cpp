@@ -96,6 +96,8 @@ TEST(DemoTree, InstallationIsCompleteAndNeverOverwritten) {
             EXPECT_TRUE(QFile::exists(
                 root + QStringLiteral("Schede/%1%2.RKD").arg(QLatin1String(kind)).arg(code, 4, 10, QLatin1Char('0'))))
                 << kind << code;
+    // The server keeps its crossroads: the sticks it writes carry that table.
+    EXPECT_TRUE(rkTools.TestCds(root + QStringLiteral("Program/rk_cross.cds")));
 
     EXPECT_FALSE(demo::buildDemoTree(root, options, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("contiene già dei file")));

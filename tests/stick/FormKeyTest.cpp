@@ -1,7 +1,10 @@
 #include "StickFixture.h"
 
+#include "admin/CheckFilesReport.h"
 #include "admin/FormKey.h"
+#include "admin/ModeSlider.h"
 #include "shell/LoginShell.h"
+#include "support/FakeStick.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -121,6 +124,48 @@ TEST_F(FormKeyTest, AStudentWithoutArchiveGetsABoxAndNoWindow) {
     EXPECT_TRUE(script.shownDialogs().at(0).text.startsWith(
         QString::fromUtf8("È avvenuto un errore durante la lettura dell'archivio dell'allievo.")));
     EXPECT_EQ(ModoQuiz, mqAm);
+}
+
+TEST_F(FormKeyTest, TheReadingItemsCheckTheStickAndTakeItsStudent) {
+    ASSERT_TRUE(writeArchive(1, {}, 20));
+    ASSERT_TRUE(writeArchive(2, {{-3, true}}, 30));
+    FakeStick stick(root() + "E");
+    ASSERT_TRUE(stick.writeComplete());
+    ASSERT_TRUE(stick.writeSized("Contenuti Vantorigo USB au.exe", 600000));
+    drives.fake.plug(root() + "E");
+    QStringList letture;
+    apri("0001", [&](TFormKey& w) {
+        w.LeggiArchivioKey = [&](const QString& cartella, int modo) {
+            letture << cartella + ' ' + QString::number(modo);
+            return true;
+        };
+        EXPECT_TRUE(w.LbStatus->text().startsWith("OK, la chiavetta E: contiene Vantorigo dell'allievo 0002"));
+        // The audio contents already on the stick are shown and not offered again.
+        EXPECT_TRUE(w.SlModAudio->isOn());
+        EXPECT_FALSE(w.SlModAudio->isEnabled());
+        EXPECT_EQ(w.Stato.ContenutiKey, 0);
+
+        emit w.IbLettura->itemClicked(w.IbLettura->item(1));
+        ASSERT_TRUE(w.ReportKey);
+        EXPECT_TRUE(w.ReportKey->isVisible());
+        EXPECT_TRUE(w.ReportKey->plainText().contains("base libro+foto+audio in folder"));
+        EXPECT_TRUE(w.ReportKey->plainText().endsWith("Chiavetta OK, esecuzione di Vantorigo consentita."));
+        w.ReportKey->BtOk->click();
+        EXPECT_EQ(w.Stato.AllievoCorrenteCod, 1); // the check alone loads nobody
+
+        emit w.IbLettura->itemClicked(w.IbLettura->item(2));
+        EXPECT_EQ(w.Stato.AllievoCorrenteCod, 2);
+        EXPECT_EQ(w.LbAllievo->text(), "Allievo 0002:");
+        EXPECT_TRUE(w.SpResult->text().contains("Domande normali svolte: 1"));
+
+        // A stick whose student file cannot be read loads nobody.
+        stick.writeFile("Allievo.dat", "abc\r\n");
+        emit w.IbLettura->itemClicked(w.IbLettura->item(2));
+        EXPECT_EQ(w.Stato.AllievoCorrenteCod, 2);
+    });
+    EXPECT_EQ(letture, QStringList({root() + "E/Vantorigo/ 2"}));
+    ASSERT_FALSE(script.shownDialogs().isEmpty());
+    EXPECT_EQ(script.shownDialogs().at(0).caption, "Check files chiavetta...");
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "demo/DemoStickFiles.h"
 
-#include "dataset/ClientDataSet.h"
-
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -35,24 +33,12 @@ bool writeGuide(const QString& fileName) {
     return painter.end();
 }
 
-bool writeCrossroadsTable(const QString& fileName) {
-    ClientDataSet table;
-    table.AddFieldDef(QStringLiteral("Incrocio"), FieldKind::String, 8);
-    table.AddFieldDef(QStringLiteral("Inizio"), FieldKind::Integer);
-    table.AddFieldDef(QStringLiteral("Fine"), FieldKind::Integer);
-    return table.CreateDataSet() && table.SaveToFile(fileName);
-}
-
 } // namespace
 
 bool writeStickFiles(const QString& root, QString* error) {
     if (!QDir().mkpath(root + QStringLiteral("Guide")) ||
         !writeGuide(root + QStringLiteral("Guide/Vantorigo_Key.pdf"))) {
         *error = QStringLiteral("impossibile scrivere la guida della chiavetta");
-        return false;
-    }
-    if (!writeCrossroadsTable(root + QStringLiteral("Program/rk_cross.cds"))) {
-        *error = QStringLiteral("impossibile scrivere rk_cross.cds");
         return false;
     }
     if (!QDir().mkpath(root + QStringLiteral("drives/E"))) {
