@@ -25,3 +25,13 @@ vt_headless_env() {
         export XDG_RUNTIME_DIR
     fi
 }
+
+# The program and its two modules onto the demo's answered stick (drives/F), as the stick writer
+# lays them, so that the stick check finds the whole layout there.
+vt_install_stick_program() { # demo folder
+    local stick="$1/drives/F/Vantorigo"
+    [ -d "$stick" ] || return 0
+    install -m 755 "$VT_BUILD/src/app/Vantorigo" "$stick/Vantorigo"
+    install -m 644 "$VT_BUILD/src/media/libvantorigo-media.so" "$VT_BUILD/src/network/libvantorigo-network.so" \
+        "$stick/"
+}

@@ -1,16 +1,20 @@
 // The stick window's student loading and the drive poll: an A/B student with a full 7,144-record
 // archive and a 20-sheet history loaded by the window's logic (archive, history, limits and the
 // six-month summary) against the data-set engine loading the same two files; one poll of a mount
-// table of 30 file systems, two of them USB sticks, against a sysfs tree of its own.
+// table of 30 file systems, two of them USB sticks, against a sysfs tree of its own; the import of
+// a stick's 2,000 answers into that archive against loading both archives and saving the school one.
 
 #include "admin/KeyAllievo.h"
+#include "admin/StickImport.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/ArchiveLayout.h"
 #include "platform/MountTable.h"
+#include "settings/Opzioni.h"
 #include "shell/LoginShell.h"
 #include "students/QuizFiles.h"
+#include "students/RecAll.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -31,8 +36,10 @@ namespace {
 
 constexpr int Records = 7144;
 constexpr int Sheets = 20;
+constexpr int StickAnswers = 2000;
 QString g_sys;
 QByteArray g_table;
+QString g_stick;
 
 bool prepareStudent() {
     ClientDataSet archive;
@@ -67,6 +74,58 @@ bool prepareStudent() {
         history.Post();
     }
     return archive.SaveToFile(GetNameArkAllievo(2)) && history.SaveToFile(GetNameArkStorico(2));
+}
+
+// Student 0002's stick: 2,000 of his school questions of every kind, all answered, with the
+// register record and "Allievo.dat" that let it be imported.
+bool prepareStick(const QString& root) {
+    g_stick = root + QStringLiteral("F/Vantorigo/");
+    QDir().mkpath(g_stick);
+    QDir().mkpath(PathStu);
+    REC_ALL rec;
+    rec.Codice = QStringLiteral("0002");
+    rec.Cognome = QStringLiteral("BIANCHI");
+    rec.Nome = QStringLiteral("GIULIA");
+    QFile list(PathStu + QStringLiteral("Allievi.rec"));
+    if (!list.open(QIODevice::WriteOnly) || list.write(rec.toBytes()) != REC_ALL::Size)
+        return false;
+    list.close();
+    if (!Opzioni.ScriviDatAllKey(g_stick + QStringLiteral("Allievo.dat"), QStringLiteral("0002"),
+                                 QStringLiteral("BIANCHI"), QStringLiteral("GIULIA"), QStringLiteral("B"), 1, tsCustom,
+                                 StickAnswers, TTopicSet(), QStringLiteral("--------")))
+        return false;
+    ClientDataSet key;
+    DefineArchivioAllievoFields(key);
+    if (!key.CreateDataSet())
+        return false;
+    const QDateTime now = QDateTime::currentDateTime();
+    static const char* const kinds[] = {"N", "N", "N", "N", "D", "E", "B", "R"};
+    static const char* const pairs[] = {"Normali",   "Normali", "Normali", "Normali",
+                                        "Difficili", "Esame",   "Dubbie",  "Errori"};
+    for (int i = 0; i < StickAnswers; ++i) {
+        const int k = i % 8;
+        key.Append();
+        key.FieldByName(QStringLiteral("IdMaster")).SetAsInteger(3 * i + 2);
+        key.FieldByName(QStringLiteral("TagSk")).SetAsString(QLatin1String(kinds[k]));
+        key.FieldByName(QStringLiteral("TagRc")).SetAsString(QString::number(3 * i + 2));
+        key.FieldByName(QStringLiteral("dt") + QLatin1String(pairs[k])).SetAsDateTime(now);
+        key.FieldByName(QStringLiteral("rs") + QLatin1String(pairs[k])).SetAsBoolean(i % 5 != 0);
+        key.Post();
+    }
+    ClientDataSet sheets;
+    DefineStoricoSchedeFields(sheets);
+    if (!sheets.CreateDataSet())
+        return false;
+    for (int n = 1; n <= 10; ++n) {
+        sheets.Append();
+        sheets.FieldByName(QStringLiteral("TypScheda")).SetAsInteger(1);
+        sheets.FieldByName(QStringLiteral("NumScheda")).SetAsInteger(n);
+        sheets.FieldByName(QStringLiteral("DatScheda")).SetAsDateTime(now.addSecs(n));
+        sheets.FieldByName(QStringLiteral("ErrScheda")).SetAsInteger(n % 4);
+        sheets.Post();
+    }
+    return key.SaveToFile(g_stick + QStringLiteral("VTK0002.RKD")) &&
+           sheets.SaveToFile(g_stick + QStringLiteral("STK0002.RKD"));
 }
 
 bool prepareMounts(const QString& root) {
@@ -105,6 +164,24 @@ void loadStudent() {
                                    QStringLiteral("B"), liItaliano, true);
 }
 
+void loadBothArchivesAndSave() {
+    ClientDataSet school;
+    ClientDataSet stick;
+    school.LoadFromFile(GetNameArkAllievo(2));
+    stick.LoadFromFile(g_stick + QStringLiteral("VTK0002.RKD"));
+    school.SaveToFile(GetNameArkAllievo(2));
+}
+
+void importStick() {
+    TKeyAllievo student;
+    TStickImport import(student);
+    if (!import.TransferDbKey2All(QStringLiteral("0002"), QStringLiteral("BIANCHI"), QStringLiteral("GIULIA"),
+                                  QStringLiteral("B"), 1, g_stick, 3)) {
+        std::fprintf(stderr, "import failed: %s\n", qPrintable(student.LbStatus));
+        std::abort();
+    }
+}
+
 void pollOnce() {
     benchmark::DoNotOptimize(platform::removableUsbVolumes(g_table, g_sys));
 }
@@ -120,6 +197,18 @@ void StickWindowLoadsTheStudent(benchmark::State& state) {
         loadStudent();
 }
 BENCHMARK(StickWindowLoadsTheStudent)->Unit(benchmark::kMillisecond);
+
+void EngineLoadsBothArchivesAndSavesOne(benchmark::State& state) {
+    for (auto _ : state)
+        loadBothArchivesAndSave();
+}
+BENCHMARK(EngineLoadsBothArchivesAndSavesOne)->Unit(benchmark::kMillisecond);
+
+void ImportOf2000StickAnswers(benchmark::State& state) {
+    for (auto _ : state)
+        importStick();
+}
+BENCHMARK(ImportOf2000StickAnswers)->Unit(benchmark::kMillisecond);
 
 void PollOf30FileSystems(benchmark::State& state) {
     for (auto _ : state)
@@ -139,17 +228,24 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     const QString root = folder.path() + QLatin1Char('/');
     PathAll = root + QStringLiteral("Schede/");
+    PathStu = root + QStringLiteral("Allievi/");
     QDir().mkpath(PathAll);
-    if (!folder.isValid() || !prepareStudent() || !prepareMounts(root))
+    if (!folder.isValid() || !prepareStudent() || !prepareMounts(root) || !prepareStick(root))
         return 1;
     bench::runBenchmarks(argc, argv);
 
     const double engine = bench::medianMs(loadBothFiles, 7);
     const double window = bench::medianMs(loadStudent, 7);
     const double poll = bench::medianMs(pollOnce, 21);
+    const double baseline = bench::medianMs(loadBothArchivesAndSave, 7);
+    const double imported = bench::medianMs(importStick, 7);
     const double ratio = window / engine;
+    const double importRatio = imported / baseline;
     std::printf("engine loads both files %.1f ms, stick window loads the student %.1f ms (%.2fx, target <= 1.5x), "
                 "one poll of 30 file systems %.3f ms (target <= 2 ms)\n",
                 engine, window, ratio, poll);
-    return ratio <= 1.5 && poll <= 2.0 ? 0 : 2;
+    std::printf("loading both archives and saving the school one %.1f ms, importing 2,000 stick answers %.1f ms "
+                "(%.2fx, target <= 2x)\n",
+                baseline, imported, importRatio);
+    return ratio <= 1.5 && poll <= 2.0 && importRatio <= 2.0 ? 0 : 2;
 }

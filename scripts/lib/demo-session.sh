@@ -58,6 +58,7 @@ demo_session_install() {
     install -m 644 "$VT_BUILD/src/media/libvantorigo-media.so" "$VT_BUILD/src/network/libvantorigo-network.so" \
         "$VT_BUILD/src/charts/libvantorigo-charts.so" \
         "$DEMO_DIR/Program/"
+    vt_install_stick_program "$DEMO_DIR"
     unset VANTORIGO_MODE
     export HOME="$DEMO_WORK/home" XDG_CONFIG_HOME="$DEMO_WORK/home/.config"
     export XDG_DATA_HOME="$DEMO_WORK/home/.local/share" XDG_RUNTIME_DIR="$DEMO_WORK/runtime"

@@ -347,6 +347,7 @@ void TFormKey::buildComponents() {
     });
     connect(IbCustomKeys, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { Preimpostata(IbCustomKeys->row(item)); });
+    collegaImportazione();
     connect(TbNumDom, &QSlider::sliderMoved, this, [this](int p) {
         QString stato;
         bool errore = false;
@@ -398,6 +399,7 @@ void TFormKey::buildComponents() {
         QMenu menu(this);
         connect(menu.addAction(QStringLiteral("Monitor assegnazione domande")), &QAction::triggered, this,
                 [this] { MonitorAssegnazione(QStringLiteral("AssegnaNumDomTotale")); });
+        menu.addAction(QStringLiteral("Check importazione risposte"), this, &TFormKey::Importazionerisultati1Click);
         menu.exec(funzionalita->mapToGlobal(punto));
     });
     connect(BtKeyAnnulla, &QPushButton::clicked, this, &TFormKey::BtKeyAnnullaClick);
@@ -931,6 +933,12 @@ void TFormKey::FormActivate() {
 }
 
 void TFormKey::closeEvent(QCloseEvent* event) {
+    // A reading in progress is only asked to stop: it still works on this window.
+    if (Stato.KeyOperation == koRead) {
+        event->ignore();
+        BtKeyAnnullaClick();
+        return;
+    }
     m_watcher->stop();
     setWindowOpacity(0.0);
     if (Drives.DriveSelezionatoPronto())

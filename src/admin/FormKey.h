@@ -46,7 +46,8 @@ public:
     // The stick check of a selected drive (its folder, mode); true when there is none yet.
     std::function<bool(const QString& cartella, int modo)> PreReadCustomKey;
     // The reading of a stick's archive into the current student's (CartellaKey: the stick's
-    // "Vantorigo" folder; Modo 2 read only, 3 import); nothing is read while it is empty.
+    // "Vantorigo" folder; Modo 2 read only, 3 import, 4 check run); nothing is read while it is
+    // empty.
     std::function<bool(const QString& CartellaKey, int Modo)> LeggiArchivioKey;
 
     // The check of the stick in drive `Unita` ("E:"): Modo 0 silent, 1 the verdict on the status
@@ -56,7 +57,8 @@ public:
     // The stick's "Vantorigo" folder in drive `Unita`; empty when the drive is not listed.
     QString CartellaKey(const QString& Unita) const;
     void RilevaContenutiChiavetta(const QString& Cartella, bool Seleziona);
-    // The reading panel's items: 1 "Verifica chiavetta", 2 "Riconoscimento allievo".
+    // The reading panel's items: 0 "Importazione risultati", 1 "Verifica chiavetta", 2
+    // "Riconoscimento allievo".
     void IbLetturaClick(int Voce);
     // Makes the student of the stick in `Unita` the current one, then reads his stick archive
     // (LeggiArchivioKey with ModoLettura). False when the stick or his school archive fails.
@@ -83,6 +85,9 @@ public:
     void BtKeyWriteClick();
     // The developers' monitor of the assignment, shown and filled.
     void MonitorAssegnazione(const QString& Titolo);
+    // The debug pop-up's "Check importazione risposte": the selected stick's answers read as an
+    // import would take them, nothing written.
+    void Importazionerisultati1Click();
 
     // Components the other parts of the window and the tests reach.
     SmoothPanel* SpKey = nullptr;
@@ -149,6 +154,9 @@ private:
     void mostraVoce(TKeySeq k);
     bool ScegliArgomenti(TKeySeq k, int massimo);
     void mostraLogCopie(const QString& titolo, const QString& testo);
+    // The import of a stick's answers behind LeggiArchivioKey.
+    void collegaImportazione();
+    bool leggiArchivioKey(int Modo);
 
     platform::DriveWatcher* m_watcher = nullptr;
     QString m_lbskStr = QStringLiteral("Num. schede: ");

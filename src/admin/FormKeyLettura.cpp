@@ -89,7 +89,9 @@ void TFormKey::IbLetturaClick(int Voce) {
     const QString unita = Drives.selezionata;
     if (unita.isEmpty() || !Drives.DrivePronto(unita))
         return;
-    if (Voce == 1)
+    if (Voce == 0)
+        LeggiAllievoChiavetta(unita, 3);
+    else if (Voce == 1)
         VerificaChiavetta(unita, 2);
     else if (Voce == 2)
         LeggiAllievoChiavetta(unita, 2);

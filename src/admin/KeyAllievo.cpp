@@ -92,8 +92,17 @@ bool TKeyAllievo::LoadNewAllievoCorrente(const QString& KAllievo, const QString&
         return false;
     }
     // The new student replaces the old one only once his archive has been read.
+    AdottaAllievoCorrente(codice, CAllievo, NAllievo, PAllievo, LAllievo, std::move(archivio), std::move(storico),
+                          forceRead);
+    return true;
+}
+
+void TKeyAllievo::AdottaAllievoCorrente(int codice, const QString& CAllievo, const QString& NAllievo,
+                                        const QString& PAllievo, TLinguaggioId LAllievo,
+                                        std::unique_ptr<ClientDataSet> archivio, std::unique_ptr<ClientDataSet> storico,
+                                        bool forceRead) {
     m_archivio = std::move(archivio);
-    m_storico = storico->Active() ? std::move(storico) : nullptr;
+    m_storico = storico && storico->Active() ? std::move(storico) : nullptr;
     AllievoCorrenteCod = codice;
     AllievoCorrenteCog = CAllievo;
     AllievoCorrenteNom = NAllievo;
@@ -112,7 +121,6 @@ bool TKeyAllievo::LoadNewAllievoCorrente(const QString& KAllievo, const QString&
     if (!forceRead)
         InitInterface(true);
     LeggiArchiviAllievo();
-    return true;
 }
 
 void TKeyAllievo::ImpostaModoKey(TModalitaQuiz Modo) {

@@ -31,6 +31,11 @@ public:
     // unreadable; the same code without forceRead keeps everything.
     bool LoadNewAllievoCorrente(const QString& KAllievo, const QString& CAllievo, const QString& NAllievo,
                                 const QString& PAllievo, TLinguaggioId LAllievo, bool forceRead);
+    // Makes the student of these archives, already read and checked (an import has just saved
+    // them), the current one.
+    void AdottaAllievoCorrente(int codice, const QString& CAllievo, const QString& NAllievo, const QString& PAllievo,
+                               TLinguaggioId LAllievo, std::unique_ptr<ClientDataSet> archivio,
+                               std::unique_ptr<ClientDataSet> storico, bool forceRead);
     // The limits of the licence kind; loads its master when the quiz mode changes.
     void ImpostaModoKey(TModalitaQuiz Modo);
     // Empties the assignment for the current student.

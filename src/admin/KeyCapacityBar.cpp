@@ -19,9 +19,10 @@ KeyCapacityBar::KeyCapacityBar(QWidget* parent) : QWidget(parent) {
     setMinimumHeight(28);
 }
 
-void KeyCapacityBar::setValues(const std::array<int, 5>& values, int capacity) {
+void KeyCapacityBar::setValues(const std::array<int, 5>& values, int capacity, const QString& freeText) {
     m_values = values;
     m_capacity = capacity;
+    m_freeText = freeText;
     update();
 }
 
@@ -62,7 +63,7 @@ void KeyCapacityBar::paintEvent(QPaintEvent*) {
     }
     const QRectF libera(x, area.top(), area.right() - x, area.height());
     p.setPen(QColor(0x3A, 0x4D, 0x2B));
-    const QString testo = QString::number(std::max(0, m_capacity - usati)) + QStringLiteral(" dom. ancora DISPONIBILI");
+    const QString testo = QString::number(std::max(0, m_capacity - usati)) + QLatin1Char(' ') + m_freeText;
     if (p.fontMetrics().horizontalAdvance(testo) < libera.width())
         p.drawText(libera, Qt::AlignCenter, testo);
 }

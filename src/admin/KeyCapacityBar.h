@@ -12,9 +12,13 @@ class KeyCapacityBar : public QWidget {
 public:
     explicit KeyCapacityBar(QWidget* parent = nullptr);
 
-    void setValues(const std::array<int, 5>& values, int capacity);
+    // freeText: what the free part counts (after its number).
+    void setValues(const std::array<int, 5>& values, int capacity,
+                   const QString& freeText = QStringLiteral("dom. ancora DISPONIBILI"));
     void setDescriptions(const QStringList& descriptions); // "NORMALI" ... or "dom. NORMALI" ...
     const std::array<int, 5>& values() const { return m_values; }
+    int capacity() const { return m_capacity; }
+    const QString& freeText() const { return m_freeText; }
     QSize sizeHint() const override { return {420, 34}; }
 
 signals:
@@ -27,5 +31,6 @@ protected:
 private:
     std::array<int, 5> m_values{};
     int m_capacity = 0;
+    QString m_freeText;
     QStringList m_descriptions{"NORMALI", "DIFFICILI", "DUBBIE", "ERRORI", "ESAME"};
 };

@@ -405,7 +405,8 @@ bool ClientDataSet::Post() {
                 d->buffer.setInteger(0, f, d->store.nextAutoInc());
         }
         id = d->store.insertBefore(d->insertBeforeId);
-    } else {
+    } else if (d->cursor < 0 || d->cursor >= static_cast<int>(d->view.size()) || d->view[d->cursor] != id) {
+        // The record edited is nearly always the current one; only otherwise is it looked for.
         const auto it = std::find(d->view.begin(), d->view.end(), id);
         oldPosition = it == d->view.end() ? d->cursor : static_cast<int>(it - d->view.begin());
     }

@@ -178,6 +178,14 @@ void Private::rebuildView(int keepId) {
 }
 
 void Private::placeAfterPost(int id, int oldPosition, bool isNew) {
+    // Without an index an edit never moves a record: a long run of edits costs no search of the
+    // whole table each while the record still passes the filter.
+    if (!isNew && indexFields.empty() && oldPosition >= 0 && oldPosition < static_cast<int>(view.size()) &&
+        view[oldPosition] == id && inRange(id) && passesFilter(id)) {
+        cursor = oldPosition;
+        bof = eof = false;
+        return;
+    }
     if (sortedValid) {
         if (!isNew)
             eraseId(sorted, id);

@@ -1,6 +1,7 @@
 #include "demo/DemoTree.h"
 
 #include "core/Globals.h"
+#include "demo/DemoAnsweredStick.h"
 #include "demo/DemoBackup.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoClips.h"
@@ -217,7 +218,8 @@ bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QStr
         (options.small || writeStudentWork(root, 1, demoStudentWork(), platform::clock().now(), error));
     OperateMode = previousMode;
     // The stick writer's files and an empty USB stick (scripts/run names it in VANTORIGO_STICKS).
-    return written && writeDemoBackup(root, error) && writeStickFiles(root, error);
+    return written && writeDemoBackup(root, error) && writeStickFiles(root, error) &&
+           (options.small || writeAnsweredStick(root, error));
 }
 
 } // namespace demo

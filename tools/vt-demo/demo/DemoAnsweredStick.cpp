@@ -1,0 +1,154 @@
+#include "demo/DemoAnsweredStick.h"
+
+#include "admin/StickArchive.h"
+#include "admin/StickTransfer.h"
+#include "core/Globals.h"
+#include "dataset/ClientDataSet.h"
+#include "demo/DemoMasters.h"
+#include "engine/ArchiveLayout.h"
+#include "engine/QuizSession.h"
+#include "engine/RandomSource.h"
+#include "engine/StudentFileSave.h"
+#include "platform/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace demo {
+
+namespace {
+
+// The globals the stick writer works with, given back afterwards.
+class WriterGlobals {
+public:
+    WriterGlobals()
+        : m_mst(PathMst), m_all(PathAll), m_mode(OperateMode), m_quiz(ModoQuiz), m_info(InfoCustomAllievo) {}
+    ~WriterGlobals() {
+        PathMst = m_mst;
+        PathAll = m_all;
+        OperateMode = m_mode;
+        ModoQuiz = m_quiz;
+        InfoCustomAllievo = m_info;
+    }
+
+private:
+    QString m_mst, m_all;
+    TOperateModes m_mode;
+    TModalitaQuiz m_quiz;
+    TInfoCustomAllievo m_info;
+};
+
+bool fail(QString* error, const QString& what) {
+    if (error)
+        *error = what;
+    return false;
+}
+
+void mark(ClientDataSet& d, const char* kind, const QDateTime& when, bool result) {
+    d.FieldByName(QStringLiteral("dt") + QLatin1String(kind)).SetAsDateTime(when);
+    d.FieldByName(QStringLiteral("rs") + QLatin1String(kind)).SetAsBoolean(result);
+}
+
+// The student's work on the stick: most drawn questions answered over the last ten days, some
+// doubtful and wrong ones settled, marks made while practising, one exam sheet answered.
+bool answer(ClientDataSet& key, const QDateTime& now) {
+    int n = 0;
+    QHash<QString, int> perKind;
+    for (key.First(); !key.Eof(); key.Next(), ++n) {
+        const QString tag = key.FieldByName(QStringLiteral("TagSk")).AsString();
+        const int i = perKind[tag]++;
+        const QDateTime when = now.addDays(-(i % 10)).addSecs(-60 * i);
+        if (!key.Edit())
+            return false;
+        if (n == 0)
+            key.FieldByName(QStringLiteral("Data")).SetAsString(QStringLiteral("2"));
+        if (tag == QLatin1String("N") && i < 30) {
+            mark(key, "Normali", when, i % 4 != 0);
+            if (i < 4)
+                mark(key, "Dubbie", when, false);
+        } else if (tag == QLatin1String("D") && i < 15) {
+            mark(key, "Difficili", when, i % 3 != 0);
+            if (i < 3)
+                mark(key, "Errori", when, false);
+        } else if (tag == QLatin1String("E")) {
+            mark(key, "Esame", now.addDays(-1), i % 6 != 0);
+        } else if (tag == QLatin1String("B") && i < 3) {
+            mark(key, "Dubbie", when, true);
+        } else if (tag == QLatin1String("R") && i < 2) {
+            mark(key, "Errori", when, true);
+        }
+        if (!key.Post())
+            return false;
+    }
+    return true;
+}
+
+bool writeSheets(const QString& fileName, const QDateTime& now, QString* error) {
+    ClientDataSet history;
+    DefineStoricoSchedeFields(history);
+    if (!history.CreateDataSet())
+        return fail(error, history.ErrorString());
+    for (int s = 1; s <= 2; ++s) {
+        if (!history.Append() || !history.FieldByName(QStringLiteral("TypScheda")).SetAsInteger(1) ||
+            !history.FieldByName(QStringLiteral("NumScheda")).SetAsInteger(s) ||
+            !history.FieldByName(QStringLiteral("DatScheda")).SetAsDateTime(now.addDays(s - 3)) ||
+            !history.FieldByName(QStringLiteral("ErrScheda")).SetAsInteger(2 * s) || !history.Post())
+            return fail(error, history.ErrorString());
+    }
+    return SaveStudentDataSet(history, fileName, error);
+}
+
+} // namespace
+
+bool writeAnsweredStick(const QString& root, QString* error) {
+    const WriterGlobals restore;
+    PathMst = root;
+    PathAll = root + QStringLiteral("Schede/");
+    OperateMode = omVtScServer;
+    ModoQuiz = mqAuto;
+    const QString folder = root + QStringLiteral("drives/F/Vantorigo/");
+    QuizSession session;
+    const QString masterName = root + demoMasterFor(mqAuto)->fileName;
+    if (!session.CdsMaster().LoadFromFile(masterName))
+        return fail(error, QStringLiteral("master non leggibile: ") + masterName);
+    ClientDataSet school;
+    if (!school.LoadFromFile(PathAll + QStringLiteral("NQA0002.RKD")))
+        return fail(error, QStringLiteral("archivio dell'allievo 0002 non leggibile"));
+
+    SeededRandomSource random(43);
+    TStickArchive writer(session, random);
+    TArrDomkeySeq kinds{};
+    kinds[ksNormali].NumeroDomande = 40;
+    kinds[ksDifficili].NumeroDomande = 20;
+    QString archiveName;
+    if (!writer.MakeKeyArchive(folder, school, {2, QStringLiteral("Bianchi"), QStringLiteral("Giulia"), "AB", 1}, kinds,
+                               60, archiveName))
+        return fail(error, QStringLiteral("archivio della chiavetta drives/F non scritto"));
+    ClientDataSet key;
+    if (!key.LoadFromFile(archiveName))
+        return fail(error, key.ErrorString());
+    // An exam sheet's questions and some doubtful and wrong ones, from school records the draws
+    // left alone.
+    int added = 0;
+    school.Last();
+    for (; !school.Bof() && added < 40; school.Prior(), ++added) {
+        const TTipoSequenza kind = added < 30 ? tsEsame : added < 35 ? tsDubbia : tsErrore;
+        if (!writer.AggiungiDomandaKey(key, school.FieldByName(QStringLiteral("IdMaster")).AsInteger(),
+                                       school.FieldByName(QStringLiteral("nRec")).AsInteger(), kind))
+            return fail(error, QStringLiteral("domanda non aggiunta alla chiavetta drives/F"));
+    }
+    const QDateTime now = platform::clock().now();
+    if (!answer(key, now) || !SaveStudentDataSet(key, archiveName, error) ||
+        !writeSheets(folder + QStringLiteral("STK0002.RKD"), now, error))
+        return fail(error, QStringLiteral("risposte della chiavetta drives/F non scritte"));
+    for (const TStickFile& f : StickLayout(mqAuto, QFileInfo(archiveName).fileName())) {
+        if (f.source.isEmpty() || f.program)
+            continue;
+        if (!QFile::copy(f.source, folder + f.stickName))
+            return fail(error, QStringLiteral("impossibile copiare %1 sulla chiavetta drives/F").arg(f.source));
+    }
+    return true;
+}
+
+} // namespace demo
