@@ -4,20 +4,12 @@
 #include "core/Log.h"
 #include "engine/CigSheet.h"
 #include "engine/ExamAutoFill.h"
-#include "engine/ExamResultDialog.h"
 #include "engine/SheetComposer.h"
-#include "quiz/SchedaEsameLook.h"
-#include "settings/Opzioni.h"
-#include "shell/FormLogin.h"
 #include "simulators/CigSummary.h"
 #include "simulators/FNewSim.h"
 #include "simulators/NavigatorWidget.h"
-#include "simulators/SimulatorLook.h"
 
-#include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>

@@ -3,7 +3,6 @@
 #include "core/Globals.h"
 #include "engine/CigSheet.h"
 #include "simulators/CigSummary.h"
-#include "simulators/FourRowSummary.h"
 #include "simulators/SimulatorLook.h"
 
 #include <QPushButton>

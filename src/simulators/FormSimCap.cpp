@@ -3,18 +3,11 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "engine/ExamAutoFill.h"
-#include "engine/ExamResultDialog.h"
-#include "quiz/SchedaEsameLook.h"
 #include "settings/Opzioni.h"
-#include "shell/FormLogin.h"
 #include "simulators/NavigatorWidget.h"
 #include "simulators/PagedSummary.h"
-#include "simulators/SimulatorLook.h"
 
-#include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 

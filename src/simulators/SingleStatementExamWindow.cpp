@@ -2,10 +2,8 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
-#include "engine/ExamAutoFill.h"
 #include "simulators/FourRowSummary.h"
 #include "simulators/SimulatorArtwork.h"
-#include "simulators/SimulatorLook.h"
 
 #include <QEvent>
 #include <QLabel>
