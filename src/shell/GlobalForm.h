@@ -5,10 +5,11 @@
 // The base of a window that has a global pointer of its own (FormMenu, FormOpzioni ...): the
 // global points at the window once it is built — each window's constructor ends with
 // publishGlobal(), since until then it is no window of its class yet — and is null again once it
-// is destroyed. Windows are frameless and hidden until shown.
-template <class Form> class TGlobalForm : public QWidget {
+// is destroyed. Windows are frameless and hidden until shown. `Base` is a QWidget class whose
+// constructor takes the parent and the window flags, for a family of windows that share one.
+template <class Form, class Base = QWidget> class TGlobalForm : public Base {
 protected:
-    explicit TGlobalForm(Form*& global) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_global(global) {}
+    explicit TGlobalForm(Form*& global) : Base(nullptr, Qt::Window | Qt::FramelessWindowHint), m_global(global) {}
     ~TGlobalForm() override {
         if (m_published && m_global == m_published)
             m_global = nullptr;

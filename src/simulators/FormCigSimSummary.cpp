@@ -3,7 +3,6 @@
 #include "core/Globals.h"
 #include "engine/CigSheet.h"
 #include "simulators/CigSummary.h"
-#include "simulators/FourRowSummary.h"
 #include "simulators/SimulatorLook.h"
 
 #include <QPushButton>
@@ -30,14 +29,9 @@ void TFormCigSim::Bt_FineSkClick() {
         ScrollTop = 0;
         BtUp_AM->setEnabled(false);
         BtDown_AM->setEnabled(true);
-        CaricaRiepilogo5(0);
+        caricaRighe(ScrollScheda_AM, 0, cig::RigheAm);
     }
-    BtConferma->setEnabled(m_model->terminaAbilitato());
-    QWidget* panel = riepilogo();
-    panel->show();
-    panel->raise();
-    SpBtRiepilogo->show();
-    SpBtRiepilogo->raise();
+    mostraRiepilogo(riepilogo(), m_model->terminaAbilitato());
 }
 
 void TFormCigSim::BtModificaClick() {
@@ -57,16 +51,6 @@ void TFormCigSim::CaricaRiepilogoCig() {
     ScrollScheda_CG->carica(cig::RiepilogoCig(m_model->CaricaRiepilogo()), &simlook::figuraSegnale);
 }
 
-void TFormCigSim::CaricaRiepilogo5(int primaRiga) {
-    const QList<TRigaRiepilogo> rows = m_model->CaricaRiepilogo();
-    QList<TRigaQuattro> righe;
-    for (int r = 0; r < cig::RigheAm && primaRiga + r < rows.size(); ++r) {
-        const TRigaRiepilogo& row = rows[primaRiga + r];
-        righe.append({row.numero, row.testoItaliano, simlook::figuraSegnale(row.figura), row.svolta});
-    }
-    ScrollScheda_AM->carica(righe);
-}
-
 void TFormCigSim::BtDownClick() {
     if (!m_model)
         return;
@@ -78,7 +62,7 @@ void TFormCigSim::BtDownClick() {
     }
     if (ScrollTop < cig::UltimoScrollAm) {
         ScrollTop = cig::ScrollAm(ScrollTop, true);
-        CaricaRiepilogo5(ScrollTop);
+        caricaRighe(ScrollScheda_AM, ScrollTop, cig::RigheAm);
     }
     BtUp_AM->setEnabled(true);
     BtDown_AM->setEnabled(ScrollTop < cig::UltimoScrollAm);
@@ -95,10 +79,19 @@ void TFormCigSim::BtUpClick() {
     }
     if (ScrollTop > 0) {
         ScrollTop = cig::ScrollAm(ScrollTop, false);
-        CaricaRiepilogo5(ScrollTop);
+        caricaRighe(ScrollScheda_AM, ScrollTop, cig::RigheAm);
     }
     BtDown_AM->setEnabled(true);
     BtUp_AM->setEnabled(ScrollTop > 0);
+}
+
+// The arrow keys scroll the summary of the kind only while it shows.
+void TFormCigSim::scorriRiepilogo(bool giu) {
+    const bool cig = ModoQuiz == mqCig;
+    if (giu && (cig ? BtDown_CG : BtDown_AM)->isVisible())
+        BtDownClick();
+    else if (!giu && (cig ? BtUp_CG : BtUp_AM)->isVisible())
+        BtUpClick();
 }
 
 void TFormCigSim::vaiAPosizione(int posizione) {

@@ -3,18 +3,11 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "engine/ExamAutoFill.h"
-#include "engine/ExamResultDialog.h"
-#include "quiz/SchedaEsameLook.h"
 #include "settings/Opzioni.h"
-#include "shell/FormLogin.h"
 #include "simulators/NavigatorWidget.h"
 #include "simulators/PagedSummary.h"
-#include "simulators/SimulatorLook.h"
 
-#include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -33,29 +26,19 @@ QString opzioneBase(const char* name) {
 
 TFormSimCap::TFormSimCap() : TGlobalForm(FormSimCap) {
     setObjectName(QStringLiteral("FormSimCap"));
-    setWindowTitle(QStringLiteral("Simulazione esame"));
-    setFocusPolicy(Qt::StrongFocus);
-    setWindowOpacity(0); // invisible until faded in
+    m_classeLog = QStringLiteral("TFormSimCap");
+    m_parolaLog = QStringLiteral("CAP");
     creaComponenti();
-
-    TimerCap = new QTimer(this);
-    TimerCap->setInterval(1000);
-    connect(TimerCap, &QTimer::timeout, this, &TFormSimCap::TimerCapTimer);
+    creaTimer([this](const QString& testo) {
+        // The window counts questions as it goes; the sheets filled show in its own line.
+        LbAutoReplyNum->setText(QStringLiteral("Autocompilazione schede: ON"));
+        LbAutoReplyNum->adjustSize();
+        LbAutoReplyNum->setVisible(!testo.isEmpty());
+    });
     TimerAff = new QTimer(this);
     TimerAff->setSingleShot(true);
     TimerAff->setInterval(AffIntervalloClick);
     connect(TimerAff, &QTimer::timeout, this, &TFormSimCap::TimerAffTimer);
-    TmFade = new QTimer(this);
-    TmFade->setInterval(10);
-    connect(TmFade, &QTimer::timeout, this, &TFormSimCap::TmFadeTimer);
-    m_autoFill = std::make_unique<ExamAutoFill>(
-        this, [this] { passoAutomatico(); },
-        [this](const QString& testo) {
-            // The window counts questions as it goes; the sheets filled show in its own line.
-            LbAutoReplyNum->setText(QStringLiteral("Autocompilazione schede: ON"));
-            LbAutoReplyNum->adjustSize();
-            LbAutoReplyNum->setVisible(!testo.isEmpty());
-        });
     publishGlobal();
 }
 
@@ -66,47 +49,50 @@ void TFormSimCap::collega(const TServiziEsame& servizi, THooksSchedaEsame hooks)
     m_hooks = std::move(hooks);
 }
 
-void TFormSimCap::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, m_sfondo);
-    QWidget::paintEvent(event);
+SchedaEsameModel* TFormSimCap::schedaEsame() {
+    return m_model ? &m_model->scheda() : nullptr;
 }
 
-void TFormSimCap::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    // CAP-B is Italian only: the window and its dialog speak Italian while it shows.
+int TFormSimCap::indiceDomanda() const {
+    return m_model->IndiceDomSimCap;
+}
+
+// CAP-B is Italian only: the window and its dialog speak Italian while it shows.
+void TFormSimCap::primaDiMostrare() {
     if (!m_linguaPrima)
         m_linguaPrima = IdLingua;
     IdLingua = 0;
     TimerAff->setInterval(AffIntervalloClick);
     TimerAff->stop();
     SchedeEsameCapSvolte = 0;
-    WriteLog(QString(), 5, QStringLiteral("TFormSimCap.FormShow() > Show form simulazione esame CAP"));
-    m_autoFill->ferma();
-    EdNomeAll->setText(m_hooks.nomeAllievo
-                           ? m_hooks.nomeAllievo()
-                           : InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') + InfoCustomAllievo.Nome_Allievo);
+}
+
+void TFormSimCap::primaDelLayout() {
     SkdfFromShowCap = 0;
     ImpostaNavigatore();
-    ImpostaLayout(vtScreenMode);
-    // The sheet starts while the window fades in.
-    m_passoFade = simlook::avviaDissolvenza(this, TmFade, m_passoFade);
-    StartNuovaSchedaSimCap();
 }
 
-void TFormSimCap::TmFadeTimer() {
-    simlook::passoDissolvenza(this, TmFade, m_passoFade);
+// The rest of the program speaks the student's language again.
+void TFormSimCap::allaChiusura() {
+    TimerAff->stop();
+    if (m_linguaPrima) {
+        IdLingua = *m_linguaPrima;
+        m_linguaPrima.reset();
+    }
 }
 
-void TFormSimCap::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && FormLogin)
-        FormLogin->WiewOperation(QString(), 0, 0);
+void TFormSimCap::primaDellaFine() {
+    if (m_autoFill->attiva)
+        ++SkdfFromShowCap;
+    TimerAff->stop();
 }
 
-void TFormSimCap::StartNuovaSchedaSimCap() {
+// The counter the sheet was stored under.
+void TFormSimCap::dopoLaFine(const TEsitoScheda& esito) {
+    SchedeEsameCapSvolte = esito.numScheda;
+}
+
+void TFormSimCap::StartNuovaSchedaSim() {
     if (!m_model) {
         // Nothing to show: the modal window must not stay open waiting for a sheet.
         WriteLog(QString(), 2, QStringLiteral("TFormSimCap.StartNuovaSchedaSimCap() > Servizi d'esame non collegati"));
@@ -144,13 +130,7 @@ void TFormSimCap::NavigaDomSim(int Index) {
     if (!m_model)
         return;
     const int q = m_model->NavigaDomSim(Index);
-    BtIndietro->setVisible(q > 1);
-    Label_dp1->setVisible(q > 1);
-    Label_dp2->setVisible(q > 1);
-    BtAvanti->setVisible(q < SchedaCapModel::NumTerzine);
-    Label_ds1->setVisible(q < SchedaCapModel::NumTerzine);
-    Label_ds2->setVisible(q < SchedaCapModel::NumTerzine);
-    Lb_NumDomSim->setText(QString::number(q));
+    mostraNumero(q, SchedaCapModel::NumTerzine);
     mostraScelte();
     SpNavigator->mostra(q, [this](int t) { return m_model->domandaCompleta(t); });
 
@@ -159,8 +139,7 @@ void TFormSimCap::NavigaDomSim(int Index) {
     TDomandaMostrata trovata;
     trovata.inArchivio = shown.inArchivio;
     trovata.inMaster = shown.inMaster;
-    Lb_NumDomSim->setStyleSheet(QStringLiteral("font:bold 18pt \"Arial\";color:%1;background:transparent;")
-                                    .arg(schedaesame::coloreNumero(trovata, QStringLiteral("#6a8068"))));
+    coloraNumero(trovata);
     MemoDomanda->setText(shown.domanda.trimmed());
     for (int k = 0; k < SchedaCapModel::PerTerzina; ++k)
         MemoAffermazione[std::size_t(k)]->setText(shown.affermazioni[std::size_t(k)]);
@@ -204,43 +183,6 @@ void TFormSimCap::TimerAffTimer() {
         NavigaDomSim(SchedaCapModel::PrimaNonCompleta);
 }
 
-void TFormSimCap::TimerCapTimer() {
-    if (!m_model)
-        return;
-    SchedaEsameModel& scheda = m_model->scheda();
-    const bool eraScaduto = scheda.TempoScaduto;
-    const QString text = scheda.tick();
-    if (!eraScaduto)
-        LbTimeCap->setText(text);
-    if (eraScaduto || !scheda.TempoScaduto)
-        return;
-    TimerCap->stop();
-    if (riepilogoAperto())
-        BtModificaClick();
-    FineSchedaSim(true);
-}
-
-void TFormSimCap::FineSchedaSim(bool Scaduto) {
-    if (!m_model || m_model->scheda().schedaTerminata())
-        return;
-    if (m_autoFill->attiva)
-        ++SkdfFromShowCap;
-    TimerAff->stop();
-    SchedaEsameModel& scheda = m_model->scheda();
-    const TEsitoScheda esito = scheda.TerminaSchedaEsame(Scaduto);
-    SchedeEsameCapSvolte = esito.numScheda;
-    TimerCap->stop();
-    if (m_autoFill->proseguiDopo(scheda, esito)) {
-        StartNuovaSchedaSimCap();
-        m_terzineAutomatiche = 0;
-        m_autoFill->avvia(&scheda);
-        return;
-    }
-    // ComputaErroriCap: the dialog of every exam window; "Nuova" asks for CAP-B's own count.
-    ::ComputaErrori(esito.errori, esito.esito,
-                    schedaesame::azioniEsito(this, nullptr, &scheda, m_hooks, [this] { StartNuovaSchedaSimCap(); }));
-}
-
 bool TFormSimCap::riepilogoAperto() const {
     return SpRiepilogo_KB->isVisible();
 }
@@ -250,18 +192,13 @@ bool TFormSimCap::riepilogoAperto() const {
 void TFormSimCap::Bt_FineSkClick() {
     if (!m_model || m_model->scheda().schedaTerminata())
         return;
-    if (m_hooks.fermaAudio)
-        m_hooks.fermaAudio();
+    fermaAudio();
     CaricaRiepilogo_CAPB();
     m_pagina = 0;
     ScrollScheda_KB->vaiPagina(0);
     BtUp_KB->setEnabled(false);
     BtDown_KB->setEnabled(true);
-    BtConferma->setEnabled(m_model->terminaAbilitato());
-    SpRiepilogo_KB->show();
-    SpRiepilogo_KB->raise();
-    SpBtRiepilogo->show();
-    SpBtRiepilogo->raise();
+    mostraRiepilogo(SpRiepilogo_KB, m_model->terminaAbilitato());
 }
 
 void TFormSimCap::BtModificaClick() {
@@ -296,22 +233,4 @@ void TFormSimCap::CompRiepClick(const QString& nome) {
         return;
     BtModificaClick();
     NavigaDomSim(domanda);
-}
-
-void TFormSimCap::closeEvent(QCloseEvent* event) {
-    TimerCap->stop();
-    TimerAff->stop();
-    m_autoFill->ferma();
-    TmFade->stop();
-    if (m_hooks.fermaAudio)
-        m_hooks.fermaAudio();
-    // The rest of the program speaks the student's language again.
-    if (m_linguaPrima) {
-        IdLingua = *m_linguaPrima;
-        m_linguaPrima.reset();
-    }
-    schedaesame::dopoChiusura(m_hooks.correzioneVisibile && m_hooks.correzioneVisibile());
-    setWindowOpacity(0);
-    WriteLog(QString(), 5, QStringLiteral("TFormSimCap.FormShow() > Close form simulazione esame CAP"));
-    QWidget::closeEvent(event);
 }

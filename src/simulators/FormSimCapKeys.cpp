@@ -74,13 +74,6 @@ void TFormSimCap::keyReleaseEvent(QKeyEvent* event) {
         if (BtDown_KB->isVisible() && BtDown_KB->isEnabled())
             BtDown_KBClick();
         break;
-    case Qt::Key_Escape:
-        pagina ? Bt_FineSkClick() : BtModificaClick();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        pagina ? Bt_FineSkClick() : BtConfermaClick();
-        break;
     case Qt::Key_A:
         if (diagnostica()) {
             SkdfFromShowCap = 1;
@@ -93,7 +86,8 @@ void TFormSimCap::keyReleaseEvent(QKeyEvent* event) {
             schedaesame::mostraDebug(&m_model->scheda(), true);
         break;
     default:
-        QWidget::keyReleaseEvent(event);
+        if (!tastoRiepilogo(event->key()))
+            QWidget::keyReleaseEvent(event);
     }
 }
 
@@ -113,12 +107,6 @@ bool TFormSimCap::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel:
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
-    case QEvent::MouseButtonDblClick:
-        if (watched == LbTimeCap) {
-            schedaesame::mostraDebugDaOrologio(m_model ? &m_model->scheda() : nullptr, event);
-            return true;
-        }
-        break;
     case QEvent::MouseButtonRelease:
         // A question of the summary: its stem or one of its statements.
         if (auto* label = qobject_cast<QLabel*>(watched);
@@ -130,7 +118,7 @@ bool TFormSimCap::eventFilter(QObject* watched, QEvent* event) {
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return TGlobalForm::eventFilter(watched, event);
 }
 
 void TFormSimCap::sceltaDebug(bool giusta) {
@@ -140,14 +128,6 @@ void TFormSimCap::sceltaDebug(bool giusta) {
         return;
     }
     BtVeroFalsoClick(giusta ? vera : m_model->sceltaSbagliata());
-}
-
-void TFormSimCap::fermaRispostaAutomatica() {
-    m_autoFill->ferma();
-}
-
-bool TFormSimCap::rispostaAutomaticaAttiva() const {
-    return m_autoFill->attiva;
 }
 
 // One question per tick: the true statement (with Shift, now and then one at random); after the

@@ -2,7 +2,6 @@
 
 #include "core/Globals.h"
 #include "core/TextTable.h"
-#include "shell/FormLogin.h"
 #include "simulators/NavigatorWidget.h"
 #include "simulators/PagedSummary.h"
 #include "simulators/SimulatorArtwork.h"
@@ -13,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 // The building and laying out of the CAP-B exam window.
 
@@ -23,7 +23,6 @@ using simlook::TestoVerde;
 
 namespace {
 
-constexpr int AltezzaFinestra = 768;
 constexpr int AltezzaRiepilogo = 545;
 constexpr int RighePerPagina = 5;
 constexpr int AltezzaContenuto = 2179; // twenty rows: the last page ends the list
@@ -81,18 +80,8 @@ void TFormSimCap::creaComponenti() {
     m_scelta = {pictureScelta(QStringLiteral("V"), QColor(0x3c, 0x8d, 0x2f)),
                 pictureScelta(QStringLiteral("F"), QColor(0xb0, 0x3a, 0x2e)), pictureScelta(QString(), Qt::white)};
 
-    const simlook::TIntestazione intestazione =
-        simlook::creaIntestazione(this, QStringLiteral("LbTimeCap"), QStringLiteral("00:00"));
-    Label_cn = intestazione.didascaliaNome;
-    EdNomeAll = intestazione.nome;
-    LbAutoReplyNum = intestazione.risposteAutomatiche;
-    LbTmpDisp = intestazione.didascaliaTempo;
-    LbTimeCap = intestazione.tempo;
-    LbTimeCap->installEventFilter(this);
-
-    SpNavigator = new NavigatorWidget(this);
-    connect(SpNavigator, &NavigatorWidget::gruppoScelto, this, [this](int first) { NavigaDomSim(first); });
-    connect(SpNavigator, &NavigatorWidget::posizioneScelta, this, [this](int q) { NavigaDomSim(q); });
+    creaIntestazione(QStringLiteral("LbTimeCap"), QStringLiteral("00:00"));
+    creaNavigatore();
     connect(SpNavigator, &NavigatorWidget::strisciaPremuta, this,
             [this](int x, int larghezza) { NavigaDomSim(SchedaCapModel::DomandaDaStriscia(x, larghezza)); });
 
@@ -100,11 +89,7 @@ void TFormSimCap::creaComponenti() {
     Sh_NumDomSim->setObjectName(QStringLiteral("Sh_NumDomSim"));
     Sh_NumDomSim->setStyleSheet(QStringLiteral("#Sh_NumDomSim{border:2px solid #7d9470;background:white;}"));
     jl_NumDomSim = etichetta(this, QStringLiteral("jl_NumDomSim"), TestoVerde);
-    Lb_NumDomSim = etichetta(this, QStringLiteral("Lb_NumDomSim"), QString());
-    Lb_NumDomSim->setAlignment(Qt::AlignCenter);
-    ShaDomanda = new QFrame(this);
-    ShaDomanda->setObjectName(QStringLiteral("ShaDomanda"));
-    ShaDomanda->setStyleSheet(QStringLiteral("#ShaDomanda{border:2px solid #7d9470;background:white;}"));
+    creaNumeroEDomanda();
     MemoDomanda = new QLabel(this);
     MemoDomanda->setObjectName(QStringLiteral("MemoDomanda"));
     MemoDomanda->setWordWrap(true);
@@ -133,22 +118,9 @@ void TFormSimCap::creaComponenti() {
         JfLabel_v[std::size_t(k - 1)] = etichetta(PnBackCap, QStringLiteral("JfLabel_v%1").arg(k), TestoVerde);
     }
 
-    BtIndietro = bottoneFigura(this, QStringLiteral("BtIndietro"), QStringLiteral("Indietro"), {56, 56});
-    BtAvanti = bottoneFigura(this, QStringLiteral("BtAvanti"), QStringLiteral("Avanti"), {56, 56});
+    ShRiepilogo = creaBarraInferiore(QStringLiteral("ShRiepilogo"));
     BtIndietro->setProperty("tag", 0);
     BtAvanti->setProperty("tag", 1);
-    connect(BtIndietro, &QPushButton::clicked, this, [this] { NavigaDomSim(m_model->IndiceDomSimCap - 1); });
-    connect(BtAvanti, &QPushButton::clicked, this, [this] { NavigaDomSim(m_model->IndiceDomSimCap + 1); });
-    Label_dp1 = etichetta(this, QStringLiteral("Label_dp1"), TestoVerde);
-    Label_dp2 = etichetta(this, QStringLiteral("Label_dp2"), TestoVerde);
-    Label_ds1 = etichetta(this, QStringLiteral("Label_ds1"), TestoVerde);
-    Label_ds2 = etichetta(this, QStringLiteral("Label_ds2"), TestoVerde);
-    ShRiepilogo = new QFrame(this);
-    ShRiepilogo->setObjectName(QStringLiteral("ShRiepilogo"));
-    ShRiepilogo->setStyleSheet(QStringLiteral("#ShRiepilogo{border:2px solid #7d9470;border-radius:6px;}"));
-    Bt_FineSk = bottoneFigura(this, QStringLiteral("Bt_FineSk"), QStringLiteral("Riepilogo"), {56, 56});
-    Label_rp = etichetta(this, QStringLiteral("Label_rp"), TestoVerde);
-    connect(Bt_FineSk, &QPushButton::clicked, this, [this] { Bt_FineSkClick(); });
     creaRiepilogo();
 }
 
@@ -198,13 +170,7 @@ void TFormSimCap::creaRiepilogo() {
     connect(BtUp_KB, &QPushButton::clicked, this, [this] { BtUp_KBClick(); });
     connect(BtDown_KB, &QPushButton::clicked, this, [this] { BtDown_KBClick(); });
     SpRiepilogo_KB->hide();
-
-    const simlook::TPulsantiRiepilogo pulsanti = simlook::creaPulsantiRiepilogo(this);
-    SpBtRiepilogo = pulsanti.pannello;
-    BtModifica = pulsanti.modifica;
-    BtConferma = pulsanti.conferma;
-    connect(BtModifica, &QPushButton::clicked, this, [this] { BtModificaClick(); });
-    connect(BtConferma, &QPushButton::clicked, this, [this] { BtConfermaClick(); });
+    creaPulsantiRiepilogo();
 }
 
 // Two tabs over the twenty questions; their labels sit on the tab's words.
@@ -215,20 +181,13 @@ void TFormSimCap::ImpostaNavigatore() {
 }
 
 void TFormSimCap::ImpostaLayout(TvtScreenMode mode) {
-    if (FormLogin)
-        setGeometry(FormLogin->geometry());
-    else
-        resize(mode == smFilm ? 1366 : mode == smWide ? 1280 : 1024, AltezzaFinestra);
-    const int W = width();
+    const int W = dimensiona(mode);
     MemoDomanda->clear();
     for (QLabel* memo : MemoAffermazione)
         memo->clear();
     ImpostaTesti();
 
-    simlook::disponiBarraInferiore(
-        {BtAvanti, BtIndietro, Bt_FineSk, Label_ds1, Label_ds2, Label_dp1, Label_dp2, Label_rp, ShRiepilogo}, W);
-    LbTmpDisp->move(W - 290, 16);
-    LbTimeCap->setGeometry(W - 250, 36, 150, 44);
+    disponiBordi(W, ShRiepilogo);
 
     const TLayoutCap l = layoutPer(mode);
     m_sfondo = SimulatorPicture(l.sfondo, size());
@@ -282,7 +241,6 @@ void TFormSimCap::ImpostaLayout(TvtScreenMode mode) {
     }
     BtUp_KB->move(W - 4 - 70, 150);
     BtDown_KB->move(W - 4 - 70, 340);
-    SpBtRiepilogo->setGeometry(W - 455, 648, 455, AltezzaFinestra - 648);
 }
 
 void TFormSimCap::ImpostaTesti() {
@@ -290,19 +248,10 @@ void TFormSimCap::ImpostaTesti() {
     jl_NumDomSim->setText(testo(Txt::DomandaNumero));
     for (int k = 0; k < SchedaCapModel::PerTerzina; ++k)
         JfLabel_v[std::size_t(k)]->setText(testo(Txt::Vero) + QStringLiteral(" %1").arg(k + 1));
-    LbTmpDisp->setText(QLatin1Char(' ') + testo(Txt::TempoADisposizione).toUpper() + QLatin1Char(' '));
-    Label_cn->setText(testo(Txt::CognomeNomeCandidato));
-    Label_rp->setText(testo(Txt::RiepilogoScheda));
-    Label_dp1->setText(testo(Txt::Domanda));
-    Label_dp2->setText(testo(Txt::Precedente));
-    Label_ds1->setText(testo(Txt::Domanda));
-    Label_ds2->setText(testo(Txt::Successiva));
-    BtModifica->setText(testo(Txt::RitornaAlleDomande));
-    BtConferma->setText(testo(Txt::ChiudiEsame));
+    impostaTestiComuni();
     SpNavigator->impostaTesti(testo(Txt::Domanda), {testo(Txt::Da) + QStringLiteral("   ") + testo(Txt::A),
                                                     testo(Txt::Da) + QStringLiteral("     ") + testo(Txt::A)});
-    for (QLabel* label : {jl_NumDomSim, LbTmpDisp, Label_cn, Label_rp, Label_dp1, Label_dp2, Label_ds1, Label_ds2})
-        label->adjustSize();
+    jl_NumDomSim->adjustSize();
     for (QLabel* label : JfLabel_v)
         label->adjustSize();
 }

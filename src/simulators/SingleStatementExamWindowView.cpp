@@ -3,7 +3,6 @@
 #include "core/Globals.h"
 #include "core/TextTable.h"
 #include "platform/PathMap.h"
-#include "shell/FormLogin.h"
 #include "simulators/FourRowSummary.h"
 #include "simulators/SimulatorArtwork.h"
 #include "simulators/SimulatorLook.h"
@@ -16,84 +15,28 @@
 // The building and laying out of the single-statement exam windows.
 
 using simlook::bottoneFigura;
-using simlook::etichetta;
-using simlook::TestoVerde;
 
 namespace {
-
-constexpr int AltezzaFinestra = 768;
 
 const QString TestoDomanda = QStringLiteral("color:#1f2a1a;background:white;padding:4px;font:%1pt \"Arial\";");
 
 } // namespace
 
 void SingleStatementExamWindow::creaComponenti() {
-    const simlook::TIntestazione intestazione =
-        simlook::creaIntestazione(this, QStringLiteral("LbTimeSim"), m_variante.didascaliaTempo);
-    Label_cn = intestazione.didascaliaNome;
-    EdNomeAll = intestazione.nome;
-    LbAutoReplyNum = intestazione.risposteAutomatiche;
-    LbTmpDisp = intestazione.didascaliaTempo;
-    LbTimeSim = intestazione.tempo;
-    LbTimeSim->installEventFilter(this);
-
-    SpNavigator = new NavigatorWidget(this);
-    connect(SpNavigator, &NavigatorWidget::gruppoScelto, this, [this](int first) { NavigaDomSim(first); });
-    connect(SpNavigator, &NavigatorWidget::posizioneScelta, this, [this](int q) { NavigaDomSim(q); });
-
-    JPGfigura = new QLabel(this);
-    JPGfigura->setObjectName(QStringLiteral("JPGfigura"));
-    JPGfigura->setAlignment(Qt::AlignCenter);
-    JfLabel_nd = etichetta(this, QStringLiteral("JfLabel_nd"), TestoVerde);
-    Lb_NumDomSim = etichetta(this, QStringLiteral("Lb_NumDomSim"), QString());
-    Lb_NumDomSim->setAlignment(Qt::AlignCenter);
-    ShaDomanda = new QFrame(this);
-    ShaDomanda->setObjectName(QStringLiteral("ShaDomanda"));
-    ShaDomanda->setStyleSheet(QStringLiteral("#ShaDomanda{border:2px solid #7d9470;background:white;}"));
-    MemoDom = new QLabel(this);
-    MemoDom->setObjectName(QStringLiteral("MemoDom"));
-    MemoDom->setWordWrap(true);
-    MemoDom->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    MemoDom->setStyleSheet(TestoDomanda.arg(16));
-    MemoDom->installEventFilter(this);
-    MemoLingua = new QLabel(this);
-    MemoLingua->setObjectName(QStringLiteral("MemoLingua"));
-    MemoLingua->setWordWrap(true);
-    MemoLingua->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    MemoLingua->setStyleSheet(QStringLiteral("color:#4f5f48;background:transparent;font:italic 12pt \"Arial\";"));
-    MemoLingua->installEventFilter(this);
-    BtAudio = bottoneFigura(this, QStringLiteral("BtAudio"), QStringLiteral("Audio"), {32, 32});
-    JfLabel_Au = etichetta(this, QStringLiteral("JfLabel_Au"), TestoVerde);
-    connect(BtAudio, &QPushButton::clicked, this, [this] { BtAudioClick(); });
-
-    const simlook::TRisposte risposte = simlook::creaRisposte(this);
-    BtVero = risposte.vero;
-    BtFalso = risposte.falso;
-    JfLabel_v = risposte.etichettaVero;
-    JfLabel_f = risposte.etichettaFalso;
-    for (QPushButton* button : {BtVero, BtFalso})
-        connect(button, &QPushButton::clicked, this, [this] { BtVeroFalsoClick(); });
-
-    BtIndietro = bottoneFigura(this, QStringLiteral("BtIndietro"), QStringLiteral("Indietro"), {56, 56});
-    BtAvanti = bottoneFigura(this, QStringLiteral("BtAvanti"), QStringLiteral("Avanti"), {56, 56});
+    creaPagina(QStringLiteral("LbTimeSim"), m_variante.didascaliaTempo, [this] {
+        MemoDom = new QLabel(this);
+        MemoDom->setObjectName(QStringLiteral("MemoDom"));
+        MemoDom->setWordWrap(true);
+        MemoDom->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        MemoDom->setStyleSheet(TestoDomanda.arg(16));
+        return MemoDom;
+    });
     BtIndietro->setProperty("tag", 0);
     BtAvanti->setProperty("tag", 1);
-    connect(BtIndietro, &QPushButton::clicked, this, [this] { NavigaDomSim(m_model->IndiceDomSim - 1); });
-    connect(BtAvanti, &QPushButton::clicked, this, [this] { NavigaDomSim(m_model->IndiceDomSim + 1); });
-    Label_dp1 = etichetta(this, QStringLiteral("Label_dp1"), TestoVerde);
-    Label_dp2 = etichetta(this, QStringLiteral("Label_dp2"), TestoVerde);
-    Label_ds1 = etichetta(this, QStringLiteral("Label_ds1"), TestoVerde);
-    Label_ds2 = etichetta(this, QStringLiteral("Label_ds2"), TestoVerde);
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setStyleSheet(QStringLiteral("#Shape1{border:2px solid #7d9470;border-radius:6px;}"));
-    Bt_FineSk = bottoneFigura(this, QStringLiteral("Bt_FineSk"), QStringLiteral("Riepilogo"), {56, 56});
-    Label_rp = etichetta(this, QStringLiteral("Label_rp"), TestoVerde);
     if (m_variante.controlloDoppie) {
         Label_rp->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         Label_rp->installEventFilter(this);
     }
-    connect(Bt_FineSk, &QPushButton::clicked, this, [this] { Bt_FineSkClick(); });
     creaRiepilogo();
 }
 
@@ -105,34 +48,19 @@ void SingleStatementExamWindow::creaRiepilogo() {
     BtDown = bottoneFigura(SpRiepilogo, QStringLiteral("BtDown"), QStringLiteral("Giu"), {56, 56});
     connect(BtUp, &QPushButton::clicked, this, [this] { BtUpClick(); });
     connect(BtDown, &QPushButton::clicked, this, [this] { BtDownClick(); });
-
-    const simlook::TPulsantiRiepilogo pulsanti = simlook::creaPulsantiRiepilogo(this);
-    SpBtRiepilogo = pulsanti.pannello;
-    BtModifica = pulsanti.modifica;
-    BtConferma = pulsanti.conferma;
-    connect(BtModifica, &QPushButton::clicked, this, [this] { BtModificaClick(); });
-    connect(BtConferma, &QPushButton::clicked, this, [this] { BtConfermaClick(); });
+    creaPulsantiRiepilogo();
 }
 
 void SingleStatementExamWindow::ImpostaLayout(TvtScreenMode mode) {
-    if (FormLogin)
-        setGeometry(FormLogin->geometry());
-    else
-        resize(mode == smFilm ? 1366 : mode == smWide ? 1280 : 1024, AltezzaFinestra);
-    const int W = width();
+    const int W = dimensiona(mode);
     MemoLingua->clear();
     ImpostaTesti();
 
-    simlook::disponiBarraInferiore(
-        {BtAvanti, BtIndietro, Bt_FineSk, Label_ds1, Label_ds2, Label_dp1, Label_dp2, Label_rp, Shape1}, W);
-    LbTmpDisp->move(W - 290, 16);
-    LbTimeSim->setGeometry(W - 250, 36, 150, 44);
+    disponiBordi(W, Shape1);
     SpRiepilogo->setGeometry(2, 98, W - 4, 545);
     ScrollScheda_4->setGeometry(10, 10, W - 4 - 90, 525);
     BtUp->move(W - 4 - 70, 150);
     BtDown->move(W - 4 - 70, 340);
-    // Down to the bottom edge: the buttons it covers do nothing while the summary shows.
-    SpBtRiepilogo->setGeometry(W - 455, 648, 455, AltezzaFinestra - 648);
 
     const simlook::TLayoutSchermo l = simlook::layoutPer(mode);
     m_sfondo = SimulatorPicture(l.sfondo, size());
@@ -141,41 +69,17 @@ void SingleStatementExamWindow::ImpostaLayout(TvtScreenMode mode) {
                                     : TTestoDomanda{l.testoLeft, 322, l.testoWidth, l.fontSize, 10, 10};
     if (mode != smCustom)
         MemoDom->setStyleSheet(TestoDomanda.arg(testo.fontSize));
-    simlook::disponiPaginaDomanda(
-        {SpNavigator, JPGfigura, MemoDom, MemoLingua, ShaDomanda, BtVero, BtFalso, JfLabel_v, JfLabel_f, BtAudio,
-         JfLabel_Au, Lb_NumDomSim, JfLabel_nd},
-        mode, W, QRect(testo.left, testo.top, testo.width, 130),
-        QMargins(testo.corniceLato, testo.corniceSopra, testo.corniceLato, testo.corniceSopra));
-
-    const bool audio = QDir(PathAud).exists() && InfoCustomAllievo.LinguaCommnt != LiNoAudio;
-    BtAudio->setVisible(audio);
-    JfLabel_Au->setVisible(audio);
-    JPGfigura->clear();
+    disponiPagina(mode, W, MemoDom, QRect(testo.left, testo.top, testo.width, 130),
+                  QMargins(testo.corniceLato, testo.corniceSopra, testo.corniceLato, testo.corniceSopra));
+    azzeraPagina(QDir(PathAud).exists() && InfoCustomAllievo.LinguaCommnt != LiNoAudio);
     ScrollTipo4 = true; // the options store offers only the four-row style
 }
 
 void SingleStatementExamWindow::ImpostaTesti() {
-    auto testo = [](Txt row) { return tableText(row, IdLingua); };
-    JfLabel_Au->setText(testo(Txt::Audio));
-    JfLabel_nd->setText(testo(Txt::DomandaNumero));
-    JfLabel_v->setText(testo(Txt::Vero));
-    JfLabel_f->setText(testo(Txt::Falso));
-    LbTmpDisp->setText(QLatin1Char(' ') + testo(Txt::TempoADisposizione).toUpper() + QLatin1Char(' '));
-    Label_cn->setText(testo(Txt::CognomeNomeCandidato));
-    Label_rp->setText(testo(Txt::RiepilogoScheda));
-    Label_dp1->setText(testo(Txt::Domanda));
-    Label_dp2->setText(testo(Txt::Precedente));
-    Label_ds1->setText(testo(Txt::Domanda));
-    Label_ds2->setText(testo(Txt::Successiva));
-    BtModifica->setText(testo(Txt::RitornaAlleDomande));
-    BtConferma->setText(testo(Txt::ChiudiEsame));
     QStringList daA;
     for (int g = 0; g < NavigatorWidget::MaxGruppi; ++g) {
         const int spazi = m_variante.spaziDaA ? m_variante.spaziDaA(g) : g == 0 ? 3 : g == 1 ? 4 : 5;
-        daA << testo(Txt::Da) + QString(spazi, QLatin1Char(' ')) + testo(Txt::A);
+        daA << tableText(Txt::Da, IdLingua) + QString(spazi, QLatin1Char(' ')) + tableText(Txt::A, IdLingua);
     }
-    SpNavigator->impostaTesti(testo(Txt::Domanda), daA);
-    for (QLabel* label : {JfLabel_Au, JfLabel_nd, JfLabel_v, JfLabel_f, LbTmpDisp, Label_cn, Label_rp, Label_dp1,
-                          Label_dp2, Label_ds1, Label_ds2})
-        label->adjustSize();
+    impostaTestiPagina(daA);
 }
