@@ -9,6 +9,7 @@
 #include "toolbox/TrkTools.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QProgressBar>
 
 void TFormKey::collegaImportazione() {
