@@ -60,8 +60,8 @@ public:
         std::vector<xcb_get_image_cookie_t> cookies;
         for (int i = 1; i <= kSampledRows; ++i) {
             const int y = area.y + area.height * i / (kSampledRows + 1);
-            cookies.push_back(xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), area.x, y, area.width,
-                                            1, ~0u));
+            cookies.push_back(
+                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), area.x, y, area.width, 1, ~0u));
         }
         std::vector<uint8_t> pixels;
         for (const xcb_get_image_cookie_t& cookie : cookies) {
@@ -187,8 +187,8 @@ int returnToWindow() {
         if ((event->response_type & ~0x80) != XCB_MAP_NOTIFY)
             continue;
         const auto* mapped = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
-        auto geometry = reply(
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, mapped->window), nullptr));
+        auto geometry =
+            reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, mapped->window), nullptr));
         if (!geometry)
             continue;
         const Area window{geometry->x, geometry->y, geometry->width, geometry->height};
