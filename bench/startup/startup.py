@@ -81,7 +81,8 @@ def environment(session, display):
 
 def install_demo(build, session, env):
     """The demo installation with the program beside its modules; returns the program's path."""
-    tools = glob.glob(os.path.join(build, "tools", "**", "vt-demo"), recursive=True)
+    tools = [path for path in glob.glob(os.path.join(build, "tools", "**", "vt-demo"), recursive=True)
+             if os.path.isfile(path) and os.access(path, os.X_OK)]
     if not tools:
         sys.exit("missing vt-demo: build it first")
     demo = os.path.join(session, "demo")
@@ -119,6 +120,15 @@ def xdotool(env, *args):
     return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True).stdout
 
 
+def start_ended(program, env):
+    """Whether the start is over; a machine without a sound server gets the audio notice, which
+    waits for its "Ok" before the start goes on."""
+    if len(xdotool(env, "search", "--onlyvisible", "--class", "Vantorigo").split()) > 1:
+        xdotool(env, "key", "Return")
+        time.sleep(0.5)
+    return log_has(program, "End start application")
+
+
 def resident_mb(pid):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
@@ -134,7 +144,7 @@ def login_run(clock, program, env):
         os.remove(name)
     process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        wait_until(lambda: log_has(program, "End start application"), "the start did not end")
+        wait_until(lambda: start_ended(program, env), "the start did not end")
         time.sleep(1)
         xdotool(env, "mousemove", *CODE_FIELD, "click", "1", "key", "ctrl+a", "BackSpace")
         xdotool(env, "type", "--delay", "30", STUDENT)
