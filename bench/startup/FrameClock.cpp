@@ -3,7 +3,8 @@
 //
 //   frame_clock launch PROGRAM [ARGS...]
 //       starts the program and prints the milliseconds from its start to the first change of the
-//       screen's pixels (its first frame), then ends it with SIGTERM.
+//       screen's pixels (its first frame) and its resident memory then in kB, then ends it with
+//       SIGTERM.
 //   frame_clock return-to-window
 //       presses Return in the window with the keyboard focus and prints the milliseconds until
 //       the first frame of the next window mapped that is neither small nor as large as the
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -88,6 +90,17 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// VmRSS of /proc/<pid>/status; 0 when unknown.
+long residentKb(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/status";
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> status(std::fopen(path.c_str(), "r"), &std::fclose);
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status.get()))
+        if (std::strncmp(line, "VmRSS:", 6) == 0)
+            return std::strtol(line + 6, nullptr, 10);
+    return 0;
+}
+
 void endChild(pid_t child) {
     kill(child, SIGTERM);
     for (int i = 0; i < 1000; ++i) {
@@ -120,7 +133,8 @@ int launch(char** command) {
         }
         std::this_thread::sleep_for(kPollPause);
     }
-    std::printf("%.2f\n", msSince(start));
+    const double ms = msSince(start);
+    std::printf("%.2f %ld\n", ms, residentKb(child));
     std::fflush(stdout);
     endChild(child);
     return 0;

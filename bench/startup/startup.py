@@ -95,9 +95,11 @@ def install_demo(build, session, env):
     return os.path.join(program_dir, "Vantorigo")
 
 
-def first_frame_ms(clock, command, env):
+def first_frame(clock, command, env):
+    """(ms to the first frame, MB resident at that moment)."""
     result = subprocess.run([clock, "launch", *command], env=env, check=True, capture_output=True, text=True)
-    return float(result.stdout.strip())
+    ms, kb = result.stdout.split()
+    return float(ms), int(kb) / 1024
 
 
 def log_has(program, text):
@@ -201,13 +203,16 @@ def main():
                     "Vantorigo login": [program]}
         names = list(commands)
         for name in names:
-            first_frame_ms(clock, commands[name], env)
+            first_frame(clock, commands[name], env)
         times = {name: [] for name in names}
+        shown_mb = {name: [] for name in names}
         for round_index in range(args.runs):
             # A rotating order keeps a load that comes and goes from favouring one program.
             shift = round_index % len(names)
             for name in names[shift:] + names[:shift]:
-                times[name].append(first_frame_ms(clock, commands[name], env))
+                ms, mb = first_frame(clock, commands[name], env)
+                times[name].append(ms)
+                shown_mb[name].append(mb)
         logins, memory = [], []
         for _ in range(args.logins):
             login, resident = login_run(clock, program, env)
@@ -218,12 +223,12 @@ def main():
         server.wait()
         shutil.rmtree(session, ignore_errors=True)
 
-    print(f"first frame {'':15} {'median':>9}   {'quartiles':^19}  ({args.runs} runs each)")
+    print(f"first frame {'':15} {'median':>9}   {'quartiles':^19}   resident  ({args.runs} runs each)")
     medians = {}
     for name, values in times.items():
         q1, q2, q3 = quartiles(values)
         medians[name] = q2
-        print(f"{name:27} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms")
+        print(f"{name:27} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms   {statistics.median(shown_mb[name]):5.1f} MB")
     ratio = medians["Vantorigo login"] / medians["minimal Qt window"]
     print(f"ratio {ratio:.2f} (target at most {TARGET_RATIO})")
     q1, login_ms, q3 = quartiles(logins)
