@@ -1,21 +1,29 @@
 #!/usr/bin/env python3
-"""Start-up benchmark: process start to the login window shown, offscreen.
+"""Start-up benchmark: what a user waits for from the program's start to an exam sheet.
 
-The program counts as shown when its first log line (">START:", written by the login window's
-first show once the event loop runs) reaches the daily log; the minimal Qt Widgets window of
-startup_baseline signals the same moment through a marker file. The programs take turns in a
-rotating order, each run in a fresh installation folder with fresh settings and runtime folders.
-The home folder and its caches (the GStreamer plugin registry, the font caches) belong to the
-whole session, as they belong to a user, and one unmeasured run of each program fills them
-first. The medians are compared: the target is at most 1.5 times the baseline.
+Runs on its own Xvfb display (1366x768) and measures frames as the X server receives them,
+through frame_clock, which watches the screen's pixels from outside the programs:
 
-Two more windows tell where the difference goes: startup_linked is the minimal window loading
-every library the program links, startup_text the minimal window showing one line of text (the
-font set-up that any window with text pays once).
+  first frame   process start -> the login window's first frame, beside a minimal Qt Widgets
+                window measured the same way (startup_baseline). The programs take turns in a
+                rotating order; the medians are compared: the target is at most 1.5 times the
+                baseline. startup_linked (the minimal window loading every library the program
+                links) and startup_text (the same with one line of text) tell where a difference
+                goes.
+  login         Return on the login of student 0001 -> the main menu's first frame, on a fresh
+                program (a first login), on the demo installation's full-size question bank.
+                Target: at most 50 ms.
+  memory        the program's resident memory (VmRSS of /proc/<pid>/status) with the exam sheet
+                opened from the menu after that login. Target: at most 80 MB.
 
-    bench/startup/startup.py [BUILD_DIR] [--runs N]
+The program runs on a demo installation made by vt-demo in a temporary folder, with the sound
+layer a user has (GStreamer, sound going to a fake sink); settings, log, registry and drives all
+live in that folder. One unmeasured run of each program fills the session's caches first.
+
+    bench/startup/startup.py [BUILD_DIR] [--runs N] [--logins N]
 """
 import argparse
+import glob
 import os
 import shutil
 import signal
@@ -26,45 +34,135 @@ import tempfile
 import time
 
 TARGET_RATIO = 1.5
-TIMEOUT_S = 20
+TARGET_LOGIN_MS = 50
+TARGET_MEMORY_MB = 80
+TIMEOUT_S = 30
+SCREEN = "1366x768x24"
+STUDENT = "0001"
+# The code field of the 1366x768 login layout.
+CODE_FIELD = ("575", "698")
 
 
-def environment(session, root):
+def start_display():
+    """An Xvfb server of its own; returns the process and its DISPLAY."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        server.kill()
+        sys.exit("Xvfb did not start")
+    return server, ":" + number
+
+
+def environment(session, display):
     env = dict(os.environ)
     for name in ("VANTORIGO_MODE", "GST_REGISTRY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
         env.pop(name, None)
-    # A desktop session's runtime folder is in memory; the single-instance lock lives there.
-    shm = "/dev/shm"
-    runtime = tempfile.mkdtemp(prefix="vt-runtime-", dir=shm if os.path.isdir(shm) else root)
-    # GStreamer checks its registry against paths below the home folder: a new home every run
-    # would rebuild the registry every run, which a user pays once.
     home = os.path.join(session, "home")
+    runtime = os.path.join(session, "runtime")
+    os.makedirs(home, exist_ok=True)
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
     env.update({
-        "QT_QPA_PLATFORM": "offscreen",
+        "DISPLAY": display,
+        "QT_QPA_PLATFORM": "xcb",
         "QT_MEDIA_BACKEND": "gstreamer",
         "GST_PLUGIN_FEATURE_RANK": "fakeaudiosink:MAX",
         "XDG_RUNTIME_DIR": runtime,
         "HOME": home,
         "XDG_CACHE_HOME": os.path.join(home, ".cache"),
-        "XDG_CONFIG_HOME": os.path.join(root, "config"),
-        "XDG_DATA_HOME": os.path.join(root, "data"),
-        "VANTORIGO_ROOT": os.path.join(root, "drives"),
+        "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+        "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
     })
     return env
 
 
-def timed_start(command, env, shown):
-    """Seconds from the process start until shown() holds; the process is then ended."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def install_demo(build, session, env):
+    """The demo installation with the program beside its modules; returns the program's path."""
+    tools = [path for path in glob.glob(os.path.join(build, "tools", "**", "vt-demo"), recursive=True)
+             if os.path.isfile(path) and os.access(path, os.X_OK)]
+    if not tools:
+        sys.exit("missing vt-demo: build it first")
+    demo = os.path.join(session, "demo")
+    subprocess.run([tools[0], demo], env=env, check=True, stdout=subprocess.DEVNULL)
+    program_dir = os.path.join(demo, "Program")
+    shutil.copy2(os.path.join(build, "src", "app", "Vantorigo"), program_dir)
+    for module in ("media", "network", "charts"):
+        shutil.copy2(os.path.join(build, "src", module, f"libvantorigo-{module}.so"), program_dir)
+    env["VANTORIGO_ROOT"] = os.path.join(demo, "drives")
+    return os.path.join(program_dir, "Vantorigo")
+
+
+def first_frame(clock, command, env):
+    """(ms to the first frame, MB resident at that moment)."""
+    result = subprocess.run([clock, "launch", *command], env=env, check=True, capture_output=True, text=True)
+    ms, kb = result.stdout.split()
+    return float(ms), int(kb) / 1024
+
+
+def log_has(program, text):
+    for name in glob.glob(os.path.join(os.path.dirname(program), "**", "*.log"), recursive=True):
+        with open(name, "rb") as f:
+            if text.encode() in f.read():
+                return True
+    return False
+
+
+def wait_until(condition, what):
+    deadline = time.monotonic() + TIMEOUT_S
+    while not condition():
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"{what} within {TIMEOUT_S} s")
+        time.sleep(0.05)
+
+
+def xdotool(env, *args):
+    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True).stdout
+
+
+def start_ended(program, env):
+    """Whether the start is over; a machine without a sound server gets the audio notice, which
+    waits for its "Ok" before the start goes on."""
+    if len(xdotool(env, "search", "--onlyvisible", "--class", "Vantorigo").split()) > 1:
+        xdotool(env, "key", "Return")
+        time.sleep(0.5)
+    return log_has(program, "End start application")
+
+
+def resident_mb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    raise RuntimeError("no VmRSS")
+
+
+def login_run(clock, program, env):
+    """(ms from Return to the menu's first frame, MB resident with the exam sheet open)."""
+    log_dir = os.path.dirname(program)
+    for name in glob.glob(os.path.join(log_dir, "**", "*.log"), recursive=True):
+        os.remove(name)
+    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        while not shown():
-            if process.poll() is not None:
-                raise RuntimeError(f"{command[0]} ended before showing its window")
-            if time.perf_counter() - start > TIMEOUT_S:
-                raise RuntimeError(f"{command[0]} showed no window within {TIMEOUT_S} s")
-            time.sleep(0.0005)
-        return time.perf_counter() - start
+        wait_until(lambda: start_ended(program, env), "the start did not end")
+        time.sleep(1)
+        xdotool(env, "mousemove", *CODE_FIELD, "click", "1", "key", "ctrl+a", "BackSpace")
+        xdotool(env, "type", "--delay", "30", STUDENT)
+        time.sleep(0.3)
+        login = float(subprocess.run([clock, "return-to-window"], env=env, check=True, capture_output=True,
+                                     text=True).stdout.strip())
+        wait_until(lambda: log_has(program, "End Check/Read/Open files allievo = True"), "the login did not end")
+        time.sleep(1)
+        # The menu's exam entry, as scripts/exam-screenshots chooses it.
+        xdotool(env, "key", "7")
+        time.sleep(0.5)
+        xdotool(env, "key", "Return")
+        wait_until(lambda: xdotool(env, "search", "--onlyvisible", "--name", "Simulazione esame").strip(),
+                   "the exam sheet did not open")
+        time.sleep(1.5)
+        return login, resident_mb(process.pid)
     finally:
         process.send_signal(signal.SIGTERM)
         try:
@@ -74,87 +172,72 @@ def timed_start(command, env, shown):
             process.wait()
 
 
-def log_has_start(log_dir):
-    if not os.path.isdir(log_dir):
-        return False
-    for name in os.listdir(log_dir):
-        with open(os.path.join(log_dir, name), "rb") as f:
-            if b">START:" in f.read():
-                return True
-    return False
-
-
-def fresh_run(session, launch):
-    """One run in a new installation folder: launch(root, env) gives its seconds."""
-    root = tempfile.mkdtemp(prefix="run-", dir=session)
-    env = environment(session, root)
-    try:
-        return launch(root, env)
-    finally:
-        shutil.rmtree(env["XDG_RUNTIME_DIR"], ignore_errors=True)
-        shutil.rmtree(root, ignore_errors=True)
-
-
-def program_run(session, executable):
-    def launch(root, env):
-        program_dir = os.path.join(root, "Program")
-        os.makedirs(program_dir)
-        copy = os.path.join(program_dir, "Vantorigo")
-        shutil.copy2(executable, copy)
-        log_dir = os.path.join(program_dir, "ErrorLog")
-        return timed_start([copy], env, lambda: log_has_start(log_dir))
-    return fresh_run(session, launch)
-
-
-def window_run(session, executable):
-    def launch(root, env):
-        marker = os.path.join(root, "shown")
-        return timed_start([executable, marker], env, lambda: os.path.exists(marker))
-    return fresh_run(session, launch)
+def quartiles(values):
+    return statistics.quantiles(values, n=4) if len(values) > 1 else values * 3
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build", nargs="?", default="build")
     parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--logins", type=int, default=5)
     args = parser.parse_args()
-    if args.runs < 2:
-        parser.error("--runs needs at least 2")
-
-    program = os.path.join(args.build, "src", "app", "Vantorigo")
-    windows = {name: os.path.join(args.build, "bench", "startup", name)
-               for name in ("startup_baseline", "startup_linked", "startup_text")}
-    for path in (program, *windows.values()):
+    if args.runs < 2 or args.logins < 1:
+        parser.error("--runs needs at least 2, --logins at least 1")
+    build = os.path.abspath(args.build)
+    startup = os.path.join(build, "bench", "startup")
+    clock = os.path.join(startup, "frame_clock")
+    windows = {name: os.path.join(startup, name) for name in ("startup_baseline", "startup_linked", "startup_text")}
+    for path in (clock, *windows.values()):
         if not os.access(path, os.X_OK):
-            sys.exit(f"missing {path}: build Vantorigo, startup_baseline, startup_linked and startup_text first")
+            sys.exit(f"missing {path}: build Vantorigo, vt-demo, frame_clock and the startup_* windows first")
 
     session = tempfile.mkdtemp(prefix="vt-startup-")
+    server, display = start_display()
     try:
-        runs = {"minimal Qt window": lambda: window_run(session, windows["startup_baseline"]),
-                "same, program's libraries": lambda: window_run(session, windows["startup_linked"]),
-                "same, one line of text": lambda: window_run(session, windows["startup_text"]),
-                "Vantorigo login": lambda: program_run(session, program)}
-        for run in runs.values():
-            run()
-        names = list(runs)
+        env = environment(session, display)
+        program = install_demo(build, session, env)
+        commands = {"minimal Qt window": [windows["startup_baseline"]],
+                    "same, program's libraries": [windows["startup_linked"]],
+                    "same, one line of text": [windows["startup_text"]],
+                    "Vantorigo login": [program]}
+        names = list(commands)
+        for name in names:
+            first_frame(clock, commands[name], env)
         times = {name: [] for name in names}
+        shown_mb = {name: [] for name in names}
         for round_index in range(args.runs):
             # A rotating order keeps a load that comes and goes from favouring one program.
             shift = round_index % len(names)
             for name in names[shift:] + names[:shift]:
-                times[name].append(runs[name]())
+                ms, mb = first_frame(clock, commands[name], env)
+                times[name].append(ms)
+                shown_mb[name].append(mb)
+        logins, memory = [], []
+        for _ in range(args.logins):
+            login, resident = login_run(clock, program, env)
+            logins.append(login)
+            memory.append(resident)
     finally:
+        server.terminate()
+        server.wait()
         shutil.rmtree(session, ignore_errors=True)
 
-    print(f"{'':27} {'median':>9}   {'quartiles':^19}  ({args.runs} runs each)")
+    print(f"first frame {'':15} {'median':>9}   {'quartiles':^19}   resident  ({args.runs} runs each)")
     medians = {}
     for name, values in times.items():
-        q1, q2, q3 = (v * 1000 for v in statistics.quantiles(values, n=4))
+        q1, q2, q3 = quartiles(values)
         medians[name] = q2
-        print(f"{name:27} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms")
+        print(f"{name:27} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms   {statistics.median(shown_mb[name]):5.1f} MB")
     ratio = medians["Vantorigo login"] / medians["minimal Qt window"]
     print(f"ratio {ratio:.2f} (target at most {TARGET_RATIO})")
-    sys.exit(0 if ratio <= TARGET_RATIO else 1)
+    q1, login_ms, q3 = quartiles(logins)
+    print(f"Return on the login -> menu's first frame: {login_ms:.1f} ms ({q1:.1f} – {q3:.1f}, {args.logins} logins; "
+          f"target at most {TARGET_LOGIN_MS} ms)")
+    resident = statistics.median(memory)
+    print(f"resident memory with the exam sheet open: {resident:.1f} MB (target at most {TARGET_MEMORY_MB} MB)")
+    met = ratio <= TARGET_RATIO and login_ms <= TARGET_LOGIN_MS and resident <= TARGET_MEMORY_MB
+    sys.exit(0 if met else 1)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@
 #include "dataset/ClientDataSetPrivate.h"
 #include "dataset/DataPacket.h"
 #include "dataset/PacketFile.h"
+#include "dataset/RecordCountMemo.h"
+#include "platform/FileStamp.h"
 #include "platform/SaveFile.h"
 
 #include <QFile>
@@ -112,13 +114,19 @@ ClientDataSet::State ClientDataSet::DataSetState() const {
 
 bool ClientDataSet::LoadFromFile(const QString& fileName) {
     const QString name = fileName.isEmpty() ? d->fileName : fileName;
+    // Taken before the reading: a file changed meanwhile then never matches what was read.
+    const platform::FileStamp stamp = platform::FileStamp::of(name);
     QString error;
     const std::optional<QByteArray> bytes = datapacket::readFile(name, &error);
     if (!bytes) {
         d->fail(error);
         return false;
     }
-    return d->loadBytes(*bytes, name);
+    int records = 0;
+    if (!d->loadBytes(*bytes, name, &records))
+        return false;
+    datapacket::rememberRecordCount(stamp, records);
+    return true;
 }
 
 bool ClientDataSet::LoadFromStream(QIODevice& device, const QString& sourceName) {

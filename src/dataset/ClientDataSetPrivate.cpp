@@ -249,13 +249,15 @@ int Private::findInView(const std::vector<int>& keyList, const RecordStore& keys
     return -1;
 }
 
-bool Private::loadBytes(const QByteArray& bytes, const QString& sourceName) {
+bool Private::loadBytes(const QByteArray& bytes, const QString& sourceName, int* records) {
     RecordStore loaded;
     QString reason;
     if (!datapacket::read(bytes, &loaded, &reason)) {
         fail(datapacket::invalidPacket(sourceName, reason));
         return false;
     }
+    if (records)
+        *records = loaded.recordCount();
     adopt(std::move(loaded));
     return true;
 }

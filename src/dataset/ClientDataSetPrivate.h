@@ -45,7 +45,8 @@ struct ClientDataSet::Private {
                  int keyId);
     int findInView(const std::vector<int>& fields, const RecordStore& keys) const;
     int prefixCompare(int id, int keyId) const; // record vs a range key, in index order
-    bool loadBytes(const QByteArray& bytes, const QString& sourceName);
+    // On success *records (when given) is the number of records read.
+    bool loadBytes(const QByteArray& bytes, const QString& sourceName, int* records = nullptr);
 
     void changed();
 

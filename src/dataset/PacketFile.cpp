@@ -1,6 +1,7 @@
 #include "dataset/PacketFile.h"
 
 #include "dataset/DataPacket.h"
+#include "dataset/RecordCountMemo.h"
 #include "platform/RegularFile.h"
 
 #include <QFileInfo>
@@ -28,6 +29,10 @@ QString invalidPacket(const QString& sourceName, const QString& reason) {
 }
 
 bool countRecordsInFile(const QString& fileName, int* count, QString* error) {
+    if (const std::optional<int> kept = rememberedRecordCount(fileName)) {
+        *count = *kept;
+        return true;
+    }
     const std::optional<QByteArray> bytes = readFile(fileName, error);
     if (!bytes)
         return false;

@@ -130,7 +130,10 @@ void TJfPkgInfo::SetDescription(const QString& text) {
 }
 
 bool TJfPkgInfo::LoadFromStream(QIODevice& stream, QString* error) {
-    return jfpkg::guard(error, [&] { loadFromStream(stream); });
+    return jfpkg::guard(error, [&] {
+        loadFromStream(stream);
+        m_loadedStamp = platform::FileStamp();
+    });
 }
 
 void TJfPkgInfo::loadFromStream(QIODevice& stream) {
@@ -170,6 +173,8 @@ bool TJfPkgInfo::LoadFromFile(const QString& fileName, QString* error) {
 void TJfPkgInfo::loadFromFile(const QString& fileName) {
     if (fileName.trimmed().isEmpty())
         jfpkg::raise(ownName(), jfpkg::msgMissingFileName);
+    // Taken before the reading: a file changed meanwhile then never matches what was read.
+    const platform::FileStamp stamp = platform::FileStamp::of(fileName);
     QFile file;
     QString error;
     if (!platform::openRegularFile(file, fileName, &error))
@@ -179,6 +184,7 @@ void TJfPkgInfo::loadFromFile(const QString& fileName) {
         loadFromStream(file);
     }
     m_fileDateTime = QFileInfo(fileName).lastModified();
+    m_loadedStamp = stamp;
 }
 
 bool TJfPkgInfo::SaveToFile(const QString& fileName, QString* error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileStamp.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -61,6 +63,9 @@ public:
     bool Modified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
     QDateTime FileDateTime() const { return m_fileDateTime; }
+    // The file the content was last loaded from, as it was then; after a loading from a stream
+    // it matches no file.
+    const platform::FileStamp& LoadedFileStamp() const { return m_loadedStamp; }
 
     // A failed load leaves the package as it was.
     bool LoadFromStream(QIODevice& stream, QString* error = nullptr);
@@ -140,6 +145,7 @@ private:
     QString m_defaultExt;
     bool m_modified = false;
     QDateTime m_fileDateTime;
+    platform::FileStamp m_loadedStamp;
     QString m_diskFileName;
     int m_loading = 0;
     bool m_destroying = false;

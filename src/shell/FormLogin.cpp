@@ -50,6 +50,8 @@ namespace {
 constexpr quint32 kHighlightGreen = 0x008000;
 constexpr int kIdlePulseMarginMs = 100;
 constexpr int kDebugKeyIndex = 28;
+// A window that gets no picture (no screen to expose it) starts anyway after this.
+constexpr int kStartWithoutPictureMs = 1000;
 
 bool ctrlAndAltHeld() {
     return rkTools.CtrlKeyPressed(VK_CONTROL) && rkTools.CtrlKeyPressed(VK_MENU);
@@ -150,15 +152,18 @@ void TFormLogin::showEvent(QShowEvent* event) {
         const bool forced = TOpzioni::storedWord(QStringLiteral("PForzaAspectRatio4terzi")) == kFourThirds;
         const platform::DisplayMode screen = platform::display().currentMode();
         placeForScreen(screen.width, screen.height, ChooseScreenLayout(screen.width, screen.height, forced).width);
-        // The rest of the start runs from the event loop, so that it may end the program.
-        QTimer::singleShot(0, this, &TFormLogin::FormShow);
+        // The rest of the start runs from the event loop, so that it may end the program, and
+        // after the first picture: the window is not exposed yet, and the other windows, the
+        // files and the audio check would keep it blank until they are done.
+        m_startAfterFirstPicture.setSingleShot(true);
+        connect(&m_startAfterFirstPicture, &QTimer::timeout, this, &TFormLogin::FormShow);
+        m_startAfterFirstPicture.start(kStartWithoutPictureMs);
     }
 }
 
 void TFormLogin::FormShow() {
+    m_startAfterFirstPicture.stop();
     WriteLog(QStringLiteral(">START:"), 2, QStringLiteral("TFormLogin.FormShow() > Begin start application..."));
-    // Painted now, so that the user sees the window while the others are made behind it.
-    repaint();
     if (loginLinks().createOtherWindows && !loginLinks().createOtherWindows())
         return;
     try {

@@ -154,6 +154,9 @@ private:
     bool m_started = false;
     bool m_destroyed = false;
     bool m_showStarted = false;
+    // The start runs once the window's first picture is on the screen (or, should no picture
+    // come, after kStartWithoutPictureMs).
+    QTimer m_startAfterFirstPicture;
     bool m_activeHandled = false;
     bool m_upperCase = true;
     bool m_hintsEnabled = true;

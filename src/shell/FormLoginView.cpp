@@ -247,6 +247,9 @@ void TFormLogin::paintEvent(QPaintEvent* event) {
     painter.setClipRegion(event->region());
     painter.drawPixmap((width() - kArtworkWidth) / 2, 0, m_background);
     painter.drawPixmap(m_logoPlace, m_logo);
+    // Once this picture has gone to the screen, the start goes on.
+    if (m_startAfterFirstPicture.isActive() && m_startAfterFirstPicture.interval() > 0)
+        m_startAfterFirstPicture.start(0);
 }
 
 // --- Status line ---------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/LogText.h"
 #include "packages/JfPkgImages.h"
+#include "platform/FileStamp.h"
 #include "platform/PathMap.h"
 #include "students/QuizFiles.h"
 #include "toolbox/TrkTools.h"
@@ -34,10 +35,10 @@ bool loadBook(const TMasterFiles& files, TModalitaQuiz mode, TJfPkgImages& libro
         libro.Clear();
         return true;
     }
-    const QString path = platform::PathMap::resolveFile(PathLib, files.book);
-    if (libro.FileName() == path && libro.Images()->Count() > 0)
-        return true;
     const QString file = fileWithProgramFallback(PathLib, files.book);
+    // Every login of the licence kind asks for the book again: an unchanged file is not reread.
+    if (libro.Images()->Count() > 0 && libro.LoadedFileStamp().matches(platform::FileStamp::of(file)))
+        return true;
     QString error;
     if (rkTools.rkFileExists(file)) {
         if (libro.SetPkgName(files.book.left(files.book.size() - 4), &error) && libro.LoadFromFile(file, &error))

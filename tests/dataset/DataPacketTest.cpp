@@ -2,6 +2,7 @@
 
 #include "dataset/DataPacket.h"
 #include "dataset/PacketFile.h"
+#include "dataset/RecordCountMemo.h"
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>
@@ -448,6 +449,33 @@ TEST_F(BadInput, CountingAFileGivesTheLoadsCountOrItsError) {
         if (!counted)
             EXPECT_EQ(error, loaded.ErrorString()) << c.name.toStdString();
     }
+}
+
+// A file check right after a loading takes the loading's count instead of reading the file again,
+// but only while the file is the one that was read.
+TEST_F(BadInput, ALoadedFileIsCountedFromItsLoadingUntilItChanges) {
+    const QString path = folder.file("ricordato.RKD");
+    ASSERT_TRUE(ds.SaveToFile(path));
+    ClientDataSet loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(path));
+    EXPECT_EQ(datapacket::rememberedRecordCount(path), 2);
+
+    // A count no reading could give shows where the answer comes from.
+    datapacket::rememberRecordCount(platform::FileStamp::of(path), 99);
+    int count = -1;
+    QString error;
+    ASSERT_TRUE(datapacket::countRecordsInFile(path, &count, &error));
+    EXPECT_EQ(count, 99);
+
+    ds.Delete();
+    ASSERT_TRUE(ds.SaveToFile(path));
+    EXPECT_EQ(datapacket::rememberedRecordCount(path), std::nullopt) << "saved anew";
+    ASSERT_TRUE(datapacket::countRecordsInFile(path, &count, &error));
+    EXPECT_EQ(count, 1);
+
+    writeAll(path, "rotto");
+    EXPECT_FALSE(loaded.LoadFromFile(path));
+    EXPECT_FALSE(datapacket::countRecordsInFile(path, &count, &error)) << "a refused loading is not kept";
 }
 
 } // namespace

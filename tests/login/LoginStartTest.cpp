@@ -96,6 +96,19 @@ protected:
 
 } // namespace
 
+// The start waits for the window's first picture, but not for ever.
+TEST_F(LoginStartTest, AWindowThatGetsNoPictureStartsAnyway) {
+    saveSettings();
+    FirstPicture first;
+    login = new TFormLogin;
+    login->installEventFilter(&first);
+    login->setUpdatesEnabled(false);
+    login->show();
+    waitFor([&] { return login->isStarted(); }, 5000);
+    EXPECT_TRUE(first.bounds.isNull()) << "the window was painted";
+    EXPECT_TRUE(login->isStarted());
+}
+
 TEST_F(LoginStartTest, TheFirstPictureIsTheFinishedWindowAndTheAudioNoticeComesOverIt) {
     volume.fake.device = false;
     saveSettings();

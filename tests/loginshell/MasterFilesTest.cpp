@@ -116,3 +116,31 @@ TEST_F(MasterFilesTest, DamagedBookIsRefusedWithoutHarm) {
     EXPECT_FALSE(InitMasterFilesForModeQuiz(mqAuto, loaders, libro));
     EXPECT_EQ(libro.Images()->Count(), 0);
 }
+
+TEST_F(MasterFilesTest, AnUnchangedBookIsKeptAndARewrittenOneReadAgain) {
+    const QString file = PathLib + QStringLiteral("BKM2013.PIM");
+    ASSERT_TRUE(InitMasterFilesForModeQuiz(mqAuto, loaders, libro));
+    const int pages = libro.Images()->Count();
+    constexpr int kSpare = 9000; // ids no demo book uses
+    // A page only the book in memory has tells whether the file was read again.
+    ASSERT_NE(libro.Images()->Add(kSpare), nullptr);
+    EXPECT_TRUE(InitMasterFilesForModeQuiz(mqAuto, loaders, libro));
+    EXPECT_EQ(libro.Images()->Count(), pages + 1) << "the unchanged file was read again";
+
+    TJfPkgImages edited;
+    QString error;
+    ASSERT_TRUE(edited.LoadFromFile(file, &error)) << error.toStdString();
+    ASSERT_NE(edited.Images()->Add(kSpare), nullptr);
+    ASSERT_NE(edited.Images()->Add(kSpare + 1), nullptr);
+    ASSERT_TRUE(edited.SaveToFile(file, &error)) << error.toStdString();
+    EXPECT_TRUE(InitMasterFilesForModeQuiz(mqAuto, loaders, libro));
+    EXPECT_EQ(libro.Images()->Count(), pages + 2) << "the rewritten file was not read";
+
+    // Pages loaded from elsewhere belong to no file.
+    QFile stream(file);
+    ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(libro.LoadFromStream(stream, &error)) << error.toStdString();
+    ASSERT_NE(libro.Images()->Add(kSpare + 2), nullptr);
+    EXPECT_TRUE(InitMasterFilesForModeQuiz(mqAuto, loaders, libro));
+    EXPECT_EQ(libro.Images()->Count(), pages + 2);
+}

@@ -1,0 +1,233 @@
+// The clock of the start-up benchmark: how long until a picture reaches the X server, watched
+// from outside the program, the way a user sees it.
+//
+//   frame_clock launch PROGRAM [ARGS...]
+//       starts the program and prints the milliseconds from its start to the first change of the
+//       screen's pixels (its first frame) and its resident memory then in kB, then ends it with
+//       SIGTERM.
+//   frame_clock return-to-window
+//       presses Return in the window with the keyboard focus and prints the milliseconds until
+//       the first frame of the next window mapped that is neither small nor as large as the
+//       screen (a dialog-sized window such as a menu; full-screen shades are passed over).
+//
+// Pixels are sampled on a few rows of the watched area: a first frame of any real window changes
+// them, and reading five rows costs the server far less than reading the whole screen.
+
+#include <xcb/xcb.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kTimeout = std::chrono::seconds(20);
+constexpr auto kPollPause = std::chrono::microseconds(500);
+constexpr int kSampledRows = 5;
+constexpr xcb_keysym_t kReturnKeysym = 0xff0d;
+
+struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T> Reply<T> reply(T* raw) {
+    return Reply<T>(raw, &std::free);
+}
+
+class Screen {
+public:
+    Screen() : m_connection(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(m_connection))
+            fail("no X display");
+        m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    }
+    ~Screen() { xcb_disconnect(m_connection); }
+
+    xcb_connection_t* connection() const { return m_connection; }
+    xcb_window_t root() const { return m_screen->root; }
+    Area whole() const { return {0, 0, m_screen->width_in_pixels, m_screen->height_in_pixels}; }
+
+    std::vector<uint8_t> sample(const Area& area) const {
+        std::vector<xcb_get_image_cookie_t> cookies;
+        for (int i = 1; i <= kSampledRows; ++i) {
+            const int y = area.y + area.height * i / (kSampledRows + 1);
+            cookies.push_back(
+                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), area.x, y, area.width, 1, ~0u));
+        }
+        std::vector<uint8_t> pixels;
+        for (const xcb_get_image_cookie_t& cookie : cookies) {
+            auto image = reply(xcb_get_image_reply(m_connection, cookie, nullptr));
+            if (!image)
+                fail("the screen cannot be read");
+            const uint8_t* data = xcb_get_image_data(image.get());
+            pixels.insert(pixels.end(), data, data + xcb_get_image_data_length(image.get()));
+        }
+        return pixels;
+    }
+
+    [[noreturn]] static void fail(const char* why) {
+        std::fprintf(stderr, "frame_clock: %s\n", why);
+        std::exit(2);
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_screen_t* m_screen = nullptr;
+};
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// VmRSS of /proc/<pid>/status; 0 when unknown.
+long residentKb(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/status";
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> status(std::fopen(path.c_str(), "r"), &std::fclose);
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status.get()))
+        if (std::strncmp(line, "VmRSS:", 6) == 0)
+            return std::strtol(line + 6, nullptr, 10);
+    return 0;
+}
+
+void endChild(pid_t child) {
+    kill(child, SIGTERM);
+    for (int i = 0; i < 1000; ++i) {
+        if (waitpid(child, nullptr, WNOHANG) == child)
+            return;
+        usleep(10000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+int launch(char** command) {
+    Screen screen;
+    const Area area = screen.whole();
+    const std::vector<uint8_t> before = screen.sample(area);
+    const Clock::time_point start = Clock::now();
+    const pid_t child = fork();
+    if (child < 0)
+        Screen::fail("cannot start the program");
+    if (child == 0) {
+        execvp(command[0], command);
+        _exit(127);
+    }
+    while (screen.sample(area) == before) {
+        if (waitpid(child, nullptr, WNOHANG) == child)
+            Screen::fail("the program ended before showing a window");
+        if (Clock::now() - start > kTimeout) {
+            endChild(child);
+            Screen::fail("no frame within the time allowed");
+        }
+        std::this_thread::sleep_for(kPollPause);
+    }
+    const double ms = msSince(start);
+    std::printf("%.2f %ld\n", ms, residentKb(child));
+    std::fflush(stdout);
+    endChild(child);
+    return 0;
+}
+
+xcb_keycode_t keycodeOf(xcb_connection_t* connection, xcb_keysym_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto mapping = reply(xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr));
+    if (!mapping)
+        Screen::fail("no keyboard mapping");
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    for (int code = 0; code < count; ++code)
+        for (int column = 0; column < mapping->keysyms_per_keycode; ++column)
+            if (keysyms[code * mapping->keysyms_per_keycode + column] == keysym)
+                return static_cast<xcb_keycode_t>(setup->min_keycode + code);
+    Screen::fail("no key for Return");
+}
+
+void sendKey(xcb_connection_t* connection, xcb_window_t root, xcb_window_t target, xcb_keycode_t key) {
+    for (const uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+        xcb_key_press_event_t event{};
+        event.response_type = type;
+        event.detail = key;
+        event.time = XCB_CURRENT_TIME;
+        event.root = root;
+        event.event = target;
+        event.child = XCB_NONE;
+        event.same_screen = 1;
+        xcb_send_event(connection, 1, target, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(connection);
+}
+
+bool isDialogSized(const Area& window, const Area& screen) {
+    const bool small = window.width < 400 || window.height < 300;
+    const bool full = window.width >= screen.width && window.height >= screen.height;
+    return !small && !full;
+}
+
+int returnToWindow() {
+    Screen screen;
+    xcb_connection_t* connection = screen.connection();
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, screen.root(), XCB_CW_EVENT_MASK, &mask);
+    auto focus = reply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        Screen::fail("no window has the keyboard focus");
+    const xcb_keycode_t key = keycodeOf(connection, kReturnKeysym);
+
+    const Clock::time_point start = Clock::now();
+    sendKey(connection, screen.root(), focus->focus, key);
+    Area target;
+    while (target.width == 0) {
+        if (Clock::now() - start > kTimeout)
+            Screen::fail("no window was shown within the time allowed");
+        auto event = reply(xcb_poll_for_event(connection));
+        if (!event) {
+            std::this_thread::sleep_for(kPollPause);
+            continue;
+        }
+        if ((event->response_type & ~0x80) != XCB_MAP_NOTIFY)
+            continue;
+        const auto* mapped = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
+        auto geometry =
+            reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, mapped->window), nullptr));
+        if (!geometry)
+            continue;
+        const Area window{geometry->x, geometry->y, geometry->width, geometry->height};
+        if (isDialogSized(window, screen.whole()))
+            target = window;
+    }
+    // Mapped windows of Qt have no background of their own: until the program draws, the
+    // screen still shows what was there before.
+    const std::vector<uint8_t> before = screen.sample(target);
+    while (screen.sample(target) == before) {
+        if (Clock::now() - start > kTimeout)
+            Screen::fail("the window drew nothing within the time allowed");
+        std::this_thread::sleep_for(kPollPause);
+    }
+    std::printf("%.2f\n", msSince(start));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc >= 3 && std::strcmp(argv[1], "launch") == 0)
+        return launch(argv + 2);
+    if (argc == 2 && std::strcmp(argv[1], "return-to-window") == 0)
+        return returnToWindow();
+    std::fprintf(stderr, "usage: frame_clock launch PROGRAM [ARGS...] | frame_clock return-to-window\n");
+    return 2;
+}
