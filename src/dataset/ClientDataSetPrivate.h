@@ -79,6 +79,16 @@ struct ClientDataSet::Private {
     bool descending = false;
     std::vector<int> sorted; // every record in index order
     bool sortedValid = false;
+    // The order of the index chosen before the current one, kept while no record changes: callers
+    // that switch back and forth between two indexes on a large table sort it only once each.
+    struct KeptOrder {
+        std::vector<int> fields;
+        bool descending = false;
+        qint64 generation = -1;
+        quint64 version = 0;
+        std::vector<int> ids;
+    };
+    KeptOrder keptOrder;
 
     bool rangeOn = false;
     int rangeFieldCount = 0;
