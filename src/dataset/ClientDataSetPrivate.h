@@ -93,6 +93,9 @@ struct ClientDataSet::Private {
     bool rangeOn = false;
     int rangeFieldCount = 0;
     RecordStore rangeKeys; // record 0 start, record 1 end
+    // Where the next range's keys are written, swapped with rangeKeys once they are valid: a store
+    // of every field costs more to make than a range search of a large table.
+    RecordStore rangeScratch;
 
     std::vector<int> view;
     int cursor = -1;
