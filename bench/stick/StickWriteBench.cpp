@@ -3,6 +3,13 @@
 // against loading that archive and saving a 2,000-record archive (target <= 2x). Writing again a
 // stick that already holds everything (phases 2 and 3, nothing changed but the student's two
 // files) against copying only those two files onto it (target <= 1.2x).
+//
+// Release figures on the shared 8-core machine (medians of 5; the saves' fsync swings the
+// baselines between 4 and 17 ms): phase 1 took 52-76 ms while the exam sheets re-sorted the whole
+// archive at every switch of index and each range search built a key store of every field; with
+// the data set keeping the order of the index it leaves, range keys reused and the exam date
+// formatted only when a draw needs it, 20-24 ms (2.1-5.3x of 4-10 ms; in instructions, 105 M
+// against the baseline's 52 M, 2.0x, was 680 M). Rewriting the stick: 0.2-3x, all fsync.
 
 #include "admin/StickArchive.h"
 #include "admin/StickTransfer.h"
