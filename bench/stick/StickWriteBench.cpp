@@ -3,6 +3,15 @@
 // against loading that archive and saving a 2,000-record archive (target <= 2x). Writing again a
 // stick that already holds everything (phases 2 and 3, nothing changed but the student's two
 // files) against copying only those two files onto it (target <= 1.2x).
+//
+// Release figures on the shared 8-core machine (medians of 5; the saves' fsync swings every
+// figure: the baseline took 4-6 ms with a fast disk, 15-17 ms with a slow one). Phase 1 took
+// 59-76 ms (fast) and 88-97 ms (slow) while the exam sheets re-sorted the whole archive at every
+// switch of index and each range search built a key store of every field; with the data set
+// keeping the order of the index it leaves, range keys reused and the exam date formatted only
+// when a draw needs it, 20-28 ms (fast, 2.1-7x) and 52-55 ms (slow, 3.3-3.5x). In instructions
+// (callgrind) phase 1 is 105 M against the baseline's 52 M, 2.0x; it was 680 M. Rewriting the
+// stick swings between 0.2x and 3x in both builds: it is all fsync.
 
 #include "admin/StickArchive.h"
 #include "admin/StickTransfer.h"

@@ -98,6 +98,7 @@ void ClientDataSet::Close() {
     d->view.clear();
     d->sorted.clear();
     d->sortedValid = false;
+    d->keptOrder = {};
     d->rangeOn = false;
     d->cursor = -1;
     d->bof = d->eof = true;

@@ -212,10 +212,17 @@ bool Private::setIndexFields(const QString& list, bool descendingOrder) {
         return false;
     if (!checkBrowseMode())
         return false;
+    KeptOrder previous;
+    if (sortedValid)
+        previous = {indexFields, descending, generation, store.version(), std::move(sorted)};
+    const bool reuse = keptOrder.generation == generation && keptOrder.version == store.version() &&
+                       keptOrder.fields == parsed && keptOrder.descending == descendingOrder;
+    sorted = reuse ? std::move(keptOrder.ids) : std::vector<int>();
+    sortedValid = reuse;
+    keptOrder = std::move(previous);
     indexFields = parsed;
     descending = descendingOrder;
     rangeOn = false;
-    sortedValid = false;
     if (active)
         rebuildView(currentId());
     return true;

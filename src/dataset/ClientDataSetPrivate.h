@@ -79,10 +79,23 @@ struct ClientDataSet::Private {
     bool descending = false;
     std::vector<int> sorted; // every record in index order
     bool sortedValid = false;
+    // The order of the index chosen before the current one, kept while no record changes: callers
+    // that switch back and forth between two indexes on a large table sort it only once each.
+    struct KeptOrder {
+        std::vector<int> fields;
+        bool descending = false;
+        qint64 generation = -1;
+        quint64 version = 0;
+        std::vector<int> ids;
+    };
+    KeptOrder keptOrder;
 
     bool rangeOn = false;
     int rangeFieldCount = 0;
     RecordStore rangeKeys; // record 0 start, record 1 end
+    // Where the next range's keys are written, swapped with rangeKeys once they are valid: a store
+    // of every field costs more to make than a range search of a large table.
+    RecordStore rangeScratch;
 
     std::vector<int> view;
     int cursor = -1;

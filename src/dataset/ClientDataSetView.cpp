@@ -5,6 +5,8 @@
 #include "dataset/CellValue.h"
 #include "dataset/ClientDataSetPrivate.h"
 
+#include <utility>
+
 using Private = ClientDataSet::Private;
 
 // --- Filter, indexes, range --------------------------------------------------------------------
@@ -106,9 +108,12 @@ bool ClientDataSet::SetRange(const QVariantList& startKeys, const QVariantList& 
     }
     if (!d->checkBrowseMode())
         return false;
-    RecordStore keys(d->fieldDefs);
-    keys.append();
-    keys.append();
+    RecordStore& keys = d->rangeScratch;
+    if (keys.recordCount() != 2 || keys.defs() != d->fieldDefs) {
+        keys = RecordStore(d->fieldDefs);
+        keys.append();
+        keys.append();
+    }
     for (int k = 0; k < count; ++k) {
         const int f = d->indexFields[k];
         if (!cellvalue::assign(keys, 0, f, startKeys[k]) || !cellvalue::assign(keys, 1, f, endKeys[k])) {
@@ -116,7 +121,7 @@ bool ClientDataSet::SetRange(const QVariantList& startKeys, const QVariantList& 
             return false;
         }
     }
-    d->rangeKeys = std::move(keys);
+    std::swap(d->rangeKeys, keys);
     d->rangeFieldCount = count;
     d->rangeOn = true;
     d->rebuildView(-1);

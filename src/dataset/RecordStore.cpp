@@ -111,6 +111,7 @@ int RecordStore::append() {
 
 int RecordStore::insertBefore(int beforeId) {
     const int id = m_slots;
+    ++m_version;
     growTo(m_slots + 1);
     m_alive[id] = true;
     if (beforeId < 0 || !exists(beforeId)) {
@@ -129,6 +130,7 @@ int RecordStore::insertBefore(int beforeId) {
 void RecordStore::remove(int id) {
     if (!exists(id))
         return;
+    ++m_version;
     m_alive[id] = false;
     m_order.erase(m_order.begin() + naturalRank(id));
     m_rankValid = false;
@@ -140,8 +142,10 @@ void RecordStore::remove(int id) {
 
 void RecordStore::clear() {
     const qint32 next = m_nextAutoInc;
+    const quint64 version = m_version;
     *this = RecordStore(m_defs);
     m_nextAutoInc = next;
+    m_version = version + 1;
 }
 
 int RecordStore::computeRanks(int id) const {
@@ -154,6 +158,7 @@ int RecordStore::computeRanks(int id) const {
 
 void RecordStore::setNull(int id, int field) {
     Column& c = m_columns[field];
+    ++m_version;
     c.nulls[id] = true;
     if (c.storage == Storage::Text)
         c.texts[id] = QString();
@@ -163,6 +168,7 @@ void RecordStore::setNull(int id, int field) {
 
 void RecordStore::setInteger(int id, int field, qint64 value) {
     Column& c = m_columns[field];
+    ++m_version;
     c.nulls[id] = false;
     if (c.storage == Storage::Int64)
         c.int64s[id] = value;
@@ -172,12 +178,14 @@ void RecordStore::setInteger(int id, int field, qint64 value) {
 
 void RecordStore::setReal(int id, int field, double value) {
     Column& c = m_columns[field];
+    ++m_version;
     c.nulls[id] = false;
     c.reals[id] = value;
 }
 
 void RecordStore::setText(int id, int field, QStringView value) {
     Column& c = m_columns[field];
+    ++m_version;
     c.nulls[id] = false;
     if (m_defs[field].kind == FieldKind::String && value.size() > c.width) {
         value = value.first(c.width);

@@ -36,6 +36,10 @@ public:
         return m_rankValid ? m_rank[id] : computeRanks(id);
     } // position in the natural order
 
+    // Changes with every change to a cell or to the natural order: an order kept aside is still
+    // the order of these records only while this stays the same.
+    quint64 version() const { return m_version; }
+
     qint32 nextAutoInc() const { return m_nextAutoInc; }
     void setNextAutoInc(qint32 value) { m_nextAutoInc = value; }
 
@@ -82,6 +86,7 @@ private:
     mutable bool m_rankValid = false;
     int m_slots = 0;
     qint32 m_nextAutoInc = 1;
+    quint64 m_version = 0;
 };
 
 // Inline: these run inside sorts and range searches.

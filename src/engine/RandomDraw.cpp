@@ -97,7 +97,8 @@ int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoS
         nRec = nRecField.AsInteger();
         sBlk = bloccoField.AsString();
         spacingOk = std::abs(UltimoRandom - idMaster) + 1 > spacing || AncheSeGiaSvolte;
-        notDone = doneField.AsString().trimmed().isEmpty() || TipoSeq != tsEsame || AncheSeGiaSvolte;
+        // The date is read last: formatting it costs more than the whole rest of a try.
+        notDone = TipoSeq != tsEsame || AncheSeGiaSvolte || doneField.AsString().trimmed().isEmpty();
         const bool excluded = idMaster == IdMstDaEscludere && count >= 2;
         passed = spacingOk && notDone && !excluded;
     }

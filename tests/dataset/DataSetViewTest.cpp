@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class DataSetView : public testing::Test {
@@ -121,6 +123,58 @@ TEST_F(DataSetView, ChangingTheIndexKeepsTheCurrentRecord) {
     ds.SetIndexFieldNames("Blocco;IdMaster");
     EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 104);
     EXPECT_EQ(ds.RecNo(), 3);
+}
+
+// Switching back to an index sorted before must show every change made under the other one.
+TEST_F(DataSetView, GoingBackToAnEarlierIndexSeesTheChangesMadeMeanwhile) {
+    const auto editBlocco = [](ClientDataSet& d) {
+        ASSERT_TRUE(d.Locate("IdMaster", 103));
+        ASSERT_TRUE(d.Edit());
+        d.FieldByName("Blocco").SetAsString("A0");
+        ASSERT_TRUE(d.Post());
+    };
+    const auto deleteOne = [](ClientDataSet& d) {
+        ASSERT_TRUE(d.Locate("IdMaster", 104));
+        ASSERT_TRUE(d.Delete());
+    };
+    const auto emptyAndRefill = [](ClientDataSet& d) {
+        ASSERT_TRUE(d.EmptyDataSet());
+        fillArchive(d, {{200, "1", "Z", {}, {}, "E"}, {201, "2", "A", {}, {}, "E"}});
+    };
+    const struct {
+        const char* change;
+        std::function<void(ClientDataSet&)> apply;
+        QList<int> blocco;
+    } cases[] = {
+        {"none", [](ClientDataSet&) {}, {101, 102, 104, 106, 103, 105}},
+        {"edited key", editBlocco, {103, 101, 102, 104, 106, 105}},
+        {"appended",
+         [](ClientDataSet& d) {
+             fillArchive(d, {{107, "3", "A1", {}, {}, "N"}});
+         },
+         {101, 102, 107, 104, 106, 103, 105}},
+        {"deleted", deleteOne, {101, 102, 106, 103, 105}},
+        {"emptied and refilled", emptyAndRefill, {201, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ClientDataSet d;
+        defineArchive(d);
+        fillArchive(d, {
+                           {101, "1", "A1", {}, {}, "E"},
+                           {102, "1", "A1", at(3), true, "E"},
+                           {103, "2", "B1", {}, {}, "N"},
+                           {104, "1", "A2", {}, {}, "E"},
+                           {105, "2", "B1", at(4), false, "E"},
+                           {106, "1", "A2", at(5), false, "N"},
+                       });
+        ASSERT_TRUE(d.SetIndexFieldNames("Blocco"));
+        ASSERT_EQ(viewIds(d).size(), 6);
+        ASSERT_TRUE(d.SetIndexFieldNames("Capitolo"));
+        c.apply(d);
+        ASSERT_TRUE(d.SetIndexFieldNames("Blocco"));
+        EXPECT_EQ(viewIds(d), c.blocco);
+    }
 }
 
 TEST_F(DataSetView, LocateAndLookupSearchTheViewOnSeveralFields) {
