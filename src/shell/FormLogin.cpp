@@ -206,8 +206,14 @@ void TFormLogin::FormShow() {
              QStringLiteral("TFormLogin.FormShow() > End start application... - OperateMode: ") +
                  enumName(OperateMode));
     m_started = true;
-    if (isActiveWindow())
+    if (isActiveWindow()) {
         FormActivate();
+    } else {
+        // A notice shown during the start took the focus; without a window manager (a kiosk
+        // station) nobody gives it back, and the home and stick editions log in on activation.
+        raise();
+        activateWindow();
+    }
 }
 
 bool TFormLogin::checkOperateMode() {
