@@ -1,10 +1,13 @@
 #include "dataset/RecordStore.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 // Wider strings are rare (answer lists, notes) and mostly long: they go to the heap.
 constexpr int kInlineTextLimit = 64;
+// Below this many dead units a column's buffer is not worth rewriting.
+constexpr size_t kCompactFloor = 64 * 1024;
 } // namespace
 
 RecordStore::RecordStore(const QList<FieldDef>& defs) : m_defs(defs), m_columns(defs.size()) {
@@ -49,7 +52,8 @@ void RecordStore::reserve(int records) {
             c.lengths.reserve(records);
             break;
         case Storage::Text:
-            c.texts.reserve(records);
+            c.starts.reserve(records);
+            c.sizes.reserve(records);
             break;
         }
     }
@@ -72,7 +76,7 @@ qsizetype RecordStore::recordCost() const {
             bytes += qsizetype(c.width) * 2 + 2;
             break;
         case Storage::Text:
-            bytes += sizeof(QString);
+            bytes += sizeof(qsizetype) + sizeof(quint32);
             break;
         }
     }
@@ -97,7 +101,8 @@ void RecordStore::growTo(int count) {
             c.lengths.resize(count);
             break;
         case Storage::Text:
-            c.texts.resize(count);
+            c.starts.resize(count, 0);
+            c.sizes.resize(count, 0);
             break;
         }
     }
@@ -136,7 +141,7 @@ void RecordStore::remove(int id) {
     m_rankValid = false;
     for (Column& c : m_columns) {
         if (c.storage == Storage::Text)
-            c.texts[id] = QString();
+            forgetText(c, id);
     }
 }
 
@@ -161,7 +166,7 @@ void RecordStore::setNull(int id, int field) {
     ++m_version;
     c.nulls[id] = true;
     if (c.storage == Storage::Text)
-        c.texts[id] = QString();
+        forgetText(c, id);
     else if (c.storage == Storage::InlineText)
         c.lengths[id] = 0;
 }
@@ -195,9 +200,40 @@ void RecordStore::setText(int id, int field, QStringView value) {
     if (c.storage == Storage::InlineText) {
         std::copy(value.utf16(), value.utf16() + value.size(), c.chars.data() + static_cast<size_t>(id) * c.width);
         c.lengths[id] = static_cast<quint16>(value.size());
-    } else {
-        c.texts[id] = value.toString();
+        return;
     }
+    // The value may be a span of this very buffer, which the append can move.
+    const std::less_equal<const char16_t*> notAfter;
+    const char16_t* begin = c.pool.data();
+    if (!c.pool.empty() && notAfter(begin, value.utf16()) && !notAfter(begin + c.pool.size(), value.utf16())) {
+        const QString copy = value.toString();
+        setText(id, field, copy);
+        return;
+    }
+    forgetText(c, id);
+    c.starts[id] = static_cast<qsizetype>(c.pool.size());
+    c.sizes[id] = static_cast<quint32>(value.size());
+    c.pool.insert(c.pool.end(), value.utf16(), value.utf16() + value.size());
+    if (c.dead > kCompactFloor && c.dead > c.pool.size() / 2)
+        compactPool(c);
+}
+
+void RecordStore::forgetText(Column& c, int id) {
+    c.dead += c.sizes[id];
+    c.starts[id] = 0;
+    c.sizes[id] = 0;
+}
+
+void RecordStore::compactPool(Column& c) {
+    std::vector<char16_t> pool;
+    pool.reserve(c.pool.size() - c.dead);
+    for (size_t id = 0; id < c.sizes.size(); ++id) {
+        const qsizetype start = static_cast<qsizetype>(pool.size());
+        pool.insert(pool.end(), c.pool.begin() + c.starts[id], c.pool.begin() + c.starts[id] + c.sizes[id]);
+        c.starts[id] = start;
+    }
+    c.pool = std::move(pool);
+    c.dead = 0;
 }
 
 void RecordStore::copyCell(int id, int field, const RecordStore& from, int fromId) {

@@ -10,9 +10,9 @@
 #include <vector>
 
 // The records of one table, column by column: one typed column per field and one slot per record
-// id. Short strings live inline in fixed-width slots, so a loaded archive costs a few allocations
-// instead of one per text. Ids are never reused while the store lives; the natural order lists
-// the ids of the records that exist.
+// id. Short strings live inline in fixed-width slots and longer ones side by side in one buffer per
+// column, so a loaded archive costs a few allocations instead of one per text. Ids are never reused while the store
+// lives; the natural order lists the ids of the records that exist.
 class RecordStore {
 public:
     RecordStore() = default;
@@ -70,11 +70,18 @@ private:
         std::vector<double> reals;
         std::vector<char16_t> chars;
         std::vector<quint16> lengths;
-        std::vector<QString> texts;
+        // Longer texts: each cell is a span of `pool`. A changed text goes to the end; the spans
+        // left behind (`dead` units) are dropped once they outweigh the live ones.
+        std::vector<char16_t> pool;
+        std::vector<qsizetype> starts;
+        std::vector<quint32> sizes;
+        size_t dead = 0;
         std::vector<bool> nulls;
     };
 
     void growTo(int count);
+    static void forgetText(Column& c, int id);
+    static void compactPool(Column& c);
     int computeRanks(int id) const;
     static int compareText(QStringView a, QStringView b);
 
@@ -100,7 +107,7 @@ inline QStringView RecordStore::text(int id, int field) const {
     const Column& c = m_columns[field];
     if (c.storage == Storage::InlineText)
         return QStringView(c.chars.data() + static_cast<size_t>(id) * c.width, c.lengths[id]);
-    return c.texts[id];
+    return QStringView(c.pool.data() + c.starts[id], c.sizes[id]);
 }
 
 // By character code, exactly.

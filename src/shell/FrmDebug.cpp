@@ -59,6 +59,10 @@ TFrmDebug::TFrmDebug() {
 TFrmDebug::~TFrmDebug() {
     if (FrmDebug == this)
         FrmDebug = nullptr;
+    // The models unhook themselves from the data sets they show, one of which is a member: they
+    // must go while it still lives, not later with the window's children.
+    delete AllievoModel;
+    delete MasterModel;
 }
 
 void TFrmDebug::buildComponents() {

@@ -1,6 +1,10 @@
 #include "DataSetFixtures.h"
 
+#include "dataset/RecordStore.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -176,3 +180,39 @@ TEST_F(DataSetEdit, ClosedDataSetRefusesWorkWithoutCrashing) {
 }
 
 } // namespace
+
+// Long texts share one buffer per column: rewriting, copying a cell onto another of the same
+// store and dropping records must leave every other text as it was, also once the buffer is
+// rewritten to drop the old texts.
+TEST(RecordStoreTexts, RewrittenCopiedAndRemovedTextsKeepTheOthersIntact) {
+    RecordStore store({{"Testo", FieldKind::Memo}, {"Nota", FieldKind::String, 300}});
+    std::vector<QString> expected;
+    const auto textFor = [](int id, int round) {
+        return QString(QChar(u'a' + id % 26)).repeated(100 + id % 50) + QString::number(round);
+    };
+    for (int id = 0; id < 200; ++id) {
+        EXPECT_EQ(store.append(), id);
+        expected.push_back(textFor(id, 0));
+        store.setText(id, 0, expected.back());
+        store.setText(id, 1, expected.back());
+    }
+    for (int round = 1; round <= 8; ++round) { // far more dead text than live: the buffer is rewritten
+        for (int id = 0; id < 200; id += 2) {
+            expected[id] = textFor(id, round);
+            store.setText(id, 0, expected[id]);
+        }
+        store.copyCell(1, 0, store, 2); // a span of the same buffer
+        expected[1] = expected[2];
+        store.copyCell(3, 0, store, 3);
+    }
+    store.setNull(5, 0);
+    expected[5].clear();
+    store.remove(7);
+    for (int id = 0; id < 200; ++id) {
+        if (id == 7)
+            continue;
+        EXPECT_EQ(store.text(id, 0).toString(), expected[id]) << id;
+        EXPECT_EQ(store.text(id, 1).toString(), textFor(id, 0)) << id;
+    }
+    EXPECT_TRUE(store.isNull(5, 0));
+}
