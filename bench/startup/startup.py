@@ -164,13 +164,19 @@ def running(program, env, steps):
             process.wait()
 
 
+def clock_ms(clock, env, *args):
+    result = subprocess.run([clock, *args], env=env, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"frame_clock {' '.join(args)}: {result.stderr.strip()}")
+    return float(result.stdout.strip())
+
+
 def log_in(clock, program, env):
     """ms from Return on the login of STUDENT to the menu's first frame; the menu is then ready."""
     xdotool(env, "mousemove", *CODE_FIELD, "click", "1", "key", "ctrl+a", "BackSpace")
     xdotool(env, "type", "--delay", "30", STUDENT)
     time.sleep(0.3)
-    login = float(subprocess.run([clock, "return-to-window"], env=env, check=True, capture_output=True,
-                                 text=True).stdout.strip())
+    login = clock_ms(clock, env, "return-to-window")
     wait_until(lambda: log_has(program, "End Check/Read/Open files allievo = True"), "the login did not end")
     time.sleep(1)
     return login
@@ -198,8 +204,7 @@ def practice_run(clock, program, env):
         for key in ("1", "6"):
             xdotool(env, "key", key)
             time.sleep(0.3)
-        practice = float(subprocess.run([clock, "return-to-area", *QUESTION_TEXT], env=env, check=True,
-                                        capture_output=True, text=True).stdout.strip())
+        practice = clock_ms(clock, env, "return-to-area", *QUESTION_TEXT)
         wait_until(lambda: log_has(program, "End esercitazione = True"), "the first question did not come")
         return practice
     return running(program, env, steps)
