@@ -9,6 +9,10 @@
 //       presses Return in the window with the keyboard focus and prints the milliseconds until
 //       the first frame of the next window mapped that is neither small nor as large as the
 //       screen (a dialog-sized window such as a menu; full-screen shades are passed over).
+//   frame_clock return-to-area X Y WIDTH HEIGHT
+//       presses Return in the window with the keyboard focus and prints the milliseconds until
+//       the pixels of that area of the screen change: the first frame of a window that draws
+//       there (choose an area the window taking Return does not cover).
 //
 // Pixels are sampled on a few rows of the watched area: a first frame of any real window changes
 // them, and reading five rows costs the server far less than reading the whole screen.
@@ -177,18 +181,32 @@ bool isDialogSized(const Area& window, const Area& screen) {
     return !small && !full;
 }
 
+xcb_window_t focusedWindow(xcb_connection_t* connection) {
+    auto focus = reply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        Screen::fail("no window has the keyboard focus");
+    return focus->focus;
+}
+
+void waitForChange(const Screen& screen, const Area& area, const std::vector<uint8_t>& before,
+                   Clock::time_point start) {
+    while (screen.sample(area) == before) {
+        if (Clock::now() - start > kTimeout)
+            Screen::fail("the window drew nothing within the time allowed");
+        std::this_thread::sleep_for(kPollPause);
+    }
+}
+
 int returnToWindow() {
     Screen screen;
     xcb_connection_t* connection = screen.connection();
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, screen.root(), XCB_CW_EVENT_MASK, &mask);
-    auto focus = reply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
-        Screen::fail("no window has the keyboard focus");
+    const xcb_window_t focus = focusedWindow(connection);
     const xcb_keycode_t key = keycodeOf(connection, kReturnKeysym);
 
     const Clock::time_point start = Clock::now();
-    sendKey(connection, screen.root(), focus->focus, key);
+    sendKey(connection, screen.root(), focus, key);
     Area target;
     while (target.width == 0) {
         if (Clock::now() - start > kTimeout)
@@ -211,12 +229,25 @@ int returnToWindow() {
     }
     // Mapped windows of Qt have no background of their own: until the program draws, the
     // screen still shows what was there before.
-    const std::vector<uint8_t> before = screen.sample(target);
-    while (screen.sample(target) == before) {
-        if (Clock::now() - start > kTimeout)
-            Screen::fail("the window drew nothing within the time allowed");
-        std::this_thread::sleep_for(kPollPause);
-    }
+    waitForChange(screen, target, screen.sample(target), start);
+    std::printf("%.2f\n", msSince(start));
+    return 0;
+}
+
+int returnToArea(const Area& area) {
+    Screen screen;
+    xcb_connection_t* connection = screen.connection();
+    const Area whole = screen.whole();
+    if (area.width < 1 || area.height < kSampledRows || area.x < 0 || area.y < 0 || area.x + area.width > whole.width ||
+        area.y + area.height > whole.height)
+        Screen::fail("the area is not on the screen");
+    const xcb_window_t focus = focusedWindow(connection);
+    const xcb_keycode_t key = keycodeOf(connection, kReturnKeysym);
+    const std::vector<uint8_t> before = screen.sample(area);
+
+    const Clock::time_point start = Clock::now();
+    sendKey(connection, screen.root(), focus, key);
+    waitForChange(screen, area, before, start);
     std::printf("%.2f\n", msSince(start));
     return 0;
 }
@@ -228,6 +259,9 @@ int main(int argc, char* argv[]) {
         return launch(argv + 2);
     if (argc == 2 && std::strcmp(argv[1], "return-to-window") == 0)
         return returnToWindow();
-    std::fprintf(stderr, "usage: frame_clock launch PROGRAM [ARGS...] | frame_clock return-to-window\n");
+    if (argc == 6 && std::strcmp(argv[1], "return-to-area") == 0)
+        return returnToArea({std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])});
+    std::fprintf(stderr, "usage: frame_clock launch PROGRAM [ARGS...] | frame_clock return-to-window | "
+                         "frame_clock return-to-area X Y WIDTH HEIGHT\n");
     return 2;
 }

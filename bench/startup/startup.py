@@ -13,6 +13,10 @@ through frame_clock, which watches the screen's pixels from outside the programs
   login         Return on the login of student 0001 -> the main menu's first frame, on a fresh
                 program (a first login), on the demo installation's full-size question bank.
                 Target: at most 50 ms.
+  practice      in the menu after such a login, normal questions in mixed order chosen with the
+                keys 1 and 6, then Return (the menu's OK) -> the first frame of the quiz form with
+                the first question, watched on the question's text, left of the menu. Target: at
+                most 100 ms.
   memory        the program's resident memory (VmRSS of /proc/<pid>/status) with the exam sheet
                 opened from the menu after that login. Target: at most 80 MB.
 
@@ -35,12 +39,15 @@ import time
 
 TARGET_RATIO = 1.5
 TARGET_LOGIN_MS = 50
+TARGET_PRACTICE_MS = 100
 TARGET_MEMORY_MB = 80
 TIMEOUT_S = 30
 SCREEN = "1366x768x24"
 STUDENT = "0001"
 # The code field of the 1366x768 login layout.
 CODE_FIELD = ("575", "698")
+# The start of the first question's text in the quiz form, where the menu does not reach.
+QUESTION_TEXT = ("30", "565", "290", "50")
 
 
 def start_display():
@@ -139,22 +146,46 @@ def resident_mb(pid):
     raise RuntimeError("no VmRSS")
 
 
-def login_run(clock, program, env):
-    """(ms from Return to the menu's first frame, MB resident with the exam sheet open)."""
-    log_dir = os.path.dirname(program)
-    for name in glob.glob(os.path.join(log_dir, "**", "*.log"), recursive=True):
+def running(program, env, steps):
+    """steps(process) on a fresh program, with its log removed first; the program ends after."""
+    for name in glob.glob(os.path.join(os.path.dirname(program), "**", "*.log"), recursive=True):
         os.remove(name)
     process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         wait_until(lambda: start_ended(program, env), "the start did not end")
         time.sleep(1)
-        xdotool(env, "mousemove", *CODE_FIELD, "click", "1", "key", "ctrl+a", "BackSpace")
-        xdotool(env, "type", "--delay", "30", STUDENT)
-        time.sleep(0.3)
-        login = float(subprocess.run([clock, "return-to-window"], env=env, check=True, capture_output=True,
-                                     text=True).stdout.strip())
-        wait_until(lambda: log_has(program, "End Check/Read/Open files allievo = True"), "the login did not end")
-        time.sleep(1)
+        return steps(process)
+    finally:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def clock_ms(clock, env, *args):
+    result = subprocess.run([clock, *args], env=env, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"frame_clock {' '.join(args)}: {result.stderr.strip()}")
+    return float(result.stdout.strip())
+
+
+def log_in(clock, program, env):
+    """ms from Return on the login of STUDENT to the menu's first frame; the menu is then ready."""
+    xdotool(env, "mousemove", *CODE_FIELD, "click", "1", "key", "ctrl+a", "BackSpace")
+    xdotool(env, "type", "--delay", "30", STUDENT)
+    time.sleep(0.3)
+    login = clock_ms(clock, env, "return-to-window")
+    wait_until(lambda: log_has(program, "End Check/Read/Open files allievo = True"), "the login did not end")
+    time.sleep(1)
+    return login
+
+
+def login_run(clock, program, env):
+    """(ms from Return to the menu's first frame, MB resident with the exam sheet open)."""
+    def steps(process):
+        login = log_in(clock, program, env)
         # The menu's exam entry, as scripts/exam-screenshots chooses it.
         xdotool(env, "key", "7")
         time.sleep(0.5)
@@ -163,13 +194,20 @@ def login_run(clock, program, env):
                    "the exam sheet did not open")
         time.sleep(1.5)
         return login, resident_mb(process.pid)
-    finally:
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+    return running(program, env, steps)
+
+
+def practice_run(clock, program, env):
+    """ms from the menu's OK to the first frame of the first practice question."""
+    def steps(_process):
+        log_in(clock, program, env)
+        for key in ("1", "6"):
+            xdotool(env, "key", key)
+            time.sleep(0.3)
+        practice = clock_ms(clock, env, "return-to-area", *QUESTION_TEXT)
+        wait_until(lambda: log_has(program, "End esercitazione = True"), "the first question did not come")
+        return practice
+    return running(program, env, steps)
 
 
 def quartiles(values):
@@ -213,11 +251,12 @@ def main():
                 ms, mb = first_frame(clock, commands[name], env)
                 times[name].append(ms)
                 shown_mb[name].append(mb)
-        logins, memory = [], []
+        logins, memory, practices = [], [], []
         for _ in range(args.logins):
             login, resident = login_run(clock, program, env)
             logins.append(login)
             memory.append(resident)
+            practices.append(practice_run(clock, program, env))
     finally:
         server.terminate()
         server.wait()
@@ -234,9 +273,13 @@ def main():
     q1, login_ms, q3 = quartiles(logins)
     print(f"Return on the login -> menu's first frame: {login_ms:.1f} ms ({q1:.1f} – {q3:.1f}, {args.logins} logins; "
           f"target at most {TARGET_LOGIN_MS} ms)")
+    q1, practice_ms, q3 = quartiles(practices)
+    print(f"menu OK -> first practice question's first frame: {practice_ms:.1f} ms ({q1:.1f} – {q3:.1f}, "
+          f"{args.logins} runs; target at most {TARGET_PRACTICE_MS} ms)")
     resident = statistics.median(memory)
     print(f"resident memory with the exam sheet open: {resident:.1f} MB (target at most {TARGET_MEMORY_MB} MB)")
-    met = ratio <= TARGET_RATIO and login_ms <= TARGET_LOGIN_MS and resident <= TARGET_MEMORY_MB
+    met = (ratio <= TARGET_RATIO and login_ms <= TARGET_LOGIN_MS and practice_ms <= TARGET_PRACTICE_MS
+           and resident <= TARGET_MEMORY_MB)
     sys.exit(0 if met else 1)
 
 

@@ -8,6 +8,7 @@
 #include "settings/XmlIni.h"
 #include "students/QuizFiles.h"
 #include "toolbox/ToolsText.h"
+#include "toolbox/XmlCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -169,7 +170,9 @@ bool QuizSession::CaricaArgomenti(const QString& NomeFileXml) {
     } else {
         m_loadedTopics = LoadedTopics();
         try {
-            const TXmlIni ini(NomeFileXml);
+            // The file check that follows the loading answers from these same bytes.
+            const QByteArray contents = TXmlIni::ReadContents(NomeFileXml);
+            const TXmlIni ini = TXmlIni::Parse(NomeFileXml, contents);
             const int totale = ini.ReadInteger(QStringLiteral("Lista_Argomenti"), QStringLiteral("Totale"), -1);
             // More topics than a selection set can name is as unusable as none.
             if (totale < 1 || totale > MaxTopics) {
@@ -192,8 +195,10 @@ bool QuizSession::CaricaArgomenti(const QString& NomeFileXml) {
                 }
                 countStatements(m_master);
                 result = !ArrArgomenti.isEmpty();
-                if (result)
+                if (result) {
                     m_loadedTopics = {stamp, IdLingua, ArrArgomenti};
+                    xmlcheck::remember(stamp, xmlcheck::passes(contents));
+                }
             }
         } catch (const TXmlIniError& error) {
             ReportFailure(

@@ -64,19 +64,34 @@ TXmlIni::TXmlIni(const QString& FileName, const QString& FileXSL) : FFileName(Fi
         FXMLDoc.append_child(RootName);
         return;
     }
-    if (file.size() > MaxFileSize)
+    load(ReadContents(FileName));
+}
+
+TXmlIni::TXmlIni(const QString& FileName, const QByteArray& Contents, ParseTag) : FFileName(FileName) {
+    load(Contents);
+}
+
+TXmlIni TXmlIni::Parse(const QString& FileName, const QByteArray& Contents) {
+    return TXmlIni(FileName, Contents, ParseTag{});
+}
+
+QByteArray TXmlIni::ReadContents(const QString& FileName) {
+    if (QFileInfo(FileName).size() > MaxFileSize)
         throw TXmlIniError(
             QStringLiteral("Il file \"%1\" è troppo grande per essere un file XML di configurazione.").arg(FileName));
     QString error;
     const std::optional<QByteArray> bytes = platform::readRegularFile(FileName, MaxFileSize, &error);
     if (!bytes)
         throw TXmlIniError(QStringLiteral("Impossibile leggere il file XML di configurazione: ") + error);
-    const QByteArray& data = *bytes;
+    return *bytes;
+}
+
+void TXmlIni::load(const QByteArray& data) {
     const pugi::xml_parse_result result =
         FXMLDoc.load_buffer(data.constData(), static_cast<size_t>(data.size()), pugi::parse_full);
     if (!result)
         throw TXmlIniError(QStringLiteral("Il file \"%1\" non è un XML valido: %2 (posizione %3).")
-                               .arg(FileName, QString::fromUtf8(result.description()))
+                               .arg(FFileName, QString::fromUtf8(result.description()))
                                .arg(result.offset));
     m_encoding = result.encoding;
 }

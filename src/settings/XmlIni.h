@@ -28,6 +28,10 @@ public:
     explicit TXmlIni(const QString& FileName, const QString& FileXSL = {});
     // The executable's name with "_ini.xml" in place of its extension.
     TXmlIni();
+    // The bytes of an existing file, for a reader that needs them besides the store (throws
+    // TXmlIniError as the loading does); Parse then builds the store from them.
+    static QByteArray ReadContents(const QString& FileName);
+    static TXmlIni Parse(const QString& FileName, const QByteArray& Contents);
     // Saves pending changes; a failure here is logged, never thrown.
     ~TXmlIni();
     TXmlIni(const TXmlIni&) = delete;
@@ -56,6 +60,9 @@ public:
     static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
 private:
+    struct ParseTag {};
+    TXmlIni(const QString& FileName, const QByteArray& Contents, ParseTag);
+    void load(const QByteArray& data);
     pugi::xml_node section(const QString& Section) const;
     bool saveAfterDelete();
 

@@ -8,8 +8,8 @@
 #include "platform/MediaVolume.h"
 #include "toolbox/ClipMasking.h"
 #include "toolbox/TrkTools.h"
+#include "toolbox/XmlCheck.h"
 
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -173,12 +173,12 @@ bool TrkToolsMedia::TestRkd(const QString& DbToTest, int RecNumTest) {
 }
 
 bool TrkToolsMedia::TestXml(const QString& FlToTest) {
+    if (const std::optional<bool> verdict = xmlcheck::remembered(localPath(FlToTest)))
+        return *verdict;
     QFile file;
     if (!openForReading(FlToTest, file) || file.size() > kLargestXml)
         return false;
-    QDomDocument document;
-    // The XML declaration counts as a node of its own, as do comments before the root.
-    return document.setContent(&file) && document.childNodes().count() > 1;
+    return xmlcheck::passes(file.readAll());
 }
 
 bool TrkToolsMedia::TestRec(const QString& FlToTest) {

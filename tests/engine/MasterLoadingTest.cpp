@@ -1,5 +1,9 @@
 #include "EngineFixture.h"
 
+#include "platform/FileStamp.h"
+#include "toolbox/TrkTools.h"
+#include "toolbox/XmlCheck.h"
+
 #include <QFile>
 
 namespace {
@@ -182,6 +186,45 @@ TEST_F(MasterLoadingTest, AKeptTopicListIsCountedAfreshAndAChangedOneReadAgain) 
     list("Unico");
     ASSERT_TRUE(session.CaricaArgomenti(name));
     EXPECT_EQ(ArrArgomenti[0].Testo, QStringLiteral("Unico"));
+}
+
+// The file check after a login answers for the topic list the session just read, and gives the
+// verdict its own reading would give; a list changed since is read again.
+TEST_F(MasterLoadingTest, TheFileCheckAnswersForAKeptTopicListAsItsOwnReadingWould) {
+    const QByteArray body("<RK_XmlIni><Lista_Argomenti Totale=\"1\"/><Argomento_00 Testo0=\"Uno\" Indice=\"B01\"/>"
+                          "</RK_XmlIni>");
+    const struct {
+        QByteArray contents;
+        bool checkPasses;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body, true},
+        {"<!-- argomenti -->" + body, true},
+        {body, false}, // the session can use a list the check refuses: the root alone is one node
+    };
+    ASSERT_TRUE(session.CaricaMaster(writeMaster(QStringLiteral("M.RKD"), {1, 2})));
+    for (const auto& [contents, checkPasses] : cases) {
+        SCOPED_TRACE(contents.constData());
+        const QString name = writeFile(QStringLiteral("ARG.XML"), contents);
+        ASSERT_TRUE(session.CaricaArgomenti(name));
+        EXPECT_EQ(rkTools.TestXml(writeFile(QStringLiteral("COPIA.XML"), contents)), checkPasses);
+        EXPECT_EQ(xmlcheck::remembered(name), checkPasses);
+        EXPECT_EQ(rkTools.TestXml(name), checkPasses);
+    }
+
+    // A verdict no reading of the file could give shows that the check does not read it again.
+    const QString name = writeFile(QStringLiteral("ARG.XML"), cases[0].contents);
+    ASSERT_TRUE(session.CaricaArgomenti(name));
+    xmlcheck::remember(platform::FileStamp::of(name), false);
+    EXPECT_FALSE(rkTools.TestXml(name));
+
+    writeFile(QStringLiteral("ARG.XML"), cases[1].contents);
+    EXPECT_EQ(xmlcheck::remembered(name), std::nullopt) << "written again";
+    EXPECT_TRUE(rkTools.TestXml(name));
+
+    writeFile(QStringLiteral("ARG.XML"), "<?xml version=\"1.0\"?><RK_XmlIni><Lista_Argomenti");
+    EXPECT_FALSE(rkTools.TestXml(name));
+    EXPECT_FALSE(session.CaricaArgomenti(name));
+    EXPECT_FALSE(rkTools.TestXml(name)) << "a refused list is not kept";
 }
 
 TEST(TopicButtonCaption, LongTitlesAreCutAfter45Characters) {
