@@ -57,13 +57,7 @@ bool prepareStudent() {
         archive.Post();
     }
     ClientDataSet history;
-    history.AddFieldDef(QStringLiteral("RecScheda"), FieldKind::AutoInc);
-    history.AddFieldDef(QStringLiteral("TypScheda"), FieldKind::Byte);
-    history.AddFieldDef(QStringLiteral("NumScheda"), FieldKind::SmallInt);
-    history.AddFieldDef(QStringLiteral("DatScheda"), FieldKind::DateTime);
-    history.AddFieldDef(QStringLiteral("ErrScheda"), FieldKind::Byte);
-    history.AddFieldDef(QStringLiteral("TotDomande"), FieldKind::SmallInt);
-    history.AddFieldDef(QStringLiteral("List_IdMaster_Risp_Ok"), FieldKind::String, 1024);
+    DefineStoricoSchedeFields(history);
     if (!history.CreateDataSet())
         return false;
     for (int n = 1; n <= Sheets; ++n) {
