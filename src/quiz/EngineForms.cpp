@@ -1,5 +1,6 @@
 #include "quiz/EngineForms.h"
 
+#include "core/Log.h"
 #include "engine/ExamDispatcher.h"
 #include "engine/StickCheck.h"
 #include "quiz/FormArgomenti.h"
@@ -9,13 +10,18 @@
 #include "quiz/SessionLinks.h"
 #include "shell/FormsRegistry.h"
 #include "shell/LoginLinks.h"
+#include "toolbox/TrkTools.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QPushButton>
 
-QWidget* finestraEsameDiProgramma(TFinestraEsame finestra) {
+#include <exception>
+
+namespace {
+
+QWidget* finestraEsameFatta(TFinestraEsame finestra) {
     const QString name = NomeFinestraEsame(finestra);
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->objectName() == name)
@@ -23,12 +29,52 @@ QWidget* finestraEsameDiProgramma(TFinestraEsame finestra) {
     return nullptr;
 }
 
+LongLivedForm finestraDelRegistro(TFinestraEsame finestra) {
+    switch (finestra) {
+    case TFinestraEsame::FormSchedaEsame:
+        return LongLivedForm::SchedaEsame;
+    case TFinestraEsame::FNewSim:
+        return LongLivedForm::NewSim;
+    case TFinestraEsame::FormCigSim:
+        return LongLivedForm::CigSim;
+    case TFinestraEsame::FSimCde:
+        return LongLivedForm::SimCde;
+    case TFinestraEsame::FSimCqc:
+        return LongLivedForm::SimCqc;
+    case TFinestraEsame::FormSimCap:
+        return LongLivedForm::SimCap;
+    case TFinestraEsame::FSimRev:
+        return LongLivedForm::SimRev;
+    }
+    return LongLivedForm::SchedaEsame;
+}
+
+} // namespace
+
+QWidget* finestraEsameDiProgramma(TFinestraEsame finestra) {
+    if (QWidget* window = finestraEsameFatta(finestra))
+        return window;
+    FormsRegistry& forms = formsRegistry();
+    const LongLivedForm form = finestraDelRegistro(finestra);
+    if (!forms.hasFactory(form))
+        return nullptr;
+    try {
+        return forms.ensure(form);
+    } catch (const std::exception& e) {
+        WriteLog({}, 2,
+                 QStringLiteral("AvviaSimulazioneEsame() - Errore di creazione della finestra %1 - Eccezione: %2")
+                     .arg(NomeFinestraEsame(finestra), QString::fromLocal8Bit(e.what())));
+        rkTools.vTShowMessage(nullptr, {QStringLiteral("Non è stato possibile aprire la scheda d'esame.")});
+        return nullptr;
+    }
+}
+
 QList<QWidget*> finestreEsameDiProgramma() {
     QList<QWidget*> windows;
     for (const TFinestraEsame finestra :
          {TFinestraEsame::FormSchedaEsame, TFinestraEsame::FNewSim, TFinestraEsame::FormCigSim, TFinestraEsame::FSimCde,
           TFinestraEsame::FSimCqc, TFinestraEsame::FormSimCap, TFinestraEsame::FSimRev})
-        if (QWidget* window = finestraEsameDiProgramma(finestra))
+        if (QWidget* window = finestraEsameFatta(finestra))
             windows << window;
     return windows;
 }

@@ -436,7 +436,9 @@ void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
 }
 
 void TFormSimVr::avviaEsame() {
-    // The exam windows are built after this form; they get the exam services on the first exam.
+    // The exam windows are built after this form, some only for their first exam; they get the
+    // exam services on their first exam.
+    finestraEsameDiProgramma(FinestraEsamePerModo(ModoQuiz, UsaSchedaNuovoStile()));
     collegaFinestreEsame();
     TDispatcherHooks dispatcher;
     dispatcher.pulisciInterfaccia = [this] { PulisciInterfaccia(); };

@@ -51,8 +51,10 @@ public:
         // --- media windows (video, crossroads, textbook, results): filled by the results layer ---
         // The results window, modal, opened with its entry context.
         std::function<void(int entryContext)> mostraRisultati;
-        // The video window that plays the question's clips (TQuizVideo, engine/ClipPlayback.h).
+        // The video window that plays the question's clips (TQuizVideo, engine/ClipPlayback.h),
+        // null until it is made: `preparaVideo` makes it for the first clip.
         class TQuizVideo* video = nullptr;
+        std::function<void()> preparaVideo;
         // The crossroads window's table (TCrossroadsTable, engine/ClipPlayback.h); unset while
         // it is not open.
         std::function<bool(const QString& incrocio, int& inizio, int& fine)> tabellaIncroci;

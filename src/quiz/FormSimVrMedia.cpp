@@ -75,6 +75,8 @@ void TFormSimVr::collegaPulsantiMedia() {
 }
 
 void TFormSimVr::BtVideoClick() {
+    if (!hooks.video && hooks.preparaVideo)
+        hooks.preparaVideo();
     TQuizVideo* video = hooks.video;
     if (video && video->clipShowing()) {
         video->replayClip();

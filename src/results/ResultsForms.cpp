@@ -1,5 +1,7 @@
 #include "results/ResultsForms.h"
 
+#include "core/Log.h"
+
 #include "quiz/FormMenu.h"
 #include "quiz/FormSimVr.h"
 #include "results/FormCross.h"
@@ -13,6 +15,8 @@
 #include "shell/LoginLinks.h"
 #include "shell/PlaceholderPage.h"
 #include "widgets/ModalShow.h"
+
+#include <exception>
 
 namespace {
 
@@ -30,26 +34,47 @@ void linkResultsWindow() {
         };
 }
 
+// The video window is made the first time a lesson or a question's clip asks for it; null when it
+// cannot be made (said in the log).
+TFormVideo* finestraVideo() {
+    if (FormVideo)
+        return FormVideo;
+    try {
+        formsRegistry().ensure(LongLivedForm::Video);
+    } catch (const std::exception& e) {
+        WriteLog({}, 2,
+                 QStringLiteral("TFormVideo - Errore di creazione della finestra - Eccezione: ") +
+                     QString::fromLocal8Bit(e.what()));
+    }
+    return FormVideo;
+}
+
 // The quiz form plays its clips through the video window and opens the textbook; its menu opens
 // the video lessons and the crossroads trainer.
-void linkMediaWindows(TFormVideo* video) {
+void linkMediaWindows() {
     if (!FormSimVr)
         return;
     TFormSimVr::Hooks& hooks = FormSimVr->hooks;
-    hooks.video = video;
-    QObject::connect(video, &QObject::destroyed, [] {
-        if (FormSimVr)
-            FormSimVr->hooks.video = nullptr;
-    });
+    hooks.preparaVideo = [] { finestraVideo(); };
     hooks.mostraVideo = [] {
-        if (FormVideo)
-            showModal(FormVideo);
+        if (TFormVideo* video = finestraVideo())
+            showModal(video);
     };
     hooks.mostraIncroci = [] {
         if (FormCross)
             showModal(FormCross);
     };
     hooks.mostraLibro = [](int pagina) { ApriLibro(FormLogin ? FormLogin->JfPkgLibro : nullptr, pagina); };
+}
+
+void linkVideoWindow(TFormVideo* video) {
+    if (!FormSimVr)
+        return;
+    FormSimVr->hooks.video = video;
+    QObject::connect(video, &QObject::destroyed, [] {
+        if (FormSimVr)
+            FormSimVr->hooks.video = nullptr;
+    });
 }
 
 // The quiz form plays a crossroads figure's right animation, with its marks from the trainer's
@@ -77,15 +102,20 @@ void registerResultsForms() {
     forms.setFactory(LongLivedForm::Cross, [] {
         // The quiz form and the main menu are made before the first of these windows.
         linkResultsWindow();
+        linkMediaWindows();
         auto* form = new TFormCross;
         linkCrossroadsTable(form);
         return form;
     });
-    forms.setFactory(LongLivedForm::Video, [] {
-        auto* form = new TFormVideo;
-        linkMediaWindows(form);
-        return form;
-    });
+    // Most sessions watch no lesson and no clip.
+    forms.setFactory(
+        LongLivedForm::Video,
+        [] {
+            auto* form = new TFormVideo;
+            linkVideoWindow(form);
+            return form;
+        },
+        FormsRegistry::Creation::OnFirstUse);
     forms.setFactory(LongLivedForm::Vfloat, [] { return new TFormVfloat; });
     forms.setFactory(LongLivedForm::PlayPause, [] { return new TFormPlayPause; });
     loginLinks().idle.resultsWindowVisible = [] { return FormRisultati && FormRisultati->isVisible(); };

@@ -168,7 +168,6 @@ private:
     QTimer m_idlePulse;
     // The artwork and the logo beside the title, drawn once on the first paint: the window shows
     // before they are ready.
-    QPixmap m_background;
     QPixmap m_logo;
     QPoint m_logoPlace;
     poweroff::OrderGuard m_orderGuard{poweroff::acceptedOrdersFile()};

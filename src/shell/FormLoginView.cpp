@@ -238,14 +238,15 @@ QPixmap TFormLogin::operationImage(int index) {
 }
 
 void TFormLogin::paintEvent(QPaintEvent* event) {
-    // The artwork is drawn for the widest layout: narrower windows show its middle.
-    if (m_background.isNull()) {
-        m_background = LoginPicture(QStringLiteral("Background"), QSize(kArtworkWidth, kWindowHeight));
+    if (m_logo.isNull())
         m_logo = LoginPicture(QStringLiteral("Logo"), QSize(kLogoSize, kLogoSize));
-    }
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.drawPixmap((width() - kArtworkWidth) / 2, 0, m_background);
+    // The artwork is drawn for the widest layout: narrower windows show its middle. It goes
+    // straight onto the window, only where it is repainted: a picture of it kept aside would hold
+    // a screenful of memory for the whole session, under the windows a student works in.
+    DrawLoginPicture(painter, QStringLiteral("Background"),
+                     QRect((width() - kArtworkWidth) / 2, 0, kArtworkWidth, kWindowHeight));
     painter.drawPixmap(m_logoPlace, m_logo);
     // Once this picture has gone to the screen, the start goes on.
     if (m_startAfterFirstPicture.isActive() && m_startAfterFirstPicture.interval() > 0)

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 QString formClassName(LongLivedForm form) {
     static const char* const names[kLongLivedFormCount] = {
@@ -13,8 +14,9 @@ QString formClassName(LongLivedForm form) {
     return index >= 0 && index < kLongLivedFormCount ? QString::fromLatin1(names[index]) : QString::number(index);
 }
 
-void FormsRegistry::setFactory(LongLivedForm form, Factory factory) {
+void FormsRegistry::setFactory(LongLivedForm form, Factory factory, Creation creation) {
     m_factories[static_cast<std::size_t>(form)] = std::move(factory);
+    m_creation[static_cast<std::size_t>(form)] = creation;
 }
 
 bool FormsRegistry::hasFactory(LongLivedForm form) const {
@@ -24,31 +26,45 @@ bool FormsRegistry::hasFactory(LongLivedForm form) const {
 void FormsRegistry::create(LongLivedForm first, LongLivedForm last) {
     for (int i = static_cast<int>(first); i <= static_cast<int>(last); ++i) {
         const auto form = static_cast<LongLivedForm>(i);
-        const Factory& factory = m_factories[static_cast<std::size_t>(i)];
-        if (!factory)
-            throw std::runtime_error(
-                ("Finestra " + formClassName(form) + " non disponibile in questa versione").toStdString());
-        QWidget* window = nullptr;
-        try {
-            window = factory();
-        } catch (const std::exception& e) {
-            throw std::runtime_error((formClassName(form) + ": ").toStdString() + e.what());
-        }
-        if (!window)
-            throw std::runtime_error((formClassName(form) + ": finestra non creata").toStdString());
-        m_created << window;
+        if (m_creation[static_cast<std::size_t>(i)] == Creation::OnFirstUse)
+            continue;
+        make(form);
     }
+}
+
+QWidget* FormsRegistry::ensure(LongLivedForm form) {
+    for (const Made& made : std::as_const(m_created))
+        if (made.form == form && made.window)
+            return made.window;
+    return make(form);
+}
+
+QWidget* FormsRegistry::make(LongLivedForm form) {
+    const Factory& factory = m_factories[static_cast<std::size_t>(form)];
+    if (!factory)
+        throw std::runtime_error(
+            ("Finestra " + formClassName(form) + " non disponibile in questa versione").toStdString());
+    QWidget* window = nullptr;
+    try {
+        window = factory();
+    } catch (const std::exception& e) {
+        throw std::runtime_error((formClassName(form) + ": ").toStdString() + e.what());
+    }
+    if (!window)
+        throw std::runtime_error((formClassName(form) + ": finestra non creata").toStdString());
+    m_created << Made{form, window};
+    return window;
 }
 
 void FormsRegistry::destroyAll() {
     while (!m_created.isEmpty())
-        delete m_created.takeLast().data();
+        delete m_created.takeLast().window.data();
 }
 
 int FormsRegistry::createdCount() const {
     int alive = 0;
-    for (const QPointer<QWidget>& window : m_created)
-        alive += window ? 1 : 0;
+    for (const Made& made : m_created)
+        alive += made.window ? 1 : 0;
     return alive;
 }
 

@@ -40,20 +40,33 @@ QString formClassName(LongLivedForm form);
 class FormsRegistry {
 public:
     using Factory = std::function<QWidget*()>;
+    // A window most sessions never open (the exam sheets of the other licence classes) is made
+    // the first time it is asked for: it then costs no memory to the students who never see it.
+    enum class Creation { AtStart, OnFirstUse };
 
-    void setFactory(LongLivedForm form, Factory factory);
+    void setFactory(LongLivedForm form, Factory factory, Creation creation = Creation::AtStart);
     bool hasFactory(LongLivedForm form) const;
 
-    // Creates the windows from `first` to `last` in order. On a failure the windows made so far
-    // stay, and the failure is thrown as std::runtime_error naming the window.
+    // Creates the windows from `first` to `last` in order, but those made on first use. On a
+    // failure the windows made so far stay, and the failure is thrown as std::runtime_error naming
+    // the window.
     void create(LongLivedForm first, LongLivedForm last);
-    // Deletes the windows in the reverse order, the main window last.
+    // The window, made now when it was not yet; throws as create() does.
+    QWidget* ensure(LongLivedForm form);
+    // Deletes the windows in the reverse order of their making, the main window last.
     void destroyAll();
     int createdCount() const;
 
 private:
+    struct Made {
+        LongLivedForm form;
+        QPointer<QWidget> window;
+    };
+    QWidget* make(LongLivedForm form);
+
     std::array<Factory, kLongLivedFormCount> m_factories;
-    QList<QPointer<QWidget>> m_created;
+    std::array<Creation, kLongLivedFormCount> m_creation{};
+    QList<Made> m_created;
 };
 
 FormsRegistry& formsRegistry();

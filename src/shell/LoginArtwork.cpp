@@ -2,6 +2,8 @@
 
 #include "widgets/SvgPicture.h"
 
+#include <QSvgRenderer>
+
 // Resources of a static library must be registered by hand, outside any namespace.
 static void registerLoginArtwork() {
     Q_INIT_RESOURCE(LoginArtwork);
@@ -15,4 +17,11 @@ void InitLoginArtwork() {
 QPixmap LoginPicture(const QString& name, const QSize& size) {
     InitLoginArtwork();
     return svgPicture(QStringLiteral(":/login/") + name + QStringLiteral(".svg"), size);
+}
+
+void DrawLoginPicture(QPainter& painter, const QString& name, const QRect& bounds) {
+    InitLoginArtwork();
+    QSvgRenderer renderer(QStringLiteral(":/login/") + name + QStringLiteral(".svg"));
+    if (renderer.isValid())
+        renderer.render(&painter, bounds);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+class QPainter;
+
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -9,3 +12,5 @@
 void InitLoginArtwork();
 // The picture of that name ("ErrorCircle", "Background" ...) drawn at the size; null when unknown.
 QPixmap LoginPicture(const QString& name, const QSize& size);
+// The picture of that name drawn by the painter into `bounds`, within the painter's clip.
+void DrawLoginPicture(QPainter& painter, const QString& name, const QRect& bounds);

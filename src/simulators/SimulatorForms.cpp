@@ -8,12 +8,21 @@
 #include "simulators/FormCigSim.h"
 #include "simulators/FormSimCap.h"
 
+// A school's students mostly take one or two licence classes: each of these sheets is made when
+// a student first opens it.
 void registerSimulatorForms() {
     FormsRegistry& forms = formsRegistry();
-    forms.setFactory(LongLivedForm::NewSim, [] { return new TFNewSim; });
-    forms.setFactory(LongLivedForm::CigSim, [] { return new TFormCigSim; });
-    forms.setFactory(LongLivedForm::SimCap, [] { return new TFormSimCap; });
-    forms.setFactory(LongLivedForm::SimCde, [] { return new TFSimCde; });
-    forms.setFactory(LongLivedForm::SimCqc, [] { return new TFSimCqc; });
-    forms.setFactory(LongLivedForm::SimRev, [] { return new TFSimRev; });
+    constexpr auto onFirstUse = FormsRegistry::Creation::OnFirstUse;
+    forms.setFactory(
+        LongLivedForm::NewSim, [] { return new TFNewSim; }, onFirstUse);
+    forms.setFactory(
+        LongLivedForm::CigSim, [] { return new TFormCigSim; }, onFirstUse);
+    forms.setFactory(
+        LongLivedForm::SimCap, [] { return new TFormSimCap; }, onFirstUse);
+    forms.setFactory(
+        LongLivedForm::SimCde, [] { return new TFSimCde; }, onFirstUse);
+    forms.setFactory(
+        LongLivedForm::SimCqc, [] { return new TFSimCqc; }, onFirstUse);
+    forms.setFactory(
+        LongLivedForm::SimRev, [] { return new TFSimRev; }, onFirstUse);
 }

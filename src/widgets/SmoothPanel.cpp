@@ -81,6 +81,13 @@ void SmoothPanel::paintEvent(QPaintEvent*) {
     QPainter(this).drawPixmap(0, 0, m_frame);
 }
 
+// Panels of windows put away (the menu during an exam, the login panel during a session) would
+// otherwise hold their pictures for nothing; showing them again draws them once more.
+void SmoothPanel::hideEvent(QHideEvent* event) {
+    m_frame = QPixmap();
+    QWidget::hideEvent(event);
+}
+
 void SmoothPanel::drawFrame(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF body = outline();

@@ -5,10 +5,12 @@
 #include "packages/JfPkgImages.h"
 #include "quiz/EngineForms.h"
 #include "quiz/FormSimVr.h"
+#include "results/FormVideo.h"
 #include "results/ResultsForms.h"
 #include "shell/FormsRegistry.h"
 #include "shell/InstanceLock.h"
 #include "shell/ProgramMain.h"
+#include "simulators/FormSimCap.h"
 #include "simulators/SimulatorForms.h"
 #include "support/FakeSoundCue.h"
 
@@ -43,11 +45,14 @@ protected:
     int startedForms = 0;
 };
 
+// The exam sheets of the other licence classes and the video window are made when first asked for.
+constexpr int kMadeOnFirstUse = 7;
+
 TEST_F(ProgramMainTest, RunsUntilUscitaAndLeavesTheDesktopAsItWas) {
     saveSettings();
     const QColor highlight = display.fake.highlight;
     EXPECT_EQ(runAndQuit(), 0);
-    EXPECT_EQ(startedForms, kLongLivedFormCount);
+    EXPECT_EQ(startedForms, kLongLivedFormCount - kMadeOnFirstUse);
     EXPECT_EQ(formsRegistry().createdCount(), 0);
     EXPECT_EQ(FormLogin, nullptr);
     EXPECT_EQ(FormSimVr, nullptr);
@@ -90,7 +95,7 @@ TEST_F(ProgramMainTest, TheLockOfACrashedCopyIsTakenOver) {
     lock.close();
     saveSettings();
     EXPECT_EQ(runAndQuit(), 0);
-    EXPECT_EQ(startedForms, kLongLivedFormCount);
+    EXPECT_EQ(startedForms, kLongLivedFormCount - kMadeOnFirstUse);
 }
 
 // The login window is on screen before the other windows are made behind it, with the skin read.
@@ -112,4 +117,31 @@ TEST_F(ProgramMainTest, AWindowThatCannotBeMadeEndsTheProgramWithAnError) {
     EXPECT_EQ(formsRegistry().createdCount(), 0) << "the windows made before are gone again";
     EXPECT_EQ(FormLogin, nullptr);
     EXPECT_EQ(logLines().last(), QStringLiteral(">STOP:   TFormLogin.FormDestroy > End application."));
+}
+
+TEST_F(ProgramMainTest, AWindowMadeOnFirstUseIsMadeOnceAndGoesWithTheOthers) {
+    saveSettings();
+    QWidget* first = nullptr;
+    QWidget* second = nullptr;
+    bool absentAtStart = false;
+    QTimer quitter;
+    QObject::connect(&quitter, &QTimer::timeout, [&] {
+        if (!FormLogin || !FormLogin->isStarted())
+            return;
+        quitter.stop();
+        absentAtStart = FormSimCap == nullptr && FormVideo == nullptr;
+        first = finestraEsameDiProgramma(TFinestraEsame::FormSimCap);
+        second = finestraEsameDiProgramma(TFinestraEsame::FormSimCap);
+        startedForms = formsRegistry().createdCount();
+        FormLogin->PpUscitaClick();
+    });
+    quitter.start(20);
+    EXPECT_EQ(ProgramMain(), 0);
+    EXPECT_TRUE(absentAtStart);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->objectName(), QStringLiteral("FormSimCap"));
+    EXPECT_EQ(startedForms, kLongLivedFormCount - kMadeOnFirstUse + 1);
+    EXPECT_EQ(formsRegistry().createdCount(), 0);
+    EXPECT_EQ(FormSimCap, nullptr);
 }
