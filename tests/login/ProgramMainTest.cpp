@@ -123,6 +123,7 @@ TEST_F(ProgramMainTest, AWindowMadeOnFirstUseIsMadeOnceAndGoesWithTheOthers) {
     saveSettings();
     QWidget* first = nullptr;
     QWidget* second = nullptr;
+    QString firstName;
     bool absentAtStart = false;
     QTimer quitter;
     QObject::connect(&quitter, &QTimer::timeout, [&] {
@@ -132,6 +133,7 @@ TEST_F(ProgramMainTest, AWindowMadeOnFirstUseIsMadeOnceAndGoesWithTheOthers) {
         absentAtStart = FormSimCap == nullptr && FormVideo == nullptr;
         first = finestraEsameDiProgramma(TFinestraEsame::FormSimCap);
         second = finestraEsameDiProgramma(TFinestraEsame::FormSimCap);
+        firstName = first ? first->objectName() : QString();
         startedForms = formsRegistry().createdCount();
         FormLogin->PpUscitaClick();
     });
@@ -140,7 +142,7 @@ TEST_F(ProgramMainTest, AWindowMadeOnFirstUseIsMadeOnceAndGoesWithTheOthers) {
     EXPECT_TRUE(absentAtStart);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(first->objectName(), QStringLiteral("FormSimCap"));
+    EXPECT_EQ(firstName, QStringLiteral("FormSimCap"));
     EXPECT_EQ(startedForms, kLongLivedFormCount - kMadeOnFirstUse + 1);
     EXPECT_EQ(formsRegistry().createdCount(), 0);
     EXPECT_EQ(FormSimCap, nullptr);
