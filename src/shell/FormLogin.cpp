@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegion>
 #include <QWindow>
 
 #include <cmath>
@@ -466,7 +467,8 @@ void TFormLogin::bindLoginShell() {
         }
         SpLogin->setVisible(visible);
         SpLoginRiflesso->setVisible(visible);
-        repaint();
+        // At once, before the session's windows come: only where the panels come or go.
+        repaint(QRegion(SpLogin->geometry()) + SpLoginRiflesso->geometry() + KeyBoard->geometry());
     };
     view.windowVisible = [this] { return isVisible(); };
     view.clearEdits = [this] {
