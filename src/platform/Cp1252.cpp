@@ -29,10 +29,13 @@ int byteFor(char16_t c) {
 }
 
 QString decode(const char* data, qsizetype size) {
-    QString out(size, Qt::Uninitialized);
-    QChar* dst = out.data();
+    // Latin-1 first, in one fast pass; the code page differs from it only in 0x80..0x9F. The
+    // result is never a null string, not even for no bytes.
+    QString out = size > 0 ? QString::fromLatin1(data, size) : QString(0, Qt::Uninitialized);
+    char16_t* units = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < size; ++i) {
-        dst[i] = QChar(unicodeOf(static_cast<unsigned char>(data[i])));
+        if (units[i] - 0x80u < 0x20u)
+            units[i] = kHigh[units[i] - 0x80];
     }
     return out;
 }
