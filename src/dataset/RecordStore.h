@@ -92,7 +92,7 @@ private:
     static void forgetText(Column& c, int id);
     static void compactPool(Column& c);
     static CellText wideText(const Column& c, int id);
-    bool storeCodePage(Column& c, int id, QStringView value);
+    static bool storeCodePage(Column& c, int id, QStringView value);
     static void storeBytes(Column& c, int id, QByteArrayView bytes);
     int computeRanks(int id) const;
 
