@@ -251,13 +251,14 @@ void BM_BankReadEveryText(benchmark::State& state) {
     }
 }
 
-// Long texts compared over and over: a chapter's statements ordered by their text.
+// Long texts compared over and over: the statements ordered by their texts. Three indexes in turn,
+// since the order of the index left is kept and taken again without sorting.
 void BM_BankSortOnLongText(benchmark::State& state) {
     ClientDataSet ds;
     ds.LoadFromFile(bank().path);
     for (auto _ : state) {
-        ds.SetIndexFieldNames(QString());
-        ds.SetIndexFieldNames("Capitolo;Testo");
+        for (const char* index : {"Capitolo;Testo", "Lingua1", "Aiuto"})
+            ds.SetIndexFieldNames(index);
     }
 }
 

@@ -15,14 +15,14 @@
 class CellText {
 public:
     CellText() = default;
-    explicit CellText(QByteArrayView codePage) : m_bytes(codePage.data()), m_size(codePage.size()) {}
-    explicit CellText(QStringView utf16) : m_units(utf16.utf16()), m_size(utf16.size()), m_wide(true) {}
+    explicit CellText(QByteArrayView codePage) : m_data(codePage.data()), m_tagged(codePage.size()) {}
+    explicit CellText(QStringView utf16) : m_data(utf16.utf16()), m_tagged(~utf16.size()) {}
 
-    qsizetype size() const { return m_size; } // in characters of the code page or UTF-16 units
-    bool isEmpty() const { return m_size == 0; }
-    bool isCodePage() const { return !m_wide; }
-    QByteArrayView codePageBytes() const { return {m_bytes, m_size}; } // only when isCodePage()
-    QStringView utf16() const { return {m_units, m_size}; }            // only when !isCodePage()
+    qsizetype size() const { return isCodePage() ? m_tagged : ~m_tagged; } // characters or UTF-16 units
+    bool isEmpty() const { return size() == 0; }
+    bool isCodePage() const { return m_tagged >= 0; }
+    QByteArrayView codePageBytes() const { return {bytes(), size()}; } // only when isCodePage()
+    QStringView utf16() const { return {units(), size()}; }            // only when !isCodePage()
 
     QString toString() const;
     // Characters the code page lacks become '?', as in every file written in it.
@@ -32,33 +32,32 @@ public:
     static int compare(CellText a, CellText b);
 
 private:
-    char16_t unit(qsizetype i) const {
-        if (m_wide)
-            return m_units[i];
-        const auto byte = static_cast<unsigned char>(m_bytes[i]);
-        return byte >= 0x80 && byte < 0xA0 ? platform::cp1252::unicodeOf(byte) : char16_t(byte);
+    const char* bytes() const { return static_cast<const char*>(m_data); }
+    const char16_t* units() const { return static_cast<const char16_t*>(m_data); }
+    static char16_t characterOf(char byte) {
+        const auto b = static_cast<unsigned char>(byte);
+        return b >= 0x80 && b < 0xA0 ? platform::cp1252::unicodeOf(b) : char16_t(b);
     }
+    static int compareWide(CellText a, CellText b); // either side kept as UTF-16
 
-    const char* m_bytes = nullptr;
-    const char16_t* m_units = nullptr;
-    qsizetype m_size = 0;
-    bool m_wide = false;
+    // Two words, so that it travels in registers through sorts: the size, or its complement for
+    // UTF-16.
+    const void* m_data = nullptr;
+    qsizetype m_tagged = 0;
 };
 
+// Inline: this runs inside sorts, range searches and Locate.
 inline int CellText::compare(CellText a, CellText b) {
-    const qsizetype n = std::min(a.m_size, b.m_size);
-    qsizetype i = 0;
-    // The code page and UTF-16 agree on bytes below 0x80 and from 0xA0: the first differing byte
-    // decides once it is read as the character it stands for.
-    if (!a.m_wide && !b.m_wide) {
-        i = std::mismatch(a.m_bytes, a.m_bytes + n, b.m_bytes).first - a.m_bytes;
-    } else if (a.m_wide && b.m_wide) {
-        i = std::mismatch(a.m_units, a.m_units + n, b.m_units).first - a.m_units;
-    } else {
-        while (i < n && a.unit(i) == b.unit(i))
-            ++i;
+    if (!a.isCodePage() || !b.isCodePage())
+        return compareWide(a, b);
+    const qsizetype n = std::min(a.m_tagged, b.m_tagged);
+    const char* x = a.bytes();
+    const char* y = b.bytes();
+    for (qsizetype i = 0; i < n; ++i) {
+        // The code page and UTF-16 agree below 0x80 and from 0xA0: the first differing byte decides
+        // once it is read as the character it stands for.
+        if (x[i] != y[i])
+            return characterOf(x[i]) < characterOf(y[i]) ? -1 : 1;
     }
-    if (i < n)
-        return a.unit(i) < b.unit(i) ? -1 : 1;
-    return a.m_size == b.m_size ? 0 : (a.m_size < b.m_size ? -1 : 1);
+    return a.m_tagged == b.m_tagged ? 0 : (a.m_tagged < b.m_tagged ? -1 : 1);
 }
