@@ -163,6 +163,133 @@ void BM_MemoryOfLoadedArchive(benchmark::State& state) {
     }
 }
 
+// A question bank of the full size: long texts in several languages with the accents, apostrophes
+// and dashes of the code page, and many short picture and clip names, mostly empty.
+constexpr int kStatements = 7218;
+
+QString bankText(QRandomGenerator& random, int words) {
+    static const QStringList vocabulary = {
+        QStringLiteral("il"),         QStringLiteral("conducente"),  QStringLiteral("può"),
+        QStringLiteral("l’incrocio"), QStringLiteral("è"),           QStringLiteral("velocità"),
+        QStringLiteral("–"),          QStringLiteral("sorpasso"),    QStringLiteral("perché"),
+        QStringLiteral("Straße"),     QStringLiteral("priorité"),    QStringLiteral("€"),
+        QStringLiteral("segnale"),    QStringLiteral("carreggiata"), QStringLiteral("più"),
+    };
+    QString text;
+    for (int i = 0; i < words; ++i) {
+        if (i)
+            text += QLatin1Char(' ');
+        text += vocabulary[random.bounded(int(vocabulary.size()))];
+    }
+    return text;
+}
+
+struct BankFixture {
+    BankFixture() {
+        ClientDataSet ds;
+        ds.AddFieldDef("Id", FieldKind::Integer);
+        ds.AddFieldDef("Blocco", FieldKind::String, 7);
+        ds.AddFieldDef("Capitolo", FieldKind::String, 2);
+        ds.AddFieldDef("Testo", FieldKind::Memo);
+        for (int lang = 1; lang <= 3; ++lang)
+            ds.AddFieldDef(QStringLiteral("Lingua%1").arg(lang), FieldKind::Memo);
+        ds.AddFieldDef("Aiuto", FieldKind::Memo);
+        ds.AddFieldDef("Commento", FieldKind::Memo);
+        for (const char* name : {"Foto1", "Foto2", "Video1", "Video2", "Audio1"})
+            ds.AddFieldDef(name, FieldKind::String, 12);
+        for (const char* name : {"Edl1", "Edl2"})
+            ds.AddFieldDef(name, FieldKind::String, 20);
+        ds.CreateDataSet();
+        ds.SetLogChanges(false);
+        QRandomGenerator random(2016);
+        for (int i = 0; i < kStatements; ++i) {
+            ds.Append();
+            ds.FieldByName("Id").SetAsInteger(i + 1);
+            ds.FieldByName("Blocco").SetAsString(QString::number(100 + i / 20));
+            ds.FieldByName("Capitolo").SetAsString(QString::number(1 + i % 25));
+            ds.FieldByName("Testo").SetAsString(bankText(random, 12 + random.bounded(20)));
+            for (int lang = 1; lang <= 3; ++lang)
+                ds.FieldByName(QStringLiteral("Lingua%1").arg(lang))
+                    .SetAsString(bankText(random, 12 + random.bounded(20)));
+            ds.FieldByName("Aiuto").SetAsString(bankText(random, 30 + random.bounded(40)));
+            if (i % 3 == 0)
+                ds.FieldByName("Commento").SetAsString(bankText(random, 20 + random.bounded(30)));
+            ds.FieldByName("Foto1").SetAsString(QStringLiteral("F%1.jpg").arg(i + 1, 5, 10, QLatin1Char('0')));
+            ds.FieldByName("Audio1").SetAsString(QStringLiteral("A%1.mp3").arg(i + 1, 5, 10, QLatin1Char('0')));
+            ds.Post();
+        }
+        path = dir.filePath("BANCA.RKD");
+        ds.SaveToFile(path);
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+BankFixture& bank() {
+    static BankFixture f;
+    return f;
+}
+
+void BM_BankBinaryLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        ClientDataSet ds;
+        if (!ds.LoadFromFile(bank().path) || ds.RecordCount() != kStatements)
+            state.SkipWithError("load failed");
+    }
+    state.counters["file_kB"] = QFile(bank().path).size() / 1024.0;
+}
+
+// What the question windows do with a statement: read its texts.
+void BM_BankReadEveryText(benchmark::State& state) {
+    ClientDataSet ds;
+    ds.LoadFromFile(bank().path);
+    for (auto _ : state) {
+        qsizetype length = 0;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            length += ds.FieldByName("Testo").AsString().size() + ds.FieldByName("Aiuto").AsString().size();
+        benchmark::DoNotOptimize(length);
+    }
+}
+
+// Long texts compared over and over: the statements ordered by their texts. Three indexes in turn,
+// since the order of the index left is kept and taken again without sorting.
+void BM_BankSortOnLongText(benchmark::State& state) {
+    ClientDataSet ds;
+    ds.LoadFromFile(bank().path);
+    for (auto _ : state) {
+        for (const char* index : {"Capitolo;Testo", "Lingua1", "Aiuto"})
+            ds.SetIndexFieldNames(index);
+    }
+}
+
+// Finding the statement that shows a picture, as the picture and clip checks do.
+void BM_BankLocatePictureName(benchmark::State& state) {
+    ClientDataSet ds;
+    ds.LoadFromFile(bank().path);
+    for (auto _ : state) {
+        for (int i = 1; i <= kStatements; i += kStatements / 20) {
+            if (!ds.Locate("Foto1", QStringLiteral("F%1.jpg").arg(i, 5, 10, QLatin1Char('0'))))
+                state.SkipWithError("not found");
+        }
+    }
+}
+
+void BM_MemoryOfLoadedBank(benchmark::State& state) {
+    for (auto _ : state) {
+        // Large buffers are mapped apart from the heap: both count.
+        const auto held = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return info.uordblks + info.hblkhd;
+        };
+        malloc_trim(0);
+        const size_t before = held();
+        auto ds = std::make_unique<ClientDataSet>();
+        ds->LoadFromFile(bank().path);
+        const size_t after = held();
+        state.counters["held_MB"] = (after - before) / (1024.0 * 1024.0);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_BinaryLoad)->Unit(benchmark::kMillisecond);
@@ -172,5 +299,10 @@ BENCHMARK(BM_XmlBareReaderPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterAndOrderedWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortOnThreeFieldIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryOfLoadedArchive)->Iterations(1);
+BENCHMARK(BM_BankBinaryLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BankReadEveryText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BankSortOnLongText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BankLocatePictureName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryOfLoadedBank)->Iterations(1);
 
 BENCHMARK_MAIN();

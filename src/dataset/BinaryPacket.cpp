@@ -214,17 +214,6 @@ bool readDescriptor(ByteReader& in, Descriptor* d, QString* error) {
     return true;
 }
 
-// Stores ASCII without building a QString: most archive texts are short codes.
-void setBytesAsText(RecordStore* out, int id, int field, const uchar* data, qsizetype length) {
-    char16_t local[64];
-    if (length <= 64 && std::all_of(data, data + length, [](uchar c) { return c < 0x80; })) {
-        std::copy(data, data + length, local);
-        out->setText(id, field, QStringView(local, length));
-        return;
-    }
-    out->setText(id, field, platform::cp1252::decode(reinterpret_cast<const char*>(data), length));
-}
-
 bool readValue(ByteReader& in, const Descriptor& d, RecordStore* out, int id, int field, QString* error) {
     const uchar* data = nullptr;
     if (d.type & tVarying) {
@@ -242,7 +231,7 @@ bool readValue(ByteReader& in, const Descriptor& d, RecordStore* out, int id, in
             return false;
         }
         if (out)
-            setBytesAsText(out, id, field, data, length);
+            out->setCodePageText(id, field, QByteArrayView(data, length));
         return true;
     }
     if (!in.bytes(d.size, &data))
@@ -302,7 +291,7 @@ public:
         number<quint8>(static_cast<quint8>(encoded.size()));
         bytes.append(encoded);
     }
-    void text(const QByteArray& encoded, int width) {
+    void text(QByteArrayView encoded, int width) {
         if (width == 1)
             number<quint8>(static_cast<quint8>(encoded.size()));
         else if (width == 2)
@@ -345,15 +334,6 @@ Layout layoutOf(const FieldDef& def) {
         return {4, quint16(tBytes | tVarying)};
     }
     return {4, tInt};
-}
-
-QByteArray encodeText(QStringView text) {
-    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-        QByteArray ascii(text.size(), Qt::Uninitialized);
-        std::transform(text.begin(), text.end(), ascii.begin(), [](QChar c) { return char(c.unicode()); });
-        return ascii;
-    }
-    return platform::cp1252::encode(text.toString());
 }
 
 struct BinaryHeader {
@@ -576,9 +556,12 @@ QByteArray writeBinary(const RecordStore& store) {
                 w.number<double>(static_cast<double>(store.integer(id, f)) + kTimestampEpochMs);
                 break;
             case FieldKind::String:
-            case FieldKind::Memo:
-                w.text(encodeText(store.text(id, f)), layoutOf(def).size);
+            case FieldKind::Memo: {
+                const CellText text = store.text(id, f);
+                const QByteArray converted = text.isCodePage() ? QByteArray() : text.toCodePage();
+                w.text(text.isCodePage() ? text.codePageBytes() : QByteArrayView(converted), layoutOf(def).size);
                 break;
+            }
             }
         }
     }

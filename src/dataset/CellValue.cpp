@@ -170,7 +170,7 @@ bool toBoolean(const RecordStore& store, int id, int field) {
         return store.real(id, field) != 0;
     case FieldKind::String:
     case FieldKind::Memo:
-        return parseBoolean(store.text(id, field).trimmed().toString()) == 1;
+        return parseBoolean(store.text(id, field).toString().trimmed()) == 1;
     default:
         return store.integer(id, field) != 0;
     }
@@ -204,7 +204,7 @@ QDateTime toDateTime(const RecordStore& store, int id, int field) {
         return platform::fromSerial(store.real(id, field));
     case FieldKind::String:
     case FieldKind::Memo:
-        return parseDateTime(store.text(id, field).trimmed().toString());
+        return parseDateTime(store.text(id, field).toString().trimmed());
     default:
         return {};
     }

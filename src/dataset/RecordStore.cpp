@@ -1,12 +1,16 @@
 #include "dataset/RecordStore.h"
 
-#include <algorithm>
+#include "platform/Cp1252.h"
+
+#include <QVarLengthArray>
+
+#include <cstring>
 #include <functional>
 
 namespace {
-// Wider strings are rare (answer lists, notes) and mostly long: they go to the heap.
+// Wider strings are rare (answer lists, notes) and mostly long: they go to the column's buffer.
 constexpr int kInlineTextLimit = 64;
-// Below this many dead units a column's buffer is not worth rewriting.
+// Below this many dead bytes a column's buffer is not worth rewriting.
 constexpr size_t kCompactFloor = 64 * 1024;
 } // namespace
 
@@ -48,7 +52,7 @@ void RecordStore::reserve(int records) {
             c.reals.reserve(records);
             break;
         case Storage::InlineText:
-            c.chars.reserve(static_cast<size_t>(records) * c.width);
+            c.inlineBytes.reserve(static_cast<size_t>(records) * c.width);
             c.lengths.reserve(records);
             break;
         case Storage::Text:
@@ -73,7 +77,7 @@ qsizetype RecordStore::recordCost() const {
             bytes += 8;
             break;
         case Storage::InlineText:
-            bytes += qsizetype(c.width) * 2 + 2;
+            bytes += qsizetype(c.width) + 1;
             break;
         case Storage::Text:
             bytes += sizeof(qsizetype) + sizeof(quint32);
@@ -97,7 +101,7 @@ void RecordStore::growTo(int count) {
             c.reals.resize(count);
             break;
         case Storage::InlineText:
-            c.chars.resize(static_cast<size_t>(count) * c.width);
+            c.inlineBytes.resize(static_cast<size_t>(count) * c.width);
             c.lengths.resize(count);
             break;
         case Storage::Text:
@@ -140,7 +144,7 @@ void RecordStore::remove(int id) {
     m_order.erase(m_order.begin() + naturalRank(id));
     m_rankValid = false;
     for (Column& c : m_columns) {
-        if (c.storage == Storage::Text)
+        if (c.storage == Storage::InlineText || c.storage == Storage::Text)
             forgetText(c, id);
     }
 }
@@ -165,10 +169,8 @@ void RecordStore::setNull(int id, int field) {
     Column& c = m_columns[field];
     ++m_version;
     c.nulls[id] = true;
-    if (c.storage == Storage::Text)
+    if (c.storage == Storage::InlineText || c.storage == Storage::Text)
         forgetText(c, id);
-    else if (c.storage == Storage::InlineText)
-        c.lengths[id] = 0;
 }
 
 void RecordStore::setInteger(int id, int field, qint64 value) {
@@ -197,37 +199,89 @@ void RecordStore::setText(int id, int field, QStringView value) {
         if (value.back().isHighSurrogate()) // never keep half a character
             value.chop(1);
     }
+    if (storeCodePage(c, id, value))
+        return;
+    QString aside = value.toString(); // the value may be this very cell, which forgetting drops
+    forgetText(c, id);
+    if (c.storage == Storage::InlineText)
+        c.lengths[id] = kWideInline;
+    else
+        c.starts[id] = kWideSpan;
+    c.wide.insert_or_assign(id, std::move(aside));
+}
+
+void RecordStore::setCodePageText(int id, int field, QByteArrayView bytes) {
+    Column& c = m_columns[field];
+    ++m_version;
+    c.nulls[id] = false;
+    if (m_defs[field].kind == FieldKind::String && bytes.size() > c.width)
+        bytes = bytes.first(c.width);
+    storeBytes(c, id, bytes);
+}
+
+bool RecordStore::storeCodePage(Column& c, int id, QStringView value) {
+    QVarLengthArray<char, 256> bytes(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t unit = value[i].unicode();
+        const int byte = unit < 0x80 ? unit : platform::cp1252::byteFor(unit);
+        if (byte < 0)
+            return false;
+        bytes[i] = static_cast<char>(byte);
+    }
+    storeBytes(c, id, QByteArrayView(bytes.data(), bytes.size()));
+    return true;
+}
+
+void RecordStore::storeBytes(Column& c, int id, QByteArrayView bytes) {
     if (c.storage == Storage::InlineText) {
-        std::copy(value.utf16(), value.utf16() + value.size(), c.chars.data() + static_cast<size_t>(id) * c.width);
-        c.lengths[id] = static_cast<quint16>(value.size());
+        forgetText(c, id);
+        // A cell copied onto itself overlaps its own slot.
+        std::memmove(c.inlineBytes.data() + static_cast<size_t>(id) * c.width, bytes.data(), bytes.size());
+        c.lengths[id] = static_cast<quint8>(bytes.size());
         return;
     }
-    // The value may be a span of this very buffer, which the append can move.
-    const std::less_equal<const char16_t*> notAfter;
-    const char16_t* begin = c.pool.data();
-    if (!c.pool.empty() && notAfter(begin, value.utf16()) && !notAfter(begin + c.pool.size(), value.utf16())) {
-        const QString copy = value.toString();
-        setText(id, field, copy);
+    // The bytes may be a span of this very buffer, which the append can move.
+    const std::less_equal<const char*> notAfter;
+    const char* begin = c.pool.data();
+    if (!c.pool.empty() && notAfter(begin, bytes.data()) && !notAfter(begin + c.pool.size(), bytes.data())) {
+        const QByteArray copy = bytes.toByteArray();
+        storeBytes(c, id, copy);
         return;
     }
     forgetText(c, id);
     c.starts[id] = static_cast<qsizetype>(c.pool.size());
-    c.sizes[id] = static_cast<quint32>(value.size());
-    c.pool.insert(c.pool.end(), value.utf16(), value.utf16() + value.size());
+    c.sizes[id] = static_cast<quint32>(bytes.size());
+    c.pool.insert(c.pool.end(), bytes.begin(), bytes.end());
     if (c.dead > kCompactFloor && c.dead > c.pool.size() / 2)
         compactPool(c);
 }
 
 void RecordStore::forgetText(Column& c, int id) {
-    c.dead += c.sizes[id];
+    if (c.storage == Storage::InlineText) {
+        if (c.lengths[id] == kWideInline)
+            c.wide.erase(id);
+        c.lengths[id] = 0;
+        return;
+    }
+    if (c.starts[id] == kWideSpan)
+        c.wide.erase(id);
+    else
+        c.dead += c.sizes[id];
     c.starts[id] = 0;
     c.sizes[id] = 0;
 }
 
+CellText RecordStore::wideText(const Column& c, int id) {
+    const auto it = c.wide.find(id);
+    return it == c.wide.end() ? CellText() : CellText(QStringView(it->second));
+}
+
 void RecordStore::compactPool(Column& c) {
-    std::vector<char16_t> pool;
+    std::vector<char> pool;
     pool.reserve(c.pool.size() - c.dead);
     for (size_t id = 0; id < c.sizes.size(); ++id) {
+        if (c.starts[id] == kWideSpan)
+            continue;
         const qsizetype start = static_cast<qsizetype>(pool.size());
         pool.insert(pool.end(), c.pool.begin() + c.starts[id], c.pool.begin() + c.starts[id] + c.sizes[id]);
         c.starts[id] = start;
@@ -250,9 +304,14 @@ void RecordStore::copyCell(int id, int field, const RecordStore& from, int fromI
         setReal(id, field, from.real(fromId, field));
         break;
     case Storage::InlineText:
-    case Storage::Text:
-        setText(id, field, from.text(fromId, field));
+    case Storage::Text: {
+        const CellText value = from.text(fromId, field);
+        if (value.isCodePage())
+            setCodePageText(id, field, value.codePageBytes());
+        else
+            setText(id, field, value.utf16());
         break;
+    }
     }
 }
 

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "dataset/CellText.h"
 #include "dataset/Field.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
 
-#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 // The records of one table, column by column: one typed column per field and one slot per record
-// id. Short strings live inline in fixed-width slots and longer ones side by side in one buffer per
-// column, so a loaded archive costs a few allocations instead of one per text. Ids are never reused while the store
-// lives; the natural order lists the ids of the records that exist.
+// id. Texts are kept as code-page bytes, one per character: short strings inline in fixed-width
+// slots, longer ones side by side in one buffer per column, so a loaded archive costs a few
+// allocations instead of one per text and half the bytes of UTF-16. The rare text with a character
+// the code page lacks is kept aside as UTF-16. Ids are never reused while the store lives; the
+// natural order lists the ids of the records that exist.
 class RecordStore {
 public:
     RecordStore() = default;
@@ -44,15 +47,17 @@ public:
     void setNextAutoInc(qint32 value) { m_nextAutoInc = value; }
 
     // Raw cells. Integers of every width, Booleans (0/1) and date-times (milliseconds from
-    // 1899-12-30 00:00) are integers; texts are cut to the field's size when set.
+    // 1899-12-30 00:00) are integers; texts are cut to the field's size when set. A null text
+    // reads as an empty one.
     bool isNull(int id, int field) const { return m_columns[field].nulls[id]; }
     qint64 integer(int id, int field) const;
     double real(int id, int field) const { return m_columns[field].reals[id]; }
-    QStringView text(int id, int field) const;
+    CellText text(int id, int field) const;
     void setNull(int id, int field);
     void setInteger(int id, int field, qint64 value);
     void setReal(int id, int field, double value);
     void setText(int id, int field, QStringView value);
+    void setCodePageText(int id, int field, QByteArrayView bytes);
 
     // Copies one field or every field of a record of a store with the same fields (or this one).
     void copyCell(int id, int field, const RecordStore& from, int fromId);
@@ -62,28 +67,34 @@ public:
 
 private:
     enum class Storage { Int32, Int64, Real, InlineText, Text };
+    static constexpr quint8 kWideInline = 0xFF; // an inline cell's length when it is kept aside
+    static constexpr qsizetype kWideSpan = -1;  // a long cell's start when it is kept aside
     struct Column {
         Storage storage = Storage::Int32;
         int width = 0; // inline text slot width
         std::vector<qint32> int32s;
         std::vector<qint64> int64s;
         std::vector<double> reals;
-        std::vector<char16_t> chars;
-        std::vector<quint16> lengths;
+        std::vector<char> inlineBytes;
+        std::vector<quint8> lengths;
         // Longer texts: each cell is a span of `pool`. A changed text goes to the end; the spans
-        // left behind (`dead` units) are dropped once they outweigh the live ones.
-        std::vector<char16_t> pool;
+        // left behind (`dead` bytes) are dropped once they outweigh the live ones.
+        std::vector<char> pool;
         std::vector<qsizetype> starts;
         std::vector<quint32> sizes;
         size_t dead = 0;
+        // Texts with a character the code page lacks, by record id.
+        std::unordered_map<int, QString> wide;
         std::vector<bool> nulls;
     };
 
     void growTo(int count);
     static void forgetText(Column& c, int id);
     static void compactPool(Column& c);
+    static CellText wideText(const Column& c, int id);
+    static bool storeCodePage(Column& c, int id, QStringView value);
+    static void storeBytes(Column& c, int id, QByteArrayView bytes);
     int computeRanks(int id) const;
-    static int compareText(QStringView a, QStringView b);
 
     QList<FieldDef> m_defs;
     std::vector<Column> m_columns;
@@ -103,21 +114,16 @@ inline qint64 RecordStore::integer(int id, int field) const {
     return c.storage == Storage::Int64 ? c.int64s[id] : c.int32s[id];
 }
 
-inline QStringView RecordStore::text(int id, int field) const {
+inline CellText RecordStore::text(int id, int field) const {
     const Column& c = m_columns[field];
-    if (c.storage == Storage::InlineText)
-        return QStringView(c.chars.data() + static_cast<size_t>(id) * c.width, c.lengths[id]);
-    return QStringView(c.pool.data() + c.starts[id], c.sizes[id]);
-}
-
-// By character code, exactly.
-inline int RecordStore::compareText(QStringView a, QStringView b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
+    if (c.storage == Storage::InlineText) {
+        const quint8 length = c.lengths[id];
+        if (length != kWideInline)
+            return CellText(QByteArrayView(c.inlineBytes.data() + static_cast<size_t>(id) * c.width, length));
+    } else if (c.starts[id] != kWideSpan) {
+        return CellText(QByteArrayView(c.pool.data() + c.starts[id], c.sizes[id]));
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return wideText(c, id);
 }
 
 inline int RecordStore::compare(const RecordStore& a, int idA, const RecordStore& b, int idB, int field) {
@@ -144,7 +150,7 @@ inline int RecordStore::compare(const RecordStore& a, int idA, const RecordStore
     case Storage::Text:
         // A null text and an empty one read the same to every caller, so they sort as one;
         // a null cell holds an empty text.
-        return compareText(a.text(idA, field), b.text(idB, field));
+        return CellText::compare(a.text(idA, field), b.text(idB, field));
     }
     return 0;
 }

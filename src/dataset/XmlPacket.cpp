@@ -127,7 +127,7 @@ bool parseValue(QStringView text, FieldKind kind, RecordStore* out, int id, int 
         const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return false;
-        out->setText(id, field, platform::cp1252::decode(*decoded));
+        out->setCodePageText(id, field, *decoded);
         return true;
     }
     case FieldKind::Boolean:
@@ -191,7 +191,7 @@ QString formatValue(const RecordStore& store, int id, int field) {
     case FieldKind::String:
         return store.text(id, field).toString();
     case FieldKind::Memo:
-        return QString::fromLatin1(platform::cp1252::encode(store.text(id, field).toString()).toBase64());
+        return QString::fromLatin1(store.text(id, field).toCodePage().toBase64());
     case FieldKind::Boolean:
         return store.integer(id, field) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case FieldKind::Float:

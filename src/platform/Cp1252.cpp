@@ -13,6 +13,12 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+} // namespace
+
+char16_t unicodeOf(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : char16_t(byte);
+}
+
 int byteFor(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
@@ -22,19 +28,21 @@ int byteFor(char16_t c) {
     return -1;
 }
 
-} // namespace
-
 QString decode(const char* data, qsizetype size) {
-    QString out(size, Qt::Uninitialized);
-    QChar* dst = out.data();
+    // Latin-1 first, in one fast pass; the code page differs from it only in 0x80..0x9F. The
+    // result is never a null string, not even for no bytes.
+    QString out = size > 0 ? QString::fromLatin1(data, size) : QString(0, Qt::Uninitialized);
+    char16_t* units = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        dst[i] = QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
+        if (units[i] - 0x80u < 0x20u)
+            units[i] = kHigh[units[i] - 0x80];
     }
     return out;
 }
 
-QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+QString decode(const QByteArray& bytes) {
+    return decode(bytes.constData(), bytes.size());
+}
 
 QByteArray encode(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);

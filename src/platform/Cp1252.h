@@ -17,4 +17,8 @@ QByteArray encode(const QString& text);
 // True when every character of the text has a byte in the code page.
 bool canEncode(const QString& text);
 
+// One character at a time, for callers that keep texts as code-page bytes.
+char16_t unicodeOf(unsigned char byte);
+int byteFor(char16_t c); // -1: the code page has no byte for it
+
 } // namespace platform::cp1252
