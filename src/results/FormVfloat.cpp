@@ -10,6 +10,7 @@
 #include "widgets/WindowFade.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -161,6 +162,9 @@ bool TFormVfloat::eventFilter(QObject* watched, QEvent* event) {
             FloatDisplayClick();
         return true;
     }
+    if (watched == FloatDisplay && event->type() == QEvent::ContextMenu && FormVideo &&
+        FormVideo->MostraMenuSchermo(FloatDisplay, static_cast<QContextMenuEvent*>(event)->globalPos()))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -144,6 +144,7 @@ void TFormVideo::creaComponenti() {
     HideFocus->setObjectName(QStringLiteral("HideFocus"));
     HideFocus->setGeometry(0, 0, 0, 0);
     HideFocus->installEventFilter(this);
+    creaMenuSchermo();
 }
 
 void TFormVideo::creaPannelloSinistro() {
@@ -368,6 +369,7 @@ void TFormVideo::SetSize(TVideoSize VidSz) {
     }
     m_hosts.formVideo = geometry();
     const VideoLayout layout = videoLayoutFor(VidSz, m_hosts);
+    m_displayConMenu = layout.cambia && layout.menu ? display : nullptr;
     if (layout.cambia) {
         if (layout.mobile) {
             FormVfloat->applica(layout);

@@ -7,6 +7,9 @@
 #include "shell/GlobalForm.h"
 
 #include <QPointer>
+
+class QAction;
+class QMenu;
 #include <QTimer>
 
 class DragBar;
@@ -97,6 +100,14 @@ public:
     // Full size and back, for a lesson on show.
     void ClickSuSchermo();
     void FormClick();
+    // The menu of the full-size display; shown only on the display the layout gave it to.
+    QMenu* FscrPopup = nullptr;
+    QAction* Start1 = nullptr;
+    QAction* Stop1 = nullptr;
+    QAction* PLAY1 = nullptr;
+    QAction* Finestra1 = nullptr;
+    // True when it opened the menu at that place: the display carries it in the present layout.
+    bool MostraMenuSchermo(const QWidget* display, const QPoint& globalPos);
 
     // Shows an entry when one of its lesson files exists.
     void DisplayVideoItem();
@@ -148,6 +159,8 @@ private:
     void creaPannelloSinistro();
     void creaPannelloDestro();
     void creaComandi();
+    void creaMenuSchermo();
+    void Stop1Click();
     void FormShow();
     void PreparaFinestra();
     void CaricaTestiPannelli();
@@ -165,6 +178,8 @@ private:
 
     // The display that receives the pictures in the current layout (VideoDisplay).
     QPointer<VideoDisplay> m_display;
+    // The display whose right button opens FscrPopup (full-size layouts only).
+    QPointer<VideoDisplay> m_displayConMenu;
     VideoLayoutHosts m_hosts;
     VideoEngine m_engine;
 };

@@ -21,12 +21,15 @@
 #include "widgets/HtmlFontSizes.h"
 #include "widgets/ModalShow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -211,10 +214,14 @@ void TFormVideo::JfB_PLAYClick() {
         m_engine.PlayVideo();
         InPausa = false;
         mostraPlay(true);
+        PLAY1->setText(QStringLiteral("Pause"));
+        PLAY1->setChecked(false);
     } else {
         m_engine.PauseVideo();
         InPausa = true;
         mostraPlay(false);
+        PLAY1->setText(QStringLiteral("Play"));
+        PLAY1->setChecked(true);
         mode = amPause;
     }
     if (isVisible())
@@ -424,10 +431,15 @@ bool TFormVideo::eventFilter(QObject* watched, QEvent* event) {
             mostraAiuto(ListaVideo->property("hint").toString());
         break;
     case QEvent::MouseButtonRelease:
-        if (watched == Schermo && lezioneAperta()) {
+        // The right button belongs to the display's menu.
+        if (watched == Schermo && lezioneAperta() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             ClickSuSchermo();
             return true;
         }
+        break;
+    case QEvent::ContextMenu:
+        if (watched == Schermo && MostraMenuSchermo(Schermo, static_cast<QContextMenuEvent*>(event)->globalPos()))
+            return true;
         break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

@@ -6,18 +6,23 @@
 #include "results/FormVfloat.h"
 #include "results/FormVideo.h"
 #include "results/VideoClipPlayer.h"
+#include "results/VideoDisplay.h"
 #include "results/VideoLessons.h"
 #include "settings/Opzioni.h"
 #include "support/FakeMediaVolume.h"
 #include "support/FakeVideoPlayback.h"
 #include "support/ScopedFake.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -89,6 +94,14 @@ protected:
         video->ListaVideoDblClick();
     }
     int volume() const { return volumeFake.fake.left; }
+    // The right button on a display: whether the display's menu came up (it is put away again).
+    bool rightClickOpensTheMenu(QWidget* display) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), display->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(display, &event);
+        const bool shown = video->FscrPopup->isVisible();
+        video->FscrPopup->hide();
+        return shown;
+    }
 
     ScopedFake<FakeMediaVolume, platform::setMediaVolume> volumeFake;
     std::unique_ptr<TFormVideo> video;
@@ -389,3 +402,71 @@ TEST_F(VideoLessonWindowTest, AKeyOnTheHiddenFocusGoesBackToTheList) {
 }
 
 } // namespace
+
+// The right button on the display at full size: the menu there and its four items.
+struct MenuCase {
+    const char* name;
+    QAction* TFormVideo::*item;
+    std::function<void(TFormVideo&, FakeVideoPlayback*)> check;
+};
+
+class VideoDisplayMenu : public VideoLessonWindowTest, public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(VideoDisplayMenu, OnlyTheFullSizeDisplayHasItAndItsItemsAct) {
+    const MenuCase& c = GetParam();
+    writeLesson(21, ".RKS");
+    showWindow();
+    play(0);
+    ASSERT_EQ(video->engine().StatoVideo, VideoEngine::svInRiproduzione);
+    EXPECT_FALSE(rightClickOpensTheMenu(floating->FloatDisplay)) << "windowed size: no menu";
+    QTest::mouseClick(floating->FloatDisplay, Qt::RightButton);
+    EXPECT_TRUE(fake->playing) << "the right button is no click on the display";
+    QTest::keyClick(video.get(), Qt::Key_T);
+    ASSERT_EQ(video->engine().VideoSIZE, vsVovrF);
+    EXPECT_TRUE(rightClickOpensTheMenu(floating->FloatDisplay));
+    video->engine().SetCurrentPosition(2000 * VideoEngine::kUnitsPerMs);
+    (video.get()->*c.item)->trigger();
+    c.check(*video, fake);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VideoDisplayMenu,
+                         testing::Values(MenuCase{"Inizio", &TFormVideo::Start1,
+                                                  [](TFormVideo& w, FakeVideoPlayback* f) {
+                                                      EXPECT_EQ(f->positionMs, 0);
+                                                      EXPECT_EQ(w.engine().VideoSIZE, vsVovrF);
+                                                  }},
+                                         MenuCase{"Stop", &TFormVideo::Stop1,
+                                                  [](TFormVideo& w, FakeVideoPlayback*) {
+                                                      EXPECT_EQ(w.engine().VideoSIZE, vsVovrW);
+                                                      EXPECT_EQ(w.engine().StatoVideo, VideoEngine::svChiuso);
+                                                  }},
+                                         MenuCase{"Pausa", &TFormVideo::PLAY1,
+                                                  [](TFormVideo& w, FakeVideoPlayback* f) {
+                                                      EXPECT_FALSE(f->playing);
+                                                      EXPECT_EQ(w.PLAY1->text(), QStringLiteral("Play"));
+                                                      EXPECT_TRUE(w.PLAY1->isChecked());
+                                                      w.PLAY1->trigger();
+                                                      EXPECT_TRUE(f->playing);
+                                                      EXPECT_EQ(w.PLAY1->text(), QStringLiteral("Pause"));
+                                                      EXPECT_FALSE(w.PLAY1->isChecked());
+                                                  }},
+                                         MenuCase{"Finestra", &TFormVideo::Finestra1,
+                                                  [](TFormVideo& w, FakeVideoPlayback* f) {
+                                                      EXPECT_EQ(w.engine().VideoSIZE, vsVovrW);
+                                                      EXPECT_TRUE(f->playing);
+                                                  }}),
+                         [](const testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+TEST_F(VideoLessonWindowTest, TheInWindowDisplayOffersTheMenuAtFullSizeAndTheRightButtonNeverResizes) {
+    setOption("PVideoEngineCross", "VFW");
+    writeLesson(21, ".RKS");
+    showWindow();
+    play(0);
+    ASSERT_EQ(video->engine().VideoSIZE, vsVfix);
+    EXPECT_FALSE(rightClickOpensTheMenu(video->Schermo));
+    QTest::mouseClick(video->Schermo, Qt::RightButton);
+    EXPECT_EQ(video->engine().VideoSIZE, vsVfix);
+    QTest::mouseClick(video->Schermo, Qt::LeftButton);
+    ASSERT_EQ(video->engine().VideoSIZE, vsFull);
+    EXPECT_TRUE(rightClickOpensTheMenu(video->Schermo));
+}
