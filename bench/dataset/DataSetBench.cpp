@@ -83,13 +83,18 @@ Fixture& fixture() {
     return f;
 }
 
-void BM_BinaryLoad(benchmark::State& state) {
+// Loads the file into a fresh data set on every round.
+void loadEveryRound(benchmark::State& state, const QString& path, int records) {
     for (auto _ : state) {
         ClientDataSet ds;
-        if (!ds.LoadFromFile(fixture().binaryPath) || ds.RecordCount() != kRecords)
+        if (!ds.LoadFromFile(path) || ds.RecordCount() != records)
             state.SkipWithError("load failed");
     }
-    state.counters["file_kB"] = QFile(fixture().binaryPath).size() / 1024.0;
+    state.counters["file_kB"] = QFile(path).size() / 1024.0;
+}
+
+void BM_BinaryLoad(benchmark::State& state) {
+    loadEveryRound(state, fixture().binaryPath, kRecords);
 }
 
 void BM_BinarySave(benchmark::State& state) {
@@ -231,12 +236,7 @@ BankFixture& bank() {
 }
 
 void BM_BankBinaryLoad(benchmark::State& state) {
-    for (auto _ : state) {
-        ClientDataSet ds;
-        if (!ds.LoadFromFile(bank().path) || ds.RecordCount() != kStatements)
-            state.SkipWithError("load failed");
-    }
-    state.counters["file_kB"] = QFile(bank().path).size() / 1024.0;
+    loadEveryRound(state, bank().path, kStatements);
 }
 
 // What the question windows do with a statement: read its texts.
