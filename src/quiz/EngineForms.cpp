@@ -1,6 +1,5 @@
 #include "quiz/EngineForms.h"
 
-#include "core/Log.h"
 #include "engine/ExamDispatcher.h"
 #include "engine/StickCheck.h"
 #include "quiz/FormArgomenti.h"
@@ -16,8 +15,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPushButton>
-
-#include <exception>
 
 namespace {
 
@@ -58,15 +55,10 @@ QWidget* finestraEsameDiProgramma(TFinestraEsame finestra) {
     const LongLivedForm form = finestraDelRegistro(finestra);
     if (!forms.hasFactory(form))
         return nullptr;
-    try {
-        return forms.ensure(form);
-    } catch (const std::exception& e) {
-        WriteLog({}, 2,
-                 QStringLiteral("AvviaSimulazioneEsame() - Errore di creazione della finestra %1 - Eccezione: %2")
-                     .arg(NomeFinestraEsame(finestra), QString::fromLocal8Bit(e.what())));
+    QWidget* window = forms.ensureOrNull(form);
+    if (!window)
         rkTools.vTShowMessage(nullptr, {QStringLiteral("Non è stato possibile aprire la scheda d'esame.")});
-        return nullptr;
-    }
+    return window;
 }
 
 QList<QWidget*> finestreEsameDiProgramma() {

@@ -7,11 +7,10 @@
 #include "shell/GlobalForm.h"
 
 #include <QPointer>
+#include <QTimer>
 
 class QAction;
 class QMenu;
-#include <QTimer>
-
 class DragBar;
 class QAbstractButton;
 class QLabel;

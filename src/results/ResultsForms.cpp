@@ -1,7 +1,5 @@
 #include "results/ResultsForms.h"
 
-#include "core/Log.h"
-
 #include "quiz/FormMenu.h"
 #include "quiz/FormSimVr.h"
 #include "results/FormCross.h"
@@ -15,8 +13,6 @@
 #include "shell/LoginLinks.h"
 #include "shell/PlaceholderPage.h"
 #include "widgets/ModalShow.h"
-
-#include <exception>
 
 namespace {
 
@@ -37,15 +33,8 @@ void linkResultsWindow() {
 // The video window is made the first time a lesson or a question's clip asks for it; null when it
 // cannot be made (said in the log).
 TFormVideo* finestraVideo() {
-    if (FormVideo)
-        return FormVideo;
-    try {
-        formsRegistry().ensure(LongLivedForm::Video);
-    } catch (const std::exception& e) {
-        WriteLog({}, 2,
-                 QStringLiteral("TFormVideo - Errore di creazione della finestra - Eccezione: ") +
-                     QString::fromLocal8Bit(e.what()));
-    }
+    if (!FormVideo)
+        formsRegistry().ensureOrNull(LongLivedForm::Video);
     return FormVideo;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/FormsRegistry.h"
 
+#include "core/Log.h"
+
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -37,6 +39,17 @@ QWidget* FormsRegistry::ensure(LongLivedForm form) {
         if (made.form == form && made.window)
             return made.window;
     return make(form);
+}
+
+QWidget* FormsRegistry::ensureOrNull(LongLivedForm form) {
+    try {
+        return ensure(form);
+    } catch (const std::exception& e) {
+        WriteLog({}, 2,
+                 QStringLiteral("FormsRegistry.ensure() - Errore di creazione della finestra - Eccezione: ") +
+                     QString::fromLocal8Bit(e.what()));
+        return nullptr;
+    }
 }
 
 QWidget* FormsRegistry::make(LongLivedForm form) {

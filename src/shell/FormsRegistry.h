@@ -53,6 +53,9 @@ public:
     void create(LongLivedForm first, LongLivedForm last);
     // The window, made now when it was not yet; throws as create() does.
     QWidget* ensure(LongLivedForm form);
+    // The same for a window asked for during a session: null, after a level-2 log line, when it
+    // cannot be made, so that the session goes on without it.
+    QWidget* ensureOrNull(LongLivedForm form);
     // Deletes the windows in the reverse order of their making, the main window last.
     void destroyAll();
     int createdCount() const;

@@ -16,6 +16,7 @@
 
 #include <QSysInfo>
 
+#include <functional>
 #include <stdexcept>
 
 // The whole program, started in-process with every window registered.
@@ -28,12 +29,15 @@ protected:
         registerAdminForms();
     }
 
-    // Runs the program and leaves it through the login window's "Uscita" once it has started.
-    int runAndQuit() {
+    // Runs the program and leaves it through the login window's "Uscita" once it has started,
+    // after `whileRunning`.
+    int runAndQuit(const std::function<void()>& whileRunning = {}) {
         QTimer quitter;
         QObject::connect(&quitter, &QTimer::timeout, [&] {
             if (FormLogin && FormLogin->isStarted()) {
                 quitter.stop();
+                if (whileRunning)
+                    whileRunning();
                 startedForms = formsRegistry().createdCount();
                 FormLogin->PpUscitaClick();
             }
@@ -125,20 +129,13 @@ TEST_F(ProgramMainTest, AWindowMadeOnFirstUseIsMadeOnceAndGoesWithTheOthers) {
     QWidget* second = nullptr;
     QString firstName;
     bool absentAtStart = false;
-    QTimer quitter;
-    QObject::connect(&quitter, &QTimer::timeout, [&] {
-        if (!FormLogin || !FormLogin->isStarted())
-            return;
-        quitter.stop();
-        absentAtStart = FormSimCap == nullptr && FormVideo == nullptr;
-        first = finestraEsameDiProgramma(TFinestraEsame::FormSimCap);
-        second = finestraEsameDiProgramma(TFinestraEsame::FormSimCap);
-        firstName = first ? first->objectName() : QString();
-        startedForms = formsRegistry().createdCount();
-        FormLogin->PpUscitaClick();
-    });
-    quitter.start(20);
-    EXPECT_EQ(ProgramMain(), 0);
+    EXPECT_EQ(runAndQuit([&] {
+                  absentAtStart = FormSimCap == nullptr && FormVideo == nullptr;
+                  first = finestraEsameDiProgramma(TFinestraEsame::FormSimCap);
+                  second = finestraEsameDiProgramma(TFinestraEsame::FormSimCap);
+                  firstName = first ? first->objectName() : QString();
+              }),
+              0);
     EXPECT_TRUE(absentAtStart);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
@@ -146,4 +143,24 @@ TEST_F(ProgramMainTest, AWindowMadeOnFirstUseIsMadeOnceAndGoesWithTheOthers) {
     EXPECT_EQ(startedForms, kLongLivedFormCount - kMadeOnFirstUse + 1);
     EXPECT_EQ(formsRegistry().createdCount(), 0);
     EXPECT_EQ(FormSimCap, nullptr);
+}
+
+TEST_F(ProgramMainTest, ASheetThatCannotBeMadeOnFirstUseIsRefusedAndTheProgramGoesOn) {
+    saveSettings();
+    formsRegistry().setFactory(
+        LongLivedForm::SimCap, []() -> QWidget* { throw std::runtime_error("memoria esaurita"); },
+        FormsRegistry::Creation::OnFirstUse);
+    script.pushAnswer(QStringLiteral("Ok"));
+    bool asked = false;
+    QWidget* sheet = nullptr;
+    EXPECT_EQ(runAndQuit([&] {
+                  asked = true;
+                  sheet = finestraEsameDiProgramma(TFinestraEsame::FormSimCap);
+              }),
+              0);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(sheet, nullptr);
+    EXPECT_EQ(script.shownTexts(), QStringList({"Non è stato possibile aprire la scheda d'esame."}));
+    EXPECT_TRUE(logHas(QStringLiteral(">ERRORE: FormsRegistry.ensure() - Errore di creazione della finestra - "
+                                      "Eccezione: TFormSimCap: memoria esaurita")));
 }
