@@ -9,7 +9,7 @@
 class QRect;
 
 // Starts a planned clip in the video window. The window plugs in how it plays: it receives the
-// opened clip (to keep while it plays, handing playableUrl() to its player with the device) and
+// opened clip (to keep while it plays, handing playable() to its player) and
 // answers false with the reason when the clip cannot be started.
 using TClipPlayer =
     std::function<bool(std::unique_ptr<platform::MaskedClipReader> clip, const TClipPlan& plan, QString& error)>;

@@ -1,8 +1,9 @@
 #include "MultimediaVideoPlayback.h"
 
+#include "ClipFileSource.h"
+
 #include <QAudioOutput>
 #include <QEventLoop>
-#include <QIODevice>
 #include <QImage>
 #include <QMediaPlayer>
 #include <QVideoFrame>
@@ -66,9 +67,11 @@ MultimediaVideoPlayback::~MultimediaVideoPlayback() {
     close();
 }
 
-bool MultimediaVideoPlayback::open(QIODevice* clip, const QUrl& url, int loadTimeoutMs, FrameTarget frames,
+bool MultimediaVideoPlayback::open(const platform::PlayableClip& clip, int loadTimeoutMs, FrameTarget frames,
                                    QString& error) {
     close();
+    if (!clipfilesource::registerOnce(error))
+        return false;
     m_open = true;
     *m_alive = true;
     m_frames = std::move(frames);
@@ -77,11 +80,10 @@ bool MultimediaVideoPlayback::open(QIODevice* clip, const QUrl& url, int loadTim
     m_seekMs = -1;
     m_pendingMs = -1;
     m_player->setVideoSink(m_sink);
-    m_clip = clip;
-    m_url = url;
+    m_url = clipfilesource::addressOf(clip);
     m_loadTimeoutMs = loadTimeoutMs;
     m_reloads = 0;
-    m_player->setSourceDevice(clip, url);
+    m_player->setSource(m_url);
     if (!waitUntilLoaded(loadTimeoutMs, error)) {
         close();
         return false;
@@ -191,12 +193,10 @@ void MultimediaVideoPlayback::reload() {
     const qint64 target = m_seekMs;
     m_player->stop();
     m_player->setSource(QUrl());
-    if (!m_clip->seek(0))
-        return;
     m_shownMs = -1;
     m_seekMs = -1;
     m_seekRetries = 0;
-    m_player->setSourceDevice(m_clip, m_url);
+    m_player->setSource(m_url);
     QString error;
     if (!waitUntilLoaded(m_loadTimeoutMs, error))
         return;
@@ -213,8 +213,6 @@ void MultimediaVideoPlayback::close() {
     m_endTarget = nullptr;
     m_seekMs = -1;
     m_pendingMs = -1;
-    m_clip = nullptr;
-    // The player lets the device go before the caller closes it.
     m_player->stop();
     m_player->setSource(QUrl());
     m_player->setVideoSink(nullptr);

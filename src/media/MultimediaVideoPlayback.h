@@ -23,7 +23,7 @@ public:
     MultimediaVideoPlayback();
     ~MultimediaVideoPlayback() override;
 
-    bool open(QIODevice* clip, const QUrl& url, int loadTimeoutMs, FrameTarget frames, QString& error) override;
+    bool open(const platform::PlayableClip& clip, int loadTimeoutMs, FrameTarget frames, QString& error) override;
     void setEndMark(qint64 ms) override { m_endMs = ms; }
     void setEndTarget(EndTarget target) override { m_endTarget = std::move(target); }
     void play() override;
@@ -64,8 +64,7 @@ private:
     int m_seekRetries = 0;
     qint64 m_lastPlayingMs = 0; // where the clip was when last seen running
     int m_restarts = 0;
-    QIODevice* m_clip = nullptr; // the caller's, while open
-    QUrl m_url;
+    QUrl m_url; // of the open clip
     int m_loadTimeoutMs = 0;
     int m_reloads = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlayableClip.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QIODevice>
@@ -9,8 +11,8 @@ namespace platform {
 
 // Reads a clip for a player without touching the file: a masked clip (".RKV", ".RKA", ".RKS")
 // is served with its standard first bytes in place of the mask, every other file as it is.
-// Random access, read-only. Hand it to QMediaPlayer::setSourceDevice() together with
-// playableUrl(), which carries the extension the player recognises the format by.
+// Random access, read-only. A player that reads the file on its own thread is handed playable();
+// a device reader gets playableUrl() with it, which carries the extension the format is known by.
 class MaskedClipReader : public QIODevice {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     QString fileName() const { return m_file.fileName(); }
     // A file URL of the clip under its playable name.
     QUrl playableUrl() const;
+    // The clip for a player that reads the file on its own.
+    PlayableClip playable() const { return {m_file.fileName(), m_header}; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;

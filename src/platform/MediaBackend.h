@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AudioPlayer.h"
+#include "platform/PlayableClip.h"
 #include "platform/SoundCue.h"
 
 #include <QString>
@@ -10,8 +11,6 @@
 #include <memory>
 
 class QImage;
-class QIODevice;
-class QUrl;
 
 namespace platform {
 
@@ -30,11 +29,10 @@ public:
     using FrameTarget = std::function<void(const QImage& frame)>;
     using EndTarget = std::function<void()>;
 
-    // Starts loading `clip` (open for reading, kept by the caller until close()) and waits until it
-    // can play, at most `loadTimeoutMs`, letting window messages but not the user's input run.
-    // False with the reason, nothing left open, when the clip cannot be played. Frames arrive on
-    // the calling thread.
-    virtual bool open(QIODevice* clip, const QUrl& url, int loadTimeoutMs, FrameTarget frames, QString& error) = 0;
+    // Starts loading `clip` and waits until it can play, at most `loadTimeoutMs`, letting window
+    // messages but not the user's input run. False with the reason, nothing left open, when the
+    // clip cannot be played. Frames arrive on the calling thread.
+    virtual bool open(const PlayableClip& clip, int loadTimeoutMs, FrameTarget frames, QString& error) = 0;
     // Where the running clip ends (0: at its end). On reaching it the clip pauses with the end
     // mark's frame on show, and the end target hears it once; so it does at the end of the clip.
     virtual void setEndMark(qint64 ms) = 0;
@@ -69,4 +67,4 @@ public:
 
 // The one symbol the module exports. The number changes whenever the classes above change, so a
 // module of another build is refused instead of called through the wrong layout.
-#define VT_MEDIA_BACKEND_ENTRY vantorigoMediaBackendV2
+#define VT_MEDIA_BACKEND_ENTRY vantorigoMediaBackendV3

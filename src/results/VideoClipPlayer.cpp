@@ -43,7 +43,7 @@ bool VideoClipPlayer::open(std::unique_ptr<platform::MaskedClipReader> clip,
     m_playback = std::move(playback);
     m_playback->setVolume(volume);
     m_clip = std::move(clip);
-    if (!m_playback->open(m_clip.get(), m_clip->playableUrl(), kLoadTimeoutMs, std::move(frames), error)) {
+    if (!m_playback->open(m_clip->playable(), kLoadTimeoutMs, std::move(frames), error)) {
         m_clip.reset();
         return false;
     }

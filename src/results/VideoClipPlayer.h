@@ -10,8 +10,8 @@
 
 // Plays one clip at a time through the media module, handing its frames to a target. Every clip
 // gets a playback of its own (a reused player loses seeks after a re-open). The clip's reader is
-// kept for as long as the clip is open, so the player reads the stored file as it is, and is let
-// go on close().
+// kept for as long as the clip is open and is let go on close(); the player reads the stored file
+// as it is, by its name.
 class VideoClipPlayer : public QObject {
     Q_OBJECT
 public:

@@ -45,7 +45,11 @@ protected:
     }
     int onShowNumber() { return int(player.clipPlayer().shownFrameMs() / 40); }
 
-    VideoCrossPlayer player{[](const QImage&) {}};
+    // The picture last handed over, and the number it carries.
+    int pictureNumber = -1;
+    VideoCrossPlayer player{[this](const QImage& picture) {
+        pictureNumber = demo::frameNumberOf(picture);
+    }};
     CrossEngine engine{player};
     TCrossTable table;
     std::unique_ptr<CrossTrainer> trainer;
@@ -96,6 +100,30 @@ TEST_F(CrossroadsClipTest, HoverPressAndTheRightAnimationShowTheirFrames) {
 
     engine.CloseCross();
     EXPECT_EQ(checksums(PathCrs), before);
+}
+
+TEST_F(CrossroadsClipTest, PausedSeeksShowThePictureOfTheirFrame) {
+    QString error;
+    ASSERT_TRUE(player.open(PathCrs + QStringLiteral("Crs604.RKA"), error)) << error.toStdString();
+    // At once after opening, then in quick succession, then apart.
+    const struct {
+        int gapMs;
+        int frame;
+    } seeks[] = {{0, 5}, {0, 9}, {50, 2}, {120, 14}, {120, 7}, {200, 20}, {400, 3}, {400, 11}};
+    for (const auto& s : seeks) {
+        QTest::qWait(s.gapMs);
+        player.seek(s.frame);
+    }
+    ASSERT_TRUE(shows(11)) << onShowNumber();
+    QTest::qWait(500);
+    EXPECT_EQ(pictureNumber, 11) << "on show " << onShowNumber();
+    for (const auto& s : seeks) {
+        player.seek(s.frame);
+        EXPECT_TRUE(shows(s.frame)) << onShowNumber();
+        QTest::qWait(300);
+        EXPECT_EQ(pictureNumber, s.frame) << "asked " << s.frame << ", on show " << onShowNumber();
+    }
+    player.close();
 }
 
 } // namespace

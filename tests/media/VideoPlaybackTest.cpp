@@ -8,6 +8,8 @@
 #include "support/FakeSoundCue.h"
 #include "toolbox/ClipMasking.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -40,8 +42,9 @@ protected:
         ModoBeep = 1;
     }
 
-    bool open(int start, int end) {
-        auto clip = std::make_unique<platform::MaskedClipReader>(stored);
+    bool open(int start, int end) { return open(stored, start, end); }
+    bool open(const QString& file, int start, int end) {
+        auto clip = std::make_unique<platform::MaskedClipReader>(file);
         EXPECT_TRUE(clip->open(QIODevice::ReadOnly));
         QString error;
         const bool opened = engine.AvvioClip(std::move(clip), start, end, engine.VideoSIZE, error);
@@ -70,6 +73,19 @@ TEST_F(VideoPlaybackTest, SeeksShowExactlyTheirFrames) {
     }
     engine.Chiudi();
     EXPECT_EQ(checksums(PathCrs), before);
+}
+
+// The player reads the file by a name of its own making: characters that mean something in an
+// address reach it as they are.
+TEST_F(VideoPlaybackTest, AClipUnderANameWithAddressCharactersPlays) {
+    const QString folder = PathCrs + QStringLiteral("Scuola è #1 %20?&/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(stored, folder + QStringLiteral("Crs604.RKA")));
+    ASSERT_TRUE(open(folder + QStringLiteral("Crs604.RKA"), 0, 0));
+    EXPECT_TRUE(shows(0)) << player.shownFrameMs();
+    engine.GotoVideo(7);
+    EXPECT_TRUE(shows(7)) << player.shownFrameMs();
+    engine.Chiudi();
 }
 
 TEST_F(VideoPlaybackTest, AQuizClipStopsOnItsEndMarkOnceAndStaysOpen) {

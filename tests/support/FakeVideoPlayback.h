@@ -9,7 +9,7 @@
 // is told, and reports the end when a test says the clip got there.
 class FakeVideoPlayback final : public platform::VideoPlayback {
 public:
-    bool open(QIODevice*, const QUrl&, int, FrameTarget target, QString& error) override {
+    bool open(const platform::PlayableClip&, int, FrameTarget target, QString& error) override {
         if (!openError.isEmpty()) {
             error = openError;
             return false;
