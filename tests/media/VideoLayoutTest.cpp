@@ -57,8 +57,9 @@ TEST(VideoLayout, EveryLayoutOnFixedHosts) {
         const std::string name = enumName(c.size).toStdString();
         EXPECT_TRUE(l.cambia) << name;
         EXPECT_EQ(l.mobile, !c.window.isNull()) << name;
-        if (l.mobile)
+        if (l.mobile) {
             EXPECT_EQ(l.finestraMobile, c.window) << name;
+        }
         EXPECT_EQ(l.display, c.display) << name;
         EXPECT_EQ(l.hotspot, c.hotspot) << name;
         EXPECT_EQ(l.roundMask, c.roundMask) << name;
