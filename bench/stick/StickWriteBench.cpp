@@ -11,7 +11,11 @@
 // keeping the order of the index it leaves, range keys reused and the exam date formatted only
 // when a draw needs it, 20-28 ms (fast, 2.1-7x) and 52-55 ms (slow, 3.3-3.5x). In instructions
 // (callgrind) phase 1 is 105 M against the baseline's 52 M, 2.0x; it was 680 M. Rewriting the
-// stick swings between 0.2x and 3x in both builds: it is all fsync.
+// stick swings between 0.2x and 3x in both builds: it is all fsync. Later, on a fast disk, phase 1
+// took 13 ms against 3 ms (4.3-4.6x), a sixth of it in the C library's time-zone lookups (a
+// QDateTime made for every doubtful or wrong question's date and for every date a filter tested);
+// with one reading of the clock per stick and date-time cells tested for null, 10.6-11.6 ms
+// (3.1-3.5x).
 
 #include "admin/StickArchive.h"
 #include "admin/StickTransfer.h"

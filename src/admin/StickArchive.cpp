@@ -104,7 +104,8 @@ bool TStickArchive::trovaNelMaster(int IdMaster) {
     return master.Locate(QStringLiteral("Id"), IdMaster);
 }
 
-bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq) {
+bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
+                                       const QDateTime& adesso) {
     ClientDataSet& master = m_session.CdsMaster();
     if (!master.Active() || master.IsEmpty())
         return false;
@@ -125,10 +126,10 @@ bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, in
     archivio.FieldByName(QStringLiteral("TagSk")).SetAsString(letteraDi(TipoSeq));
     archivio.FieldByName(QStringLiteral("TagRc")).SetAsString(QString::number(nRec));
     if (TipoSeq == tsDubbia) {
-        archivio.FieldByName(QStringLiteral("dtDubbie")).SetAsDateTime(platform::clock().now());
+        archivio.FieldByName(QStringLiteral("dtDubbie")).SetAsDateTime(adesso);
         archivio.FieldByName(QStringLiteral("rsDubbie")).SetAsBoolean(false);
     } else if (TipoSeq == tsErrore) {
-        archivio.FieldByName(QStringLiteral("dtErrori")).SetAsDateTime(platform::clock().now());
+        archivio.FieldByName(QStringLiteral("dtErrori")).SetAsDateTime(adesso);
         archivio.FieldByName(QStringLiteral("rsErrori")).SetAsBoolean(false);
     }
     return archivio.Post() && !archivio.IsEmpty();
@@ -138,6 +139,8 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
                                           const TArrDomkeySeq& ArrDomkeySeq, int NumDomTot) {
     const SequenzaSalvata ripristino(m_session.ArrDomandeEsame());
     m_posizioni.clear();
+    // One reading of the clock for the whole stick: each costs a time-zone lookup.
+    const QDateTime adesso = platform::clock().now();
     const QString codice4 = TrkToolsText::PadL0(s.codice, 4);
     ClientDataSet archivio;
     if (m_session.MakeDataSet(NomeFile, nullptr, false) && QFileInfo::exists(NomeFile)) {
@@ -203,7 +206,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
                     break;
             }
             if (ok)
-                ok = AggiungiDomandaKey(archivio, idMaster, nRec, TipoSequenza);
+                ok = AggiungiDomandaKey(archivio, idMaster, nRec, TipoSequenza, adesso);
             if (ok) {
                 ++inserite;
                 estratte.insert(idMaster);
@@ -230,7 +233,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
                 if (avanza(p))
                     return false;
                 if (ok)
-                    ok = AggiungiDomandaKey(archivio, scheda[j].IdMaster, scheda[j].nRecAl, tsEsame);
+                    ok = AggiungiDomandaKey(archivio, scheda[j].IdMaster, scheda[j].nRecAl, tsEsame, adesso);
                 if (ok)
                     ++inserite;
             }

@@ -3,6 +3,7 @@
 #include "admin/KeyTypes.h"
 #include "core/Vocabulary.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 
@@ -40,8 +41,10 @@ public:
                         const TArrDomkeySeq& ArrDomkeySeq, int NumDomTot, QString& NomeArchivio);
     bool CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet& archivioScuola, const Studente& s,
                                const TArrDomkeySeq& ArrDomkeySeq, int NumDomTot);
-    // One record of the master question IdMaster, of kind TipoSeq, from school record nRec.
-    bool AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq);
+    // One record of the master question IdMaster, of kind TipoSeq, from school record nRec; a
+    // doubtful or wrong one is dated `adesso`.
+    bool AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
+                            const QDateTime& adesso);
 
 private:
     bool avanza(double p);

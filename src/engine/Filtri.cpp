@@ -13,7 +13,12 @@ namespace {
 constexpr int MaxTopicNumber = 31; // topic sets are 32-bit words whose element n is topic n - 1
 
 bool hasDate(ClientDataSet& record, const QString& field) {
-    return TrkToolsText::DateTimeValido(record.FieldByName(field).Value());
+    const Field& value = record.FieldByName(field);
+    // A date-time cell holds a date whenever it is not null; its QDateTime would cost a time-zone
+    // lookup for every record a filter passes over.
+    if (value.Kind() == FieldKind::DateTime)
+        return !value.IsNull();
+    return TrkToolsText::DateTimeValido(value.Value());
 }
 
 bool isFalse(ClientDataSet& record, const QString& field) {

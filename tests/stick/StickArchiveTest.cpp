@@ -112,10 +112,12 @@ TEST_F(StickArchiveTest, EveryKindTaggedWithItsSchoolRecord) {
         EXPECT_EQ(!key.FieldByName(tag == "B" ? "dtDubbie" : "dtErrori").IsNull(), segnata) << tag.toStdString();
         if (tag == "N")
             normali.insert(id);
-        if (tag == "B")
+        if (tag == "B") {
             EXPECT_TRUE(id > 10 && id <= 16);
-        if (tag == "R")
+        }
+        if (tag == "R") {
             EXPECT_TRUE(id > 30 && id <= 34);
+        }
         EXPECT_EQ(key.FieldByName("Risposta").AsBoolean(), id % 2 == 0);
     }
     EXPECT_EQ(perTipo, (QHash<QString, int>{{"N", 10}, {"B", 3}, {"R", 4}}));

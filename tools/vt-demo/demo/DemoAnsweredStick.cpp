@@ -130,15 +130,15 @@ bool writeAnsweredStick(const QString& root, QString* error) {
         return fail(error, key.ErrorString());
     // An exam sheet's questions and some doubtful and wrong ones, from school records the draws
     // left alone.
+    const QDateTime now = platform::clock().now();
     int added = 0;
     school.Last();
     for (; !school.Bof() && added < 40; school.Prior(), ++added) {
         const TTipoSequenza kind = added < 30 ? tsEsame : added < 35 ? tsDubbia : tsErrore;
         if (!writer.AggiungiDomandaKey(key, school.FieldByName(QStringLiteral("IdMaster")).AsInteger(),
-                                       school.FieldByName(QStringLiteral("nRec")).AsInteger(), kind))
+                                       school.FieldByName(QStringLiteral("nRec")).AsInteger(), kind, now))
             return fail(error, QStringLiteral("domanda non aggiunta alla chiavetta drives/F"));
     }
-    const QDateTime now = platform::clock().now();
     if (!answer(key, now) || !SaveStudentDataSet(key, archiveName, error) ||
         !writeSheets(folder + QStringLiteral("STK0002.RKD"), now, error))
         return fail(error, QStringLiteral("risposte della chiavetta drives/F non scritte"));
