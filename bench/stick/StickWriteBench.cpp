@@ -15,7 +15,8 @@
 // took 13 ms against 3 ms (4.3-4.6x), a sixth of it in the C library's time-zone lookups (a
 // QDateTime made for every doubtful or wrong question's date and for every date a filter tested);
 // with one reading of the clock per stick and date-time cells tested for null, 10.6-11.6 ms
-// (3.1-3.5x).
+// (3.1-3.5x). Then the data set's columns stopped growing by one slot per record, loads included:
+// the baseline fell to 1.7-2.0 ms and phase 1 to 9.4-9.9 ms, so the ratio rose to 4.8-5.5x.
 
 #include "admin/StickArchive.h"
 #include "admin/StickTransfer.h"

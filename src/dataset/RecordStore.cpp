@@ -39,29 +39,8 @@ RecordStore::RecordStore(const QList<FieldDef>& defs) : m_defs(defs), m_columns(
 }
 
 void RecordStore::reserve(int records) {
-    for (Column& c : m_columns) {
-        c.nulls.reserve(records);
-        switch (c.storage) {
-        case Storage::Int32:
-            c.int32s.reserve(records);
-            break;
-        case Storage::Int64:
-            c.int64s.reserve(records);
-            break;
-        case Storage::Real:
-            c.reals.reserve(records);
-            break;
-        case Storage::InlineText:
-            c.inlineBytes.reserve(static_cast<size_t>(records) * c.width);
-            c.lengths.reserve(records);
-            break;
-        case Storage::Text:
-            c.starts.reserve(records);
-            c.sizes.reserve(records);
-            break;
-        }
-    }
-    m_alive.reserve(records);
+    if (records > m_capacity)
+        resizeColumns(records);
     m_order.reserve(records);
 }
 
@@ -87,30 +66,37 @@ qsizetype RecordStore::recordCost() const {
     return bytes;
 }
 
-void RecordStore::growTo(int count) {
+void RecordStore::resizeColumns(int capacity) {
     for (Column& c : m_columns) {
-        c.nulls.resize(count, true);
+        c.nulls.resize(capacity, true);
         switch (c.storage) {
         case Storage::Int32:
-            c.int32s.resize(count);
+            c.int32s.resize(capacity);
             break;
         case Storage::Int64:
-            c.int64s.resize(count);
+            c.int64s.resize(capacity);
             break;
         case Storage::Real:
-            c.reals.resize(count);
+            c.reals.resize(capacity);
             break;
         case Storage::InlineText:
-            c.inlineBytes.resize(static_cast<size_t>(count) * c.width);
-            c.lengths.resize(count);
+            c.inlineBytes.resize(static_cast<size_t>(capacity) * c.width);
+            c.lengths.resize(capacity);
             break;
         case Storage::Text:
-            c.starts.resize(count, 0);
-            c.sizes.resize(count, 0);
+            c.starts.resize(capacity, 0);
+            c.sizes.resize(capacity, 0);
             break;
         }
     }
-    m_alive.resize(count, false);
+    m_alive.resize(capacity, false);
+    m_capacity = capacity;
+}
+
+void RecordStore::growTo(int count) {
+    // Records come one at a time: the columns grow by a quarter, not by one slot per record.
+    if (count > m_capacity)
+        resizeColumns(std::max(count, m_capacity + m_capacity / 4 + 64));
     m_slots = count;
 }
 

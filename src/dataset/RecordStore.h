@@ -89,6 +89,7 @@ private:
     };
 
     void growTo(int count);
+    void resizeColumns(int capacity);
     static void forgetText(Column& c, int id);
     static void compactPool(Column& c);
     static CellText wideText(const Column& c, int id);
@@ -103,6 +104,7 @@ private:
     mutable std::vector<int> m_rank;
     mutable bool m_rankValid = false;
     int m_slots = 0;
+    int m_capacity = 0; // slots the columns hold, m_slots of them in use
     qint32 m_nextAutoInc = 1;
     quint64 m_version = 0;
 };

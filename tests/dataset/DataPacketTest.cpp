@@ -386,8 +386,9 @@ void expectCountAgreesWithLoad(const QByteArray& bytes, const std::string& what)
     QString countError;
     EXPECT_EQ(datapacket::countRecords(bytes, &count, &countError), loads) << what;
     EXPECT_EQ(countError, loadError) << what;
-    if (loads)
+    if (loads) {
         EXPECT_EQ(count, rows.recordCount()) << what;
+    }
 }
 
 TEST_F(BadInput, CountingRecordsRefusesWhatLoadingRefuses) {
@@ -446,8 +447,9 @@ TEST_F(BadInput, CountingAFileGivesTheLoadsCountOrItsError) {
         ClientDataSet loaded;
         EXPECT_EQ(loaded.LoadFromFile(path), counted) << c.name.toStdString();
         EXPECT_EQ(counted ? count : -1, c.records) << c.name.toStdString();
-        if (!counted)
+        if (!counted) {
             EXPECT_EQ(error, loaded.ErrorString()) << c.name.toStdString();
+        }
     }
 }
 
