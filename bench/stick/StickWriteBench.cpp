@@ -16,7 +16,8 @@
 // QDateTime made for every doubtful or wrong question's date and for every date a filter tested);
 // with one reading of the clock per stick and date-time cells tested for null, 10.6-11.6 ms
 // (3.1-3.5x). Then the data set's columns stopped growing by one slot per record, loads included:
-// the baseline fell to 1.7-2.0 ms and phase 1 to 9.4-9.9 ms, so the ratio rose to 4.8-5.5x.
+// the baseline fell to 1.7-2.0 ms and phase 1 to 9.4-9.9 ms, so the ratio rose to 4.8-5.5x. Field
+// names given as literals rather than made from bytes for every question: 8.5-9.4 ms (4.8-5.3x).
 
 #include "admin/StickArchive.h"
 #include "admin/StickTransfer.h"

@@ -113,12 +113,11 @@ bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, in
         return false;
     if (!archivio.Active() || !archivio.Append())
         return false;
-    const auto copia = [&](const char* campo) {
-        archivio.FieldByName(QLatin1String(campo)).SetAsString(master.FieldByName(QLatin1String(campo)).AsString());
-    };
     archivio.FieldByName(QStringLiteral("IdMaster")).SetAsInteger(IdMaster);
-    for (const char* campo : {"Blocco", "Capitolo", "Indice", "Difficolta"})
-        copia(campo);
+    // Literals: a name made from bytes would cost an allocation per field of every question.
+    for (const QString& campo : {QStringLiteral("Blocco"), QStringLiteral("Capitolo"), QStringLiteral("Indice"),
+                                 QStringLiteral("Difficolta")})
+        archivio.FieldByName(campo).SetAsString(master.FieldByName(campo).AsString());
     archivio.FieldByName(QStringLiteral("Domanda"))
         .SetAsInteger(master.FieldByName(QStringLiteral("Domanda")).AsInteger());
     archivio.FieldByName(QStringLiteral("Risposta"))

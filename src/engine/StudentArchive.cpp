@@ -32,18 +32,19 @@ void logStatus(const QString& text) {
 
 // Copies one master statement's keys into the archive record being appended.
 void copyStatement(ClientDataSet& master, ClientDataSet& archive) {
-    auto copyText = [&](const char* field) {
-        archive.FieldByName(QLatin1String(field)).SetAsString(master.FieldByName(QLatin1String(field)).AsString());
+    // Names as literals: one made from bytes would cost an allocation per field of every statement.
+    auto copyText = [&](const QString& field) {
+        archive.FieldByName(field).SetAsString(master.FieldByName(field).AsString());
     };
     archive.FieldByName(QStringLiteral("IdMaster")).SetAsInteger(master.FieldByName(QStringLiteral("Id")).AsInteger());
-    copyText("Blocco");
+    copyText(QStringLiteral("Blocco"));
     archive.FieldByName(QStringLiteral("Domanda"))
         .SetAsString(QString::number(master.FieldByName(QStringLiteral("Domanda")).AsInteger()));
     archive.FieldByName(QStringLiteral("Risposta"))
         .SetAsBoolean(master.FieldByName(QStringLiteral("Risposta")).AsBoolean());
-    copyText("Capitolo");
-    copyText("Indice");
-    copyText("Difficolta");
+    copyText(QStringLiteral("Capitolo"));
+    copyText(QStringLiteral("Indice"));
+    copyText(QStringLiteral("Difficolta"));
 }
 
 // One record per master statement, in master order; false with the reason when a record is refused.
