@@ -6,18 +6,23 @@
 
 namespace {
 
+// Six records of two chapters, three of them answered in an exam, in no index's order.
+void fillSixRecords(ClientDataSet& d) {
+    defineArchive(d);
+    fillArchive(d, {
+                       {101, "1", "A1", {}, {}, "E"},
+                       {102, "1", "A1", at(3), true, "E"},
+                       {103, "2", "B1", {}, {}, "N"},
+                       {104, "1", "A2", {}, {}, "E"},
+                       {105, "2", "B1", at(4), false, "E"},
+                       {106, "1", "A2", at(5), false, "N"},
+                   });
+}
+
 class DataSetView : public testing::Test {
 protected:
     void SetUp() override {
-        defineArchive(ds);
-        fillArchive(ds, {
-                            {101, "1", "A1", {}, {}, "E"},
-                            {102, "1", "A1", at(3), true, "E"},
-                            {103, "2", "B1", {}, {}, "N"},
-                            {104, "1", "A2", {}, {}, "E"},
-                            {105, "2", "B1", at(4), false, "E"},
-                            {106, "1", "A2", at(5), false, "N"},
-                        });
+        fillSixRecords(ds);
     }
 
     // Accepts records never answered in an exam, like a practice sequence's filter.
@@ -159,15 +164,7 @@ TEST_F(DataSetView, GoingBackToAnEarlierIndexSeesTheChangesMadeMeanwhile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         ClientDataSet d;
-        defineArchive(d);
-        fillArchive(d, {
-                           {101, "1", "A1", {}, {}, "E"},
-                           {102, "1", "A1", at(3), true, "E"},
-                           {103, "2", "B1", {}, {}, "N"},
-                           {104, "1", "A2", {}, {}, "E"},
-                           {105, "2", "B1", at(4), false, "E"},
-                           {106, "1", "A2", at(5), false, "N"},
-                       });
+        fillSixRecords(d);
         ASSERT_TRUE(d.SetIndexFieldNames("Blocco"));
         ASSERT_EQ(viewIds(d).size(), 6);
         ASSERT_TRUE(d.SetIndexFieldNames("Capitolo"));
