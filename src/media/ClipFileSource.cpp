@@ -1,12 +1,14 @@
 #include "ClipFileSource.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrlQuery>
 
 #include <gst/base/gstbasesrc.h>
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -109,8 +111,8 @@ GstFlowReturn fill(GstBaseSrc* base, guint64 offset, guint length, GstBuffer* bu
             break;
         done += gsize(count);
     }
-    for (guint64 at = offset; at < src->headLength && at < offset + done; ++at)
-        map.data[at - offset] = src->head[at];
+    platform::putHead(QByteArrayView(reinterpret_cast<const char*>(src->head), src->headLength), qint64(offset),
+                      reinterpret_cast<char*>(map.data), qint64(done));
     gst_buffer_unmap(buffer, &map);
     if (done == 0)
         return GST_FLOW_EOS;

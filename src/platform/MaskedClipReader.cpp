@@ -4,8 +4,6 @@
 
 #include <QUrl>
 
-#include <algorithm>
-
 namespace platform {
 
 MaskedClipReader::MaskedClipReader(const QString& fileName, QObject* parent) : QIODevice(parent), m_file(fileName) {
@@ -54,9 +52,7 @@ qint64 MaskedClipReader::readData(char* data, qint64 maxSize) {
     const qint64 count = m_file.read(data, maxSize);
     if (count <= 0)
         return count;
-    const qint64 headerEnd = std::min<qint64>(m_header.size(), position + count);
-    for (qint64 i = position; i < headerEnd; ++i)
-        data[i - position] = m_header.at(i);
+    putHead(m_header, position, data, count);
     return count;
 }
 

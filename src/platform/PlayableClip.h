@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace platform {
@@ -12,5 +13,12 @@ struct PlayableClip {
     QString file;
     QByteArray head;
 };
+
+// Puts `head` in place of the file's first bytes where they fall in `data`, the `count` bytes read
+// from `position` on.
+inline void putHead(QByteArrayView head, qint64 position, char* data, qint64 count) {
+    for (qint64 at = position; at < head.size() && at < position + count; ++at)
+        data[at - position] = head[at];
+}
 
 } // namespace platform
