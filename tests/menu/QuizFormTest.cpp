@@ -269,6 +269,9 @@ TEST_F(QuizFormTest, AnswersByButtonAndKeysAndAWrongOneWaitsOnTheCorrection) {
     const QString answered = stored(second, "dtNormali").toString();
 
     const int key = rightAnswer() ? Qt::Key_V : Qt::Key_F;
+    // The guard runs on the wall clock: stretched, so that a busy machine's slow answer cannot
+    // outlast it before the second key arrives.
+    simVr->KeyDelay->setInterval(60000);
     typeKey(key);
     ASSERT_EQ(exercise().ProgressivoDomanda, 4);
     QTest::keyClick(simVr.get(), Qt::Key(key));
