@@ -1,6 +1,7 @@
 #include "engine/AnswerKeys.h"
 
 #include "core/Globals.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "toolbox/TrkTools.h"
 
@@ -124,10 +125,10 @@ std::optional<TGivenAnswer> TAnswerKeys::doubtMarkClick(bool trueMark, TTipoSequ
 }
 
 bool TAnswerKeys::confermaRitornoMenu() {
-    return rkTools.DialogQuery(nullptr, pmaLeft,
-                               {QStringLiteral("Ritorno al menu principale"),
-                                tableText(Txt::TerminareEsercitazione, IdLingua),
-                                QStringLiteral("TFormSimVr.FormKeyDown()")}) == TrkToolsMessages::mrOk;
+    return messages().DialogQuery(nullptr, pmaLeft,
+                                  {QStringLiteral("Ritorno al menu principale"),
+                                   tableText(Txt::TerminareEsercitazione, IdLingua),
+                                   QStringLiteral("TFormSimVr.FormKeyDown()")}) == MessageService::mrOk;
 }
 
 TKeyAction TAnswerKeys::autoAnswer(bool bloccoCommento, double x, bool shiftHeld) {

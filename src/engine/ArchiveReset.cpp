@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/Filtri.h"
@@ -35,7 +36,7 @@ TTopicSet chooseTopics(ClientDataSet& archive, TTipoSequenza kind, const TResetH
         const QString error = QStringLiteral("finestra scelta argomenti non disponibile");
         WriteLog(QString(), 2,
                  QStringLiteral("TFormSimVr.ResetPerSequenze() > Errore durante l'apertura form argomenti - ") + error);
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr, {QStringLiteral("È avvenuto un errore durante l'apertura della finestra scelta argomenti."),
                       QStringLiteral("TFormSimVr.ResetPerSequenze() - ") + error});
         return TTopicSet();
@@ -112,8 +113,8 @@ ResetOutcome resetFile(QuizSession& session, const QString& NomeFileCds, TTipoSe
         WriteLog(QString(), 2,
                  QStringLiteral("TFormSimVr.ResetPerSequenze() > Impossibile accedere al DataSet, il file ") +
                      Quoted(NomeFileCds) + QStringLiteral(" non esiste."));
-        rkTools.vTShowMessage(nullptr, {ArchiveUserLine, QStringLiteral("TFormSimVr.ResetPerSequenze() - Il file ") +
-                                                             Quoted(NomeFileCds) + QStringLiteral(" non esiste.")});
+        messages().vTShowMessage(nullptr, {ArchiveUserLine, QStringLiteral("TFormSimVr.ResetPerSequenze() - Il file ") +
+                                                                Quoted(NomeFileCds) + QStringLiteral(" non esiste.")});
         return ResetOutcome::Failed;
     }
 

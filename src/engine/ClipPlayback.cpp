@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "settings/IgnoraFileMancanti.h"
 #include "toolbox/TrkTools.h"
 
@@ -14,9 +15,9 @@ void reportMissing(TVideoType type, const QString& file) {
              QStringLiteral("TFormSimVr.PlayVideo() > Errore player video quiz: il file non esiste - VideoType: ") +
                  enumName(type) + QStringLiteral(" - NomeFile: ") + file);
     if (!IgnoraFileMancanti())
-        rkTools.vTShowMessage(nullptr,
-                              {kPlayFailure, QStringLiteral("TFormSimVr.PlayVideo() - Il file ") + file +
-                                                 QStringLiteral("non esiste. - VideoType: ") + enumName(type)});
+        messages().vTShowMessage(nullptr,
+                                 {kPlayFailure, QStringLiteral("TFormSimVr.PlayVideo() - Il file ") + file +
+                                                    QStringLiteral("non esiste. - VideoType: ") + enumName(type)});
 }
 
 void reportFailure(TVideoType type, const QString& file, const QString& error) {
@@ -24,17 +25,18 @@ void reportFailure(TVideoType type, const QString& file, const QString& error) {
              QStringLiteral("TFormSimVr.PlayVideo() > Errore player video quiz: apertura DirectShow fallita - "
                             "VideoType: ") +
                  enumName(type) + QStringLiteral(" - NomeFile: ") + file + QStringLiteral(" - Eccezione: ") + error);
-    rkTools.vTShowMessage(nullptr, {kPlayFailure, QStringLiteral("TFormSimVr.PlayVideo() - Apertura DirectShow fallita "
-                                                                 "- VideoType: ") +
-                                                      enumName(type) + QStringLiteral(" - NomeFile: ") + file +
-                                                      QStringLiteral(" - ") + error});
+    messages().vTShowMessage(nullptr,
+                             {kPlayFailure, QStringLiteral("TFormSimVr.PlayVideo() - Apertura DirectShow fallita "
+                                                           "- VideoType: ") +
+                                                enumName(type) + QStringLiteral(" - NomeFile: ") + file +
+                                                QStringLiteral(" - ") + error});
 }
 
 void reportCrossroads(const QString& problem) {
     const QString detail = QStringLiteral("Errore: Incroci animati quiz > ") + problem;
     WriteLog(QString(), 2, QStringLiteral("TFormSimVr.PlayVideo() > ") + detail);
-    rkTools.vTShowMessage(nullptr, {QStringLiteral("Errore durante la visualizzazione della procedenza animata."),
-                                    QStringLiteral("TFormSimVr.PlayVideo() - ") + detail});
+    messages().vTShowMessage(nullptr, {QStringLiteral("Errore durante la visualizzazione della procedenza animata."),
+                                       QStringLiteral("TFormSimVr.PlayVideo() - ") + detail});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "engine/Filtri.h"
 #include "engine/QuizSession.h"
@@ -112,10 +113,10 @@ bool TExercise::Esercitazione(int IdDomanda) {
                      .arg(enumName(TipoSequenza), files)
                      .arg(viewCount)
                      .arg(master.Active() ? master.RecordCount() : 0));
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante l'esercitazione."),
-                                        QStringLiteral("TFormSimVr.Esercitazione - Database non attivi - Tipo "
-                                                       "sequenza: ") +
-                                            enumName(TipoSequenza) + files});
+        messages().vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante l'esercitazione."),
+                                           QStringLiteral("TFormSimVr.Esercitazione - Database non attivi - Tipo "
+                                                          "sequenza: ") +
+                                               enumName(TipoSequenza) + files});
         return false;
     }
 
@@ -169,8 +170,8 @@ int TExercise::chooseQuestion(int IdDomanda) {
 
 void TExercise::reportExerciseError(const QString& logDetail, const QString& technical) {
     WriteLog(kTag, 2, QStringLiteral("TFormSimVr.Esercitazione > Errore durante l'esercitazione - ") + logDetail);
-    rkTools.vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante l'esercitazione."),
-                                    QStringLiteral("TFormSimVr.Esercitazione - ") + technical});
+    messages().vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante l'esercitazione."),
+                                       QStringLiteral("TFormSimVr.Esercitazione - ") + technical});
 }
 
 bool TExercise::showChosen(int id, int perBlock) {
@@ -275,9 +276,10 @@ TAnswerOutcome TExercise::RispostaAllaDomandaCorrente(bool InputRisposta, bool D
         WriteLog(kTag, 2,
                  QStringLiteral("TFormSimVr.RispostaAllaDomandaCorrente() > Errore di archiviazione risposta data - ") +
                      values + QStringLiteral(" - Eccezione: ") + archive->ErrorString());
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante l'archiviazione della risposta."),
-                                        QStringLiteral("TFormSimVr.RispostaAllaDomandaCorrente() -  ") + values +
-                                            QStringLiteral(" - ") + archive->ErrorString()});
+        messages().vTShowMessage(nullptr,
+                                 {QStringLiteral("È avvenuto un errore durante l'archiviazione della risposta."),
+                                  QStringLiteral("TFormSimVr.RispostaAllaDomandaCorrente() -  ") + values +
+                                      QStringLiteral(" - ") + archive->ErrorString()});
         return TAnswerOutcome::Failed;
     }
 
@@ -319,7 +321,7 @@ void TExercise::realign() {
             lines << QStringLiteral("CdsMaster.%1: %2, CdsAllievo.%1: %3")
                          .arg(QLatin1String(name), fieldText(master, name), fieldText(archive, name));
         lines << QStringLiteral("TFormSimVr.RispostaAllaDomandaCorrente()");
-        rkTools.vTShowMessage(nullptr, lines);
+        messages().vTShowMessage(nullptr, lines);
     }
 }
 
@@ -347,7 +349,7 @@ bool TExercise::consistent(const QString& detailPrefix) {
     detail += pairs.join(QStringLiteral(" - "));
     WriteLog(kTag, 3, QStringLiteral("TFormSimVr.RispostaAllaDomandaCorrente() > ") + detailPrefix + detail);
     if (StatoDebug != 0)
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr, {QStringLiteral("Problemi di corrispondenza indici master/allievo."),
                       QString(QStringLiteral("TFormSimVr.RispostaAllaDomandaCorrente() - ") + detailPrefix + detail)
                           .replace(QStringLiteral(" - "), QStringLiteral("<br>"))});

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "engine/QuizSession.h"
 #include "settings/Opzioni.h"
 #include "toolbox/TrkTools.h"
@@ -155,9 +156,9 @@ bool PredisponiFiltri(QuizSession& session, const TFiltriHooks& hooks) {
                  QStringLiteral("TFormSimVr.PredisponiFiltri > Impossibile filtrare il database allievo. - "
                                 "TTipoSequenza: ") +
                      enumName(TipoSequenza) + QStringLiteral(" - Eccezione: ") + error);
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Impossibile filtrare l'archivio dell'allievo."),
-                                        QStringLiteral("TFormSimVr.PredisponiFiltri - TTipoSequenza: ") +
-                                            enumName(TipoSequenza) + QStringLiteral(" - ") + error});
+        messages().vTShowMessage(nullptr, {QStringLiteral("Impossibile filtrare l'archivio dell'allievo."),
+                                           QStringLiteral("TFormSimVr.PredisponiFiltri - TTipoSequenza: ") +
+                                               enumName(TipoSequenza) + QStringLiteral(" - ") + error});
         return false;
     }
 

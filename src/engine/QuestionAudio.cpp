@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/LocalPath.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "engine/QuizSession.h"
 #include "platform/AudioPlayer.h"
 #include "toolbox/TrkTools.h"
@@ -124,10 +125,11 @@ bool TQuestionAudio::AudioDomanda(TMplayCommand Command, const QString& fName, T
              QStringLiteral("TFormSimVr.AudioDomanda() > Impossibile accedere allo stream audio - NomeFileAud: %1 - "
                             "Command: %2 - Lingua: %3 - Bass error: %4")
                  .arg(file, enumName(Command), enumName(Lang), error));
-    rkTools.vTShowMessage(nullptr, {QStringLiteral("Errore di riproduzione audio"),
-                                    QStringLiteral("TFormSimVr.AudioDomanda() - Impossibile accedere allo stream audio "
-                                                   "- Bass error: ") +
-                                        error});
+    messages().vTShowMessage(nullptr,
+                             {QStringLiteral("Errore di riproduzione audio"),
+                              QStringLiteral("TFormSimVr.AudioDomanda() - Impossibile accedere allo stream audio "
+                                             "- Bass error: ") +
+                                  error});
     return false;
 }
 
@@ -149,17 +151,17 @@ int TQuestionAudio::TestFilesAudioQuiz() {
     const QString folder = PathAud + QStringLiteral("Commenti/");
     const QString report = folder + QStringLiteral("_LogTestFilesAudioQuiz.txt");
     if (!QFileInfo(localPath(folder)).isDir()) {
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr,
             {QStringLiteral("Errore: la cartella ") + quoted(folder) + QStringLiteral(" non esite."), kTestTag});
         return -1;
     }
     ClientDataSet& master = m_session.CdsMaster();
     if (!master.Active()) {
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Errore: dataset non valido o non aperto."),
-                                        QStringLiteral("Dataset: ") + quoted(QStringLiteral("CdsMaster")) +
-                                            QStringLiteral(" - File: ") + quoted(master.FileName()),
-                                        kTestTag});
+        messages().vTShowMessage(nullptr, {QStringLiteral("Errore: dataset non valido o non aperto."),
+                                           QStringLiteral("Dataset: ") + quoted(QStringLiteral("CdsMaster")) +
+                                               QStringLiteral(" - File: ") + quoted(master.FileName()),
+                                           kTestTag});
         return -1;
     }
     master.DisableControls();
@@ -180,13 +182,13 @@ int TQuestionAudio::TestFilesAudioQuiz() {
     master.GotoBookmark(position);
     master.EnableControls();
     if (!writeReport(report, missing)) {
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Errore durante il test dei file audio"),
-                                        QStringLiteral("Impossibile scrivere ") + report, kTestTag});
+        messages().vTShowMessage(nullptr, {QStringLiteral("Errore durante il test dei file audio"),
+                                           QStringLiteral("Impossibile scrivere ") + report, kTestTag});
         return -1;
     }
-    rkTools.vTShowMessage(nullptr, {QStringLiteral("Conteggio TestFilesAudioQuiz terminato."),
-                                    QStringLiteral("File trovati: %1").arg(found),
-                                    QStringLiteral("File non trovati: %1").arg(missing.size()),
-                                    QStringLiteral("Vedi file log: ") + report, kTestTag});
+    messages().vTShowMessage(nullptr, {QStringLiteral("Conteggio TestFilesAudioQuiz terminato."),
+                                       QStringLiteral("File trovati: %1").arg(found),
+                                       QStringLiteral("File non trovati: %1").arg(missing.size()),
+                                       QStringLiteral("Vedi file log: ") + report, kTestTag});
     return int(missing.size());
 }

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/Filtri.h"
 #include "engine/RandomSource.h"
@@ -19,7 +20,7 @@ void reportDraw(const QString& logLine, const QString& userLine, const QString& 
     WriteLog(QString(), 3, logLine);
     if (StatoDebug != 0) {
         QString technical = QStringLiteral("TFormSimVr.IndiceDomandaRandom() - ") + detail;
-        rkTools.vTShowMessage(nullptr, {userLine, technical.replace(QStringLiteral(" - "), QStringLiteral("<br>"))});
+        messages().vTShowMessage(nullptr, {userLine, technical.replace(QStringLiteral(" - "), QStringLiteral("<br>"))});
     }
 }
 

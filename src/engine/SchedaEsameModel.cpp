@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/QuestionText.h"
@@ -192,7 +193,7 @@ TDomandaMostrata SchedaEsameModel::LetturaDomandaDaDb(int posizione) {
             ClientDataSet* archive = m_servizi.session.CdsAllievo();
             const QString attuale =
                 archive && archive->Active() ? archive->FieldByName(QStringLiteral("IdMaster")).AsString() : QString();
-            rkTools.vTShowMessage(
+            messages().vTShowMessage(
                 nullptr, {QStringLiteral("Archivio allievo: problemi di locazione dell'indice della domanda."),
                           righeMessaggio(prefissi.letturaMessaggio +
                                          QStringLiteral(".LetturaDomandaDaDb - Simulazione esame: mancato locate in "
@@ -208,7 +209,7 @@ TDomandaMostrata SchedaEsameModel::LetturaDomandaDaDb(int posizione) {
     shown.inMaster = locateMaster(domanda.IdMaster);
     if (!shown.inMaster) {
         if (diagnosticaSviluppo())
-            rkTools.vTShowMessage(
+            messages().vTShowMessage(
                 nullptr,
                 {QStringLiteral("Problemi di locazione dell'indice della domanda sul database Master."),
                  righeMessaggio(prefissi.lettura +
@@ -332,11 +333,11 @@ bool SchedaEsameModel::CorrispondenzaMasterArchivio(int posizione, int terzina) 
     const QString testo = QStringLiteral(".BtVeroFalsoClick() > Simulazione esame: incongruenza id Master/Allievo - ");
     WriteLog(QString(), 3, m_config.prefissi.risposta + testo + details);
     if (m_config.fermaSuIncongruenza && diagnosticaSviluppo())
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Problemi di corrispondenza indici master/allievo."),
-                                        righeMessaggio(m_config.prefissi.rispostaMessaggio +
-                                                       QStringLiteral(".BtVeroFalsoClick() - Simulazione esame: "
-                                                                      "incongruenza id Master/Allievo - ") +
-                                                       details)});
+        messages().vTShowMessage(nullptr, {QStringLiteral("Problemi di corrispondenza indici master/allievo."),
+                                           righeMessaggio(m_config.prefissi.rispostaMessaggio +
+                                                          QStringLiteral(".BtVeroFalsoClick() - Simulazione esame: "
+                                                                         "incongruenza id Master/Allievo - ") +
+                                                          details)});
     return false;
 }
 
@@ -360,10 +361,10 @@ void SchedaEsameModel::ScriviEsitoArchivio(bool esatta) {
              m_config.prefissi.risposta +
                  QStringLiteral(".BtVeroFalsoClick() > Errore di archiviazione risposta data - InputRisposta: ") +
                  TrueFalse(esatta) + QStringLiteral(" - Eccezione: ") + error);
-    rkTools.vTShowMessage(nullptr,
-                          {QStringLiteral("È avvenuto un errore durante l'archiviazione della risposta."),
-                           m_config.prefissi.risposta + QStringLiteral(".BtVeroFalsoClick() -  InputRisposta: ") +
-                               TrueFalse(esatta) + QStringLiteral(" - ") + error});
+    messages().vTShowMessage(nullptr,
+                             {QStringLiteral("È avvenuto un errore durante l'archiviazione della risposta."),
+                              m_config.prefissi.risposta + QStringLiteral(".BtVeroFalsoClick() -  InputRisposta: ") +
+                                  TrueFalse(esatta) + QStringLiteral(" - ") + error});
 }
 
 TAvvisoDoppie SchedaEsameModel::ControlloDoppie(bool ricomponi) {

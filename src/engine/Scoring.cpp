@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/QuizSession.h"
@@ -111,8 +112,9 @@ Field* ExamScoring::rispostaArchivio(const QString& metodo) {
              QStringLiteral("TFormSimVr.") + metodo +
                  QStringLiteral(" > Problema durante la rilevazione errori nella scheda esame. - TipoSequenza: ") +
                  enumName(TipoSequenza) + QStringLiteral(" - Eccezione: ") + error);
-    rkTools.vTShowMessage(nullptr, {QStringLiteral("Problema durante la rilevazione degli errori nella scheda Esame."),
-                                    QStringLiteral("TFormSimVr.") + metodo + QStringLiteral(" - ") + error});
+    messages().vTShowMessage(nullptr,
+                             {QStringLiteral("Problema durante la rilevazione degli errori nella scheda Esame."),
+                              QStringLiteral("TFormSimVr.") + metodo + QStringLiteral(" - ") + error});
     return nullptr;
 }
 

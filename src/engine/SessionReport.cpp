@@ -1,9 +1,10 @@
 #include "engine/SessionReport.h"
 
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "toolbox/TrkTools.h"
 
 void ReportFailure(const QString& logLine, const QString& userLine, const QString& technicalLine) {
     WriteLog(QString(), 2, logLine);
-    rkTools.vTShowMessage(nullptr, {userLine, technicalLine});
+    messages().vTShowMessage(nullptr, {userLine, technicalLine});
 }

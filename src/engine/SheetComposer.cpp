@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomDraw.h"
@@ -194,7 +195,7 @@ bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuil
     if (!m_refused && StatoDebug != 0 && ctrlAltHeld()) {
         const int pairs = CoppieStessoRecord(sheet, m_numDomande);
         if (pairs > 0)
-            rkTools.vTShowMessage(
+            messages().vTShowMessage(
                 nullptr,
                 {m_report + CrLf + CrLf + QStringLiteral(" -> %1 doppie su %2 domande").arg(pairs).arg(m_numDomande)});
     }
@@ -296,12 +297,12 @@ void SheetComposer::refuse(const QList<Shortfall>& shortfalls) {
     if (StatoDebug != 0)
         lines << counts.join(QStringLiteral("<br>"));
     lines << QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim - ") + counts.join(QStringLiteral(" - "));
-    rkTools.vTShowMessage(nullptr, lines);
+    messages().vTShowMessage(nullptr, lines);
 }
 
 void SheetComposer::debugDiagnostics(const QStringList& capitoli) {
     if (StatoDebug != 0 && ctrlAltHeld())
-        rkTools.vTShowMessage(nullptr, {m_report});
+        messages().vTShowMessage(nullptr, {m_report});
     if (StatoDebug != 2)
         return;
     const TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
@@ -311,7 +312,7 @@ void SheetComposer::debugDiagnostics(const QStringList& capitoli) {
     if (doppie > 0 || (m_giaSvolte > 0 && rkTools.CtrlKeyPressed(VK_SHIFT))) {
         if (debugHooks.fermaRispostaAutomatica)
             debugHooks.fermaRispostaAutomatica();
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr,
             {QStringLiteral("Attenzione DOPPIE: %1 - Già svolte in precedenza: %2").arg(doppie).arg(m_giaSvolte) +
              CrLf + righe + CrLf + CrLf + report + CrLf + CrLf + m_duplicates});

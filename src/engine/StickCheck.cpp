@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "engine/QuizSession.h"
 #include "platform/AppDirs.h"
@@ -52,14 +53,14 @@ int StickCheck::CheckDriveConnect() {
 }
 
 int StickCheck::askForStick(const QString& folder) const {
-    return rkTools.DialogScelta(
+    return messages().DialogScelta(
         QStringLiteral("Unità Key-drive non disponibile"), stickQuestionHtml(folder),
-        {{QStringLiteral("Riprova"), mrRetry}, {QStringLiteral("Abbandona"), TrkToolsMessages::mrCancel}});
+        {{QStringLiteral("Riprova"), mrRetry}, {QStringLiteral("Abbandona"), MessageService::mrCancel}});
 }
 
 void StickCheck::abandon() {
     loopkeyTnt = kMaxRetries;
-    rkTools.MessaggioAvviso(pmaCenter, tableText(Txt::UscitaDalProgramma, IdLingua), exitNoticeMs, false);
+    messages().MessaggioAvviso(pmaCenter, tableText(Txt::UscitaDalProgramma, IdLingua), exitNoticeMs, false);
     WriteLog(QString(), 5, QStringLiteral("TFormSimVr.CheckDriveConnect() > Application.Terminate"));
     if (terminate)
         terminate();

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "engine/ArchiveLayout.h"
 #include "engine/Filtri.h"
 #include "engine/SessionReport.h"
@@ -85,9 +86,9 @@ bool QuizSession::MakeDataSet(const QString& NomeFileCds, ClientDataSet* DataSet
         WriteLog(QString(), 2,
                  QStringLiteral("TFormSimVr.MakeDataSet() > DataSet ") + Quoted(NomeFileCds) +
                      QStringLiteral(" non creato: DataSet Master non aperto."));
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Impossibile procedere: il database master non è aperto."),
-                                        QStringLiteral("TFormSimVr.MakeDataSet() - NomeFileCds: ") + NomeFileCds +
-                                            QStringLiteral(" - DataSetMaster: ")});
+        messages().vTShowMessage(nullptr, {QStringLiteral("Impossibile procedere: il database master non è aperto."),
+                                           QStringLiteral("TFormSimVr.MakeDataSet() - NomeFileCds: ") + NomeFileCds +
+                                               QStringLiteral(" - DataSetMaster: ")});
         return false;
     }
 
@@ -225,11 +226,12 @@ bool QuizSession::ApriArchivioAllievo(int codice, bool Build, TModalitaQuiz modo
                 archive.Close();
                 logStatus(QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Database danneggiato o non compatibile: "
                                          "Reset rimandato al server in quanto client."));
-                rkTools.MessaggioAvviso(pmaCenter,
-                                        QStringLiteral("L'archivio dell'allievo è danneggiato o non è più compatibile "
-                                                       "con i nuovi database<br>è pertanto necessario azzerarlo dal "
-                                                       "server."),
-                                        noticeDelays.refusedOnClient, false);
+                messages().MessaggioAvviso(
+                    pmaCenter,
+                    QStringLiteral("L'archivio dell'allievo è danneggiato o non è più compatibile "
+                                   "con i nuovi database<br>è pertanto necessario azzerarlo dal "
+                                   "server."),
+                    noticeDelays.refusedOnClient, false);
                 opened = false;
             } else if (m_rebuilding) {
                 // A just rebuilt archive that still does not fit means the master changed under it.
@@ -259,11 +261,12 @@ bool QuizSession::ApriArchivioAllievo(int codice, bool Build, TModalitaQuiz modo
 }
 
 bool QuizSession::rebuildArchive(int codice, TModalitaQuiz& modo) {
-    QPointer<QDialog> notice = rkTools.MessaggioAvviso(pmaCenter,
-                                                       QStringLiteral("L'archivio dell'allievo è danneggiato o non è "
-                                                                      "più compatibile con i nuovi database<br>sarà "
-                                                                      "automaticamente azzerato. Attendere..."),
-                                                       noticeDelays.beforeRebuild, false);
+    QPointer<QObject> notice =
+        messages().MessaggioAvviso(pmaCenter,
+                                   QStringLiteral("L'archivio dell'allievo è danneggiato o non è "
+                                                  "più compatibile con i nuovi database<br>sarà "
+                                                  "automaticamente azzerato. Attendere..."),
+                                   noticeDelays.beforeRebuild, false);
     if (InfoCustomAllievo.ModalitaQuiz == mqCqcC) {
         modo = mqCqc1M;
         ModoQuiz = mqCqc1M;
@@ -283,7 +286,7 @@ bool QuizSession::rebuildArchive(int codice, TModalitaQuiz& modo) {
     TipoSequenza = tsNulla;
     if (hooks.pulisciInterfaccia)
         hooks.pulisciInterfaccia();
-    rkTools.ChiudiAvviso(notice);
+    messages().ChiudiAvviso(notice);
     return ArchivioAllievoAperto;
 }
 

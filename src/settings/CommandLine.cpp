@@ -2,6 +2,7 @@
 
 #include "settings/CommandLine.h"
 
+#include "core/MessageService.h"
 #include "settings/Opzioni.h"
 
 #include "core/Globals.h"
@@ -135,9 +136,9 @@ bool TOpzioni::LeggiParam(QString& CodiceAllievo, QString& CAllievo, QString& NA
             RW_Opzioni(ofmWrite, QStringLiteral("TFormOpzioni.LeggiParam"));
             result = drive != QLatin1String("C:");
             if (param(1) != QLatin1String("-rk2010")) {
-                rkTools.vTShowMessage(nullptr,
-                                      {rootFolderLine(drive), QStringLiteral("Exe drive: ") + drive +
-                                                                  QStringLiteral("<br>Exe folder: ") + folder});
+                messages().vTShowMessage(nullptr,
+                                         {rootFolderLine(drive), QStringLiteral("Exe drive: ") + drive +
+                                                                     QStringLiteral("<br>Exe folder: ") + folder});
                 OperateMode = omNoMessage;
                 result = false;
             }
@@ -151,8 +152,8 @@ bool TOpzioni::LeggiParam(QString& CodiceAllievo, QString& CAllievo, QString& NA
         if (drive != QLatin1String("C:")) {
             QString technical = details;
             technical.replace(QStringLiteral(" - "), QStringLiteral("<br>"));
-            rkTools.vTShowMessage(nullptr, {rootFolderLine(drive),
-                                            QStringLiteral("TFormOpzioni.LeggiParam() - No CustomKey") + technical});
+            messages().vTShowMessage(nullptr, {rootFolderLine(drive),
+                                               QStringLiteral("TFormOpzioni.LeggiParam() - No CustomKey") + technical});
             OperateMode = omNoMessage;
         }
         result = false;

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "packages/JfPkgVars.h"
 #include "platform/Cp1252.h"
 #include "platform/PathMap.h"
@@ -175,8 +176,8 @@ void CaricaConfigVr(TOpzioni& opzioni, bool ImportParam) {
         return;
     }
 
-    rkTools.MessaggioAvviso(pmaCenter, QStringLiteral(" > Importaziene della configurazione di Varisten in corso... "),
-                            -1000, true);
+    messages().MessaggioAvviso(
+        pmaCenter, QStringLiteral(" > Importaziene della configurazione di Varisten in corso... "), -1000, true);
     OperateMode = omVtScServer;
 
     QString error;
@@ -186,7 +187,7 @@ void CaricaConfigVr(TOpzioni& opzioni, bool ImportParam) {
                  QStringLiteral("TFormOpzioni.CaricaConfigVr() > Errore di import configurazione di Varisten - "
                                 "FileConfig: %1 - Eccezione: %2")
                      .arg(file, error));
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr, {QStringLiteral("È avvenuto un errore durante l'importazione della configurazione da Varisten."),
                       QStringLiteral("TFormOpzioni.CaricaConfigVr() - FileConfig: %1 - %2").arg(file, error)});
         if (QFileInfo(file).isFile())

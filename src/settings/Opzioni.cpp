@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "platform/AppDirs.h"
 #include "platform/Cp1252.h"
 #include "platform/PathMap.h"
@@ -200,7 +201,7 @@ std::unique_ptr<TXmlIni> TOpzioni::openLocalSettings(const QString& fileName) {
                                .arg(QFileInfo(copy).fileName())
                          : QStringLiteral("Il file di configurazione è danneggiato e non può essere spostato: il "
                                           "programma prosegue con le impostazioni predefinite, senza salvarle.");
-            rkTools.vTShowMessage(nullptr, {line, QStringLiteral("TFormOpzioni.RW_Opzioni - ") + e.message()});
+            messages().vTShowMessage(nullptr, {line, QStringLiteral("TFormOpzioni.RW_Opzioni - ") + e.message()});
         }
         return std::make_unique<TXmlIni>(setAside ? fileName : QString());
     }
@@ -361,8 +362,9 @@ void TOpzioni::RW_Opzioni(TOptionFlMode FileMode, const QString& Sender) {
                  QStringLiteral("TFormOpzioni.RW_Opzioni > Errore di accesso alla configurazione delle opzioni "
                                 "locali  - NomeFileXml: %1 - Eccezione: %2")
                      .arg(fileName, e.message()));
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Problemi di accesso alla configurazione delle opzioni locali."),
-                                        QStringLiteral("TFormOpzioni.RW_Opzioni - ") + e.message()});
+        messages().vTShowMessage(nullptr,
+                                 {QStringLiteral("Problemi di accesso alla configurazione delle opzioni locali."),
+                                  QStringLiteral("TFormOpzioni.RW_Opzioni - ") + e.message()});
     }
 
     if (OperateMode == omVtScClient)
@@ -411,7 +413,7 @@ void TOpzioni::clientSharedSettings(TOptionFlMode mode) {
                  QStringLiteral("TFormOpzioni.RW_Opzioni > Errore di accesso alla configurazione delle opzioni "
                                 "globali del client - NomeFileXml: %1 - FileMode: %2 - Eccezione: %3")
                      .arg(fileName, enumName(mode), e.message()));
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr, {QStringLiteral("Problemi di accesso alla configurazione delle opzioni globali del client."),
                       QStringLiteral("TFormOpzioni.RW_Opzioni - ") + e.message()});
     }

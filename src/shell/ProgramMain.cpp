@@ -1,6 +1,7 @@
 #include "shell/ProgramMain.h"
 
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "packages/JfPkgHost.h"
 #include "platform/PlatformLog.h"
 #include "settings/Opzioni.h"
@@ -68,6 +69,8 @@ bool createForms(FormsRegistry& forms, LongLivedForm first, LongLivedForm last) 
 
 int ProgramMain() {
     platform::setLogSink([](int level, const QString& text) { WriteLog({}, level, text); });
+    // From here on the code without windows speaks through the real boxes.
+    setMessages(&rkTools);
     QApplication::setApplicationName(QStringLiteral("Vantorigo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantorigo"));
     // Only the login window's closing ends the program, not the last of some other windows.

@@ -3,6 +3,7 @@
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/PathMap.h"
@@ -182,7 +183,8 @@ void TrkAllievi::segnalaErrore(const QString& operazione, const QString& passo, 
                                const QString& messaggio) {
     const QString metodo = QStringLiteral("TrkAllievi.") + operazione + QStringLiteral("()");
     WriteLog({}, 2, metodo + QStringLiteral(" > ") + passo + QStringLiteral(" - Eccezione: ") + causa);
-    rkTools.vTShowMessage(nullptr, {messaggio, metodo + QStringLiteral(" - ") + passo + QStringLiteral(" - ") + causa});
+    messages().vTShowMessage(nullptr,
+                             {messaggio, metodo + QStringLiteral(" - ") + passo + QStringLiteral(" - ") + causa});
 }
 
 bool TrkAllievi::bloccaElenco(StudentsListLock& blocco, const QString& operazione, const QString& nomeArchivio,
@@ -203,8 +205,8 @@ QString TrkAllievi::GetFileArchivioStu(bool Silent) const {
         WriteLog({}, 2,
                  QStringLiteral("TrkAllievi.GetFileArchivioStu() > Errore: l'archivio degli allievi \"") + nome +
                      QStringLiteral("\" non esiste."));
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Attenzione, l'archivio degli allievi non è stato rilevato."),
-                                        QStringLiteral("TrkAllievi.GetFileArchivioStu() - File: ") + nome});
+        messages().vTShowMessage(nullptr, {QStringLiteral("Attenzione, l'archivio degli allievi non è stato rilevato."),
+                                           QStringLiteral("TrkAllievi.GetFileArchivioStu() - File: ") + nome});
     }
     return {};
 }

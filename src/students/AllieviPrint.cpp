@@ -2,6 +2,7 @@
 
 #include "core/FormatSettings.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "platform/Clock.h"
 #include "settings/Opzioni.h"
 #include "students/AllieviGrid.h"
@@ -154,8 +155,8 @@ void TrkAllievi::PrintSituazione(const QAbstractItemModel& GrAllievi, QPrinter& 
             {}, 2,
             QStringLiteral("TrkAllievi.PrintSituazione > Errore durante la stampa elenco allievi - NumeroAllievi: ") +
                 QString::number(GrAllievi.rowCount() + 1) + QStringLiteral(" - Eccezione: ") + causa);
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Errore durante la stampa dell'elenco allievi."),
-                                        QStringLiteral("TrkAllievi.PrintSituazione - ") + causa});
+        messages().vTShowMessage(nullptr, {QStringLiteral("Errore durante la stampa dell'elenco allievi."),
+                                           QStringLiteral("TrkAllievi.PrintSituazione - ") + causa});
         return;
     }
     StampaElenco(printer, painter).stampa(GrAllievi, Opzioni.NomeAutoscuola);

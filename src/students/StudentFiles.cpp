@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/RegularFile.h"
@@ -117,7 +118,7 @@ void reportInvalidFile(const QString& method, const QString& logLead, const QStr
     const QString invalid =
         QStringLiteral("file \"%1\" non valido - OperateMode: %2").arg(fileName, enumName(OperateMode));
     WriteLog({}, 5, method + QStringLiteral(" > ") + logLead + invalid);
-    rkTools.vTShowMessage(nullptr, {userLine, method + QStringLiteral(" - ") + invalid});
+    messages().vTShowMessage(nullptr, {userLine, method + QStringLiteral(" - ") + invalid});
 }
 
 } // namespace
@@ -179,7 +180,7 @@ bool TOpzioni::LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QStr
             requestTerminate();
         } else {
             WriteLog({}, 5, QStringLiteral("TFormOpzioni.LeggiDatAllKey() > File DatAllKey insesistente: ") + NomeFile);
-            rkTools.vTShowMessage(
+            messages().vTShowMessage(
                 nullptr, {QStringLiteral("Impossibile identificare l'allievo della chiavetta USB: il "
                                          "file dei dati allievo non esiste."),
                           QStringLiteral("TFormOpzioni.LeggiDatAllKey() - file \"%1\" non trovato").arg(NomeFile)});

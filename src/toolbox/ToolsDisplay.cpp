@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/LogText.h"
+#include "core/MessageService.h"
 #include "core/RichTextWords.h"
 #include "toolbox/ImageFilters.h"
 #include "toolbox/TrkTools.h"
@@ -78,7 +79,7 @@ platform::DisplayMode TrkToolsDisplay::GestisciDisplay(int ResW, int ResH, bool 
     if (before.width == ResW || before.height == ResH)
         return before;
     if (ResDialog) {
-        const int answer = rkTools.DialogQuery(
+        const int answer = messages().DialogQuery(
             nullptr, pmaRes,
             {QStringLiteral("Impostazione risoluzione del display"),
              QStringLiteral("È stata rilevata una risoluzione del desktop non adatta a questa applicazione:<br>"
@@ -194,10 +195,9 @@ void TrkToolsDisplay::ShowBalloonTip(const QPoint& Point, QWidget* Control, int 
                                      const QString& Testo, const QColor& BackCL, const QColor& TextCL, int msDelay) {
     HideBalloonTip();
     if (!Control) {
-        const QPointer<QDialog> notice =
-            rkTools.MessaggioAvviso(pmaCenter, Testo + QStringLiteral("&nbsp;&nbsp;&nbsp;"), 1000, false);
-        if (notice)
-            notice->close();
+        MessageService& service = messages();
+        service.ChiudiAvviso(
+            service.MessaggioAvviso(pmaCenter, Testo + QStringLiteral("&nbsp;&nbsp;&nbsp;"), 1000, false));
         return;
     }
     auto* balloon = new BalloonTip(Control, Icon, Titolo, Testo, BackCL, TextCL);

@@ -3,6 +3,7 @@
 
 #include "core/LocalPath.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "platform/AppDirs.h"
 #include "platform/Autostart.h"
 #include "platform/BuildMarker.h"
@@ -275,11 +276,11 @@ void TrkToolsFiles::EsciEdInstalla(const QString& FileDaInstallare) {
         WriteLog(QString(), 2,
                  QStringLiteral("UrkUtils\\EsciEdInstalla() > Errore: impossibile avviare l'installazione - File: ") +
                      FileDaInstallare);
-        rkTools.vTShowMessage(nullptr,
-                              {QString::fromUtf8("È avvenuto un errore durante l'esecuzione di files esterni."),
-                               QStringLiteral("UrkUtils\\EsciEdInstalla() - Impossibile avviare "
-                                              "l'installazione - File: ") +
-                                   FileDaInstallare});
+        messages().vTShowMessage(nullptr,
+                                 {QString::fromUtf8("È avvenuto un errore durante l'esecuzione di files esterni."),
+                                  QStringLiteral("UrkUtils\\EsciEdInstalla() - Impossibile avviare "
+                                                 "l'installazione - File: ") +
+                                      FileDaInstallare});
         return;
     }
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -155,12 +155,12 @@ int TrkToolsMessages::DialogScelta(const QString& caption, const QString& html,
     }
 }
 
-void TrkToolsMessages::ChiudiAvviso(const QPointer<QDialog>& avviso) {
-    if (avviso)
-        avviso->close();
+void TrkToolsMessages::ChiudiAvviso(const QPointer<QObject>& avviso) {
+    if (auto* notice = qobject_cast<QDialog*>(avviso.data()))
+        notice->close();
 }
 
-QPointer<QDialog> TrkToolsMessages::MessaggioAvviso(TTypeMsg, const QString& str, int tDelay, bool top) {
+QPointer<QObject> TrkToolsMessages::MessaggioAvviso(TTypeMsg, const QString& str, int tDelay, bool top) {
     try {
         const QString html =
             QStringLiteral("<font size=\"0\"><br><br><br></font><font size=\"13\">") + str + QStringLiteral("</font>");
@@ -173,7 +173,7 @@ QPointer<QDialog> TrkToolsMessages::MessaggioAvviso(TTypeMsg, const QString& str
                                                                           : std::abs(tDelay));
         if (tDelay < 0 && box)
             box->close();
-        return QPointer<QDialog>(box.data());
+        return QPointer<QObject>(box.data());
     } catch (...) {
         PlayBeep(1);
         return nullptr;

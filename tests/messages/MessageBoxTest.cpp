@@ -189,20 +189,22 @@ TEST_F(MessageBoxes, CtrlHeldOnAQueryShowsTheTechnicalLineForFourSeconds) {
 TEST_F(MessageBoxes, NoticeDelaysCloseOrKeepTheBox) {
     QElapsedTimer elapsed;
     elapsed.start();
-    QPointer<QDialog> closed = rkTools.MessaggioAvviso(pmaCenter, "Salvataggio in corso...", -4000, false);
+    QPointer<QDialog> closed =
+        qobject_cast<QDialog*>(rkTools.MessaggioAvviso(pmaCenter, "Salvataggio in corso...", -4000, false).data());
     EXPECT_GE(elapsed.elapsed(), 4000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed.isNull());
 
     elapsed.restart();
-    QPointer<QDialog> kept = rkTools.MessaggioAvviso(pmaCenter, "Attendere...", 1500, true);
+    QPointer<QDialog> kept =
+        qobject_cast<QDialog*>(rkTools.MessaggioAvviso(pmaCenter, "Attendere...", 1500, true).data());
     EXPECT_GE(elapsed.elapsed(), 1500);
     ASSERT_FALSE(kept.isNull());
     EXPECT_TRUE(kept->isVisible());
     EXPECT_TRUE(kept->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(kept->parentWidget(), &login);
 
-    QPointer<QDialog> immediate = rkTools.MessaggioAvviso(pmaCenter, "Pronto", 0, false);
+    QPointer<QDialog> immediate = qobject_cast<QDialog*>(rkTools.MessaggioAvviso(pmaCenter, "Pronto", 0, false).data());
     ASSERT_FALSE(immediate.isNull());
     EXPECT_TRUE(immediate->isVisible());
     EXPECT_FALSE(immediate->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -2,8 +2,10 @@
 #include "support/FakeMediaVolume.h"
 #include "support/FakeSoundCue.h"
 
+#include "core/MessageService.h"
 #include "platform/Drives.h"
 #include "platform/PathMap.h"
+#include "toolbox/TrkTools.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 
     QApplication app(argc, argv);
+    // The windows' tests answer the real boxes through DialogScript.
+    setMessages(&rkTools);
     platform::setSoundCue(&testSoundCue());
     platform::setMediaVolume(&testMediaVolume());
     platform::setDebuggerProbe(&testDebuggerProbe());

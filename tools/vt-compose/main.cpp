@@ -3,9 +3,9 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
-#include "widgets/DialogScript.h"
+#include "core/MessageTranscript.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QTextStream>
 
@@ -93,11 +93,11 @@ int main(int argc, char** argv) {
     // they are taken down as text instead of shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     InitGlobals();
     ModoLogging = 0;
     ModoBeep = 0;
-    DialogScript messages;
+    MessageTranscript messages;
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int status = composeSheet(*request, out, err);
-    for (const QString& message : messages.shownTexts())
+    for (const QString& message : messages.texts())
         err << "vt-compose: " << QString(message).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
     return status;
 }

@@ -2,7 +2,9 @@
 // contents (question masters, topic lists, figures, textbooks, students list, settings).
 
 #include "core/Globals.h"
+#include "core/MessageService.h"
 #include "demo/DemoTree.h"
+#include "toolbox/TrkTools.h"
 #include "widgets/DialogScript.h"
 
 #include <QApplication>
@@ -31,6 +33,7 @@ int main(int argc, char* argv[]) {
     }
 
     // No message box may wait for a person: whatever one would say is reported here instead.
+    setMessages(&rkTools);
     DialogScript noPerson;
     QString error;
     const bool built = demo::buildDemoTree(args.first(), options, &error);

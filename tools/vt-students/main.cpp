@@ -2,10 +2,10 @@
 #include "Comandi.h"
 
 #include "core/Log.h"
+#include "core/MessageTranscript.h"
 #include "platform/ToolArguments.h"
-#include "widgets/DialogScript.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 namespace {
@@ -87,15 +87,15 @@ int main(int argc, char** argv) {
     // them, so they are taken down as text instead of shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     ModoLogging = 0;
     ModoBeep = 0;
-    DialogScript messaggi;
+    MessageTranscript messaggi;
 
     QTextStream out(stdout);
     QTextStream err(stderr);
     const int esito = esegui(platform::toolArguments(argc, argv), out, err);
-    for (const QString& messaggio : messaggi.shownTexts())
+    for (const QString& messaggio : messaggi.texts())
         err << "vt-students: " << QString(messaggio).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
     return esito;
 }
