@@ -103,11 +103,9 @@ bool TModificaAllievo::salvaModifica() {
 bool TModificaAllievo::Conferma() {
     bool ok = false;
     if (m_situa.DetailStatus == dtmEditing)
-        ok = salvaModifica();
+        ok = salvaModifica() && rkAllievi.SalvaModificheArchivio(true);
     else if (m_situa.DetailStatus == dtmInsert)
-        ok = rkAllievi.InsertNuovoAllievo(true, ModalitaDaCodice(Campi.CatPat), Campi) > 0;
-    if (ok)
-        ok = rkAllievi.SalvaModificheArchivio(true);
+        ok = rkAllievi.addStudent(ModalitaDaCodice(Campi.CatPat), Campi) > 0;
     if (ok)
         m_situa.ReloadSituazione(-1);
     chiudi();

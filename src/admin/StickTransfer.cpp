@@ -24,20 +24,16 @@ QString versione(const QString& file) {
     return v ? QStringLiteral("%1.%2.%3.%4").arg(v->major).arg(v->minor).arg(v->release).arg(v->build) : QString();
 }
 
-// A copy that keeps the source's modification time, so an unchanged file is recognised next time.
+// A copy that keeps the source's modification time, so an unchanged file is recognised next time,
+// and its permissions, so the program stays runnable from the stick.
 bool copia(const QString& da, const QString& a) {
     QString errore;
-    if (!FileTransfer::copyFile(da, a, &errore)) {
+    if (!FileTransfer::copyFile(da, a, &errore, FileTransfer::Keep::ModeAndTime)) {
         WriteLog(
             {}, 2,
             QStringLiteral("TFormKey.WriteFileKey() > Errore trasferimento file: %1 -> %2 - %3").arg(da, a, errore));
         return false;
     }
-    // The program must stay runnable from the stick.
-    QFile::setPermissions(a, QFile::permissions(da));
-    QFile destinazione(a);
-    if (destinazione.open(QIODevice::ReadWrite))
-        destinazione.setFileTime(QFileInfo(da).lastModified(), QFileDevice::FileModificationTime);
     return true;
 }
 

@@ -4,54 +4,28 @@
 #include "backup/VtbReader.h"
 #include "platform/PathMap.h"
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include <memory>
+#include <vector>
 
 namespace {
+
+const QString kStagedSuffix = QStringLiteral(".vtbrst");
 
 struct Target {
     VtbEntry entry;
     QString path;
-    QString staged;
 };
-
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Writes one entry under its temporary name; the failure's text, empty on success.
-QString stage(QFile& container, const Target& t) {
-    QFile::remove(t.staged);
-    QFile out(t.staged);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return out.errorString();
-    QString error;
-    if (!VtbReader::extract(container, t.entry, out, &error))
-        return error;
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        return out.errorString();
-    return {};
-}
-
-void removeStaged(const QList<Target>& targets) {
-    for (const Target& t : targets)
-        QFile::remove(t.staged);
-}
 
 } // namespace
 
 QString BackupRestore::stagedName(const QString& target) {
-    return target + QStringLiteral(".vtbrst");
+    return target + kStagedSuffix;
 }
 
 bool BackupRestore::checkNames(const QList<VtbEntry>& entries, QString* error) {
@@ -110,38 +84,45 @@ bool BackupRestore::restore(const QString& studentsFolder, const QString& archiv
             m_error = QStringLiteral("impossibile creare la cartella \"%1\"").arg(folder);
             return false;
         }
-        Target t{e, platform::PathMap::resolveFile(folder, canonical), {}};
-        t.staged = stagedName(t.path);
+        const Target t{e, platform::PathMap::resolveFile(folder, canonical)};
         (toStudents ? listFiles : targets).append(t);
     }
     targets += listFiles;
 
-    QList<Target> staged;
+    // Every name is looked at before anything is written: one that is not a regular file (a link
+    // that would carry a student's file out of the tree, a folder, a device) refuses the whole
+    // restore, and the tree stays as it was.
     for (const Target& t : targets) {
-        staged.append(t);
-        const QString error = stage(container, t);
-        if (!error.isEmpty()) {
-            removeStaged(staged);
-            m_error = QStringLiteral("\"%1\" non si scrive: %2").arg(t.staged, error);
+        const QString refusal = platform::refusalToWrite(t.path);
+        if (!refusal.isEmpty()) {
+            m_error = refusal;
+            return false;
+        }
+    }
+
+    std::vector<std::unique_ptr<platform::SaveFile>> staged; // a save not committed removes its copy
+    for (const Target& t : targets) {
+        auto& save = *staged.emplace_back(std::make_unique<platform::SaveFile>(t.path, kStagedSuffix));
+        QString error;
+        if (!save.open() || !VtbReader::extract(container, t.entry, save.device(), &error) || !save.finishWriting()) {
+            m_error = QStringLiteral("\"%1\" non si scrive: %2")
+                          .arg(stagedName(t.path), error.isEmpty() ? save.errorString() : error);
             return false;
         }
         if (progress)
             progress(int(staged.size()), int(targets.size()));
     }
 
-    for (qsizetype i = 0; i < targets.size(); ++i) {
-        const Target& t = targets[i];
-        if (std::rename(QFile::encodeName(t.staged).constData(), QFile::encodeName(t.path).constData()) != 0) {
-            removeStaged(targets.mid(i));
+    for (size_t i = 0; i < staged.size(); ++i) {
+        if (!staged[i]->commit()) {
             m_error = QStringLiteral("ripristino incompleto: \"%1\" non sostituisce \"%2\" (%3 file su %4 già "
-                                     "ripristinati)")
-                          .arg(t.staged, t.path)
+                                     "ripristinati): %5")
+                          .arg(stagedName(targets[qsizetype(i)].path), targets[qsizetype(i)].path)
                           .arg(i)
-                          .arg(targets.size());
+                          .arg(targets.size())
+                          .arg(staged[i]->errorString());
             return false;
         }
     }
-    syncFolder(archivesFolder);
-    syncFolder(studentsFolder);
     return true;
 }

@@ -9,10 +9,12 @@
 
 // Puts a full backup back into the data folders, all or nothing as far as the file system allows.
 // check() reads the whole container (VtbReader) and refuses any name a backup does not hold (see
-// restoreFolderOf) and any name given twice, before anything is written. restore() then writes
-// each file beside its target under a temporary name and, only when all of them are written,
-// renames them over the targets: the archives first, the students list last. A failure before the
-// renames removes the temporary files and leaves the folders as they were.
+// restoreFolderOf) and any name given twice, before anything is written. restore() refuses the
+// whole backup when a target is not a regular file (a link, a folder, a device: see
+// platform/SaveFile), then writes each file beside its target under a temporary name and, only
+// when all of them are written, puts them in place of the targets: the archives first, the
+// students list last. A failure before that removes the temporary files and leaves the folders as
+// they were.
 class BackupRestore {
 public:
     // After each file written beside its target: files done and their number.

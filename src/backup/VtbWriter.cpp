@@ -5,7 +5,6 @@
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
-#include <QSaveFile>
 #include <QThread>
 
 #include <zlib.h>
@@ -72,9 +71,9 @@ QByteArray VtbWriter::packEntry(const QString& name, const QByteArray& contents)
 bool VtbWriter::write(const QString& fileName, const QList<VtbSource>& sources) {
     m_entries = 0;
     m_error.clear();
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("impossibile scrivere \"%1\": %2").arg(fileName, out.errorString());
+    platform::SaveFile out(fileName);
+    if (!out.open()) {
+        m_error = out.errorString();
         return false;
     }
 
@@ -100,8 +99,8 @@ bool VtbWriter::write(const QString& fileName, const QList<VtbSource>& sources) 
             return false;
         }
         if (!packed.bytes.isEmpty()) {
-            if (out.write(packed.bytes) != packed.bytes.size()) {
-                m_error = QStringLiteral("impossibile scrivere \"%1\": %2").arg(fileName, out.errorString());
+            if (!out.write(packed.bytes)) {
+                m_error = out.errorString();
                 return false;
             }
             ++m_entries;
@@ -109,8 +108,8 @@ bool VtbWriter::write(const QString& fileName, const QList<VtbSource>& sources) 
         if (progress)
             progress(done + 1, total);
     }
-    if (!platform::commitDurably(out)) {
-        m_error = QStringLiteral("impossibile completare \"%1\": %2").arg(fileName, out.errorString());
+    if (!out.commit()) {
+        m_error = out.errorString();
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/AppDirs.h"
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 #include "platform/SoundCue.h"
 
 #include <QDate>
@@ -97,8 +98,7 @@ QFile* openLogFile(const QString& fileName) {
     // A folder or file that cannot be written loses the line: logging must never break its caller.
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return nullptr;
-    file.setFileName(fileName);
-    return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ? &file : nullptr;
+    return platform::openRegularFileForAppend(file, fileName) ? &file : nullptr;
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -147,16 +146,16 @@ bool ClientDataSet::SaveToFile(const QString& fileName, PacketFormat format) {
     }
     if (format == PacketFormat::ByName)
         format = datapacket::isXmlName(name) ? PacketFormat::Xml : PacketFormat::Binary;
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
+    platform::SaveFile file(name);
+    if (!file.open()) {
         d->fail(QStringLiteral("Impossibile salvare il file \"%1\" (%2).").arg(name, file.errorString()));
         return false;
     }
-    if (!SaveToStream(file, format)) {
+    if (!SaveToStream(file.device(), format)) {
         d->fail(QStringLiteral("Impossibile salvare il file \"%1\": %2").arg(name, d->error));
         return false;
     }
-    if (!platform::commitDurably(file)) {
+    if (!file.commit()) {
         d->fail(QStringLiteral("Impossibile salvare il file \"%1\" (%2).").arg(name, file.errorString()));
         return false;
     }

@@ -6,10 +6,10 @@
 #include "core/MessageService.h"
 #include "engine/QuizSession.h"
 #include "platform/AudioPlayer.h"
+#include "platform/SaveFile.h"
 #include "toolbox/TrkTools.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -56,9 +56,7 @@ QString quoted(const QString& text) {
 const QString kTestTag = QStringLiteral("TFormSimVr.TestFilesAudioQuiz()");
 
 bool writeReport(const QString& fileName, const QStringList& lines) {
-    QSaveFile file(localPath(fileName));
-    const QByteArray bytes = lines.join(QStringLiteral("\r\n")).toUtf8();
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return platform::saveFile(localPath(fileName), lines.join(QStringLiteral("\r\n")).toUtf8());
 }
 
 bool fileExists(const QString& file) {

@@ -8,6 +8,7 @@
 #include "engine/SessionReport.h"
 #include "engine/StudentFileSave.h"
 #include "students/Allievi.h"
+#include "students/ArchiviMessiDaParte.h"
 #include "students/QuizFiles.h"
 #include "toolbox/ToolsText.h"
 #include "toolbox/TrkTools.h"
@@ -29,6 +30,29 @@ QString code4(int codice) {
 
 void logStatus(const QString& text) {
     WriteLog(QString(), 5, text);
+}
+
+// A rebuild starts the student afresh, but his answers and the exam sheets he took stay his: the
+// old archive and history are first copied aside, byte for byte, and the log says where. Without
+// those copies nothing is rebuilt.
+bool keepOldArchivesAside(int codice) {
+    const QString name = GetNameArkAllievo(codice);
+    const ArchiviMessiDaParte kept = copyStudentArchivesAside(codice);
+    if (!kept.riuscito) {
+        ReportFailure(QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Archivio allievo non conservato, non viene "
+                                     "azzerato: ") +
+                          name + QStringLiteral(" - Eccezione: ") + kept.errore,
+                      QStringLiteral("Impossibile conservare una copia dell'archivio dell'allievo: l'archivio non è "
+                                     "stato azzerato."),
+                      QStringLiteral("TFormSimVr.ApriArchivioAllievo() - ") + name + QStringLiteral(" - ") +
+                          kept.errore);
+        return false;
+    }
+    WriteLog(QString(), 2,
+             QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Archivio allievo conservato come ") + kept.archivio +
+                 (kept.storico.isEmpty() ? QString()
+                                         : QStringLiteral(" - Storico schede conservato come ") + kept.storico));
+    return true;
 }
 
 // Copies one master statement's keys into the archive record being appended.
@@ -279,7 +303,7 @@ bool QuizSession::rebuildArchive(int codice, TModalitaQuiz& modo) {
     ArchivioAllievoAperto = false;
     // The old archive and history stay on disk until the new archive is complete, so a failed
     // rebuild loses nothing; the history is emptied only together with a rebuilt archive.
-    if (CreaNuovoAllievo(codice, modo)) {
+    if (keepOldArchivesAside(codice) && CreaNuovoAllievo(codice, modo)) {
         CreaNuovoStorico(codice);
         ArchivioAllievoAperto = ApriArchivioAllievo(codice, true, modo);
     }

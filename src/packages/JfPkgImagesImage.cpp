@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <QWidget>
 #include <QtEndian>
 
@@ -76,12 +75,12 @@ bool isStandaloneExtension(const QString& extension) {
 }
 
 void writeAtomically(const QString& fileName, const QString& reporter, const std::function<void(QIODevice&)>& body) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        jfpkg::raiseText(reporter, QStringLiteral("Impossibile scrivere il file '%1'").arg(fileName));
-    body(file);
-    if (!platform::commitDurably(file))
-        jfpkg::raiseText(reporter, QStringLiteral("Impossibile scrivere il file '%1'").arg(fileName));
+    platform::SaveFile file(fileName);
+    if (!file.open())
+        jfpkg::raiseText(reporter, QStringLiteral("Impossibile scrivere il file '%1': %2").arg(fileName, file.errorString()));
+    body(file.device());
+    if (!file.commit())
+        jfpkg::raiseText(reporter, QStringLiteral("Impossibile scrivere il file '%1': %2").arg(fileName, file.errorString()));
 }
 
 } // namespace

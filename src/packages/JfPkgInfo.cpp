@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QWidget>
 
 QString jfpkg::extensionOf(const QString& fileName) {
@@ -194,17 +193,19 @@ bool TJfPkgInfo::SaveToFile(const QString& fileName, QString* error) {
 void TJfPkgInfo::saveToFile(const QString& fileName) {
     if (fileName.trimmed().isEmpty())
         jfpkg::raise(ownName(), jfpkg::msgMissingFileName);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        jfpkg::raiseText(ownName(), QStringLiteral("Impossibile scrivere il file '%1'").arg(fileName));
+    platform::SaveFile file(fileName);
+    if (!file.open())
+        jfpkg::raiseText(ownName(),
+                         QStringLiteral("Impossibile scrivere il file '%1': %2").arg(fileName, file.errorString()));
     {
         DiskFileName disk(m_diskFileName, fileName);
         QString error;
-        if (!SaveToStream(file, &error))
+        if (!SaveToStream(file.device(), &error))
             throw EJfPkgError(error);
     }
-    if (!platform::commitDurably(file))
-        jfpkg::raiseText(ownName(), QStringLiteral("Impossibile scrivere il file '%1'").arg(fileName));
+    if (!file.commit())
+        jfpkg::raiseText(ownName(),
+                         QStringLiteral("Impossibile scrivere il file '%1': %2").arg(fileName, file.errorString()));
     m_fileDateTime = QFileInfo(fileName).lastModified();
 }
 

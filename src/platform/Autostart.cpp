@@ -3,10 +3,10 @@
 #include "platform/FacilitySlot.h"
 #include "platform/SafeMode.h"
 #include "platform/SafeModeJournal.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace platform {
@@ -73,13 +73,9 @@ public:
         }
         const QString fileName = entryFile(name);
         QDir().mkpath(QFileInfo(fileName).path());
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            return false;
         const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\n").arg(name) + kExecKey +
                               quoteExec(command) + QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
-        file.write(entry.toUtf8());
-        return file.commit();
+        return saveFile(fileName, entry.toUtf8());
     }
 
     bool remove(const QString& name) override {

@@ -15,21 +15,30 @@ void setError(QString* error, const QString& text) {
         *error = text;
 }
 
-} // namespace
-
-bool openRegularFile(QFile& file, const QString& path, QString* error) {
+// Opens with `flags` (non-blocking, so that a FIFO with no peer answers at once; the check below
+// then refuses it) and keeps the handle only for a regular file.
+bool openChecked(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode, QString* error) {
     if (path.isEmpty()) {
         setError(error, QStringLiteral("nome del file non indicato"));
         return false;
     }
-    // Non-blocking, so that opening a FIFO with no writer returns at once; the check below then
-    // refuses it. A regular file reads the same either way.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // Opening a device to write may already act on it: anything but a regular file is refused
+    // before it is opened, and once more on the handle.
+    struct stat named {};
+    if ((flags & O_NOFOLLOW) && ::lstat(QFile::encodeName(path).constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        setError(error, S_ISLNK(named.st_mode)
+                            ? QStringLiteral("\"%1\" è un collegamento simbolico, non un file ordinario").arg(path)
+                            : QStringLiteral("\"%1\" non è un file ordinario").arg(path));
+        return false;
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         const int code = errno;
         setError(error, code == ENOENT ? QStringLiteral("il file \"%1\" non esiste").arg(path)
-                                       : QStringLiteral("impossibile aprire il file \"%1\": %2")
-                                             .arg(path, QString::fromLocal8Bit(std::strerror(code))));
+                        : code == ELOOP ? QStringLiteral("\"%1\" è un collegamento simbolico, non un file ordinario")
+                                              .arg(path)
+                                        : QStringLiteral("impossibile aprire il file \"%1\": %2")
+                                              .arg(path, QString::fromLocal8Bit(std::strerror(code))));
         return false;
     }
     struct stat info {};
@@ -40,12 +49,27 @@ bool openRegularFile(QFile& file, const QString& path, QString* error) {
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.setFileName(path);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         setError(error, QStringLiteral("impossibile aprire il file \"%1\": %2").arg(path, file.errorString()));
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool openRegularFile(QFile& file, const QString& path, QString* error) {
+    return openChecked(file, path, O_RDONLY, QIODevice::ReadOnly, error);
+}
+
+bool openRegularFileForUpdate(QFile& file, const QString& path, QString* error) {
+    return openChecked(file, path, O_RDWR | O_NOFOLLOW, QIODevice::ReadWrite, error);
+}
+
+bool openRegularFileForAppend(QFile& file, const QString& path, QString* error) {
+    return openChecked(file, path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW,
+                       QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, error);
 }
 
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit, QString* error) {

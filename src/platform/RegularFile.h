@@ -15,6 +15,14 @@ namespace platform {
 // Opens `path` for reading when it is a regular file.
 bool openRegularFile(QFile& file, const QString& path, QString* error = nullptr);
 
+// Opens `path` to change it in place (read and write), only when it is an existing regular file
+// that is not a symbolic link: nothing is ever written through a link.
+bool openRegularFileForUpdate(QFile& file, const QString& path, QString* error = nullptr);
+
+// Opens `path` to add to its end, creating it when missing, only as a regular file that is not a
+// symbolic link (a log, a journal).
+bool openRegularFileForAppend(QFile& file, const QString& path, QString* error = nullptr);
+
 // The whole content of a regular file of at most `limit` bytes (at most limit + 1 are read).
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit, QString* error = nullptr);
 

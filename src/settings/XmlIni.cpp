@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -156,16 +155,15 @@ void TXmlIni::Save() {
         return;
     if (FBackup) {
         const QString copy = ChangeFileExt(FFileName, QStringLiteral(".xmb"));
-        QFile::remove(copy);
-        QFile::copy(FFileName, copy); // a missing original simply has nothing to keep
+        // A missing original simply has nothing to keep.
+        if (const std::optional<QByteArray> original = platform::readRegularFile(FFileName, MaxFileSize))
+            platform::saveFile(copy, *original);
     }
     ByteWriter writer;
     FXMLDoc.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, m_encoding);
-    QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writer.bytes) != writer.bytes.size() ||
-        !platform::commitDurably(file))
-        throw TXmlIniError(
-            QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(FFileName, file.errorString()));
+    QString error;
+    if (!platform::saveFile(FFileName, writer.bytes, &error))
+        throw TXmlIniError(QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(FFileName, error));
     FModified = false;
 }
 

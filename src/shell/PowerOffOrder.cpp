@@ -122,9 +122,8 @@ void OrderGuard::save() const {
     QByteArray bytes;
     for (auto it = m_accepted.cbegin(); it != m_accepted.cend(); ++it)
         bytes += it.key() + ' ' + QByteArray::number(it.value()) + '\n';
-    QSaveFile file(m_stateFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !platform::commitDurably(file))
-        return; // the order is carried out all the same; only a replay after a restart could pass
+    // The order is carried out all the same; only a replay after a restart could pass.
+    platform::saveFile(m_stateFile, bytes);
 }
 
 int RefusalThrottle::note(const QString& sender, qint64 nowMs) {

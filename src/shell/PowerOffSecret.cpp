@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -57,12 +56,12 @@ QByteArray ensureSecret(const QString& studentsFolder, QString* error, bool* mad
     const QByteArray text = secret.toHex() + '\n';
     // A new installation may have no student yet, nor their folder.
     QDir().mkpath(studentsFolder);
-    QSaveFile file(secretFile(studentsFolder));
-    bool saved = file.open(QIODevice::WriteOnly);
+    platform::SaveFile file(secretFile(studentsFolder));
+    bool saved = file.open();
     if (saved) {
         // Owner only where the file system keeps such rights; a share that does not still works.
-        (void)::fchmod(file.handle(), S_IRUSR | S_IWUSR);
-        saved = file.write(text) == text.size() && platform::commitDurably(file);
+        (void)::fchmod(file.device().handle(), S_IRUSR | S_IWUSR);
+        saved = file.write(text) && file.commit();
     }
     if (!saved) {
         if (error)

@@ -7,6 +7,7 @@
 #include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/PathMap.h"
+#include "platform/SaveFile.h"
 #include "students/AllieviFile.h"
 #include "students/AllieviGrid.h"
 #include "students/ArchiviMessiDaParte.h"
@@ -165,11 +166,18 @@ public:
         for (const QString& nome : m_nomi)
             m_cerano.append(QFileInfo::exists(nome));
     }
-    void rimuoviNuovi() const {
+    // The files that were not there before.
+    QStringList nuovi() const {
+        QStringList nomi;
         for (qsizetype i = 0; i < m_nomi.size(); ++i) {
-            if (!m_cerano[i])
-                QFile::remove(m_nomi[i]);
+            if (!m_cerano[i] && QFileInfo::exists(m_nomi[i]))
+                nomi << m_nomi[i];
         }
+        return nomi;
+    }
+    void rimuoviNuovi() const {
+        for (const QString& nome : nuovi())
+            QFile::remove(nome);
     }
 
 private:
@@ -177,14 +185,26 @@ private:
     QList<bool> m_cerano;
 };
 
+// Why the list's own files cannot be written, when one of them is a name no writer may write
+// through (a link, a folder, a device): the teacher is told that, not only that a write failed.
+QString listFilesRefusal() {
+    for (const char* nome : {"Allievi.rec", "Allievi.xxx", "Allievi1.rec", "Allievi.lck"}) {
+        const QString rifiuto = platform::refusalToWrite(fileInPathStu(QString::fromLatin1(nome)));
+        if (!rifiuto.isEmpty())
+            return rifiuto;
+    }
+    return {};
+}
+
 } // namespace
 
 void TrkAllievi::segnalaErrore(const QString& operazione, const QString& passo, const QString& causa,
                                const QString& messaggio) {
     const QString metodo = QStringLiteral("TrkAllievi.") + operazione + QStringLiteral("()");
     WriteLog({}, 2, metodo + QStringLiteral(" > ") + passo + QStringLiteral(" - Eccezione: ") + causa);
-    messages().vTShowMessage(nullptr,
-                             {messaggio, metodo + QStringLiteral(" - ") + passo + QStringLiteral(" - ") + causa});
+    const QString rifiuto = PathStu.isEmpty() ? QString() : listFilesRefusal();
+    messages().vTShowMessage(nullptr, {rifiuto.isEmpty() ? messaggio : messaggio + QStringLiteral("<br>") + rifiuto,
+                                    metodo + QStringLiteral(" - ") + passo + QStringLiteral(" - ") + causa});
 }
 
 bool TrkAllievi::bloccaElenco(StudentsListLock& blocco, const QString& operazione, const QString& nomeArchivio,
@@ -201,7 +221,17 @@ QString TrkAllievi::GetFileArchivioStu(bool Silent) const {
     // Without a students folder the name would point into whatever folder the program runs in.
     if (!PathStu.isEmpty() && QFileInfo(nome).isFile())
         return nome;
-    if (!Silent) {
+    const QFileInfo trovato(nome);
+    if (!Silent && !PathStu.isEmpty() && (trovato.exists() || trovato.isSymLink())) {
+        // A FIFO, a folder or a link to a device is no list: it is left as it is, never replaced.
+        WriteLog({}, 2,
+                 QStringLiteral("TrkAllievi.GetFileArchivioStu() > Errore: l'archivio degli allievi \"") + nome +
+                     QStringLiteral("\" non è un file ordinario."));
+        messages().vTShowMessage(nullptr, {QStringLiteral("Attenzione, l'archivio degli allievi non è un file ordinario "
+                                                       "(cartella, collegamento o dispositivo): è stato lasciato "
+                                                       "com'è."),
+                                        QStringLiteral("TrkAllievi.GetFileArchivioStu() - File: ") + nome});
+    } else if (!Silent) {
         WriteLog({}, 2,
                  QStringLiteral("TrkAllievi.GetFileArchivioStu() > Errore: l'archivio degli allievi \"") + nome +
                      QStringLiteral("\" non esiste."));
@@ -247,8 +277,9 @@ int TrkAllievi::InsertNuovoAllievo(bool WriteFile, TModalitaQuiz ModoQuiz, Detta
                                    QStringLiteral("Errore durante la scrittura del database della situazione "
                                                   "allievi.")))
         return 0;
+    m_lastInsert.reset();
     FileAllievi lista;
-    if (!lista.carica(nomeArchivio)) {
+    if (!(WriteFile ? lista.loadForWriting(nomeArchivio) : lista.carica(nomeArchivio))) {
         segnalaErrore(QStringLiteral("InsertNuovoAllievo"),
                       QStringLiteral("Errore: open file - NomeArchivioStu: ") + nomeArchivio, lista.errore(),
                       QStringLiteral("Errore durante l'apertura del database della situazione allievi."));
@@ -277,6 +308,7 @@ int TrkAllievi::InsertNuovoAllievo(bool WriteFile, TModalitaQuiz ModoQuiz, Detta
         return scelta.codice;
 
     const QByteArray prima = lista.bytes();
+    const QByteArray slotPrima = lista.recordBytes(scelta.posizione);
     lista.setRecord(scelta.posizione, rec);
     if (!lista.salva(nomeArchivio)) {
         segnalaErrore(QStringLiteral("InsertNuovoAllievo"),
@@ -315,7 +347,58 @@ int TrkAllievi::InsertNuovoAllievo(bool WriteFile, TModalitaQuiz ModoQuiz, Detta
         }
         return 0;
     }
+    m_lastInsert = InsertedStudent{scelta.posizione, rec.toBytes(), slotPrima, personali.nuovi()};
     return codice;
+}
+
+int TrkAllievi::addStudent(TModalitaQuiz ModoQuiz, DettaglioAllievo& dettaglio) {
+    const int codice = InsertNuovoAllievo(true, ModoQuiz, dettaglio);
+    if (codice <= 0)
+        return 0;
+    const InsertedStudent inserito = *m_lastInsert;
+    if (SalvaModificheArchivio(true))
+        return codice;
+    // The save reported its own failure; what is left is to take the student out again.
+    if (takeBackInsert(inserito)) {
+        WriteLog({}, 2,
+                 QStringLiteral("TrkAllievi.InsertNuovoAllievo() > Inserimento dell'allievo ") +
+                     TrkToolsText::PadL0(codice, 4) + QStringLiteral(" annullato: elenco non salvato."));
+    }
+    return 0;
+}
+
+bool TrkAllievi::takeBackInsert(const InsertedStudent& inserito) {
+    const QString nomeArchivio = GetFileArchivioStu(true);
+    const auto fallito = [&](const QString& causa) {
+        segnalaErrore(QStringLiteral("InsertNuovoAllievo"),
+                      QStringLiteral("Errore: Annulla inserimento - NomeArchivioStu: ") + nomeArchivio, causa,
+                      QStringLiteral("Errore durante il salvataggio del nuovo allievo: non è stato possibile "
+                                     "toglierlo dall'elenco, verificare la situazione allievi."));
+        return false;
+    };
+    StudentsListLock blocco(QFileInfo(nomeArchivio).absolutePath());
+    if (nomeArchivio.isEmpty() || !blocco.acquire())
+        return fallito(nomeArchivio.isEmpty() ? QStringLiteral("elenco non trovato") : blocco.errorString());
+    FileAllievi lista;
+    if (!lista.loadForWriting(nomeArchivio))
+        return fallito(lista.errore());
+    // Where the insert put him, unless the list was compacted since: then wherever he is now.
+    int posizione = -1;
+    for (int i = 0; i < lista.count() && posizione < 0; ++i) {
+        if (lista.recordBytes(i) == inserito.record)
+            posizione = i;
+    }
+    if (posizione < 0)
+        return fallito(QStringLiteral("il record del nuovo allievo non è più nell'elenco"));
+    if (posizione == inserito.slot && !inserito.slotBefore.isEmpty())
+        lista.setRecordBytes(posizione, inserito.slotBefore);
+    else
+        lista.removeRecord(posizione);
+    if (!lista.salva(nomeArchivio))
+        return fallito(lista.errore());
+    for (const QString& nome : inserito.newFiles)
+        QFile::remove(nome);
+    return true;
 }
 
 bool TrkAllievi::EditRecordAllievo(int RowIndex, int RecordNum, const QString& CodiceAll, TModalitaQuiz ModoQuiz,
@@ -333,7 +416,7 @@ bool TrkAllievi::EditRecordAllievo(int RowIndex, int RecordNum, const QString& C
                       QStringLiteral("Errore durante la scrittura nel database della situazione allievi.")))
         return false;
     FileAllievi lista;
-    if (!lista.carica(nomeArchivio)) {
+    if (!lista.loadForWriting(nomeArchivio)) {
         segnalaErrore(QStringLiteral("EditRecordAllievo"),
                       QStringLiteral("Errore: Open file - NomeArchivioStu: ") + nomeArchivio, lista.errore(),
                       QStringLiteral("Errore durante l'apertura del database della situazione allievi."));
@@ -387,7 +470,7 @@ bool TrkAllievi::CancellaAllievo(const QString& CodDaCanc) {
                       QStringLiteral("Errore durante l'apertura del database della situazione allievi.")))
         return false;
     FileAllievi lista;
-    if (!lista.carica(nomeArchivio)) {
+    if (!lista.loadForWriting(nomeArchivio)) {
         segnalaErrore(QStringLiteral("CancellaAllievo"),
                       QStringLiteral("Errore: Open file - NomeArchivioStu: ") + nomeArchivio +
                           QStringLiteral(" - CodDaCanc: ") + CodDaCanc,
@@ -459,7 +542,7 @@ bool TrkAllievi::SalvaModificheArchivio(bool EliminaCancellati) {
     if (!blocco.acquire())
         return fallito(blocco.errorString());
     FileAllievi lista;
-    if (!lista.carica(nomeArchivio))
+    if (!lista.loadForWriting(nomeArchivio))
         return fallito(lista.errore());
     const QByteArray prima = lista.bytes();
     QByteArray dopo = prima;

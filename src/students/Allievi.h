@@ -3,7 +3,11 @@
 #include "core/Vocabulary.h"
 #include "students/DettaglioAllievo.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 class AllieviGrid;
 class QAbstractItemModel;
@@ -29,6 +33,11 @@ public:
     // is put back as it was. The new code, or 0 on failure (reported here; also when no code of
     // 1..9999 is free).
     int InsertNuovoAllievo(bool WriteFile, TModalitaQuiz ModoQuiz, DettaglioAllievo& dettaglio);
+    // A confirmed insert, as the register and the tools make it: InsertNuovoAllievo writing, then
+    // SalvaModificheArchivio(true), as one step. When the save fails the insert is taken back
+    // (the record's slot as it was, the new student's files removed), so that a retry does not
+    // add him twice. The new code, or 0 on failure (reported here).
+    int addStudent(TModalitaQuiz ModoQuiz, DettaglioAllievo& dettaglio);
     // Rewrites record RecordNum (clamped to the list) from the detail where the detail differs
     // from grid row RowIndex, updates that row and the student's custom record. CodiceAll has 4
     // characters and must be the record's code: otherwise nothing changes, the failure is reported
@@ -62,6 +71,17 @@ public:
     void PrintSituazione(const QAbstractItemModel& GrAllievi, QPrinter& printer);
 
 private:
+    // What the last insert changed, for addStudent to take it back.
+    struct InsertedStudent {
+        int slot = 0;
+        QByteArray record;     // as written
+        QByteArray slotBefore; // the deleted record it took the place of; empty when appended
+        QStringList newFiles;  // the personal files it made
+    };
+    bool takeBackInsert(const InsertedStudent& inserted);
+
+    std::optional<InsertedStudent> m_lastInsert;
+
     static void WriteRecAllFromEdits(const QString& Codice, REC_ALL& Rec, DettaglioAllievo& dettaglio,
                                      TInfoCustomAllievo& info);
     bool RwInfoCustomAllievo(const QString& CodiceAllievo, TReadWrite Mode, TInfoCustomAllievo& info);

@@ -1,10 +1,11 @@
 #include "students/AllieviFile.h"
 
+#include "core/Log.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
+#include "students/ArchiviMessiDaParte.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -33,6 +34,34 @@ bool FileAllievi::carica(const QString& fileName) {
     return true;
 }
 
+bool FileAllievi::loadForWriting(const QString& fileName) {
+    // Refused before anything is read or kept aside: the list will not be written.
+    m_errore = platform::refusalToWrite(fileName);
+    if (!m_errore.isEmpty())
+        return false;
+    if (!carica(fileName))
+        return false;
+    const qsizetype cut = m_bytes.size() % REC_ALL::Size;
+    if (cut == 0)
+        return true;
+    const QString copy = asideName(fileName, QStringLiteral("cut"));
+    QString error;
+    if (!platform::saveFile(copy, m_bytes, &error)) {
+        m_errore = QStringLiteral("l'ultimo record dell'elenco è incompleto e la copia dell'elenco non si scrive: ") +
+                   error;
+        m_bytes.clear();
+        return false;
+    }
+    WriteLog({}, 2,
+             QStringLiteral("TrkAllievi > Elenco allievi %1 con l'ultimo record incompleto (%2 byte): conservato "
+                            "com'era in %3")
+                 .arg(fileName)
+                 .arg(cut)
+                 .arg(copy));
+    m_bytes.chop(cut);
+    return true;
+}
+
 bool FileAllievi::salva(const QString& fileName) {
     return scriviFile(fileName, m_bytes, &m_errore);
 }
@@ -42,31 +71,38 @@ REC_ALL FileAllievi::record(int index) const {
 }
 
 void FileAllievi::setRecord(int index, const REC_ALL& rec) {
+    setRecordBytes(index, rec.toBytes());
+}
+
+QByteArray FileAllievi::recordBytes(int index) const {
+    return m_bytes.mid(static_cast<qsizetype>(index) * REC_ALL::Size, REC_ALL::Size);
+}
+
+void FileAllievi::setRecordBytes(int index, const QByteArray& bytes) {
     const qsizetype offset = static_cast<qsizetype>(index) * REC_ALL::Size;
     if (index < count()) {
-        m_bytes.replace(offset, REC_ALL::Size, rec.toBytes());
+        m_bytes.replace(offset, REC_ALL::Size, bytes);
         return;
     }
     m_bytes.truncate(offset); // a partial last record gives way to the new one
-    m_bytes.append(rec.toBytes());
+    m_bytes.append(bytes);
+}
+
+void FileAllievi::removeRecord(int index) {
+    m_bytes.remove(static_cast<qsizetype>(index) * REC_ALL::Size, REC_ALL::Size);
 }
 
 QByteArray FileAllievi::senzaCancellati() const {
     QByteArray kept;
     for (int i = 0; i < count(); ++i) {
         if (!record(i).isCancellato())
-            kept += m_bytes.mid(static_cast<qsizetype>(i) * REC_ALL::Size, REC_ALL::Size);
+            kept += recordBytes(i);
     }
     return kept;
 }
 
 bool FileAllievi::scriviFile(const QString& fileName, const QByteArray& bytes, QString* errore) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !platform::commitDurably(file)) {
-        *errore = file.errorString();
-        return false;
-    }
-    return true;
+    return platform::saveFile(fileName, bytes, errore);
 }
 
 EsitoRicercaAllievo REC_CercaAllievo(const QString& fileName, TipoRicercaAllievo tipo, const QString& testo) {

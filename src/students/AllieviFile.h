@@ -7,19 +7,28 @@
 
 // The students list file held whole in memory: records are read and changed here and the file is
 // replaced at once, so a station reading the list meanwhile sees either the old or the new list.
-// A partial last record (a size that is not a multiple of 484) is never reached; it is kept until
-// a record is appended after the last whole one.
+// A partial last record (a size that is not a multiple of 484: a copy cut short) is never reached
+// by readers; a writer keeps the whole file aside before it writes a list without it.
 class FileAllievi {
 public:
     // A list this large is no students list; refusing it keeps a damaged file from filling memory.
     static constexpr qint64 MaxSize = 64LL * 1024 * 1024;
 
     bool carica(const QString& fileName); // false with the reason in errore(); nothing changes then
+    // As carica, for a writer: a list whose last record is cut is first copied, as it is, beside
+    // itself ("Allievi.rec.cut-yyyyMMdd-HHmmss", logged), and the cut tail is then dropped from
+    // the records held. False with the reason in errore() when the copy cannot be made, or when
+    // the name is no regular file a writer may replace (a link, a FIFO, a folder).
+    bool loadForWriting(const QString& fileName);
     bool salva(const QString& fileName);  // atomic replace; false with the reason in errore()
 
     int count() const { return static_cast<int>(m_bytes.size() / REC_ALL::Size); }
     REC_ALL record(int index) const;               // 0 <= index < count()
     void setRecord(int index, const REC_ALL& rec); // 0 <= index <= count(); count() appends
+    // A record's own bytes, REC_ALL::Size of them, read or put back exactly as they were.
+    QByteArray recordBytes(int index) const;
+    void setRecordBytes(int index, const QByteArray& bytes);
+    void removeRecord(int index);                  // 0 <= index < count(); the later ones move up
     // The list without its deleted records (status "C" in any case), the others byte for byte.
     QByteArray senzaCancellati() const;
     const QByteArray& bytes() const { return m_bytes; }

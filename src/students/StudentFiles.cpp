@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <optional>
 #include <stdexcept>
@@ -48,11 +47,7 @@ bool writeLines(const QString& fileName, const QStringList& lines, QString& erro
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += platform::cp1252::encode(line) + "\r\n";
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && platform::commitDurably(file))
-        return true;
-    error = file.errorString();
-    return false;
+    return platform::saveFile(fileName, bytes, &error);
 }
 
 // Line n (from 1), when the file has it.

@@ -1,6 +1,20 @@
 #include "students/StudentsListLock.h"
 
+#include "platform/SaveFile.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int PollMs = 50;
+
+} // namespace
 
 StudentsListLock::StudentsListLock(const QString& studentsFolder, int waitMs)
     : m_folder(studentsFolder), m_lock(fileName(studentsFolder)), m_waitMs(waitMs) {
@@ -11,26 +25,60 @@ QString StudentsListLock::fileName(const QString& studentsFolder) {
     return QDir(studentsFolder).filePath(QStringLiteral("Allievi.lck"));
 }
 
+bool StudentsListLock::takeOverAbandoned() {
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (m_lock.getLockInfo(&pid, &host, &program))
+        return false; // a known holder: the lock's own rules apply
+    const QFileInfo info(fileName(m_folder));
+    const qint64 ageMs = std::llabs(info.lastModified().msecsTo(QDateTime::currentDateTime()));
+    // The advisory lock that a live holder keeps makes the removal fail.
+    return info.exists() && ageMs >= UnknownHolderMs && m_lock.removeStaleLockFile();
+}
+
+QString StudentsListLock::heldMessage() {
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (!m_lock.getLockInfo(&pid, &host, &program))
+        return QStringLiteral("elenco allievi bloccato dal file \"%1\", che non dice chi lo tiene (forse una "
+                              "postazione interrotta mentre lo creava): sarà liberato fra pochi secondi, riprovare")
+            .arg(fileName(m_folder));
+    return QStringLiteral("elenco allievi in uso da un'altra postazione (%1, processo %2)")
+        .arg(host.isEmpty() ? QStringLiteral("?") : host)
+        .arg(pid);
+}
+
 bool StudentsListLock::acquire() {
     if (m_lock.isLocked())
         return true;
     // A restore may fill a students folder that does not exist yet.
     QDir().mkpath(m_folder);
-    if (m_lock.tryLock(m_waitMs)) {
-        m_error.clear();
-        return true;
+    const QDeadlineTimer deadline(m_waitMs);
+    for (;;) {
+        // Reading a FIFO's "holder" would wait for ever; a link would be followed.
+        const QString refusal = platform::refusalToWrite(fileName(m_folder));
+        if (!refusal.isEmpty()) {
+            m_error = QStringLiteral("blocco dell'elenco allievi non utilizzabile: ") + refusal;
+            return false;
+        }
+        if (m_lock.tryLock(0)) {
+            m_error.clear();
+            return true;
+        }
+        if (m_lock.error() != QLockFile::LockFailedError)
+            break;
+        if (takeOverAbandoned())
+            continue;
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(static_cast<unsigned long>(qMin<qint64>(PollMs, deadline.remainingTime())));
     }
     switch (m_lock.error()) {
-    case QLockFile::LockFailedError: {
-        qint64 pid = 0;
-        QString host;
-        QString program;
-        m_lock.getLockInfo(&pid, &host, &program);
-        m_error = QStringLiteral("elenco allievi in uso da un'altra postazione (%1, processo %2)")
-                      .arg(host.isEmpty() ? QStringLiteral("?") : host)
-                      .arg(pid);
+    case QLockFile::LockFailedError:
+        m_error = heldMessage();
         break;
-    }
     case QLockFile::PermissionError:
         m_error = QStringLiteral("impossibile creare il blocco dell'elenco allievi: permesso negato");
         break;

@@ -2,6 +2,7 @@
 
 #include "platform/ClipMask.h"
 #include "platform/PathMap.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,11 +36,9 @@ Outcome convert(const QString& localFile, Direction direction, const QStringList
         error = QStringLiteral("esiste già ") + target;
         return Outcome::Refused;
     }
-    QFile file(localFile);
-    if (!file.open(QIODevice::ReadWrite)) {
-        error = file.errorString();
+    QFile file;
+    if (!platform::openRegularFileForUpdate(file, localFile, &error))
         return Outcome::WriteFailed;
-    }
     const QByteArray head = file.read(expected.size());
     if (head != expected) {
         error = QStringLiteral("intestazione inattesa");
@@ -53,7 +52,7 @@ Outcome convert(const QString& localFile, Direction direction, const QStringList
     file.close();
     if (!QFile::rename(localFile, target)) {
         error = QStringLiteral("rinomina non riuscita in ") + target;
-        if (file.open(QIODevice::ReadWrite))
+        if (platform::openRegularFileForUpdate(file, localFile))
             writeHead(file, head);
         return Outcome::WriteFailed;
     }

@@ -3,11 +3,13 @@
 #include "toolbox/DeletionGuard.h"
 #include "toolbox/FileMask.h"
 
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -29,24 +31,31 @@ QString withoutTrailingSlash(QString path) {
 FileTransfer::FileTransfer(Kind kind, QString from, QString to)
     : m_kind(kind), m_from(withoutTrailingSlash(std::move(from))), m_to(withoutTrailingSlash(std::move(to))) {}
 
-bool FileTransfer::copyFile(const QString& source, const QString& destination, QString* error) {
+bool FileTransfer::copyFile(const QString& source, const QString& destination, QString* error, Keep keep) {
     auto failed = [error](const QString& why) {
         if (error)
             *error = why;
         return false;
     };
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("origine non leggibile: ") + in.errorString());
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
+    QFile in;
+    QString reason;
+    if (!platform::openRegularFile(in, source, &reason))
+        return failed(QStringLiteral("origine non leggibile: ") + reason);
+    platform::SaveFile out(destination);
+    if (!out.open())
         return failed(QStringLiteral("destinazione non scrivibile: ") + out.errorString());
     while (!in.atEnd()) {
         const QByteArray block = in.read(kCopyBlock);
         if (block.isEmpty() && in.error() != QFileDevice::NoError)
             return failed(QStringLiteral("errore di lettura: ") + in.errorString());
-        if (out.write(block) != block.size())
+        if (!out.write(block))
             return failed(QStringLiteral("errore di scrittura: ") + out.errorString());
+    }
+    // Set on the new file before it takes the name, so nothing is changed through the name; a
+    // file system without such rights (a stick's) still gets the content.
+    if (keep == Keep::ModeAndTime && out.device().flush()) {
+        out.device().setPermissions(in.permissions());
+        out.device().setFileTime(in.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime);
     }
     if (!out.commit())
         return failed(QStringLiteral("errore di scrittura: ") + out.errorString());

@@ -27,8 +27,11 @@ public:
     // Italian description of the failure.
     QString errorString() const { return m_error; }
 
-    // Copies one file over the destination atomically; false with a reason on any failure.
-    static bool copyFile(const QString& source, const QString& destination, QString* error = nullptr);
+    // What a copy takes from its source besides the content.
+    enum class Keep { ContentOnly, ModeAndTime };
+    // Copies one regular file over the destination atomically; false with a reason on any failure.
+    static bool copyFile(const QString& source, const QString& destination, QString* error = nullptr,
+                         Keep keep = Keep::ContentOnly);
 
 private:
     struct Step {

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "platform/Clock.h"
 #include "platform/PathMap.h"
+#include "platform/RegularFile.h"
 #include "toolbox/DeletionGuard.h"
 #include "toolbox/FileMask.h"
 #include "toolbox/FileTransfer.h"
@@ -70,8 +71,8 @@ bool TrkToolsFiles::IsFileInUse(const QString& fName) {
     const QString local = localPath(fName);
     if (!QFileInfo(local).isFile())
         return false;
-    QFile file(local);
-    if (!file.open(QIODevice::ReadWrite))
+    QFile file;
+    if (!platform::openRegularFileForUpdate(file, local))
         return true;
     // Linux does not refuse a second opener; a program that wants the file to itself locks it.
     const bool locked = ::flock(file.handle(), LOCK_EX | LOCK_NB) != 0;

@@ -278,3 +278,34 @@ TEST(BackupRestore, AFileLeftByACrashedRestoreIsOneTheStartRemoves) {
     file.close();
     EXPECT_EQ(platform::removeStaleTemporaries(tree.all, {"*.rkd"}), QStringList({"NQA0001.RKD.vtbrst"}));
 }
+
+TEST(BackupRestore, ABackupOrARestoredNameThatIsALinkOutOfTheTreeIsNeverWrittenThrough) {
+    BackupTree tree;
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.path() + "/documento.txt";
+    BackupTree::put(outside, "di un altro");
+    BackupTree::put(tree.dir.path() + "/src/Allievi.rec", "lista nel backup");
+    BackupTree::put(tree.dir.path() + "/src/NQA0001.RKD", "archivio nel backup");
+    const QList<VtbSource> sources = {{tree.dir.path() + "/src/Allievi.rec", "Allievi.rec"},
+                                      {tree.dir.path() + "/src/NQA0001.RKD", "NQA0001.RKD"}};
+
+    const QString linkedBackup = tree.dir.path() + "/02-Vantorigo.vtb";
+    ASSERT_TRUE(QFile::link(outside, linkedBackup));
+    VtbWriter writer;
+    EXPECT_FALSE(writer.write(linkedBackup, sources));
+    EXPECT_TRUE(writer.errorString().contains("collegamento simbolico")) << qPrintable(writer.errorString());
+    EXPECT_EQ(BackupTree::get(outside), "di un altro");
+
+    const QString file = tree.dir.path() + "/b.vtb";
+    ASSERT_TRUE(VtbWriter().write(file, sources));
+    BackupTree::put(tree.all + "NQA0001.RKD", "archivio attuale");
+    ASSERT_TRUE(QFile::link(outside, tree.stu + "Allievi.rec"));
+    const QMap<QString, QByteArray> before = tree.snapshot();
+    BackupRestore restore;
+    ASSERT_TRUE(restore.check(file));
+    EXPECT_FALSE(restore.restore(tree.stu, tree.all));
+    EXPECT_TRUE(restore.errorString().contains("collegamento simbolico")) << qPrintable(restore.errorString());
+    EXPECT_EQ(tree.snapshot(), before) << "refused before anything is written";
+    EXPECT_EQ(QFileInfo(tree.stu + "Allievi.rec").symLinkTarget(), outside);
+    EXPECT_EQ(BackupTree::get(outside), "di un altro");
+}

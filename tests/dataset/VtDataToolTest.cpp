@@ -2,6 +2,7 @@
 
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,4 +130,34 @@ TEST_F(VtDataTool, SpecialFilesAreRefusedAtOnceAndNamesInAnotherEncodingAreUsedA
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("IdMaster=102"));
+    ::unlink(latin1Name.constData()); // the temporary folder cannot name it to remove it
+}
+
+TEST_F(VtDataTool, AnOutputNameInAnotherEncodingIsWrittenUnderItsOwnBytesOrRefused) {
+    // The shell hands the tool "\350" (a Latin-1 "è") as the byte it is.
+    const QByteArray folderBytes = QFile::encodeName(folder.path());
+    ASSERT_EQ(::mkdir((folderBytes + "cartell\xE8").constData(), 0700), 0);
+    const auto convert = [&](const char* printfTail) {
+        QProcess p;
+        p.start(QStringLiteral("/bin/sh"),
+                {"-c", QStringLiteral("exec \"$0\" convert \"$1\" \"$(printf '%s%3' \"$2\")\"").arg(printfTail),
+                 QStringLiteral(VT_DATA_TOOL), archive, folder.path()});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return ToolRun{p.exitCode(), {}, QString::fromUtf8(p.readAllStandardError())};
+    };
+
+    const ToolRun refused = convert("nuov\\350.RKD");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains("UTF-8")) << refused.err.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList({"nuov*"}), QStringList()) << "nothing under another name";
+
+    const ToolRun written = convert("cartell\\350/nuovo.RKD");
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    const QByteArray target = folderBytes + "cartell\xE8/nuovo.RKD";
+    struct stat info {};
+    EXPECT_EQ(::stat(target.constData(), &info), 0) << "written under the very name given";
+
+    // The temporary folder cannot name these to remove them.
+    ::unlink(target.constData());
+    ::rmdir((folderBytes + "cartell\xE8").constData());
 }

@@ -1,10 +1,18 @@
 #include "EngineFixture.h"
 
+#include "core/Log.h"
+#include "support/FakeClock.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
+
+QByteArray readAll(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QByteArray digestOf(const QString& fileName) {
     QFile file(fileName);
@@ -107,6 +115,64 @@ TEST_F(StudentArchiveTest, CountDifferenceOf23RebuildsTheArchive) {
         EXPECT_EQ(session.CdsAllievo()->RecordCount(), c.rebuilt ? 1000 : c.records);
         EXPECT_EQ(noticeShown(boxes, QStringLiteral("sarà automaticamente azzerato")), c.rebuilt);
     }
+}
+
+TEST_F(StudentArchiveTest, ARebuildForANewMasterKeepsTheOldArchiveAndHistoryAsideByteForByte) {
+    ScopedFakeClock time(QDateTime(QDate(2026, 5, 4), QTime(17, 30, 5)));
+    ASSERT_TRUE(openStudent(1, mqAuto));
+    ClientDataSet& answers = *session.CdsAllievo();
+    answers.First();
+    answers.Edit();
+    answers.FieldByName(QStringLiteral("dtEsame")).SetAsDateTime(time.clock.now());
+    answers.FieldByName(QStringLiteral("rsEsame")).SetAsBoolean(true);
+    answers.Post();
+    ASSERT_TRUE(session.SaveDatabaseAllievo());
+    {
+        auto history = loadFile(GetNameArkStorico(1));
+        for (int sheet = 1; sheet <= 40; ++sheet) {
+            history->Append();
+            history->FieldByName(QStringLiteral("TypScheda")).SetAsInteger(1);
+            history->FieldByName(QStringLiteral("NumScheda")).SetAsInteger(sheet);
+            history->Post();
+        }
+        ASSERT_TRUE(history->SaveToFile(GetNameArkStorico(1)));
+    }
+    const QByteArray archive = readAll(GetNameArkAllievo(1));
+    const QByteArray history = readAll(GetNameArkStorico(1));
+    ASSERT_TRUE(demoTree->rewriteMaster(mqAuto, session.CdsMaster().RecordCount() + 40));
+
+    ASSERT_TRUE(session.ApriArchivioAllievo(1, true, mqAuto));
+    EXPECT_EQ(session.CdsAllievo()->RecordCount(), session.CdsMaster().RecordCount());
+    EXPECT_EQ(session.CdsStoricoSchede()->RecordCount(), 0);
+    const QString keptArchive = GetNameArkAllievo(1) + QStringLiteral(".old-20260504-173005");
+    const QString keptHistory = GetNameArkStorico(1) + QStringLiteral(".old-20260504-173005");
+    EXPECT_EQ(readAll(keptArchive), archive);
+    EXPECT_EQ(readAll(keptHistory), history);
+    EXPECT_EQ(loadFile(keptHistory)->RecordCount(), 40);
+    const QString log = QString::fromUtf8(readAll(logwriter::logFileFor(time.clock.now().date())));
+    EXPECT_TRUE(log.contains(QStringLiteral("Archivio allievo conservato come ") + keptArchive +
+                             QStringLiteral(" - Storico schede conservato come ") + keptHistory))
+        << qPrintable(log);
+}
+
+TEST_F(StudentArchiveTest, AnArchiveOrHistoryThatIsALinkOutOfTheTreeIsNeverWrittenThrough) {
+    ASSERT_TRUE(openStudent(7, mqAuto));
+    TestFolder elsewhere;
+    const QString outside = elsewhere.file(QStringLiteral("documento"));
+    QFile theirs(outside);
+    ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+    theirs.write("di un altro");
+    theirs.close();
+    for (const QString& name : {GetNameArkAllievo(7), GetNameArkStorico(7)}) {
+        ASSERT_TRUE(QFile::remove(name));
+        ASSERT_TRUE(QFile::link(outside, name));
+    }
+
+    EXPECT_FALSE(session.SaveDatabaseAllievo());
+    EXPECT_FALSE(session.CreaNuovoStorico(7));
+    EXPECT_EQ(readAll(outside), QByteArray("di un altro"));
+    EXPECT_EQ(QFileInfo(GetNameArkAllievo(7)).symLinkTarget(), outside);
+    EXPECT_EQ(QFileInfo(GetNameArkStorico(7)).symLinkTarget(), outside);
 }
 
 TEST_F(StudentArchiveTest, ClientLeavesTheResetToTheServer) {

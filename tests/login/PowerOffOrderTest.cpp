@@ -3,6 +3,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageAuthenticationCode>
@@ -104,6 +105,33 @@ TEST(PowerOffOrder, AcceptedOrdersAreRememberedAcrossARestartWhileFresh) {
     damaged.close();
     poweroff::OrderGuard afterDamage(state);
     EXPECT_EQ(afterDamage.check(first, kSecret, kNow.addSecs(62)), Verdict::Accepted);
+}
+
+TEST(PowerOffOrder, AStateOrKeyFileThatIsALinkOutOfTheFolderIsNeverWrittenThrough) {
+    TestFolder tmp;
+    TestFolder elsewhere;
+    const QString outside = elsewhere.file(QStringLiteral("documento.txt"));
+    QFile theirs(outside);
+    ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+    theirs.write("di un altro\n");
+    theirs.close();
+
+    const QString state = tmp.file(QStringLiteral("Spegnimento.dat"));
+    ASSERT_TRUE(QFile::link(outside, state));
+    poweroff::OrderGuard guard(state);
+    EXPECT_EQ(guard.check(order(), kSecret, kNow), Verdict::Accepted); // carried out all the same
+
+    const QString folder = tmp.file(QStringLiteral("Allievi"));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::link(outside, poweroff::secretFile(folder)));
+    QString error;
+    EXPECT_TRUE(poweroff::ensureSecret(folder, &error).isEmpty());
+    EXPECT_TRUE(error.contains(QStringLiteral("collegamento simbolico"))) << qPrintable(error);
+
+    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(theirs.readAll(), QByteArray("di un altro\n"));
+    EXPECT_EQ(QFileInfo(state).symLinkTarget(), outside);
+    EXPECT_EQ(QFileInfo(poweroff::secretFile(folder)).symLinkTarget(), outside);
 }
 
 TEST(PowerOffOrder, RefusalsAreReportedOnceAMinutePerSenderWithTheirCount) {

@@ -1,5 +1,6 @@
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
+#include "platform/ToolArguments.h"
 
 #include "support/TestEnvironment.h"
 
@@ -10,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,13 +83,149 @@ TEST(SaveFile, StaleTemporaryCopiesOfAnInterruptedSaveAreRemovedFreshOnesKept) {
         EXPECT_TRUE(QFile::exists(tmp.file(name))) << name.toStdString();
 }
 
-TEST(SaveFile, ACommittedSaveReplacesTheFile) {
+// The names a writer meets in a shared folder, each next to the file it would reach.
+class WriteTargets {
+public:
+    WriteTargets() {
+        writeFile(outside, "di un altro");
+        QDir().mkpath(tmp.file("altrove"));
+        EXPECT_EQ(::mkfifo(QFile::encodeName(tmp.file("coda")).constData(), 0600), 0);
+        EXPECT_TRUE(QFile::link(outside, tmp.file("al_file")));
+        EXPECT_TRUE(QFile::link(tmp.file("coda"), tmp.file("alla_coda")));
+        EXPECT_TRUE(QFile::link(tmp.file("altrove"), tmp.file("alla_cartella")));
+        EXPECT_TRUE(QFile::link(tmp.file("manca"), tmp.file("a_niente")));
+        // A device of our own (the null device's numbers), where the system lets us make one.
+        hasDevice = ::mknod(QFile::encodeName(tmp.file("dispositivo")).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    }
+
+    // A name and the reason its refusal gives.
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    QList<Case> cases() const {
+        QList<Case> all = {{"al_file", "collegamento simbolico"},     {"alla_coda", "collegamento simbolico"},
+                           {"alla_cartella", "collegamento simbolico"}, {"a_niente", "collegamento simbolico"},
+                           {"coda", "coda FIFO"},                      {"altrove", "cartella"}};
+        if (hasDevice)
+            all.append(Case{"dispositivo", "dispositivo"});
+        return all;
+    }
+    // What the folder holds: each name with its kind and, for a link, where it points.
+    QStringList snapshot() const {
+        QStringList entries;
+        for (const QFileInfo& e : QDir(tmp.path()).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                                                                 QDir::Name)) {
+            struct stat info {};
+            ::lstat(QFile::encodeName(e.absoluteFilePath()).constData(), &info);
+            entries << QStringLiteral("%1 %2 %3").arg(e.fileName()).arg(info.st_mode & S_IFMT).arg(e.symLinkTarget());
+        }
+        return entries;
+    }
+
     TestFolder tmp;
-    writeFile(tmp.file("elenco.rec"), "vecchio");
-    QSaveFile file(tmp.file("elenco.rec"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("nuovo");
-    ASSERT_TRUE(platform::commitDurably(file));
-    EXPECT_EQ(platform::readRegularFile(tmp.file("elenco.rec"), 100), QByteArray("nuovo"));
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList({"elenco.rec"}));
+    TestFolder other;
+    QString outside = other.file("fuori.txt");
+    bool hasDevice = false;
+};
+
+TEST(SaveFile, NothingButARegularFileIsWrittenAndWhatIsThereStaysAsItWas) {
+    WriteTargets targets;
+    const QStringList before = targets.snapshot();
+    for (const WriteTargets::Case& c : targets.cases()) {
+        const QString name = targets.tmp.file(QString::fromLatin1(c.name));
+        QString error;
+        EXPECT_FALSE(platform::saveFile(name, "nuovo", &error)) << c.name;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason)) && error.contains(name)) << error.toStdString();
+        EXPECT_EQ(platform::refusalToWrite(name), error) << c.name;
+    }
+    EXPECT_EQ(targets.snapshot(), before) << "no name replaced, no temporary left";
+    EXPECT_EQ(platform::readRegularFile(targets.outside, 100), QByteArray("di un altro"));
+
+    // A file changed in place is refused the same way behind a link, and a log is never appended
+    // through one.
+    QFile file;
+    EXPECT_FALSE(platform::openRegularFileForUpdate(file, targets.tmp.file("al_file")));
+    EXPECT_FALSE(platform::openRegularFileForAppend(file, targets.tmp.file("al_file")));
+    EXPECT_FALSE(platform::openRegularFileForAppend(file, targets.tmp.file("a_niente")));
+    EXPECT_FALSE(QFile::exists(targets.tmp.file("manca")));
+    EXPECT_EQ(platform::readRegularFile(targets.outside, 100), QByteArray("di un altro"));
+}
+
+TEST(SaveFile, ALinkPlantedWhileTheFileIsWrittenIsNeitherFollowedNorReplaced) {
+    WriteTargets targets;
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "over a regular file" : "over a missing name");
+        const QString name = targets.tmp.file("elenco.rec");
+        QFile::remove(name);
+        if (existed)
+            writeFile(name, "vecchio");
+        platform::SaveFile save(name);
+        ASSERT_TRUE(save.open()) << qPrintable(save.errorString());
+        ASSERT_TRUE(save.write("nuovo"));
+        QFile::remove(name);
+        ASSERT_TRUE(QFile::link(targets.outside, name));
+
+        EXPECT_FALSE(save.commit());
+        EXPECT_TRUE(save.errorString().contains("collegamento simbolico")) << qPrintable(save.errorString());
+        EXPECT_EQ(QFileInfo(name).symLinkTarget(), targets.outside);
+        EXPECT_EQ(platform::readRegularFile(targets.outside, 100), QByteArray("di un altro"));
+        EXPECT_EQ(QDir(targets.tmp.path()).entryList({"elenco.rec.*"}, QDir::AllEntries | QDir::System),
+                  QStringList()) << "the temporary is gone";
+    }
+}
+
+TEST(SaveFile, ACommittedSaveReplacesTheFileAndKeepsItsPermissions) {
+    TestFolder tmp;
+    const QString name = tmp.file("elenco.rec");
+    writeFile(name, "vecchio");
+    ASSERT_TRUE(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    ASSERT_TRUE(platform::saveFile(name, "nuovo"));
+    EXPECT_EQ(platform::readRegularFile(name, 100), QByteArray("nuovo"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    ASSERT_TRUE(platform::saveFile(tmp.file("nuovo.rec"), "primo"));
+    {
+        platform::SaveFile dropped(tmp.file("abbandonato.rec"));
+        ASSERT_TRUE(dropped.open());
+        dropped.write("mai scritto");
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files, QDir::Name), QStringList({"elenco.rec", "nuovo.rec"}));
+}
+
+TEST(ToolArguments, ANameInAnotherEncodingIsUsedAsGivenOrRefusedNeverAnother) {
+    TestFolder tmp;
+    const QByteArray folder = QFile::encodeName(tmp.path());
+    ASSERT_EQ(::mkdir((folder + "cartell\xE0").constData(), 0700), 0);
+    writeFile(tmp.file("vecchio"), "dati");
+    ASSERT_EQ(::rename(QFile::encodeName(tmp.file("vecchio")).constData(), (folder + "esistent\xE8").constData()), 0);
+
+    QList<QByteArray> given = {"testo", folder + "cartell\xE0/nuovo.rkd", folder + "esistent\xE8"};
+    QList<char*> argv = {const_cast<char*>("strumento")};
+    for (QByteArray& a : given)
+        argv << a.data();
+    QString error;
+    const std::optional<QStringList> args = platform::toolArguments(int(argv.size()), argv.data(), &error);
+    ASSERT_TRUE(args) << qPrintable(error);
+    ASSERT_EQ(args->size(), 3);
+    EXPECT_EQ(args->at(0), QStringLiteral("testo"));
+    ASSERT_TRUE(platform::saveFile(args->at(1), "scritto"));
+    const int fd = ::open((folder + "cartell\xE0/nuovo.rkd").constData(), O_RDONLY);
+    ASSERT_GE(fd, 0) << "written under the very name given";
+    ::close(fd);
+    EXPECT_EQ(platform::readRegularFile(args->at(2), 100), QByteArray("dati"));
+    EXPECT_FALSE(platform::saveFile(args->at(2), "altro")) << "an existing name read through its handle is not replaced";
+
+    QByteArray missing = folder + "nuov\xE8.rkd";
+    argv = {const_cast<char*>("strumento"), missing.data()};
+    EXPECT_FALSE(platform::toolArguments(int(argv.size()), argv.data(), &error));
+    EXPECT_TRUE(error.contains("UTF-8")) << qPrintable(error);
+    EXPECT_EQ(QDir(tmp.path()).entryList({"nuov*"}), QStringList()) << "nothing written under another name";
+
+    // The temporary folder cannot name these to remove them.
+    ::unlink((folder + "cartell\xE0/nuovo.rkd").constData());
+    ::rmdir((folder + "cartell\xE0").constData());
+    ::unlink((folder + "esistent\xE8").constData());
 }

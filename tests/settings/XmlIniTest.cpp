@@ -221,6 +221,32 @@ TEST_F(XmlIniTest, WriteFailureReachesTheCaller) {
     EXPECT_TRUE(ini.Modified()); // still pending; the destructor logs its own failure
 }
 
+TEST_F(XmlIniTest, ASettingsFileOrCopyThatIsALinkOutOfTheFolderIsNeverWrittenThrough) {
+    TestFolder elsewhere;
+    const QString outside = elsewhere.file("altro.xml");
+    const QByteArray theirs = "<Configurazione><Opzioni k=\"loro\"/></Configurazione>\n";
+    for (const char* linked : {"Vantorigo.xml", "Vantorigo.xmb"}) {
+        SCOPED_TRACE(linked);
+        QFile::remove(file());
+        QFile::remove(file("Vantorigo.xmb"));
+        if (QLatin1String(linked) == QLatin1String("Vantorigo.xmb"))
+            writeAll(file(), "<Configurazione><Opzioni k=\"nostro\"/></Configurazione>\n");
+        writeAll(outside, theirs);
+        ASSERT_TRUE(QFile::link(outside, file(QString::fromLatin1(linked))));
+
+        TXmlIni ini(file());
+        ini.WriteString("Opzioni", "k", "nuovo");
+        if (QLatin1String(linked) == QLatin1String("Vantorigo.xml")) {
+            EXPECT_THROW(ini.Save(), TXmlIniError);
+        } else {
+            ini.Save(); // the settings themselves are ours to write; the copy is not kept
+            EXPECT_TRUE(readAll(file()).contains("k=\"nuovo\""));
+        }
+        EXPECT_EQ(readAll(outside), theirs);
+        EXPECT_EQ(QFileInfo(file(QString::fromLatin1(linked))).symLinkTarget(), outside);
+    }
+}
+
 TEST(XmlIniDefaultName, FollowsTheExecutable) {
     TestFolder tmp;
     TXmlIni ini;

@@ -3,6 +3,7 @@
 #include "admin/KeyTypes.h"
 #include "admin/StickTransfer.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 
@@ -81,6 +82,39 @@ TEST_F(StickTransferTest, ASecondWriteCopiesOnlyTheStudentsFiles) {
     ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
     ASSERT_TRUE(scrivi(1 << 30));
     EXPECT_EQ(QFileInfo(chiavetta() + "/NQM2016.RKD").size(), 1200);
+}
+
+TEST_F(StickTransferTest, AStickFileThatIsALinkIsNeverWrittenThrough) {
+    TestFolder elsewhere;
+    const QString outside = elsewhere.file("documento");
+    // The student's files of an earlier copy are removed first, a link with them (not what it points
+    // at); a program or master in the way of the copy is refused and stays.
+    const struct {
+        const char* name;
+        bool written;
+    } cases[] = {{"Allievo.dat", true}, {"Vantorigo", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scrivi(outside, "di un altro");
+        ASSERT_TRUE(QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QDateTime written = QFileInfo(outside).lastModified();
+        QDir().mkpath(chiavetta());
+        const QString onStick = chiavetta() + "/" + c.name;
+        QFile::remove(onStick);
+        ASSERT_TRUE(QFile::link(outside, onStick));
+        qint64 dimensione = 0;
+        ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
+
+        EXPECT_EQ(scrivi(1 << 30), c.written);
+        QFile target(outside);
+        ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+        EXPECT_EQ(target.readAll(), QByteArray("di un altro"));
+        EXPECT_EQ(QFile::permissions(outside) & (QFileDevice::ExeOwner | QFileDevice::ReadOther),
+                  QFileDevice::Permissions());
+        EXPECT_EQ(QFileInfo(outside).lastModified(), written);
+        EXPECT_EQ(QFileInfo(onStick).isSymLink(), !c.written);
+        QFile::remove(onStick);
+    }
 }
 
 TEST_F(StickTransferTest, TooLittleSpaceLeavesTheStickAsItWas) {

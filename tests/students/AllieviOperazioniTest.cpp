@@ -3,11 +3,14 @@
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "students/Allievi.h"
+#include "students/AllieviFile.h"
 #include "students/AllieviGrid.h"
 #include "students/InfoCustomRecord.h"
 #include "students/QuizFiles.h"
 #include "support/FakeClock.h"
 #include "toolbox/ToolsText.h"
+
+#include <QFileInfo>
 
 #include <functional>
 
@@ -341,4 +344,74 @@ TEST_F(StudentsOperations, AnArchiveThatDoesNotLoadIsKeptAsideBeforeANewOneIsBui
     EXPECT_TRUE(rkAllievi.CheckAndMakeAllievo(QStringLiteral("0012"), mqAuto));
     EXPECT_EQ(readFile(keptArchive + QStringLiteral("-2")), truncated);
     EXPECT_EQ(readFile(keptArchive), truncated);
+}
+
+TEST_F(StudentsOperations, AListThatIsALinkOutOfTheTreeIsNeverWrittenThrough) {
+    TestFolder elsewhere;
+    const QString outside = elsewhere.file(QStringLiteral("Allievi.rec"));
+    writeFile(outside, bytesOf({student("0001"), student("0002", 'C')}));
+    const QByteArray before = readFile(outside);
+    ASSERT_TRUE(QFile::link(outside, listFile()));
+    DettaglioAllievo d = bianchi();
+
+    EXPECT_EQ(rkAllievi.addStudent(mqAuto, d), 0);
+    EXPECT_FALSE(rkAllievi.CancellaAllievo(QStringLiteral("0001")));
+    EXPECT_FALSE(rkAllievi.SalvaModificheArchivio(true));
+
+    EXPECT_EQ(readFile(outside), before);
+    EXPECT_EQ(QFileInfo(listFile()).symLinkTarget(), outside);
+    EXPECT_FALSE(QFile::exists(GetNameArkAllievo(2)));
+    ASSERT_EQ(script.shownTexts().size(), 3);
+    for (const QString& shown : script.shownTexts())
+        EXPECT_TRUE(shown.contains(QStringLiteral("collegamento simbolico"))) << qPrintable(shown);
+}
+
+TEST_F(StudentsOperations, AConfirmedInsertWhoseSaveFailsIsTakenBackWithTheStudentsFiles) {
+    writeList({student("0001"), student("0002", 'C', QStringLiteral("Verdi")), student("0003")});
+    const QByteArray before = readFile(listFile());
+    const QString safetyCopy = PathStu + QStringLiteral("Allievi1.rec");
+    ASSERT_TRUE(QDir().mkpath(safetyCopy + QStringLiteral("/dentro"))); // no file can be written there
+    DettaglioAllievo d = bianchi();
+
+    EXPECT_EQ(rkAllievi.addStudent(mqAuto, d), 0);
+    EXPECT_EQ(readFile(listFile()), before);
+    EXPECT_FALSE(QFile::exists(GetNameArkAllievo(2)));
+    EXPECT_FALSE(QFile::exists(GetNameArkStorico(2)));
+    ASSERT_FALSE(script.shownTexts().isEmpty());
+    EXPECT_TRUE(script.shownTexts().last().startsWith(
+        QStringLiteral("Errore durante il salvataggio del database della situazione allievi.")));
+
+    QDir(safetyCopy).removeRecursively();
+    EXPECT_EQ(rkAllievi.addStudent(mqAuto, d), 2);
+    const QList<REC_ALL> list = readList();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[1].Cognome, QStringLiteral("Bianchi"));
+    EXPECT_TRUE(QFile::exists(GetNameArkAllievo(2)));
+    EXPECT_EQ(readFile(safetyCopy), readFile(listFile()));
+}
+
+TEST_F(StudentsOperations, AListWhoseLastRecordIsCutIsKeptAsideBeforeAWriterDropsTheCut) {
+    ScopedFakeClock time(QDateTime(QDate(2026, 5, 4), QTime(17, 30, 5)));
+    const QByteArray cut = bytesOf({student("0001"), student("0002"), student("0003")}) +
+                           student("0004").toBytes().left(100);
+    writeFile(listFile(), cut);
+
+    // Readers pass over the cut record and change nothing.
+    EXPECT_EQ(REC_CercaAllievo(listFile(), TipoRicercaAllievo::PerCodice, QStringLiteral("3")).stato,
+              EsitoRicercaAllievo::Stato::Trovato);
+    EXPECT_EQ(readFile(listFile()), cut);
+
+    EXPECT_TRUE(rkAllievi.CancellaAllievo(QStringLiteral("0002")));
+    const QString kept = listFile() + QStringLiteral(".cut-20260504-173005");
+    EXPECT_EQ(readFile(kept), cut);
+    const QList<REC_ALL> list = readList();
+    EXPECT_EQ(readFile(listFile()).size(), 3 * REC_ALL::Size);
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_TRUE(list[1].isCancellato());
+    const QString log = QString::fromUtf8(readFile(logwriter::logFileFor(time.clock.now().date())));
+    EXPECT_TRUE(log.contains(QStringLiteral("conservato com'era in ") + kept)) << qPrintable(log);
+
+    // Whole again: the next writer keeps nothing more aside.
+    EXPECT_TRUE(rkAllievi.SalvaModificheArchivio(true));
+    EXPECT_EQ(QDir(PathStu).entryList({QStringLiteral("Allievi.rec.cut-*")}), QStringList({QFileInfo(kept).fileName()}));
 }

@@ -11,6 +11,8 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <utime.h>
 
@@ -153,4 +155,48 @@ TEST(StudentsListTwoStations, AddingAtOnceLosesNoStudentAndNoReaderSeesATornList
     EXPECT_EQ(codes.size(), 80);
     EXPECT_EQ(names.size(), 80);
     EXPECT_FALSE(QFile::exists(StudentsListLock::fileName(tree + QStringLiteral("/Allievi"))));
+}
+
+// A writer that crashed between creating the lock file and writing its name into it leaves the
+// file empty (or half written): nobody can say who holds it.
+TEST_F(StudentsListLockTest, ALockWhoseHolderCannotBeKnownIsTakenOverOnceAFewSecondsOld) {
+    const QString lockFile = StudentsListLock::fileName(PathStu);
+    for (const QByteArray& content : {QByteArray(), QByteArray("\x01\x02 senza senso")}) {
+        SCOPED_TRACE(content.toStdString());
+        writeFile(lockFile, content);
+        {
+            StudentsListLock lock(PathStu, 0);
+            EXPECT_FALSE(lock.acquire()) << "just made: its writer may be writing it now";
+            EXPECT_TRUE(lock.errorString().contains(QStringLiteral("non dice chi lo tiene")))
+                << qPrintable(lock.errorString());
+            EXPECT_FALSE(lock.errorString().contains(QStringLiteral("processo 0")));
+        }
+
+        // Still held by a live process: its advisory lock keeps it, however old.
+        ageFile(lockFile, StudentsListLock::UnknownHolderMs / 1000 + 3);
+        {
+            QFile held(lockFile);
+            ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+            ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+            EXPECT_FALSE(StudentsListLock(PathStu, 0).acquire());
+        }
+
+        StudentsListLock lock(PathStu, 0);
+        EXPECT_TRUE(lock.acquire()) << qPrintable(lock.errorString());
+    }
+}
+
+TEST_F(StudentsListLockTest, ALockNameThatIsNoRegularFileIsRefusedAtOnceAndLeftAlone) {
+    const QString lockFile = StudentsListLock::fileName(PathStu);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+    ageFile(lockFile, 600);
+    QElapsedTimer timer;
+    timer.start();
+    StudentsListLock lock(PathStu, 200);
+    EXPECT_FALSE(lock.acquire());
+    EXPECT_LT(timer.elapsed(), 5000) << "a FIFO's holder is never read";
+    EXPECT_TRUE(lock.errorString().contains(QStringLiteral("coda FIFO"))) << qPrintable(lock.errorString());
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(lockFile).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }

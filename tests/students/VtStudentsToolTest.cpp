@@ -1,11 +1,18 @@
+#include "students/RecAll.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -94,4 +101,104 @@ TEST(VtStudentsTool, AListThatIsNoRegularFileIsRefusedAtOnce) {
         EXPECT_EQ(run.exitCode, 1) << qPrintable(file);
         EXPECT_TRUE(run.err.contains(QStringLiteral("non è un file ordinario"))) << qPrintable(run.err);
     }
+}
+
+// The list's name as someone with the shared folder's rights could leave it: add refuses it, the
+// name stays what it was and what it points at keeps its bytes.
+TEST(VtStudentsTool, AddLeavesAListThatIsNoRegularFileAsItIs) {
+    TestFolder folder;
+    TestFolder elsewhere;
+    const QString tree = folder.file(QStringLiteral("dati"));
+    const QString listFile = tree + QStringLiteral("/Allievi/Allievi.rec");
+    const QString outside = elsewhere.file(QStringLiteral("documento.txt"));
+    const QString fifo = elsewhere.file(QStringLiteral("coda"));
+    const QString device = elsewhere.file(QStringLiteral("dispositivo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A device of our own with the null device's numbers, where the system lets us make one.
+    const bool hasDevice =
+        ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/Allievi")));
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"link to a file outside the tree", [&] { QFile::link(outside, listFile); }},
+        {"link to a FIFO", [&] { QFile::link(fifo, listFile); }},
+        {"link to a device", [&] { QFile::link(hasDevice ? device : fifo, listFile); }},
+        {"FIFO", [&] { ::mkfifo(QFile::encodeName(listFile).constData(), 0600); }},
+        {"folder", [&] { QDir().mkpath(listFile); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile out(outside);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("non un elenco di allievi");
+        out.close();
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(listFile).constData(), &before), 0);
+        const QString pointsAt = QFileInfo(listFile).symLinkTarget();
+
+        QElapsedTimer timer;
+        timer.start();
+        const ToolRun run = vtStudents({"add", tree, "--cognome", "Rossi", "--categoria", "B"});
+        EXPECT_LT(timer.elapsed(), 20000) << "a FIFO must not wait for a peer";
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.out);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("un file ordinario"))) << qPrintable(run.err);
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(listFile).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        EXPECT_EQ(QFileInfo(listFile).symLinkTarget(), pointsAt);
+        QFile target(outside);
+        ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+        EXPECT_EQ(target.readAll(), QByteArray("non un elenco di allievi"));
+        EXPECT_EQ(QDir(tree + QStringLiteral("/Allievi"))
+                      .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList({QStringLiteral("Allievi.rec")}))
+            << "nothing written beside it";
+
+        if (QFileInfo(listFile).isDir() && !QFileInfo(listFile).isSymLink())
+            QDir().rmdir(listFile);
+        else
+            QFile::remove(listFile);
+    }
+}
+
+TEST(VtStudentsTool, AnAddWhoseSafetyCopyCannotBeWrittenIsTakenBackAndTheRetryAddsOne) {
+    TestFolder folder;
+    const QString tree = folder.file(QStringLiteral("dati"));
+    const QString listFile = tree + QStringLiteral("/Allievi/Allievi.rec");
+    const QString safetyCopy = tree + QStringLiteral("/Allievi/Allievi1.rec");
+    // A deleted record in the middle: the new student takes its slot.
+    QByteArray before;
+    for (const auto& [codice, presenza, cognome] : {std::tuple{"0001", 'S', "Rossi"}, std::tuple{"0002", 'C', "Verdi"},
+                                                    std::tuple{"0003", 'S', "Neri"}}) {
+        REC_ALL rec;
+        rec.Codice = QString::fromLatin1(codice);
+        rec.Presenza = presenza;
+        rec.Cognome = QString::fromLatin1(cognome);
+        rec.CatPat = QStringLiteral("B");
+        before += rec.toBytes();
+    }
+    ASSERT_TRUE(QDir().mkpath(safetyCopy + QStringLiteral("/dentro"))); // no file can be written there
+    QFile list(listFile);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(before);
+    list.close();
+
+    const ToolRun failed = vtStudents({"add", tree, "--cognome", "Bianchi", "--categoria", "B"});
+    EXPECT_NE(failed.exitCode, 0);
+    EXPECT_FALSE(failed.err.isEmpty());
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), before);
+    list.close();
+
+    QDir(safetyCopy).removeRecursively();
+    const ToolRun retry = vtStudents({"add", tree, "--cognome", "Bianchi", "--categoria", "B"});
+    EXPECT_EQ(retry.exitCode, 0) << qPrintable(retry.err);
+    EXPECT_EQ(retry.out, QStringLiteral("0002\n"));
+    EXPECT_EQ(vtStudents({"list", listFile}).out,
+              QStringLiteral("0001\tS\tRossi\t\tB\n0002\tS\tBianchi\t\tB\n0003\tS\tNeri\t\tB\n"));
 }

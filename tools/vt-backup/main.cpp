@@ -108,7 +108,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = platform::toolArguments(argc, argv);
+    QString error;
+    const std::optional<QStringList> given = platform::toolArguments(argc, argv, &error);
+    if (!given) {
+        err << "vt-backup: " << error << "\n";
+        return kUsage;
+    }
+    const QStringList& args = *given;
     const QString command = args.value(0);
     if (command == QLatin1String("list") && args.size() == 2)
         return list(args[1], out, err);

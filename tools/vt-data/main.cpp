@@ -90,5 +90,11 @@ int run(const QStringList& args) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return run(platform::toolArguments(argc, argv));
+    QString error;
+    const std::optional<QStringList> args = platform::toolArguments(argc, argv, &error);
+    if (!args) {
+        QTextStream(stderr) << "vt-data: " << error << ".\n";
+        return 2;
+    }
+    return run(*args);
 }

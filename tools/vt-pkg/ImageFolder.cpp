@@ -2,12 +2,12 @@
 
 #include "packages/JfPictureKinds.h"
 #include "packages/JfPkgImages.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 
 bool addImagesFromFolder(TJfPkgImages& package, const QString& folder, QTextStream& err) {
@@ -62,10 +62,11 @@ bool extractImagesToFolder(TJfPkgImages& package, const QString& folder, QTextSt
             continue;
         const QString extension =
             item->GraphicClass() ? item->GraphicClass()->extensions.first() : QStringLiteral("dat");
-        QSaveFile file(dir.filePath(QStringLiteral("%1.%2").arg(item->Id()).arg(extension)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(item->ReadNativeStream()) != item->Size() ||
-            !file.commit()) {
-            err << "vt-pkg: impossibile scrivere " << file.fileName() << ".\n";
+        const QString fileName = dir.filePath(QStringLiteral("%1.%2").arg(item->Id()).arg(extension));
+        const QByteArray bytes = item->ReadNativeStream();
+        QString error;
+        if (bytes.size() != item->Size() || !platform::saveFile(fileName, bytes, &error)) {
+            err << "vt-pkg: impossibile scrivere " << fileName << (error.isEmpty() ? "" : ": ") << error << ".\n";
             return false;
         }
     }

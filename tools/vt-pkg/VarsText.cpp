@@ -5,7 +5,6 @@
 #include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -157,16 +156,12 @@ bool applyVarsText(TJfPkgVars& package, const QByteArray& text, const QString& s
 }
 
 bool writeVarsText(const TJfPkgVars& package, const QString& fileName, QTextStream& err) {
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream out(&file);
-        out.setEncoding(QStringConverter::Utf8);
-        for (const QString& line : varsTextLines(package))
-            out << line << '\n';
-        out.flush();
-        if (platform::commitDurably(file))
-            return true;
-    }
-    err << "vt-pkg: impossibile scrivere " << fileName << ".\n";
+    QString text;
+    for (const QString& line : varsTextLines(package))
+        text += line + QLatin1Char('\n');
+    QString error;
+    if (platform::saveFile(fileName, text.toUtf8(), &error))
+        return true;
+    err << "vt-pkg: impossibile scrivere " << fileName << ": " << error << ".\n";
     return false;
 }

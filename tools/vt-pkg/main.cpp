@@ -12,5 +12,11 @@ int main(int argc, char** argv) {
     const JfPkgHost host; // the messages every package error is worded from
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return runPkgTool(platform::toolArguments(argc, argv), out, err);
+    QString error;
+    const std::optional<QStringList> args = platform::toolArguments(argc, argv, &error);
+    if (!args) {
+        err << "vt-pkg: " << error << ".\n";
+        return 2;
+    }
+    return runPkgTool(*args, out, err);
 }

@@ -195,8 +195,8 @@ int aggiungiAllievo(const QString& albero, const ValoriDettaglio& valori, QTextS
         err << "vt-students: impossibile preparare l'elenco allievi in \"" << PathStu << "\" " << errore << '\n';
         return 1;
     }
-    const int codice = rkAllievi.InsertNuovoAllievo(true, ModalitaDaCodice(d.CatPat), d);
-    if (codice <= 0 || !rkAllievi.SalvaModificheArchivio(true))
+    const int codice = rkAllievi.addStudent(ModalitaDaCodice(d.CatPat), d);
+    if (codice <= 0)
         return 1;
     out << TrkToolsText::PadL0(codice, 4) << '\n';
     return 0;

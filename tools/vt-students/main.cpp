@@ -94,7 +94,13 @@ int main(int argc, char** argv) {
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int esito = esegui(platform::toolArguments(argc, argv), out, err);
+    QString error;
+    const std::optional<QStringList> args = platform::toolArguments(argc, argv, &error);
+    if (!args) {
+        err << "vt-students: " << error << ".\n";
+        return 2;
+    }
+    const int esito = esegui(*args, out, err);
     for (const QString& messaggio : messaggi.texts())
         err << "vt-students: " << QString(messaggio).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
     return esito;

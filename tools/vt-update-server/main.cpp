@@ -1,6 +1,7 @@
 // vt-update-server: the update site of the demo, on 127.0.0.1 over HTTPS with the demo
 // certificate. It offers the given program an installer one build newer, signed with the demo
 // key; the program trusts both only through the safe-mode overrides (scripts/update-demo).
+#include "platform/SaveFile.h"
 #include "platform/ToolArguments.h"
 #include "support/net/DetachedSigning.h"
 #include "support/net/LoopbackHttpsServer.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -24,8 +24,7 @@ QString uso() {
 }
 
 bool save(const QString& file, const QByteArray& bytes) {
-    QSaveFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    return platform::saveFile(file, bytes);
 }
 
 // The build string of a program file as the program compares it ("1.00.016").
@@ -75,9 +74,15 @@ QString prepare(const QString& program, const QString& folder, QTextStream& err)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = platform::toolArguments(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    QString error;
+    const std::optional<QStringList> given = platform::toolArguments(argc, argv, &error);
+    if (!given) {
+        err << "vt-update-server: " << error << "\n";
+        return kUsage;
+    }
+    const QStringList& args = *given;
     bool portOk = true;
     const quint16 port = args.size() == 3 ? args.at(2).toUShort(&portOk) : 8443;
     if (args.size() < 2 || args.size() > 3 || !portOk) {

@@ -10,6 +10,7 @@
 #include "engine/RandomSource.h"
 #include "engine/StudentFileSave.h"
 #include "platform/Clock.h"
+#include "toolbox/FileTransfer.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,7 +146,7 @@ bool writeAnsweredStick(const QString& root, QString* error) {
     for (const TStickFile& f : StickLayout(mqAuto, QFileInfo(archiveName).fileName())) {
         if (f.source.isEmpty() || f.program)
             continue;
-        if (!QFile::copy(f.source, folder + f.stickName))
+        if (!FileTransfer::copyFile(f.source, folder + f.stickName))
             return fail(error, QStringLiteral("impossibile copiare %1 sulla chiavetta drives/F").arg(f.source));
     }
     return true;

@@ -3,6 +3,7 @@
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoClips.h"
 #include "platform/Cp1252.h"
+#include "platform/SaveFile.h"
 #include "results/CrossLists.h"
 #include "toolbox/ClipMasking.h"
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -255,12 +255,7 @@ DemoCrossroads makeCrossroads(const QString& number, const QString& sequenza, co
 }
 
 bool writeBytes(const QString& fileName, const QByteArray& bytes, QString* error) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("impossibile scrivere ") + fileName + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return true;
+    return platform::saveFile(fileName, bytes, error);
 }
 
 QString ffmpegProgram() {

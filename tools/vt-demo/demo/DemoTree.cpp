@@ -18,13 +18,14 @@
 #include "demo/DemoStudentWork.h"
 #include "platform/Clock.h"
 #include "platform/PhotoMask.h"
+#include "platform/SaveFile.h"
 #include "students/QuizFiles.h"
+#include "toolbox/FileTransfer.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 
 namespace demo {
@@ -42,12 +43,7 @@ const char* const kFolders[] = {"Signal", "Book",  "Allievi", "Schede", "Program
                                 "Cross",  "Video", "Audio",   "Html",   "Backup"};
 
 bool writeFile(const QString& fileName, const QByteArray& bytes, QString* error) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("impossibile scrivere ") + fileName + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return true;
+    return platform::saveFile(fileName, bytes, error);
 }
 
 // The first statements of the car master get a comment clip, so the video button can be tried.
@@ -202,8 +198,8 @@ bool buildDemoTree(const QString& rootPath, const DemoTreeOptions& options, QStr
         return false;
     // Every station keeps the road-sign package and the crossroads table and help beside its program.
     for (const char* name : {"Signal.pim", "rk_cross.cds", "Crosshlp.txt"}) {
-        if (!QFile::copy(root + QStringLiteral("Program/") + QLatin1String(name),
-                         root + QStringLiteral("Client/Program/") + QLatin1String(name))) {
+        if (!FileTransfer::copyFile(root + QStringLiteral("Program/") + QLatin1String(name),
+                                    root + QStringLiteral("Client/Program/") + QLatin1String(name))) {
             *error = QStringLiteral("impossibile copiare %1 nella stazione client").arg(QLatin1String(name));
             return false;
         }
