@@ -3,9 +3,9 @@
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "platform/Clock.h"
 #include "settings/Opzioni.h"
-#include "toolbox/TrkTools.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -138,7 +138,7 @@ bool TrkBackup::AutoBackup() {
     } catch (const std::exception& e) {
         const QString messaggio = QString::fromLocal8Bit(e.what());
         WriteLog({}, 2, metodo + QStringLiteral(" - File AutoBackup: %1 - Eccezione: %2").arg(nome, messaggio));
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             hooks.messageSender,
             {QString::fromUtf8("Attenzione, è avvenuto un errore durante l'operazione di auto-backup,"),
              QStringLiteral("verificare le eventuali cause quanto prima."),

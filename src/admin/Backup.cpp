@@ -6,6 +6,7 @@
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/WaitCursor.h"
 #include "platform/Clock.h"
 #include "settings/Opzioni.h"
@@ -38,12 +39,12 @@ void TrkBackup::setProgress(int position) {
 
 bool TrkBackup::confirmed(const QString& NomeFile) {
     if (Opzioni.Param_EBakUpd.GetParameter(QStringLiteral("PConfermaBackup")) == QLatin1String("Abilitato"))
-        return rkTools.DialogQuery(hooks.messageSender, pmaLeft,
-                                   {QStringLiteral("Vantorigo full backup"),
-                                    QStringLiteral("Si desidera creare un backup completo degli archivi?"),
-                                    QString::fromUtf8("Premendo \"Si\" verrà avviata la procedura."),
-                                    QStringLiteral("[UrkUtils/EseguiFullBackup()]\nNomeFile: ") + NomeFile}) ==
-               TrkTools::mrOk;
+        return messages().DialogQuery(hooks.messageSender, pmaLeft,
+                                      {QStringLiteral("Vantorigo full backup"),
+                                       QStringLiteral("Si desidera creare un backup completo degli archivi?"),
+                                       QString::fromUtf8("Premendo \"Si\" verrà avviata la procedura."),
+                                       QStringLiteral("[UrkUtils/EseguiFullBackup()]\nNomeFile: ") + NomeFile}) ==
+               MessageService::mrOk;
     if (hooks.registerPageShown && hooks.registerPageShown() && hooks.showBalloon)
         hooks.showBalloon(QStringLiteral("Vantorigo full backup"), QStringLiteral("Esecuzione backup in corso... "));
     return true;
@@ -87,10 +88,10 @@ bool TrkBackup::EseguiFullBackup(const QString& NomeFile) {
             {}, 2,
             metodo +
                 QStringLiteral(" - File: %1 - Num.allievi: %2 - Eccezione: %3").arg(NomeFile).arg(allievi).arg(errore));
-        rkTools.vTShowMessage(hooks.messageSender,
-                              {QString::fromUtf8("Attenzione, è avvenuto un errore durante l'operazione di backup,"),
-                               QStringLiteral("verificare le eventuali cause quanto prima."),
-                               metodo + QStringLiteral(" - ") + errore});
+        messages().vTShowMessage(hooks.messageSender,
+                                 {QString::fromUtf8("Attenzione, è avvenuto un errore durante l'operazione di backup,"),
+                                  QStringLiteral("verificare le eventuali cause quanto prima."),
+                                  metodo + QStringLiteral(" - ") + errore});
     } else {
         result = SaveLastBackupDateTime();
     }
@@ -133,7 +134,7 @@ bool TrkBackup::RipristinoFullBakup(const QString& NomeFile) {
             {}, 2,
             metodo +
                 QStringLiteral(" - File: %1 - Num.files: %2 - Eccezione: %3").arg(NomeFile).arg(files).arg(errore));
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             hooks.messageSender,
             {QString::fromUtf8("Attenzione, è avvenuto un errore durante l'operazione di ripristino backup,"),
              QString::fromUtf8("è possibile che gli archivi siano corrotti o incompleti."),
@@ -156,9 +157,9 @@ bool TrkBackup::SaveLastBackupDateTime() {
         const QString data = FormatDateTime(QStringLiteral("dd/mm/yy hh:nn:ss"), adesso, FormatSettingsIta);
         const QString metodo = QStringLiteral("UrkUtils/TrkBackup.SaveLastBackupDateTime() - Data: ") + data;
         WriteLog({}, 2, metodo + QStringLiteral(" - Eccezione: ") + e.message());
-        rkTools.vTShowMessage(hooks.messageSender,
-                              {QStringLiteral("Errore durante il salvataggio della data del'ultimo backup."),
-                               metodo + QStringLiteral(" - ") + e.message()});
+        messages().vTShowMessage(hooks.messageSender,
+                                 {QStringLiteral("Errore durante il salvataggio della data del'ultimo backup."),
+                                  metodo + QStringLiteral(" - ") + e.message()});
         return false;
     }
     WriteLog({}, 5, QStringLiteral("UrkUtils/TrkBackup.SaveLastBackupDateTime() > Save backup dateTime = True"));

@@ -3,7 +3,7 @@
 #include "admin/Backup.h"
 #include "admin/FormOpzioni.h"
 #include "shell/FormLogin.h"
-#include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/BgrColor.h"
 
 #include <QProgressBar>
@@ -15,8 +15,8 @@ void linkBackupToWindows(TFormOpzioni* form) {
         return form->isVisible() && form->Pager_Impostazioni->currentIndex() == TFormOpzioni::kRegisterPage;
     };
     hooks.showBalloon = [form](const QString& title, const QString& text) {
-        rkTools.ShowBalloonTip(form->mapToGlobal(QPoint(140, 318)), form, 1, title, text, colorFromBgr(15463405),
-                               colorFromBgr(5865571), 3000);
+        windowTools.ShowBalloonTip(form->mapToGlobal(QPoint(140, 318)), form, 1, title, text, colorFromBgr(15463405),
+                                   colorFromBgr(5865571), 3000);
     };
     hooks.loginWindowVisible = [] { return FormLogin && FormLogin->isVisible(); };
     hooks.progressRange = [form](int maximum) { form->PBarBackup->setRange(0, qMax(1, maximum)); };

@@ -3,7 +3,9 @@
 #include "admin/Update.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,15 +64,15 @@ bool TClientAlign::TestAlignServer(bool Execute, bool& ClientUpdNotify) {
     }
     if (Execute) {
         AppOperation = opUpdate;
-        if (rkTools.DialogQuery(hooks.messageSender, pmaLeft,
-                                {QStringLiteral("Sicronizzazione client/server"),
-                                 QString::fromUtf8("È stato rilevato l'aggiornamento sul server: ") + QLatin1Char('"') +
-                                     files.installerName + QLatin1Char('"'),
-                                 QStringLiteral("Si desidera procedere con l'installazione?"),
-                                 QStringLiteral("TFormOpzioni.TestAllignServer()")}) == TrkToolsMessages::mrOk) {
+        if (messages().DialogQuery(hooks.messageSender, pmaLeft,
+                                   {QStringLiteral("Sicronizzazione client/server"),
+                                    QString::fromUtf8("È stato rilevato l'aggiornamento sul server: ") +
+                                        QLatin1Char('"') + files.installerName + QLatin1Char('"'),
+                                    QStringLiteral("Si desidera procedere con l'installazione?"),
+                                    QStringLiteral("TFormOpzioni.TestAllignServer()")}) == MessageService::mrOk) {
             const QString copia = privateCopy(files.installer, motivo);
             if (!copia.isEmpty()) {
-                rkTools.EsciEdInstalla(copia);
+                windowTools.EsciEdInstalla(copia);
             } else {
                 const QString dettaglio = QStringLiteral("FileUpgrade: ") + files.installerName +
                                           QStringLiteral(" - FileExeServer: ") + files.serverExe +
@@ -80,10 +82,10 @@ bool TClientAlign::TestAlignServer(bool Execute, bool& ClientUpdNotify) {
                          QStringLiteral("TFormOpzioni.TestAlignServer() > Errore di apertura della finestra "
                                         "risultati. - ") +
                              dettaglio);
-                rkTools.vTShowMessage(hooks.messageSender,
-                                      {QString::fromUtf8("È avvenuto un errore durante la verifica di eventuali "
-                                                         "aggiornamenti sul server."),
-                                       QStringLiteral("[TFormOpzioni.TestAllignServer()] - ") + dettaglio});
+                messages().vTShowMessage(hooks.messageSender,
+                                         {QString::fromUtf8("È avvenuto un errore durante la verifica di eventuali "
+                                                            "aggiornamenti sul server."),
+                                          QStringLiteral("[TFormOpzioni.TestAllignServer()] - ") + dettaglio});
             }
         }
         AppOperation = opNone;

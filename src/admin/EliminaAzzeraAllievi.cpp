@@ -3,9 +3,9 @@
 #include "admin/SituazioneAllievi.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "engine/QuizSession.h"
 #include "students/Allievi.h"
-#include "toolbox/TrkTools.h"
 
 namespace {
 
@@ -62,10 +62,10 @@ void TEliminaAzzeraAllievi::TbDelClick(const QList<int>& righe) {
             ? QStringLiteral("Si desidera realmente eliminare l'allievo ") +
                   m_situa.GrAllievi.Cell(righe[0], G::ColCodice) + QLatin1Char('?')
             : QStringLiteral("Si desidera realmente eliminare i %1 allievi selezionati?").arg(righe.size());
-    if (rkTools.DialogQuery(nullptr, pmaLeft,
-                            {QStringLiteral("Rimozione allievi selezionati"), domanda,
-                             QStringLiteral("Attenzione, l'operazione sarà irreversibile."),
-                             QStringLiteral("TFormOpzioni.TbDelClick()")}) != TrkToolsMessages::mrOk)
+    if (messages().DialogQuery(nullptr, pmaLeft,
+                               {QStringLiteral("Rimozione allievi selezionati"), domanda,
+                                QStringLiteral("Attenzione, l'operazione sarà irreversibile."),
+                                QStringLiteral("TFormOpzioni.TbDelClick()")}) != MessageService::mrOk)
         return;
     QStringList nonRimossi;
     for (int riga : righe) {
@@ -74,14 +74,14 @@ void TEliminaAzzeraAllievi::TbDelClick(const QList<int>& righe) {
             nonRimossi << codice;
     }
     if (!nonRimossi.isEmpty())
-        rkTools.vTShowMessage(nullptr, {TestoNonRimossi(nonRimossi)});
+        messages().vTShowMessage(nullptr, {TestoNonRimossi(nonRimossi)});
     if (rkAllievi.SalvaModificheArchivio(true)) {
         m_situa.ReloadSituazione(-1);
         return;
     }
     WriteLog({}, 2, QStringLiteral("TFormOpzioni.TbDelClick() > Errore durante la cancellazione allievi."));
-    rkTools.vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante la cancellazione allievi."),
-                                    QStringLiteral("TFormOpzioni.TbDelClick()")});
+    messages().vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante la cancellazione allievi."),
+                                       QStringLiteral("TFormOpzioni.TbDelClick()")});
 }
 
 bool TEliminaAzzeraAllievi::resetAllievo(const QString& codice, const QString& categoria, TTipoSequenza tipo,
@@ -104,19 +104,19 @@ bool TEliminaAzzeraAllievi::ResetArchivi(const QList<int>& righe, TTipoSequenza 
     if (righe.size() < 2) {
         const int riga = righe.isEmpty() ? m_situa.RigaSelezionata : righe.first();
         const QString codice = griglia.Cell(riga, G::ColCodice);
-        if (rkTools.DialogQuery(
+        if (messages().DialogQuery(
                 nullptr, pmaLeft,
                 {QStringLiteral("Azzeramento archivi"),
                  QStringLiteral("Si intende azzerare il database dell'allievo ") + codice + QStringLiteral("? "),
                  QStringLiteral("Premendo ") + si + QStringLiteral(" i suoi errori saranno resettati."),
-                 QStringLiteral("TFormOpzioni.ResetArchivi() - Reset singolo")}) == TrkToolsMessages::mrOk)
+                 QStringLiteral("TFormOpzioni.ResetArchivi() - Reset singolo")}) == MessageService::mrOk)
             result = resetAllievo(codice, griglia.Cell(riga, G::ColCatPat), TipoSequenza, PerArgomento);
-    } else if (rkTools.DialogQuery(
+    } else if (messages().DialogQuery(
                    nullptr, pmaLeft,
                    {QStringLiteral("Azzeramento archivi"),
                     QStringLiteral("Si intende azzerare i databases dei %1 allievi selezionati?").arg(righe.size()),
                     QStringLiteral("Premendo ") + si + QStringLiteral(" i loro errori saranno resettati."),
-                    QStringLiteral("TFormOpzioni.ResetArchivi() - Reset multiplo")}) == TrkToolsMessages::mrOk) {
+                    QStringLiteral("TFormOpzioni.ResetArchivi() - Reset multiplo")}) == MessageService::mrOk) {
         for (int i = 0; i < righe.size() && result; ++i)
             result = resetAllievo(griglia.Cell(righe[i], G::ColCodice), griglia.Cell(righe[i], G::ColCatPat),
                                   TipoSequenza, PerArgomento);

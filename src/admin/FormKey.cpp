@@ -11,6 +11,7 @@
 #include "admin/StickTransfer.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/QuizSession.h"
@@ -617,7 +618,7 @@ void TFormKey::mostraLogCopie(const QString& titolo, const QString& testo) {
         return;
     QString html = testo.toHtmlEscaped();
     html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\r'), QStringLiteral("<br>"));
-    rkTools.DialogScelta(titolo, html, {{QStringLiteral("OK"), TrkTools::mrOk}});
+    messages().DialogScelta(titolo, html, {{QStringLiteral("OK"), MessageService::mrOk}});
 }
 
 void TFormKey::AssegnaNumDomParziale(int Numero, std::optional<uint32_t> Argomenti) {
@@ -765,13 +766,13 @@ bool TFormKey::Build_NewKey() {
         }
         // The student's own answers on the stick would be lost unless imported first.
         if (TKeyDrives::risposteAllievoSu(Drives.cartella(unita), Stato.AllievoCorrenteCod) &&
-            rkTools.DialogQuery(this, pmaCenter,
-                                {QStringLiteral("Scrittura chiavetta USB"),
-                                 QStringLiteral("La chiavetta contiene le risposte dell'allievo ") +
-                                     TrkToolsText::PadL0(Stato.AllievoCorrenteCod, 4) +
-                                     QString::fromUtf8(".<br>Se non sono state importate andranno perse: "
-                                                       "sovrascrivere la chiavetta?"),
-                                 QStringLiteral("TFormKey.Build_NewKey()")}) != TrkTools::mrOk) {
+            messages().DialogQuery(this, pmaCenter,
+                                   {QStringLiteral("Scrittura chiavetta USB"),
+                                    QStringLiteral("La chiavetta contiene le risposte dell'allievo ") +
+                                        TrkToolsText::PadL0(Stato.AllievoCorrenteCod, 4) +
+                                        QString::fromUtf8(".<br>Se non sono state importate andranno perse: "
+                                                          "sovrascrivere la chiavetta?"),
+                                    QStringLiteral("TFormKey.Build_NewKey()")}) != MessageService::mrOk) {
             Stato.KeyOperation = koAbort;
             AvanzaProgresso(0);
             return;
@@ -786,13 +787,13 @@ bool TFormKey::Build_NewKey() {
         trasferimento.SetupContenuti = NomeSetupContenuti(Stato.ContenutiKey, Stato.AllievoCorrenteLng);
         // Asked only when the school has the setup: without it there is nothing to include.
         if (!trasferimento.FileSetup().isEmpty() &&
-            rkTools.DialogQuery(this, pmaLeft,
-                                {QStringLiteral("Scrittura chiavetta USB"),
-                                 QString::fromUtf8("È stato incluso il setup di installazione dei contenuti "
-                                                   "multimediali,<br>la sua dimensione comporterà l'aumento del "
-                                                   "tempo di copia."),
-                                 QStringLiteral("Si desidera copiare il setup in questa fase?"),
-                                 QStringLiteral("TFormOpzioni.TestAllignServer()")}) != TrkTools::mrOk) {
+            messages().DialogQuery(this, pmaLeft,
+                                   {QStringLiteral("Scrittura chiavetta USB"),
+                                    QString::fromUtf8("È stato incluso il setup di installazione dei contenuti "
+                                                      "multimediali,<br>la sua dimensione comporterà l'aumento del "
+                                                      "tempo di copia."),
+                                    QStringLiteral("Si desidera copiare il setup in questa fase?"),
+                                    QStringLiteral("TFormOpzioni.TestAllignServer()")}) != MessageService::mrOk) {
             Stato.ContenutiKey = 0;
             trasferimento.SetupContenuti.clear();
         }
@@ -995,11 +996,11 @@ void TFormKey::ParamListKeyClick(int riga) {
     case ParamKeyFormat:
         if (!selezionata.isEmpty()) {
             Drives.FormattaDrive(selezionata, [&] {
-                return rkTools.DialogQuery(this, pmaCenter,
-                                           {QStringLiteral("Formattazione chiavetta"),
-                                            QString::fromUtf8("Tutti i dati dell'unità ") + selezionata +
-                                                QString::fromUtf8(" saranno cancellati.<br>Formattare l'unità?"),
-                                            QStringLiteral("TFormKey.FormattaDrive()")}) == TrkTools::mrOk;
+                return messages().DialogQuery(this, pmaCenter,
+                                              {QStringLiteral("Formattazione chiavetta"),
+                                               QString::fromUtf8("Tutti i dati dell'unità ") + selezionata +
+                                                   QString::fromUtf8(" saranno cancellati.<br>Formattare l'unità?"),
+                                               QStringLiteral("TFormKey.FormattaDrive()")}) == MessageService::mrOk;
             });
             LbSpKeyDrv->setText(Drives.LbSpKeyDrv);
             CaricaListaDrives();
@@ -1017,7 +1018,7 @@ void TFormKey::ParamListKeyClick(int riga) {
     }
     case ParamKeyClear: {
         SpKeyDrives->hide();
-        const auto avviso = rkTools.MessaggioAvviso(
+        const auto avviso = messages().MessaggioAvviso(
             pmaCenter,
             QStringLiteral("Eliminazione di tutti i file e cartelle di Vantorigo dalla chiavetta.<br>Non verranno "
                            "rimossi eventuali contenuti preesistenti. Attendere..."),
@@ -1028,18 +1029,18 @@ void TFormKey::ParamListKeyClick(int riga) {
         AbilitaContatori(false);
         if (!selezionata.isEmpty()) {
             Drives.PulisciChiavetta(selezionata, [this](const QString& codice) {
-                return rkTools.DialogQuery(this, pmaCenter,
-                                           {QStringLiteral("Pulizia chiavetta"),
-                                            QString::fromUtf8("La chiavetta contiene l'archivio dell'allievo ") +
-                                                codice +
-                                                QString::fromUtf8(" con le risposte date.<br>Eliminare comunque "
-                                                                  "Vantorigo dalla chiavetta?"),
-                                            QStringLiteral("TFormKey.PulisciChiavetta()")}) == TrkTools::mrOk;
+                return messages().DialogQuery(this, pmaCenter,
+                                              {QStringLiteral("Pulizia chiavetta"),
+                                               QString::fromUtf8("La chiavetta contiene l'archivio dell'allievo ") +
+                                                   codice +
+                                                   QString::fromUtf8(" con le risposte date.<br>Eliminare comunque "
+                                                                     "Vantorigo dalla chiavetta?"),
+                                               QStringLiteral("TFormKey.PulisciChiavetta()")}) == MessageService::mrOk;
             });
         }
         WriteLog({}, 4,
                  QStringLiteral("TFormKey.ParamListKeyParamClick() > Eliminazione di Vantorigo dalla chiavetta"));
-        rkTools.ChiudiAvviso(avviso);
+        messages().ChiudiAvviso(avviso);
         InitInterface(true);
         VerificaDriveSelezionato();
         break;
@@ -1074,10 +1075,10 @@ bool MakeCustomKey(const QString& KAllievo, const QString& CAllievo, const QStri
             {}, 2,
             QStringLiteral("TFormKey/MakeCustomKey() > Errore di apertura della finestra chiavette USB - Allievo: ") +
                 KAllievo + QStringLiteral(" Eccezione - ") + causa);
-        rkTools.vTShowMessage(nullptr, {QString::fromUtf8("È avvenuto un errore durante l'apertura della finestra "
-                                                          "chiavette USB."),
-                                        QStringLiteral("TFormKey/MakeCustomKey() - Allievo: ") + KAllievo +
-                                            QStringLiteral(" - ") + causa});
+        messages().vTShowMessage(nullptr, {QString::fromUtf8("È avvenuto un errore durante l'apertura della finestra "
+                                                             "chiavette USB."),
+                                           QStringLiteral("TFormKey/MakeCustomKey() - Allievo: ") + KAllievo +
+                                               QStringLiteral(" - ") + causa});
     }
     return mostrata;
 }

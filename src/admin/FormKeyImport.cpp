@@ -6,7 +6,7 @@
 #include "admin/KeyCapacityBar.h"
 #include "admin/StickImport.h"
 #include "core/Globals.h"
-#include "toolbox/TrkTools.h"
+#include "core/MessageService.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -47,9 +47,9 @@ void TFormKey::Importazionerisultati1Click() {
     const TVerdettoKey verdetto =
         unita.isEmpty() || !Drives.DrivePronto(unita) ? TVerdettoKey() : VerificaChiavetta(unita, 0);
     if (!verdetto.ok)
-        rkTools.vTShowMessage(this, {QStringLiteral("Read NO")});
+        messages().vTShowMessage(this, {QStringLiteral("Read NO")});
     else if (verdetto.codice.trimmed().toInt() <= 0)
-        rkTools.vTShowMessage(this, {QStringLiteral("Codice NO")});
+        messages().vTShowMessage(this, {QStringLiteral("Codice NO")});
     else
         LeggiAllievoChiavetta(unita, 4);
 }

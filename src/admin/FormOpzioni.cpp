@@ -7,12 +7,14 @@
 #include "admin/ParameterTree.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "settings/Opzioni.h"
 #include "shell/CheckFilesNeedful.h"
 #include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
 #include "shell/LoginShell.h"
 #include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/MessageDialog.h"
 #include "widgets/ModalShow.h"
 #include "widgets/SmoothPanel.h"
@@ -60,13 +62,13 @@ TFormOpzioni::TFormOpzioni() : TGlobalForm(FormOpzioni), Handlers(Opzioni) {
     bindOptions();
     bindRegister();
     bindUpdates();
-    rkTools.setOptionsWindow(this);
+    windowTools.setOptionsWindow(this);
     publishGlobal();
 }
 
 TFormOpzioni::~TFormOpzioni() {
     QApplication::instance()->removeEventFilter(this);
-    rkTools.setOptionsWindow(nullptr);
+    windowTools.setOptionsWindow(nullptr);
     rkUpdate.hooks = {};
     loginServices().showOptions = {};
     loginServices().checkFilesNeedful = {};
@@ -87,6 +89,9 @@ void TFormOpzioni::bindOptions() {
         bool ok = false;
         const QString typed = QInputDialog::getText(this, title, prompt, QLineEdit::Password, {}, &ok);
         return ok ? std::optional<QString>(typed) : std::nullopt;
+    };
+    Handlers.hooks.chooseFolder = [](const QString& title, const QString& startFolder) {
+        return windowTools.GetFolderDialog(title, startFolder);
     };
     Handlers.hooks.gammaCorrection = [] {
         if (FormLogin)
@@ -355,7 +360,7 @@ void TFormOpzioni::BtOpzioniOkClick() {
     const bool restart = Opzioni.RestartRequest;
     int answer = 0;
     if (restart)
-        answer = rkTools.DialogQuery(
+        answer = messages().DialogQuery(
             this, pmaRight,
             {QStringLiteral("Riavvio di Vantorigo"),
              QStringLiteral("Attenzione, alcune impostazioni effettuate saranno attive solo dalla prossima apertura "
@@ -374,12 +379,12 @@ void TFormOpzioni::BtOpzioniOkClick() {
             if (FormBlend)
                 FormBlend->close();
             if (BackFormAttivo)
-                rkTools._NormalForms();
+                windowTools._NormalForms();
             BackFormAttivo = false;
             if (FormLogin)
                 FormLogin->raise();
         }
-        if (answer == TrkToolsMessages::mrOk && FormLogin)
+        if (answer == MessageService::mrOk && FormLogin)
             FormLogin->close();
     }
     WriteLog({}, 5,

@@ -7,6 +7,7 @@
 #include "admin/Update.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "platform/Clock.h"
 #include "settings/Opzioni.h"
 #include "toolbox/TrkTools.h"
@@ -51,8 +52,8 @@ void TFormOpzioni::BtMakeBackupClick() {
                      QStringLiteral("TFormOpzioni.BtMakeBackupClick() > Errore, creazione full backup fallita! - "
                                     "Nomefile: ") +
                          nome);
-            rkTools.vTShowMessage(this, {QStringLiteral("È avvenuto un errore durante la creazione del backup."),
-                                         QStringLiteral("TFormOpzioni.BtMakeBackupClick() - Nomefile: ") + nome});
+            messages().vTShowMessage(this, {QStringLiteral("È avvenuto un errore durante la creazione del backup."),
+                                            QStringLiteral("TFormOpzioni.BtMakeBackupClick() - Nomefile: ") + nome});
         }
     }
     PBarBackup->setValue(0);

@@ -5,12 +5,12 @@
 #include "admin/FormKey.h"
 #include "admin/GrAllieviDelegate.h"
 #include "admin/ParameterTree.h"
+#include "admin/StudentsListPrint.h"
 #include "core/Globals.h"
 #include "quiz/FormArgomenti.h"
 #include "results/FormRisultati.h"
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
-#include "students/Allievi.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QAction>
@@ -387,7 +387,7 @@ void TFormOpzioni::TbPrintClick() {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Stampa elenco"));
     if (dialog.exec() == QDialog::Accepted)
-        rkAllievi.PrintSituazione(Situazione.GrAllievi, printer);
+        PrintSituazione(Situazione.GrAllievi, printer);
 }
 
 void TFormOpzioni::BtPowerClick() {

@@ -4,7 +4,7 @@
 #include "admin/FormOpzioni.h"
 #include "admin/Update.h"
 #include "shell/FormLogin.h"
-#include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/BgrColor.h"
 #include "widgets/SmoothPanel.h"
 
@@ -31,8 +31,8 @@ void TFormOpzioni::bindUpdates() {
     connect(BtTestAlignServer, &QPushButton::clicked, this, &TFormOpzioni::BtTestAlignServerClick);
 
     const auto balloon = [this](QPoint where, const QString& title, const QString& text, int msDelay) {
-        rkTools.ShowBalloonTip(mapToGlobal(where), this, 1, title, text, colorFromBgr(15463405), colorFromBgr(5865571),
-                               msDelay);
+        windowTools.ShowBalloonTip(mapToGlobal(where), this, 1, title, text, colorFromBgr(15463405),
+                                   colorFromBgr(5865571), msDelay);
     };
     TUpdateHooks& hooks = rkUpdate.hooks;
     hooks.label = [this](const QString& text) { LbInternet->setText(text); };

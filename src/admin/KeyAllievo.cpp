@@ -3,6 +3,7 @@
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/RandomSource.h"
 #include "engine/SheetComposer.h"
@@ -27,7 +28,7 @@ int codiceDi(const QString& testo) {
 
 void segnala(const QString& log, const QString& utente, const QString& tecnica) {
     WriteLog({}, 2, log);
-    rkTools.vTShowMessage(nullptr, {utente, tecnica});
+    messages().vTShowMessage(nullptr, {utente, tecnica});
 }
 
 } // namespace

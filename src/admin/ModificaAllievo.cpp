@@ -3,9 +3,9 @@
 #include "admin/DettaglioControlli.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "students/Allievi.h"
 #include "students/QuizFiles.h"
-#include "toolbox/TrkTools.h"
 
 #include <QFile>
 
@@ -62,14 +62,14 @@ bool TModificaAllievo::salvaModifica() {
     TModalitaQuiz modo = ModalitaDaCodice(m_situa.GrAllievi.Cell(riga, G::ColCatPat));
     bool archiviSostituiti = false;
     if (CatPatAtEntry != Campi.CatPat) {
-        const int risposta = rkTools.DialogQuery(
+        const int risposta = messages().DialogQuery(
             nullptr, pmaLeft,
             {QStringLiteral("Sostituzione archivi incompatibili"),
              QStringLiteral("La modifica della categoria della patente comporta<br>l'adeguamento degli archivi "
                             "dell'allievo."),
              QStringLiteral("L'operazione è irreversibile, si intende procedere?"),
              QStringLiteral("TFormOpzioni.TbOKOClick()")});
-        if (risposta == TrkToolsMessages::mrOk) {
+        if (risposta == MessageService::mrOk) {
             const int numero = codice.toInt();
             for (const QString& nome : {GetNameArkAllievo(numero), GetNameArkStorico(numero)})
                 QFile::remove(nome);
@@ -89,7 +89,7 @@ bool TModificaAllievo::salvaModifica() {
                  QStringLiteral("TFormOpzioni.TbOKOClick() > Incongruenza: archivi dell'allievo ") + codice +
                      QStringLiteral(" sostituiti per la categoria ") + Campi.CatPat +
                      QStringLiteral(", elenco allievi non aggiornato (categoria ") + CatPatAtEntry + QLatin1Char(')'));
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr, {QStringLiteral("Attenzione, gli archivi dell'allievo ") + codice +
                           QStringLiteral(" sono già stati sostituiti per la categoria ") + Campi.CatPat +
                           QStringLiteral(",<br>ma l'elenco degli allievi non è stato aggiornato e riporta ancora la "

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "platform/Clock.h"
 #include "shell/PowerOffSecret.h"
 #include "shell/ProgramEnd.h"
@@ -14,7 +15,7 @@ const QString kMetodo = QStringLiteral("TFormOpzioni.BtPowerClick()");
 }
 
 void TPowerOffCommand::BtPowerClick(QObject* owner) {
-    const int risposta = rkTools.DialogQuery(
+    const int risposta = messages().DialogQuery(
         owner, pmaPower,
         {QStringLiteral("Uscita e arresto di Vantorigo"),
          QStringLiteral("È stata richiesta l'uscita dall'applicazione e l'arresto dei computer della rete:<br>premendo "
@@ -22,7 +23,7 @@ void TPowerOffCommand::BtPowerClick(QObject* owner) {
                         "sulla finestra iniziale di Login.<br>Premendo \"Tutti\" si spegnerà l'intera rete di "
                         "computers compreso il server."),
          kMetodo});
-    if (risposta != TrkToolsMessages::mrYes && risposta != TrkToolsMessages::mrOk)
+    if (risposta != MessageService::mrYes && risposta != MessageService::mrOk)
         return;
     WriteLog({}, 5, kMetodo + QStringLiteral(" > Click su POWER OFF"));
     // The order is keyed by the school's secret beside the students list, never by the teacher code.
@@ -30,7 +31,7 @@ void TPowerOffCommand::BtPowerClick(QObject* owner) {
     const QByteArray ordine = poweroff::serverOrder(PathStu, platform::clock().now(), &errore);
     if (ordine.isEmpty() || !sender.send(ordine, &errore))
         WriteLog({}, 2, kMetodo + QStringLiteral(" > Problemi su UDP Broadcast - Eccezione: ") + errore);
-    if (risposta == TrkToolsMessages::mrOk)
+    if (risposta == MessageService::mrOk)
         QTimer::singleShot(timings.closeMs, &m_timers, [this] { spegniServer(); });
 }
 

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/LogText.h"
+#include "core/MessageService.h"
 #include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/PathMap.h"
@@ -148,7 +149,7 @@ bool TSituazioneAllievi::InitForServer(QString& NomeArcStu) {
         hooks.showWarning(QString::fromUtf8("Attenzione! Server non accessibile o percorsi non corretti."),
                           QStringLiteral("Verificare i percorsi locali e le cartelle condivise del server, poi "
                                          "cliccare su \"Check files\""));
-    rkTools.DialogQuery(
+    messages().DialogQuery(
         nullptr, pmaOk,
         {QStringLiteral("Configurazione server non valida"),
          QString::fromUtf8("Sono stati rilevati dei problemi per il funzionamento di Vantorigo come server."),
@@ -291,11 +292,11 @@ std::optional<TSituazioneAllievi::TCella> TSituazioneAllievi::Search(const QStri
 bool TSituazioneAllievi::OperazioniAttive(TAppOperation OpConsentita) {
     if (AppOperation == opNone || AppOperation == OpConsentita)
         return false;
-    rkTools.MessaggioAvviso(pmaCenter,
-                            QStringLiteral("Una precedente operazione in corso (") + enumName(AppOperation) +
-                                QStringLiteral(") impedisce di<br>effettuare la funzione selezionata, attendere "
-                                               "qualche istante..."),
-                            -2000, false);
+    messages().MessaggioAvviso(pmaCenter,
+                               QStringLiteral("Una precedente operazione in corso (") + enumName(AppOperation) +
+                                   QStringLiteral(") impedisce di<br>effettuare la funzione selezionata, attendere "
+                                                  "qualche istante..."),
+                               -2000, false);
     return true;
 }
 
@@ -438,10 +439,10 @@ void TSituazioneAllievi::VisualizzaRisultati(const QString& KAllievo, const QStr
                  QStringLiteral("TFormOpzioni.TbGraphClick() > Errore di apertura del database ") + cosa +
                      QStringLiteral(" dell'allievo: ") + KAllievo + QStringLiteral(" Eccezione - ") +
                      dati.ErrorString());
-        rkTools.vTShowMessage(nullptr, {QString::fromUtf8("È avvenuto un errore durante l'apertura del database ") +
-                                            cosa + QStringLiteral(" dell'allievo."),
-                                        QStringLiteral("TFormOpzioni.TbGraphClick() - Allievo: ") + KAllievo +
-                                            QStringLiteral(" - ") + dati.ErrorString()});
+        messages().vTShowMessage(nullptr, {QString::fromUtf8("È avvenuto un errore durante l'apertura del database ") +
+                                               cosa + QStringLiteral(" dell'allievo."),
+                                           QStringLiteral("TFormOpzioni.TbGraphClick() - Allievo: ") + KAllievo +
+                                               QStringLiteral(" - ") + dati.ErrorString()});
     };
     apri(*archivio, nomeArchivio, QStringLiteral("delle domande"));
     apri(*storico, nomeStorico, QStringLiteral("storico schede"));
@@ -473,9 +474,9 @@ void TSituazioneAllievi::VisualizzaRisultati(const QString& KAllievo, const QStr
                  QStringLiteral("TFormOpzioni.TbGraphClick() > Errore di apertura della finestra risultati. - "
                                 "Allievo: ") +
                      KAllievo + QStringLiteral(" Eccezione - ") + causa);
-        rkTools.vTShowMessage(nullptr, {QString::fromUtf8("È avvenuto un errore durante l'apertura della finestra "
-                                                          "dei risultati"),
-                                        QStringLiteral("TFormOpzioni.TbGraphClick() - Allievo: ") + KAllievo +
-                                            QStringLiteral(" - ") + causa});
+        messages().vTShowMessage(nullptr, {QString::fromUtf8("È avvenuto un errore durante l'apertura della finestra "
+                                                             "dei risultati"),
+                                           QStringLiteral("TFormOpzioni.TbGraphClick() - Allievo: ") + KAllievo +
+                                               QStringLiteral(" - ") + causa});
     }
 }

@@ -3,6 +3,7 @@
 #include "admin/StickAssignment.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/Filtri.h"
 #include "engine/QuizSession.h"
@@ -161,9 +162,9 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
         WriteLog({}, 2,
                  QStringLiteral("TFormKey.CreaArchivioKeyCustom() > Archivi dell'allievo ") +
                      QString::number(s.codice) + QStringLiteral(" non validi: ") + dettaglio);
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("Archivi dell'allievo ") + codice4 + QStringLiteral(" non validi."),
-                               QStringLiteral("TFormKey.CreaArchivioKeyCustom() - ") + dettaglio});
+        messages().vTShowMessage(nullptr,
+                                 {QStringLiteral("Archivi dell'allievo ") + codice4 + QStringLiteral(" non validi."),
+                                  QStringLiteral("TFormKey.CreaArchivioKeyCustom() - ") + dettaglio});
         return false;
     }
 
@@ -240,7 +241,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
     }
     archivioScuola.SetFiltered(false);
     if (StatoDebug == 2 && richieste != inserite)
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr, {QStringLiteral("Errore, Domande che risultano negli array: ") + QString::number(richieste) +
                           QStringLiteral("<br>effettivamente inserite nel dataset: ") + QString::number(inserite),
                       QStringLiteral("TFormKey.CreaArchivioKeyCustom()")});
@@ -267,9 +268,10 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
         WriteLog({}, 2,
                  QStringLiteral("TFormKey.CreaArchivioKeyCustom() > Impossibile salvare il DataSet Custom-key \"") +
                      NomeFile + QStringLiteral("\" - Eccezione: ") + errore);
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Attenzione: impossibile salvare l'archivio per la chiavetta."),
-                                        QStringLiteral("TFormKey.CreaArchivioKeyCustom() - DataSet: ") + NomeFile +
-                                            QStringLiteral(" - ") + errore});
+        messages().vTShowMessage(nullptr,
+                                 {QStringLiteral("Attenzione: impossibile salvare l'archivio per la chiavetta."),
+                                  QStringLiteral("TFormKey.CreaArchivioKeyCustom() - DataSet: ") + NomeFile +
+                                      QStringLiteral(" - ") + errore});
     }
     return salvato;
 }

@@ -3,6 +3,7 @@
 #include "admin/KeyAllievo.h"
 #include "admin/KeyCheck.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/StudentFileSave.h"
 #include "platform/FileStamp.h"
@@ -298,11 +299,11 @@ void TStickImport::trasferisciStorico(Archivi& a, int Modo) {
                      aperto(a.storicoKey) + QStringLiteral("Dst-dataSet: ") + aperto(a.storicoScuola) +
                      QStringLiteral(" - Dom. esame lette: ") + QString::number(esame));
         if (esame > 0)
-            rkTools.vTShowMessage(nullptr, {QStringLiteral("Attenzione: impossibile trasferire lo storico delle "
-                                                           "schede esame."),
-                                            kMetodo + QStringLiteral("<br>Source-dataSet: ") + aperto(a.storicoKey) +
-                                                QStringLiteral("<br>Destin-dataSet: ") + aperto(a.storicoScuola) +
-                                                QStringLiteral("<br>Dom. esame lette: ") + QString::number(esame)});
+            messages().vTShowMessage(nullptr, {QStringLiteral("Attenzione: impossibile trasferire lo storico delle "
+                                                              "schede esame."),
+                                               kMetodo + QStringLiteral("<br>Source-dataSet: ") + aperto(a.storicoKey) +
+                                                   QStringLiteral("<br>Destin-dataSet: ") + aperto(a.storicoScuola) +
+                                                   QStringLiteral("<br>Dom. esame lette: ") + QString::number(esame)});
         return;
     }
     ClientDataSet& key = a.storicoKey;
@@ -341,10 +342,11 @@ void TStickImport::trasferisciStorico(Archivi& a, int Modo) {
              kMetodo + QStringLiteral(" > Impossibile trasferire lo storico delle schede esame \"") + a.nomeStoricoKey +
                  QStringLiteral("\" sul dataset \"") + a.nomeStoricoScuola + QStringLiteral("\" - Eccezione: ") +
                  guasto);
-    rkTools.vTShowMessage(nullptr, {QStringLiteral("Attenzione: impossibile trasferire lo storico delle schede esame."),
-                                    kMetodo + QStringLiteral("<br>Src-dataSet: ") + a.nomeStoricoKey +
-                                        QStringLiteral("<br>Dst-dataSet: ") + a.nomeStoricoScuola +
-                                        QStringLiteral("<br>Eccezione: ") + guasto});
+    messages().vTShowMessage(nullptr,
+                             {QStringLiteral("Attenzione: impossibile trasferire lo storico delle schede esame."),
+                              kMetodo + QStringLiteral("<br>Src-dataSet: ") + a.nomeStoricoKey +
+                                  QStringLiteral("<br>Dst-dataSet: ") + a.nomeStoricoScuola +
+                                  QStringLiteral("<br>Eccezione: ") + guasto});
 }
 
 void TStickImport::aggiornaContatoreSchede(Archivi& a, int Modo) {
@@ -354,7 +356,7 @@ void TStickImport::aggiornaContatoreSchede(Archivi& a, int Modo) {
     if (trovato)
         a.schedeScuola = scuola.FieldByName(QStringLiteral("Data")).AsString().trimmed().toInt();
     if (Modo == 4) {
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr,
             {QStringLiteral("Numero di schede tipo esame"), QString(),
              QStringLiteral("Lette dal database storico su chiavetta (ok): ") + QString::number(schedeNuove),
@@ -406,7 +408,7 @@ void TStickImport::mostraVerifica(const Archivi& a) const {
     for (QString& riga : righe)
         riga.replace(QLatin1Char(' '), QChar(0x00A0));
     righe << kMetodo;
-    rkTools.vTShowMessage(nullptr, righe);
+    messages().vTShowMessage(nullptr, righe);
 }
 
 bool TStickImport::salvaArchivi(Archivi& a, bool& modificati) {

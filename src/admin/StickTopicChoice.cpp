@@ -3,7 +3,7 @@
 #include "admin/StickAssignment.h"
 #include "core/Globals.h"
 #include "core/Log.h"
-#include "toolbox/TrkTools.h"
+#include "core/MessageService.h"
 
 #include <stdexcept>
 
@@ -43,10 +43,10 @@ bool TStickTopicChoice::Scegli(TStickAssignment& assegnazione, TKeySeq k, int ma
         WriteLog({}, 2,
                  QStringLiteral("TFormKey.IbTipoDomandeItemClick() > Errore durante l'apertura form argomenti - ") +
                      causa);
-        rkTools.vTShowMessage(nullptr,
-                              {QString::fromUtf8("È avvenuto un errore durante l'apertura della finestra scelta "
-                                                 "argomenti."),
-                               QStringLiteral("TFormKey.IbTipoDomandeItemClick() - ") + causa});
+        messages().vTShowMessage(nullptr,
+                                 {QString::fromUtf8("È avvenuto un errore durante l'apertura della finestra scelta "
+                                                    "argomenti."),
+                                  QStringLiteral("TFormKey.IbTipoDomandeItemClick() - ") + causa});
         return vuota();
     }
     if (scelta.argomenti.bits() == kAnnullata)

@@ -6,8 +6,10 @@
 #include "admin/UpdateSite.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "platform/NetworkBackend.h"
 #include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -37,7 +39,7 @@ void TrkUpdate::etichetta(const QString& text) const {
 }
 
 bool TrkUpdate::chiedi(const QStringList& righe) const {
-    return rkTools.DialogQuery(hooks.messageSender, pmaLeft, righe) == TrkToolsMessages::mrOk;
+    return messages().DialogQuery(hooks.messageSender, pmaLeft, righe) == MessageService::mrOk;
 }
 
 QString TrkUpdate::BuildProgramma() {
@@ -91,12 +93,12 @@ void TrkUpdate::fileCorrotto(const QString& motivo, const QString& tecnica) {
     WriteLog({}, 2,
              QStringLiteral("UrkUtils/InternetUpdates() > File non accessibile oppure corrotto. - FileScaricato: ") +
                  FileScaricato + QStringLiteral(" - ") + motivo);
-    rkTools.vTShowMessage(hooks.messageSender,
-                          {kTitolo, QStringLiteral("Aggiornamento ") + FileScaricato,
-                           QStringLiteral("File non accessibile oppure corrotto."),
-                           kMetodo + QStringLiteral("\nFile download: ") +
-                               (esisteva ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(" (") +
-                               FileScaricato + QStringLiteral(")\n") + tecnica});
+    messages().vTShowMessage(hooks.messageSender,
+                             {kTitolo, QStringLiteral("Aggiornamento ") + FileScaricato,
+                              QStringLiteral("File non accessibile oppure corrotto."),
+                              kMetodo + QStringLiteral("\nFile download: ") +
+                                  (esisteva ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(" (") +
+                                  FileScaricato + QStringLiteral(")\n") + tecnica});
 }
 
 bool TrkUpdate::InternetUpdates(bool SoloCheck) {
@@ -116,13 +118,13 @@ bool TrkUpdate::InternetUpdates(bool SoloCheck) {
         etichetta(QStringLiteral("Connessione a internet non disponibile."));
     }
     if (!paginaLetta) {
-        rkTools.DialogQuery(hooks.messageSender, pmaOk,
-                            {kTitolo,
-                             QString::fromUtf8("Connessione a Internet non disponibile oppure il server non è "
-                                               "raggiungibile;"),
-                             QStringLiteral("Impossibile proseguire. Eventualmente provare ad accedere al sito ") +
-                                 updatesite::sitoWeb(),
-                             kMetodo});
+        messages().DialogQuery(hooks.messageSender, pmaOk,
+                               {kTitolo,
+                                QString::fromUtf8("Connessione a Internet non disponibile oppure il server non è "
+                                                  "raggiungibile;"),
+                                QStringLiteral("Impossibile proseguire. Eventualmente provare ad accedere al sito ") +
+                                    updatesite::sitoWeb(),
+                                kMetodo});
         StatusDownld = sdErrore;
         return false;
     }
@@ -202,7 +204,7 @@ bool TrkUpdate::InternetUpdates(bool SoloCheck) {
             StatusDownld = sdFatto;
             SaveLastUpdateDateTime();
             QCoreApplication::processEvents();
-            rkTools.EsciEdInstalla(FileScaricato);
+            windowTools.EsciEdInstalla(FileScaricato);
         } else {
             StatusDownld = sdRimandato;
         }

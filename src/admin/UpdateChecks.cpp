@@ -6,6 +6,7 @@
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "platform/Clock.h"
 #include "settings/Opzioni.h"
 #include "settings/XmlIni.h"
@@ -110,11 +111,12 @@ bool TrkUpdate::SaveLastUpdateDateTime() {
                  QStringLiteral("TFormOpzioni.SaveLastUpdateDateTime > Errore di scrittura ultimo aggiornamento in "
                                 "configurazione. - Data: ") +
                      data + QStringLiteral(" - Eccezione: ") + messaggio);
-        rkTools.vTShowMessage(hooks.messageSender,
-                              {QString::fromUtf8("È avvenuto un errore durante la scrittura dell'ultimo aggiornamento "
-                                                 "nella configurazione."),
-                               QStringLiteral("TFormOpzioni.SaveLastUpdateDateTime - Data: ") + data +
-                                   QStringLiteral(" - ") + messaggio});
+        messages().vTShowMessage(
+            hooks.messageSender,
+            {QString::fromUtf8("È avvenuto un errore durante la scrittura dell'ultimo aggiornamento "
+                               "nella configurazione."),
+             QStringLiteral("TFormOpzioni.SaveLastUpdateDateTime - Data: ") + data + QStringLiteral(" - ") +
+                 messaggio});
         return false;
     }
     return true;

@@ -5,8 +5,10 @@
 #include "admin/UpdateSite.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "platform/NetworkBackend.h"
 #include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -190,7 +192,7 @@ void TrkUpdate::FileDownloaded(TStatusDownld StDw) {
                     QStringLiteral("Confermando si procederà con l'installazione."),
                     QStringLiteral("UrkUtils/TrkUpdate.FileDownloaded()")})) {
             etichetta(QStringLiteral("Installazione aggiornamento in corso..."));
-            rkTools.EsciEdInstalla(FileScaricato);
+            windowTools.EsciEdInstalla(FileScaricato);
         } else {
             etichetta(QStringLiteral("Operazione di aggiornamento rimandata."));
             TrkToolsText::Delay(1000);
@@ -200,7 +202,7 @@ void TrkUpdate::FileDownloaded(TStatusDownld StDw) {
                                       ? QStringLiteral("Errore: Fine thread di download: File non scaricato!")
                                       : QStringLiteral("Errore: Fine thread di download: File non trovato!");
         WriteLog({}, 2, metodo + QStringLiteral(" > ") + dettaglio + QStringLiteral(" - [TrkThrUpd.FineScaricamento]"));
-        rkTools.vTShowMessage(hooks.messageSender, {errore, metodo + QStringLiteral(" - ") + dettaglio});
+        messages().vTShowMessage(hooks.messageSender, {errore, metodo + QStringLiteral(" - ") + dettaglio});
     }
     etichetta(QString());
     StatusDownld = StDw;

@@ -11,7 +11,7 @@
 
 // The program's message boxes and notices as code without windows sees them: it says what the
 // person at the screen is told and gets the button pressed back. The windows' toolbox shows the
-// real boxes (toolbox/ui/MessageBoxes.h) and is installed at start; a test installs a recording
+// real boxes (toolbox/ui/MessageBoxService.h) and is installed at start; a test installs a recording
 // fake. The accessor and setter follow the platform facilities.
 //
 // Message lines come as a list whose last entry is the technical line (class, method, failure):

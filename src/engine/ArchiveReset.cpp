@@ -10,7 +10,6 @@
 #include "engine/SessionReport.h"
 #include "engine/StudentFileSave.h"
 #include "students/QuizFiles.h"
-#include "toolbox/TrkTools.h"
 
 #include <QFileInfo>
 

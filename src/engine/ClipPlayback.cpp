@@ -4,7 +4,6 @@
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "settings/IgnoraFileMancanti.h"
-#include "toolbox/TrkTools.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "engine/QuizSession.h"
 #include "platform/AudioPlayer.h"
 #include "platform/SaveFile.h"
-#include "toolbox/TrkTools.h"
 
 #include <QFileInfo>
 

@@ -7,7 +7,6 @@
 #include "engine/Filtri.h"
 #include "engine/RandomSource.h"
 #include "engine/SessionReport.h"
-#include "toolbox/TrkTools.h"
 
 #include <cstdlib>
 

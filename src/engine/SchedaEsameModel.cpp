@@ -15,7 +15,6 @@
 #include "platform/Clock.h"
 #include "platform/DebuggerProbe.h"
 #include "settings/Opzioni.h"
-#include "toolbox/TrkTools.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "dataset/ClientDataSet.h"
 #include "engine/QuizSession.h"
 #include "settings/Opzioni.h"
-#include "toolbox/TrkTools.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "core/MessageService.h"
-#include "toolbox/TrkTools.h"
 
 void ReportFailure(const QString& logLine, const QString& userLine, const QString& technicalLine) {
     WriteLog(QString(), 2, logLine);

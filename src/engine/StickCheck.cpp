@@ -8,7 +8,6 @@
 #include "platform/AppDirs.h"
 #include "platform/Drives.h"
 #include "settings/Opzioni.h"
-#include "toolbox/TrkTools.h"
 
 #include <cstdlib>
 

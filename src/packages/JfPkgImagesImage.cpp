@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QWidget>
 #include <QtEndian>
 
 #include <functional>
@@ -401,16 +400,6 @@ QRegion TJfPkgImagesImage::ExternalMaskRegion() const {
 
 QRegion TJfPkgImagesImage::InternalMaskRegion() const {
     return regionFrom(m_internalMask);
-}
-
-void TJfPkgImagesImage::SetWindowMask(QWidget* window) const {
-    if (!window)
-        return;
-    const QRegion region = ExternalMaskRegion();
-    if (region.isEmpty())
-        window->clearMask();
-    else
-        window->setMask(region);
 }
 
 void TJfPkgImagesImage::readRecord(jfpkg::PkgReader& reader, int version, bool takeId) {

@@ -8,7 +8,6 @@
 class QIODevice;
 class QPainter;
 class QRect;
-class QWidget;
 class TJfPkgImages;
 class TJfPkgImagesImages;
 struct JfPictureKind;
@@ -70,8 +69,6 @@ public:
 
     QRegion ExternalMaskRegion() const;
     QRegion InternalMaskRegion() const;
-    // Shapes the window after the external mask (no mask: the whole window).
-    void SetWindowMask(QWidget* window) const;
 
     // The package file record of the item.
     void readRecord(jfpkg::PkgReader& reader, int version, bool takeId);

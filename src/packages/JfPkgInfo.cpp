@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QWidget>
 
 QString jfpkg::extensionOf(const QString& fileName) {
     for (qsizetype i = fileName.size() - 1; i >= 0; --i) {
@@ -327,5 +326,5 @@ QString TJfPkgInfo::ownerName() const {
 }
 
 bool TJfPkgInfo::ownedByForm() const {
-    return qobject_cast<const QWidget*>(parent()) != nullptr;
+    return parent() && parent()->isWidgetType();
 }

@@ -1,5 +1,6 @@
 #include "quiz/EngineForms.h"
 
+#include "core/MessageService.h"
 #include "engine/ExamDispatcher.h"
 #include "engine/StickCheck.h"
 #include "quiz/FormArgomenti.h"
@@ -9,7 +10,6 @@
 #include "quiz/SessionLinks.h"
 #include "shell/FormsRegistry.h"
 #include "shell/LoginLinks.h"
-#include "toolbox/TrkTools.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,7 +57,7 @@ QWidget* finestraEsameDiProgramma(TFinestraEsame finestra) {
         return nullptr;
     QWidget* window = forms.ensureOrNull(form);
     if (!window)
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Non è stato possibile aprire la scheda d'esame.")});
+        messages().vTShowMessage(nullptr, {QStringLiteral("Non è stato possibile aprire la scheda d'esame.")});
     return window;
 }
 

@@ -3,6 +3,7 @@
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "engine/ConteggioDomande.h"
 #include "engine/MenuContents.h"
@@ -16,6 +17,7 @@
 #include "shell/FormLogin.h"
 #include "shell/FrmDebug.h"
 #include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/BadgeButton.h"
 #include "widgets/BalloonTip.h"
 #include "widgets/BgrColor.h"
@@ -268,7 +270,7 @@ void TFormMenu::showEvent(QShowEvent* event) {
 void TFormMenu::FormShow() {
     menu.beginShow();
     if (QApplication::instance())
-        rkTools.HideBalloonTip();
+        windowTools.HideBalloonTip();
     WriteLog({}, 5,
              QStringLiteral("TFormMenu.FormShow() > Show form del Menu principale - ModalitàQuiz: ") +
                  enumName(ModoQuiz));
@@ -382,11 +384,11 @@ bool TFormMenu::VerificaContenuti(bool MostraAvviso, bool Temporizzato) {
     const bool book = folderExists(PathLib);
     const bool photo = folderExists(PathFot);
     const bool audio = folderExists(audioFolder);
-    if (MostraAvviso && !rkTools.CurrentBalloonTip()) {
+    if (MostraAvviso && !windowTools.CurrentBalloonTip()) {
         const QPoint point = IconContentKey->mapToGlobal(QPoint(35, 35));
-        rkTools.ShowBalloonTip(point, IconContentKey, 1, kBalloonTitle + tableText(Txt::ChiavettaUsb, IdLingua),
-                               contentsNotice(book, photo, audio, IdLingua), kBalloonBack, kBalloonText,
-                               Temporizzato ? 5000 : -1);
+        windowTools.ShowBalloonTip(point, IconContentKey, 1, kBalloonTitle + tableText(Txt::ChiavettaUsb, IdLingua),
+                                   contentsNotice(book, photo, audio, IdLingua), kBalloonBack, kBalloonText,
+                                   Temporizzato ? 5000 : -1);
     }
     return book || photo || audio;
 }
@@ -431,11 +433,11 @@ void TFormMenu::FormActivate() {
     VerificaNuoviContenuti();
     const bool anyChoice = menu.base[0].enabled || menu.base[1].enabled || menu.base[2].enabled ||
                            menu.base[3].enabled || menu.exam.enabled;
-    if (!anyChoice && !rkTools.CurrentBalloonTip()) {
+    if (!anyChoice && !windowTools.CurrentBalloonTip()) {
         setMouseTracking(false);
-        rkTools.ShowBalloonTip(BtLogOut->mapToGlobal(QPoint(40, 35)), BtLogOut, 1,
-                               kBalloonTitle + tableText(Txt::ChiavettaUsb, IdLingua),
-                               tableText(Txt::DomandeEsauriteNuovaRicarica, IdLingua), kBalloonBack, kBalloonText, -1);
+        windowTools.ShowBalloonTip(
+            BtLogOut->mapToGlobal(QPoint(40, 35)), BtLogOut, 1, kBalloonTitle + tableText(Txt::ChiavettaUsb, IdLingua),
+            tableText(Txt::DomandeEsauriteNuovaRicarica, IdLingua), kBalloonBack, kBalloonText, -1);
     }
 }
 
@@ -452,8 +454,8 @@ void TFormMenu::closeEvent(QCloseEvent* event) {
 }
 
 void TFormMenu::hideBalloon() {
-    if (rkTools.CurrentBalloonTip())
-        rkTools.HideBalloonTip();
+    if (windowTools.CurrentBalloonTip())
+        windowTools.HideBalloonTip();
 }
 
 void TFormMenu::mouseMoveEvent(QMouseEvent* event) {
@@ -552,7 +554,7 @@ TMenuSelected SelezioneMenuGenerale(TTipoSequenza& TipoSeq, TTipoOrdineSq& TipoO
         WriteLog({}, 2,
                  QStringLiteral("UfMenu/SelezioneMenuGenerale() > Errore durante l'apertura form Menu") + context +
                      QStringLiteral(" - ") + message);
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             FormMenu, {QStringLiteral("È avvenuto un errore durante l'apertura della finestra del menu."),
                        QStringLiteral("UfMenu/SelezioneMenuGenerale()") + context + QStringLiteral(" - ") + message});
         if (FormMenu)

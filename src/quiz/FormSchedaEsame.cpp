@@ -10,7 +10,6 @@
 #include "quiz/SchedaEsameLook.h"
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
-#include "toolbox/TrkTools.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/SmoothPanel.h"
 

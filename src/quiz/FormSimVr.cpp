@@ -1,5 +1,6 @@
 #include "quiz/FormSimVr.h"
 
+#include "core/MessageService.h"
 #include "quiz/EngineForms.h"
 #include "widgets/ModalShow.h"
 
@@ -408,7 +409,7 @@ void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
         WriteLog({}, 2,
                  QStringLiteral("TFormSimVr.CaricaDomanda() > Archivio dell'allievo ") +
                      TrkToolsText::PadL0(codice, 4) + QStringLiteral(" non accessibile."));
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             this, {QStringLiteral("È avvenuto un errore durante l'accesso all'archivio dell'allievo."),
                    QStringLiteral("TFormSimVr.CaricaDomanda() - Allievo: ") + TrkToolsText::PadL0(codice, 4)});
         return;

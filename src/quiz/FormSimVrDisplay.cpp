@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/LocalPath.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "engine/MediaName.h"
 #include "engine/PhotoFile.h"
@@ -10,6 +11,7 @@
 #include "settings/IgnoraFileMancanti.h"
 #include "settings/Opzioni.h"
 #include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/HtmlFontSizes.h"
 #include "widgets/SmoothPanel.h"
 #include "widgets/TextFit.h"
@@ -57,7 +59,7 @@ void reportMissing(const TMissingMedia& media, const QString& file, const QStrin
              QStringLiteral("TFormSimVr.%1() > Errore di visualizzazione %2 - if file %3: %4 non esiste.")
                  .arg(method, QLatin1String(media.kind), QLatin1String(media.fileWord), quoted(file)));
     if (!IgnoraFileMancanti())
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr,
             {QStringLiteral("Attenzione il file della %1 %2 non esiste.").arg(QLatin1String(media.noun), quoted(file)),
              QStringLiteral("TFormSimVr.%1() - %2: %3").arg(method, QLatin1String(media.argument), quoted(name))});
@@ -112,7 +114,7 @@ void TFormSimVr::DisplayFoto(const QString& NomeFoto) {
             FiComFigura->clear();
             FiComFigura->hide();
         } else if (shown.height() > 0) {
-            rkTools.CrossFade(shown.convertToFormat(QImage::Format_RGB888), m_backdrop, FiComFigura, 0);
+            windowTools.CrossFade(shown.convertToFormat(QImage::Format_RGB888), m_backdrop, FiComFigura, 0);
         } else {
             FiComFigura->setPixmap(QPixmap::fromImage(m_backdrop));
         }
@@ -142,9 +144,9 @@ void TFormSimVr::DisplayFoto(const QString& NomeFoto) {
     if (!fadesPhotos())
         FiComFigura->setPixmap(QPixmap::fromImage(sized));
     else
-        rkTools.CrossFade(shown.height() > 0 && m_fotoTag != 0 ? shown.convertToFormat(QImage::Format_RGB888)
-                                                               : m_backdrop,
-                          sized, FiComFigura, 0);
+        windowTools.CrossFade(shown.height() > 0 && m_fotoTag != 0 ? shown.convertToFormat(QImage::Format_RGB888)
+                                                                   : m_backdrop,
+                              sized, FiComFigura, 0);
     FiComFigura->show();
     m_fotoTag = NomeFoto.trimmed().toInt();
 }

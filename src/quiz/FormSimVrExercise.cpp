@@ -1,6 +1,7 @@
 #include "quiz/FormSimVr.h"
 
 #include "core/Globals.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
@@ -9,7 +10,6 @@
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
 #include "shell/FrmDebug.h"
-#include "toolbox/TrkTools.h"
 #include "widgets/RightSwipe.h"
 #include "widgets/SmoothPanel.h"
 
@@ -256,7 +256,7 @@ void TFormSimVr::VerificaFineScheda(const TBlockCheck& check) {
         return;
     case mesDialogMsg: {
         const TBlockCheckDialog dialog = blockCheckDialog(check, now);
-        rkTools.DialogQuery(this, pmaCont, {dialog.caption, dialog.first, dialog.second, QString()});
+        messages().DialogQuery(this, pmaCont, {dialog.caption, dialog.first, dialog.second, QString()});
         activateWindow();
         setFocus();
         return;

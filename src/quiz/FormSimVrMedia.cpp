@@ -2,13 +2,13 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "engine/ClipPlayback.h"
 #include "engine/ClipTable.h"
 #include "engine/EntryContext.h"
 #include "quiz/FormArgomenti.h"
 #include "settings/Opzioni.h"
 #include "shell/FormBlend.h"
-#include "toolbox/TrkTools.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ void reportOpenFailure(const char* method, const char* form, const char* window,
     const QString origin = QStringLiteral("TFormSimVr.%1()").arg(QLatin1String(method));
     WriteLog(QString(), 2,
              origin + QStringLiteral(" > Errore di apertura form %1 - Eccezione: ").arg(QLatin1String(form)) + message);
-    rkTools.vTShowMessage(
+    messages().vTShowMessage(
         nullptr,
         {QStringLiteral("È avvenuto un errore durante l'apertura della finestra %1.").arg(QString::fromUtf8(window)),
          origin + QStringLiteral(" - ") + message});

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "shell/LoginShell.h"
 #include "toolbox/TrkTools.h"
 
@@ -36,8 +37,8 @@ void HiddenOptionsOpener::ApriOpzioni() {
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
         WriteLog({}, 2, QStringLiteral("TFormMenu.BtOpzioniMouseUp() > Errore su FormOpzioni.ShowModal - ") + message);
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("È avvenuto un errore durante l'apertura della finestra delle opzioni."),
-                               QStringLiteral("TFormMenu.BtOpzioniMouseUp() - ") + message});
+        messages().vTShowMessage(
+            nullptr, {QStringLiteral("È avvenuto un errore durante l'apertura della finestra delle opzioni."),
+                      QStringLiteral("TFormMenu.BtOpzioniMouseUp() - ") + message});
     }
 }

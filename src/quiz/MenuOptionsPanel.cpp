@@ -2,13 +2,14 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "engine/ArchiveReset.h"
 #include "quiz/FormArgomenti.h"
 #include "quiz/FormMenu.h"
 #include "quiz/FormSimVr.h"
 #include "settings/Opzioni.h"
-#include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/BgrColor.h"
 #include "widgets/JogWheel.h"
 #include "widgets/SmoothPanel.h"
@@ -260,8 +261,8 @@ void MenuOptionsPanel::BtOpzioniClick() {
     if (!m_menu->isVisible())
         return;
     WriteLog({}, 5, QStringLiteral("BtOpzioniClick() > Click tasto Opzioni"));
-    if (rkTools.CurrentBalloonTip())
-        rkTools.HideBalloonTip();
+    if (windowTools.CurrentBalloonTip())
+        windowTools.HideBalloonTip();
     const bool cqc = ModoQuiz >= mqOld1M && ModoQuiz <= mqCqc5B;
     JwLinguaTesto->setEnabled(ModoQuiz != mqCig);
     JwLinguaAudio->setEnabled(ModoQuiz != mqCig && !cqc);
@@ -398,11 +399,11 @@ void MenuOptionsPanel::ChiudiOpzioniGenerali() {
 
 void MenuOptionsPanel::ResetArgomentoHome(TTipoSequenza TipoSeq) {
     const QString code = (QStringLiteral("000") + QString::number(CodiceAllievo)).right(4);
-    const int answer = rkTools.DialogQuery(
+    const int answer = messages().DialogQuery(
         this, pmaOkNo,
         {tableText(Txt::AzzeramentoArchivi, IdLingua), tableText(Txt::AzzeramentoArchiviDomanda, IdLingua),
          QStringLiteral("TFormOpzioni.ResetArgomentoHome() - Reset Home per argomento - Allievo: ") + code});
-    if (answer != TrkTools::mrOk || !FormSimVr)
+    if (answer != MessageService::mrOk || !FormSimVr)
         return;
     TResetHooks hooks;
     hooks.sceltaArgomenti = [](ClientDataSet& archive, TTipoSequenza kind) {

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "platform/PathMap.h"
 #include "settings/IgnoraFileMancanti.h"
 #include "settings/Opzioni.h"
@@ -96,7 +97,7 @@ QImage figuraEsame(const QString& Figura, QSize box, const QString& classe) {
              classe + QStringLiteral(".DisplayFigSim() > Errore di visualizzazione figure - if file NomeFileFigura: ") +
                  quoted + QStringLiteral(" non esiste."));
     if (!IgnoraFileMancanti())
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr, {QStringLiteral("Attenzione il file della figura ") + quoted + QStringLiteral(" non esiste."),
                       classe + QStringLiteral(".DisplayFigSim() - NomeFigura: \"") + Figura + QLatin1Char('"')});
     return {};

@@ -1,8 +1,8 @@
 #include "results/CrossEngine.h"
 
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "settings/Opzioni.h"
-#include "toolbox/TrkTools.h"
 
 #include <QFileInfo>
 
@@ -37,11 +37,11 @@ bool CrossEngine::CrossEngineOpen(const QString& NomeFile) {
                  QStringLiteral("TFormCross.CrossEngineOpen() > VideoEngine: VFW, Errore: Apertura videoplayer fallita "
                                 "- CrossPlayer.FileName: ") +
                      NomeFile + QStringLiteral(" - Eccezione: ") + error);
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("È evvanuto un errore durante il caricamento della precedenza animata."),
-                               QStringLiteral("TFormCross.CrossEngineOpen() - VideoEngine: VFW, Errore: Apertura "
-                                              "videoplayer fallita - file: ") +
-                                   NomeFile + QStringLiteral(" - ") + error});
+        messages().vTShowMessage(
+            nullptr, {QStringLiteral("È evvanuto un errore durante il caricamento della precedenza animata."),
+                      QStringLiteral("TFormCross.CrossEngineOpen() - VideoEngine: VFW, Errore: Apertura "
+                                     "videoplayer fallita - file: ") +
+                          NomeFile + QStringLiteral(" - ") + error});
         return false;
     }
     CrossEngineInfo.Length = m_player.length();

@@ -2,10 +2,10 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "dataset/ClientDataSet.h"
 #include "results/CrossHelp.h"
 #include "settings/Opzioni.h"
-#include "toolbox/TrkTools.h"
 
 #include <QFileInfo>
 
@@ -85,10 +85,10 @@ void CrossTrainer::AvvioCross(const QString& helpFile, quint32 seed) {
         WriteLog(QString(), 2,
                  QStringLiteral("TFormCross.AvvioCross() > Precedenze animate: il file di aiuto ") + quoted +
                      QStringLiteral(" non esiste"));
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("È avvenuto un errore durante il caricamento del file di aiuto."),
-                               QStringLiteral("TFormCross.AvvioCross() - Errore: il file di aiuto ") + quoted +
-                                   QStringLiteral(" non esiste")});
+        messages().vTShowMessage(nullptr,
+                                 {QStringLiteral("È avvenuto un errore durante il caricamento del file di aiuto."),
+                                  QStringLiteral("TFormCross.AvvioCross() - Errore: il file di aiuto ") + quoted +
+                                      QStringLiteral(" non esiste")});
     }
     m_random.seed(seed);
     for (QList<bool>& list : m_fatti)
@@ -126,7 +126,7 @@ void CrossTrainer::CaricaIncrocio(const QString& Quale) {
     if (!trovato) {
         WriteLog(QString(), 2,
                  QStringLiteral("TFormCross.CaricaIncrocio() > Locate in db cross fallito! - Quale: ") + Quale);
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr,
             {QStringLiteral("Nel database delle precedenze animate, l'incrocio selezionato non è stato trovato."),
              QStringLiteral("TFormCross.CaricaIncrocio() - Errore: Locate in db cross fallito! - Quale: ") + Quale});
@@ -191,10 +191,10 @@ void CrossTrainer::LoadCross() {
         WriteLog(QString(), 2,
                  QStringLiteral("TFormCross.LoadCross > Errore: il file dell'incrocio ") + quoted +
                      QStringLiteral(" non esiste"));
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("È avvenuto un errore durante il caricamento della precedenza animata."),
-                               QStringLiteral("TFormCross.LoadCross - Errore: il file dell'incrocio ") + quoted +
-                                   QStringLiteral(" non esiste")});
+        messages().vTShowMessage(
+            nullptr, {QStringLiteral("È avvenuto un errore durante il caricamento della precedenza animata."),
+                      QStringLiteral("TFormCross.LoadCross - Errore: il file dell'incrocio ") + quoted +
+                          QStringLiteral(" non esiste")});
     }
     ResetSequenza(true);
     NonAncoraCaricato = false;
@@ -481,7 +481,7 @@ void CrossTrainer::DisplayCross() {
         }
     } else {
         WriteLog(QString(), 2, QStringLiteral("TFormCross.LoadCross > Errore: il file dell'incrocio \"\" non esiste."));
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr, {QStringLiteral("È avvenuto un errore durante la visualizzazione della precedenza animata."),
                       QStringLiteral("TFormCross.LoadCross - Errore: il file dell'incrocio \"") +
                           CrossEngineInfo.FileName + QStringLiteral("\" non esiste.")});
@@ -514,11 +514,11 @@ void CrossTrainer::CheckPlayerNotify() {
             QString(), 2,
             QStringLiteral("TFormCross.CheckPlayerNotify > Errore di gestione delle notifiche video - Eccezione: ") +
                 message);
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("Errore di gestione delle notifiche sulle precedenze animate."),
-                               QStringLiteral("TFormCross.CheckPlayerNotify - Errore di gestione delle notifiche video "
-                                              "- Eccezione: ") +
-                                   message});
+        messages().vTShowMessage(
+            nullptr, {QStringLiteral("Errore di gestione delle notifiche sulle precedenze animate."),
+                      QStringLiteral("TFormCross.CheckPlayerNotify - Errore di gestione delle notifiche video "
+                                     "- Eccezione: ") +
+                          message});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "packages/JfPkgImages.h"
 #include "packages/JfPkgImagesImage.h"
@@ -10,7 +11,7 @@
 #include "results/FormLente.h"
 #include "settings/IgnoraFileMancanti.h"
 #include "settings/Opzioni.h"
-#include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/ModalShow.h"
 #include "widgets/WindowFade.h"
 
@@ -205,10 +206,10 @@ void TFormLibro::VediPaginaLib(int NumeroPag) {
                      QStringLiteral("TFormLibro.VediPaginaLib() > Errore di apertura della pagina del libro - "
                                     "NumeroPag: ") +
                          QString::number(NumeroPag) + QStringLiteral(" - Eccezione: ") + message);
-            rkTools.vTShowMessage(this,
-                                  {QStringLiteral("È avvenuto un errore durante l'apertura di una pagina del libro."),
-                                   QStringLiteral("TFormLibro.VediPaginaLib() - NumeroPag: ") +
-                                       QString::number(NumeroPag) + QStringLiteral(" - ") + message});
+            messages().vTShowMessage(
+                this, {QStringLiteral("È avvenuto un errore durante l'apertura di una pagina del libro."),
+                       QStringLiteral("TFormLibro.VediPaginaLib() - NumeroPag: ") + QString::number(NumeroPag) +
+                           QStringLiteral(" - ") + message});
         } else if (item) {
             QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
             page.fill(Qt::white);
@@ -223,7 +224,7 @@ void TFormLibro::VediPaginaLib(int NumeroPag) {
                     from = QImage(page.size(), QImage::Format_RGB32);
                     from.fill(Qt::white);
                 }
-                rkTools.CrossFade(from, page, FiComLibro, 2);
+                windowTools.CrossFade(from, page, FiComLibro, 2);
             }
             m_pagina = page;
             FiComLibro->setPixmap(QPixmap::fromImage(page));
@@ -282,7 +283,7 @@ void TFormLibro::AttivaLente() {
                  QStringLiteral("UfLente/AttivaLente > Errore di visualizzazione dello strumento di ingrandimento - "
                                 "Eccezione: ") +
                      message);
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             this, {QStringLiteral("È avvenuto un errore durante la visualizzazione dello strumento di ingrandimento."),
                    QStringLiteral("UfLente/AttivaLente() - ") + message});
     }
@@ -303,15 +304,15 @@ void TFormLibro::importaPagine(std::size_t manuale) {
     const bookimport::Manual& manual = bookimport::manuals()[manuale];
     QString domanda = bookimport::confirmText(manual, PathLib);
     domanda.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    if (rkTools.DialogScelta(QStringLiteral("Libro"), domanda,
-                             {{QStringLiteral("Sì"), TrkToolsMessages::mrYes},
-                              {QStringLiteral("No"), TrkToolsMessages::mrCancel}}) != TrkToolsMessages::mrYes ||
+    if (messages().DialogScelta(QStringLiteral("Libro"), domanda,
+                                {{QStringLiteral("Sì"), MessageService::mrYes},
+                                 {QStringLiteral("No"), MessageService::mrCancel}}) != MessageService::mrYes ||
         !m_libro)
         return;
     const bookimport::Outcome outcome =
         bookimport::importa(manual, bookimport::sourceFolder(manual), PathLib, *m_libro);
     // The last line of the box is its technical line: none here.
-    rkTools.vTShowMessage(this, bookimport::reportLines(manual, outcome, PathLib) << QString());
+    messages().vTShowMessage(this, bookimport::reportLines(manual, outcome, PathLib) << QString());
 }
 
 bool TFormLibro::eventFilter(QObject* watched, QEvent* event) {
@@ -412,8 +413,8 @@ void ApriLibro(TJfPkgImages* libro, int pagina) {
         const QString message = QString::fromLocal8Bit(e.what());
         WriteLog(QString(), 2,
                  QStringLiteral("TFormSimVr.BtLibroClick() > Errore di apertura form libro - Eccezione: ") + message);
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("È avvenuto un errore durante l'apertura della finestra del libro."),
-                               QStringLiteral("TFormSimVr.BtLibroClick() - ") + message});
+        messages().vTShowMessage(nullptr,
+                                 {QStringLiteral("È avvenuto un errore durante l'apertura della finestra del libro."),
+                                  QStringLiteral("TFormSimVr.BtLibroClick() - ") + message});
     }
 }

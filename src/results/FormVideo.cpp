@@ -1,6 +1,7 @@
 #include "results/FormVideo.h"
 
 #include "core/Globals.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "packages/JfPkgHost.h"
 #include "packages/JfPkgImages.h"
@@ -12,7 +13,6 @@
 #include "results/VideoDisplay.h"
 #include "results/VideoLessons.h"
 #include "shell/FormLogin.h"
-#include "toolbox/TrkTools.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
@@ -361,10 +361,10 @@ void TFormVideo::CaricaTestiPannelli() {
 void TFormVideo::SetSize(TVideoSize VidSz) {
     VideoDisplay* display = usaFinestraMobile(VidSz) ? (FormVfloat ? FormVfloat->FloatDisplay : nullptr) : Schermo;
     if (!display) {
-        rkTools.MessaggioAvviso(pmaCenter,
-                                QStringLiteral("ERRORE: Player video, display (") + enumName(VidSz) +
-                                    QStringLiteral(") non assegnato."),
-                                -1000, false);
+        messages().MessaggioAvviso(pmaCenter,
+                                   QStringLiteral("ERRORE: Player video, display (") + enumName(VidSz) +
+                                       QStringLiteral(") non assegnato."),
+                                   -1000, false);
         return;
     }
     m_hosts.formVideo = geometry();

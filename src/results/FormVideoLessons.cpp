@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "platform/MaskedClipReader.h"
 #include "quiz/FormMenu.h"
@@ -45,9 +46,9 @@ void TFormVideo::VideoStart() {
         showModal(this);
         return;
     }
-    rkTools.MessaggioAvviso(pmaCenter,
-                            QStringLiteral("Scheda audio non funzionante.<br>Funzioni multimediali non disponibili."),
-                            -1000, false);
+    messages().MessaggioAvviso(
+        pmaCenter, QStringLiteral("Scheda audio non funzionante.<br>Funzioni multimediali non disponibili."), -1000,
+        false);
 }
 
 void TFormVideo::showEvent(QShowEvent* event) {
@@ -151,9 +152,9 @@ void TFormVideo::ApriVideo(int Numero, TVideoSize VSize) {
         if (FormPlayPause)
             FormPlayPause->PlayPauseAniWaitClose();
         if (!IgnoraFileMancanti())
-            rkTools.vTShowMessage(this,
-                                  {kErroreVideo, QStringLiteral("TFormVideo.ApriVideo() - Il file ") + file +
-                                                     QStringLiteral(" non esiste. - VSize: ") + enumName(layout)});
+            messages().vTShowMessage(this,
+                                     {kErroreVideo, QStringLiteral("TFormVideo.ApriVideo() - Il file ") + file +
+                                                        QStringLiteral(" non esiste. - VSize: ") + enumName(layout)});
         return;
     }
     Tag = ListaVideo->currentRow();
@@ -178,7 +179,7 @@ void TFormVideo::ApriVideo(int Numero, TVideoSize VSize) {
         if (FormPlayPause)
             FormPlayPause->PlayPauseAniWaitClose();
         Tag = 0;
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             this, {kErroreVideo, QStringLiteral("TFormVideo.ApriVideo() - Apertura filmato fallita - VSize: ") +
                                      enumName(layout) + QStringLiteral(" - NomeFile: ") + file + QStringLiteral(" - ") +
                                      error});

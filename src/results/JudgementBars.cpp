@@ -4,10 +4,10 @@
 #include "core/Giudizio.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "dataset/ClientDataSet.h"
 #include "students/MediaErroriSchede.h"
-#include "toolbox/TrkTools.h"
 
 #include <QLocale>
 
@@ -35,11 +35,11 @@ void segnalaStoricoMancante(ClientDataSet* storico) {
              QStringLiteral("TFormRisultati.MediaErroriLast15() > Errore di accesso database storico schede esame.") +
                  dettaglio);
     if (StatoDebug == 2) {
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("Errore durante l'accesso al database storico schede fac-simile esame."),
-                               QStringLiteral("TFormRisultati.MediaErroriLast15() - Errore di accesso database storico "
-                                              "schede esame.") +
-                                   QString(dettaglio).replace(QStringLiteral(" - "), QStringLiteral("<br>"))});
+        messages().vTShowMessage(
+            nullptr, {QStringLiteral("Errore durante l'accesso al database storico schede fac-simile esame."),
+                      QStringLiteral("TFormRisultati.MediaErroriLast15() - Errore di accesso database storico "
+                                     "schede esame.") +
+                          QString(dettaglio).replace(QStringLiteral(" - "), QStringLiteral("<br>"))});
     }
 }
 
@@ -92,11 +92,11 @@ TMediaUltimeSchede MediaErroriLast15(ClientDataSet* Storico, int MaxNumSkedeGrap
                  QStringLiteral("TFormRisultati.MediaErroriLast15() > Errore di lettura database storico schede esame "
                                 "- Eccezione: ") +
                      messaggio);
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Errore durante la lettura del database storico schede "
-                                                       "fac-simile esame."),
-                                        QStringLiteral("TFormRisultati.MediaErroriLast15() - Errore di lettura "
-                                                       "database storico schede esame. - ") +
-                                            messaggio});
+        messages().vTShowMessage(nullptr, {QStringLiteral("Errore durante la lettura del database storico schede "
+                                                          "fac-simile esame."),
+                                           QStringLiteral("TFormRisultati.MediaErroriLast15() - Errore di lettura "
+                                                          "database storico schede esame. - ") +
+                                               messaggio});
         return risultato;
     }
     const int numDomande = impostazioni.NumDomXScheda;

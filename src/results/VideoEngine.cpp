@@ -1,9 +1,9 @@
 #include "results/VideoEngine.h"
 
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "platform/MaskedClipReader.h"
 #include "results/VideoClipPlayer.h"
-#include "toolbox/TrkTools.h"
 
 #include <QFileInfo>
 
@@ -58,8 +58,8 @@ bool VideoEngine::OpenVideo(const QString& Filename, int Volume, TVideoSize) {
                  QStringLiteral(" - Volume: ") + QString::number(Volume));
     if (hooks.chiudiFinestraMobile)
         hooks.chiudiFinestraMobile();
-    rkTools.vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante l'apertura di un filmato."),
-                                    QStringLiteral("TFormVideo.OpenVideo() - Errore: ") + error});
+    messages().vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante l'apertura di un filmato."),
+                                       QStringLiteral("TFormVideo.OpenVideo() - Errore: ") + error});
     return false;
 }
 

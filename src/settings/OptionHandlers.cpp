@@ -201,7 +201,7 @@ void TOptionHandlers::Param_EPathParamClick(const QString& href) {
 void TOptionHandlers::Param_EPathParamCustomEdit(const QString& name) {
     const QString word = m_opzioni.Param_EPath.GetParameter(name);
     const QString title = QStringLiteral("Select directory...");
-    const QString chosen = hooks.chooseFolder ? hooks.chooseFolder(title, word) : rkTools.GetFolderDialog(title, word);
+    const QString chosen = hooks.chooseFolder ? hooks.chooseFolder(title, word) : QString();
     if (chosen.isEmpty() || platform::PathMap::folder(chosen) == platform::PathMap::folder(word))
         return;
     m_opzioni.Param_EPath.SetParameter(name, chosen);

@@ -16,7 +16,6 @@ struct TOptionHandlersHooks {
     // The password box; empty when cancelled.
     std::function<std::optional<QString>(const QString& title, const QString& prompt)> askPassword;
     // The folder dialog; the chosen folder with a trailing "/", empty when cancelled.
-    // Without a hook the toolbox's dialog is used.
     std::function<QString(const QString& title, const QString& startFolder)> chooseFolder;
     // Applies the display gamma of the option at once.
     std::function<void()> gammaCorrection;

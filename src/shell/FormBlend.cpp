@@ -1,8 +1,9 @@
 #include "shell/FormBlend.h"
 
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "settings/Opzioni.h"
-#include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 
 #include <exception>
 
@@ -28,9 +29,9 @@ void ShowBackForm(bool Switch) {
     QString stato = QStringLiteral("non modificato");
     try {
         if (Switch && !BackFormAttivo)
-            rkTools._GrayForms();
+            windowTools._GrayForms();
         else if (!Switch && BackFormAttivo)
-            rkTools._NormalForms();
+            windowTools._NormalForms();
         BackFormAttivo = Switch;
         stato = Switch ? QStringLiteral("attivato") : QStringLiteral("disattivato");
         WriteLog({}, 5,
@@ -41,7 +42,7 @@ void ShowBackForm(bool Switch) {
         WriteLog({}, 2,
                  QStringLiteral("UfBack/ShowBackForm() > Errore: back modale ") + stato + QStringLiteral(" - ") +
                      message);
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             nullptr, {QStringLiteral("È avvenuto un errore durante le operazioni di disegno "
                                      "dell'interfaccia."),
                       QStringLiteral("UfBack/ShowBackForm() - Errore di ") + stato + QStringLiteral(" - ") + message});

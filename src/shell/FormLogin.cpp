@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/LogText.h"
+#include "core/MessageService.h"
 #include "core/ScreenLayout.h"
 #include "core/TextTable.h"
 #include "packages/JfPkgImages.h"
@@ -20,6 +21,7 @@
 #include "shell/PowerOffListener.h"
 #include "shell/ProgramEnd.h"
 #include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/BgrColor.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/ProgressSpinner.h"
@@ -99,8 +101,8 @@ void setProgramVolume(quint8 percent) {
 TFormLogin::TFormLogin() : Idle(loginLinks().idle, [this] { return m_lastInputTick; }) {
     FormLogin = this;
     buildComponents();
-    rkTools.setLoginWindow(this);
-    rkTools.SetProgramEnd([] { EndProgram(QStringLiteral("installazione aggiornamento")); });
+    windowTools.setLoginWindow(this);
+    windowTools.SetProgramEnd([] { EndProgram(QStringLiteral("installazione aggiornamento")); });
 
     OldColor = platform::display().highlightColor();
     platform::display().setHighlightColor(colorFromBgr(kHighlightGreen));
@@ -135,8 +137,8 @@ TFormLogin::~TFormLogin() {
     programEndSteps().finish = nullptr;
     FormDestroy();
     TApplication::setExceptionHandler({});
-    rkTools.SetProgramEnd({});
-    rkTools.setLoginWindow(nullptr);
+    windowTools.SetProgramEnd({});
+    windowTools.setLoginWindow(nullptr);
     if (FormLogin == this)
         FormLogin = nullptr;
 }
@@ -247,7 +249,7 @@ bool TFormLogin::checkOperateMode() {
     if (OperateMode != omNoMessage) {
         QString technical = details;
         technical.replace(QStringLiteral(" - "), QStringLiteral("<br>"));
-        rkTools.vTShowMessage(
+        messages().vTShowMessage(
             this, {QStringLiteral("Applicazione non configurata correttamente, non è consentito procedere oltre."),
                    what + technical});
     }
@@ -263,8 +265,8 @@ bool TFormLogin::InitAndCheckAudioDevices() {
     else
         BassAvviato = true;
     if (!reason.isEmpty()) {
-        rkTools.vTShowMessage(this,
-                              {QStringLiteral("Errore audio") + reason, QStringLiteral("TFormSimVr.FormCreate()")});
+        messages().vTShowMessage(this,
+                                 {QStringLiteral("Errore audio") + reason, QStringLiteral("TFormSimVr.FormCreate()")});
         WriteLog({}, 3, QStringLiteral("TFormLogin.InitAndCheckAudioDevices > Dispositivi audio error") + reason);
         return false;
     }
@@ -325,8 +327,8 @@ TvtScreenMode TFormLogin::GetSizeInterfaccia() {
                  QStringLiteral("TFormLogin.GetSizeInterfaccia() - Errore durante il setup dell'interfaccia - "
                                 "Eccezione: ") +
                      message);
-        rkTools.vTShowMessage(this, {QStringLiteral("È avvenuto un errore durante il setup dell'interfaccia."),
-                                     QStringLiteral("TFormLogin.GetSizeInterfaccia() - ") + message});
+        messages().vTShowMessage(this, {QStringLiteral("È avvenuto un errore durante il setup dell'interfaccia."),
+                                        QStringLiteral("TFormLogin.GetSizeInterfaccia() - ") + message});
         return smNormal;
     }
 }
@@ -391,7 +393,7 @@ void TFormLogin::FormDeactivate() {
 
 void TFormLogin::TimerActivateTimer() {
     if (isVisible() && SpLogin->isVisible() && OperateMode != omVtHome && OperateMode != omCustomKey) {
-        rkTools.ForceForegroundWindow(this);
+        windowTools.ForceForegroundWindow(this);
         EdUser->setFocus();
         KeyBoard->show();
         TrkToolsText::Delay(5);
@@ -441,7 +443,7 @@ void TFormLogin::AppException(const QString& message) {
     if (ModoLogging != 0)
         WriteLog(QStringLiteral(">EXCEPT:"), 2, message);
     else
-        rkTools.vTShowMessage(nullptr, {message});
+        messages().vTShowMessage(nullptr, {message});
 }
 
 // --- Idle work and power-off ---------------------------------------------------------------------

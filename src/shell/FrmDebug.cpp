@@ -2,11 +2,11 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/AppDirs.h"
 #include "platform/Clock.h"
 #include "shell/DataSetTableModel.h"
-#include "toolbox/TrkTools.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -311,8 +311,8 @@ void ShowDebugForm() {
         FrmDebug->raise();
         FrmDebug->activateWindow();
     } catch (const std::exception& e) {
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("È avvenuto un errore durante l'apertura della finestra di debug") +
-                               QStringLiteral("<br>") + QString::fromLocal8Bit(e.what())});
+        messages().vTShowMessage(nullptr,
+                                 {QStringLiteral("È avvenuto un errore durante l'apertura della finestra di debug") +
+                                  QStringLiteral("<br>") + QString::fromLocal8Bit(e.what())});
     }
 }

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/LogText.h"
+#include "core/MessageService.h"
 #include "core/TextTable.h"
 #include "platform/Cp1252.h"
 #include "platform/PathMap.h"
@@ -10,7 +11,6 @@
 #include "settings/Opzioni.h"
 #include "students/AllieviFile.h"
 #include "students/QuizFiles.h"
-#include "toolbox/TrkTools.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -79,9 +79,9 @@ std::optional<REC_ALL> cercaAllievo(const QString& file, TipoRicercaAllievo tipo
         WriteLog({}, 2,
                  Cerca + QStringLiteral("> Errore di accesso al file ") + quoted(file) +
                      QStringLiteral(" - Codice errore: ") + esito.errore + QStringLiteral(" (Reset error)"));
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante la ricerca dell'allievo "
-                                                       "nell'archivio allievi."),
-                                        Cerca + QStringLiteral("- Reset error - Codice errore: ") + esito.errore});
+        messages().vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante la ricerca dell'allievo "
+                                                          "nell'archivio allievi."),
+                                           Cerca + QStringLiteral("- Reset error - Codice errore: ") + esito.errore});
     }
     if (esito.stato != EsitoRicercaAllievo::Stato::Trovato)
         return std::nullopt;
@@ -198,9 +198,9 @@ bool LoginShell::teacherLogin(const QString& UserText, const QString& KeyText) {
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
         WriteLog({}, 2, QStringLiteral("TFormLogin.vTLogin() > Errore su FormOpzioni.ShowModal - ") + message);
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("È avvenuto un errore durante l'apertura della finestra delle opzioni."),
-                               QStringLiteral("TFormLogin.vTLogin() - ") + message});
+        messages().vTShowMessage(
+            nullptr, {QStringLiteral("È avvenuto un errore durante l'apertura della finestra delle opzioni."),
+                      QStringLiteral("TFormLogin.vTLogin() - ") + message});
     }
     if (view.showBackForm)
         view.showBackForm(false);
@@ -328,8 +328,8 @@ bool LoginShell::TrovaAllievoNelDatabase(const QString& UserText, const QString&
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
         WriteLog({}, 2, Trova + QStringLiteral("- Eccezione: ") + message);
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Errore durante l'accesso agli archivi dell'allievo."),
-                                        Trova + QStringLiteral("- ") + message});
+        messages().vTShowMessage(nullptr, {QStringLiteral("Errore durante l'accesso agli archivi dell'allievo."),
+                                           Trova + QStringLiteral("- ") + message});
     }
     return false;
 }
@@ -341,10 +341,10 @@ TConvalida LoginShell::ConvalidaCodiceVr(const QString& UserText, const QString&
     const QString file = platform::PathMap::resolveFile(PathStu, QStringLiteral("Allievi.rec"));
     if (!QFileInfo(file).isFile()) {
         WriteLog({}, 2, Convalida + QStringLiteral("- Il file ") + quoted(file) + QStringLiteral(" non esiste."));
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Errore, l'archivio degli allievi non è stato trovato, "
-                                                       "verificare i percorsi e/o la rete locale."),
-                                        Convalida + QStringLiteral("- L'archivio degli allievi ") + quoted(file) +
-                                            QStringLiteral(" non esiste.")});
+        messages().vTShowMessage(nullptr, {QStringLiteral("Errore, l'archivio degli allievi non è stato trovato, "
+                                                          "verificare i percorsi e/o la rete locale."),
+                                           Convalida + QStringLiteral("- L'archivio degli allievi ") + quoted(file) +
+                                               QStringLiteral(" non esiste.")});
         return ccDenied;
     }
     WriteLog({}, 5, Convalida + QStringLiteral("- Begin test validità credenziali..."));

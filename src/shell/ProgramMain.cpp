@@ -12,6 +12,7 @@
 #include "shell/LoginLinks.h"
 #include "shell/ProgramEnd.h"
 #include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/ProgramLook.h"
 
 #include <QApplication>
@@ -28,11 +29,11 @@ bool refuseLargeFonts() {
     int fontSz = 0;
     if (!rkTools.HasLargeFont(fontSz))
         return false;
-    rkTools.vTShowMessage(nullptr,
-                          {QStringLiteral("È stata rilevata una dimensione dei font di sistema non compatibile: "
-                                          "selezionare nelle Proprietà dello schermo \"Caratteri normali - 96 "
-                                          "dpi\" o \"Piccolo - 100%\".<br>Non è possibile avviare il "
-                                          "programma, procedere prima con la modifica.")});
+    messages().vTShowMessage(nullptr,
+                             {QStringLiteral("È stata rilevata una dimensione dei font di sistema non compatibile: "
+                                             "selezionare nelle Proprietà dello schermo \"Caratteri normali - 96 "
+                                             "dpi\" o \"Piccolo - 100%\".<br>Non è possibile avviare il "
+                                             "programma, procedere prima con la modifica.")});
     WriteLog({}, 2,
              QStringLiteral("program Vantorigo() - Dimensione caratteri nelle impostazioni di visualizzazione: %1 dpi.")
                  .arg(fontSz));
@@ -56,8 +57,8 @@ bool createForms(FormsRegistry& forms, LongLivedForm first, LongLivedForm last) 
         forms.create(first, last);
         return true;
     } catch (const std::exception& e) {
-        rkTools.vTShowMessage(nullptr,
-                              {QStringLiteral("È avvenuto un errore durante l'inizializzazione dell'applicazione.")});
+        messages().vTShowMessage(
+            nullptr, {QStringLiteral("È avvenuto un errore durante l'inizializzazione dell'applicazione.")});
         WriteLog({}, 2,
                  QStringLiteral("program Vantorigo() - Errore di inizializzazione - Eccezione: ") +
                      QString::fromLocal8Bit(e.what()));
@@ -70,7 +71,7 @@ bool createForms(FormsRegistry& forms, LongLivedForm first, LongLivedForm last) 
 int ProgramMain() {
     platform::setLogSink([](int level, const QString& text) { WriteLog({}, level, text); });
     // From here on the code without windows speaks through the real boxes.
-    setMessages(&rkTools);
+    setMessages(&windowTools);
     QApplication::setApplicationName(QStringLiteral("Vantorigo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantorigo"));
     // Only the login window's closing ends the program, not the last of some other windows.

@@ -1,10 +1,10 @@
 #include "simulators/FormSimCap.h"
 
 #include "core/Globals.h"
+#include "core/MessageService.h"
 #include "engine/ExamAutoFill.h"
 #include "quiz/SchedaEsameLook.h"
 #include "simulators/PagedSummary.h"
-#include "toolbox/TrkTools.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -124,7 +124,7 @@ bool TFormSimCap::eventFilter(QObject* watched, QEvent* event) {
 void TFormSimCap::sceltaDebug(bool giusta) {
     const int vera = m_model->NumAffermazGiustaCap;
     if (vera < 1 || vera > SchedaCapModel::PerTerzina) {
-        rkTools.vTShowMessage(this, {QStringLiteral("NumAffermazGiustaCap non valido! %1").arg(vera)});
+        messages().vTShowMessage(this, {QStringLiteral("NumAffermazGiustaCap non valido! %1").arg(vera)});
         return;
     }
     BtVeroFalsoClick(giusta ? vera : m_model->sceltaSbagliata());

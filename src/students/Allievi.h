@@ -10,14 +10,12 @@
 #include <optional>
 
 class AllieviGrid;
-class QAbstractItemModel;
-class QPrinter;
 struct REC_ALL;
 class StudentsListLock;
 
 // The students list "Allievi.rec" of the school: its operations keep each student's personal
-// files (question archive and exam-sheet history) in step with it, fill the register's grid and
-// print it. Failures are logged and shown here; callers only learn whether to go on.
+// files (question archive and exam-sheet history) in step with it and fill the register's grid. Failures are logged and
+// shown here; callers only learn whether to go on.
 //
 // Operations on other students than the logged-in one never touch the session: InfoCustomAllievo,
 // IdLingua, CodiceAllievo and the quiz form's open archive stay as they were.
@@ -66,9 +64,6 @@ public:
                           AllieviGrid& GrAllievi);
     // Columns 9 and 10 of the row from the student's question archive; false when it cannot be read.
     bool LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, AllieviGrid& GrAllievi);
-    // Prints the students of the register's table (rows as the register shows them, columns as
-    // AllieviGrid's) under the school's name, in one document.
-    void PrintSituazione(const QAbstractItemModel& GrAllievi, QPrinter& printer);
 
 private:
     // What the last insert changed, for addStudent to take it back.

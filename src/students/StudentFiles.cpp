@@ -9,7 +9,6 @@
 #include "platform/Cp1252.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
-#include "toolbox/TrkTools.h"
 
 #include <QFile>
 #include <QLocale>

@@ -9,14 +9,11 @@
 #include "toolbox/FileMask.h"
 #include "toolbox/FileTransfer.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QStandardPaths>
 
 #include <sys/file.h>
@@ -157,45 +154,6 @@ int TrkToolsFiles::PurgeFiles(const QString& AFileMask, int AOlderThanDays, bool
     return handled;
 }
 
-bool TrkToolsFiles::FileOperation(const QString& Origine, const QString& Destino, int Mode) {
-    FileTransfer::Kind kind = FileTransfer::Kind::Copy;
-    QString caption = QStringLiteral("Copia dei files in corso...");
-    switch (Mode) {
-    case 1:
-        kind = FileTransfer::Kind::Move;
-        caption = QStringLiteral("Trasferimento dei files in corso...");
-        break;
-    case 3:
-        kind = FileTransfer::Kind::Delete;
-        caption = QStringLiteral("Cancellazione files in corso...");
-        break;
-    case 4:
-        kind = FileTransfer::Kind::Rename;
-        caption = QStringLiteral("Rinomina files in corso...");
-        break;
-    default:
-        break;
-    }
-    FileTransfer transfer(kind, localPath(Origine), localPath(Destino));
-    transfer.setUndoable(true);
-    // The window appears only when the work lasts long enough to need it.
-    QProgressDialog progress(caption, QStringLiteral("Annulla"), 0, 0, QApplication::activeWindow());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(1000);
-    transfer.setProgress([&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        return !progress.wasCanceled();
-    });
-    const bool done = transfer.run();
-    if (!done)
-        WriteLog(QString(), 2,
-                 QStringLiteral("UrkUtils/FileOperation() > Errore: %1 - Origine: %2 - Destinazione: %3 - Modo: %4")
-                     .arg(transfer.errorString(), Origine, Destino)
-                     .arg(Mode));
-    return done;
-}
-
 bool TrkToolsFiles::CopyDir(const QString& fromDir, const QString& toDir) {
     return FileTransfer(FileTransfer::Kind::Copy, localPath(fromDir), localPath(toDir)).run();
 }
@@ -218,11 +176,6 @@ bool TrkToolsFiles::DelDir(const QString& dir) {
     WriteLog(QString(), 2,
              QStringLiteral("UrkUtils/DelDir() > Errore: %1 - Cartella: %2").arg(transfer.errorString(), dir));
     return false;
-}
-
-QString TrkToolsFiles::GetFolderDialog(const QString& Titolo, const QString& DirStart) {
-    const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Titolo, localPath(DirStart));
-    return platform::PathMap::withTrailingSlash(chosen);
 }
 
 QString TrkToolsFiles::GetNoRoamLocalAppDataPath() {

@@ -5,8 +5,6 @@
 
 #include <functional>
 
-class QWidget;
-
 // What AccessToRegistry does with the value.
 enum TRegModes { ramRead, ramWrite, ramAdd, ramRemove };
 
@@ -28,7 +26,8 @@ inline constexpr int VK_RCONTROL = 0xA3;
 inline constexpr int VK_LMENU = 0xA4;
 inline constexpr int VK_RMENU = 0xA5;
 
-// The toolbox's files, folders, processes, registry and system facts.
+// The toolbox's files, folders, processes, registry and system facts; what needs a window (folder
+// dialog, progress window, installer exit) is in toolbox/ui/WindowActions.h.
 //
 // Paths may be given Windows style, as the settings hold them, or as Linux paths; names are
 // matched ignoring case (see LocalPath.h). Paths handed back are Linux paths. Everything that
@@ -43,8 +42,6 @@ public:
     bool KillExe(const QString& str);
     // Ends the other copies whose executable name is ExeFileName; non-zero when one was ended.
     int KillTask(const QString& ExeFileName);
-    // Closes the window; when it refuses to close, ends this process.
-    void KillProcess(QWidget* window);
 
     // --- Files and folders --------------------------------------------------------------------
     bool rkFileExists(const QString& FileName);
@@ -60,15 +57,10 @@ public:
     // Deletes the files of the mask dated AOlderThanDays calendar days before today or earlier;
     // the count handled. With AFailOnError the first failure stops it with -1 and a log line.
     int PurgeFiles(const QString& AFileMask, int AOlderThanDays, bool AFailOnError);
-    // Mode 1 move, 2 copy, 3 delete (to the wastebasket), 4 rename, other copy; a progress
-    // window shows when it takes long and may cancel it.
-    bool FileOperation(const QString& Origine, const QString& Destino, int Mode);
     bool CopyDir(const QString& fromDir, const QString& toDir);
     bool MoveDir(const QString& fromDir, const QString& toDir);
     // Deletes the folder with its content, for good. Refuses anything outside the data folders.
     bool DelDir(const QString& dir);
-    // The chosen folder with a trailing "/"; empty when cancelled.
-    QString GetFolderDialog(const QString& Titolo, const QString& DirStart);
     // The special folders, without a trailing "/": the user's data and configuration folders
     // (XDG) for the local and roaming application data, and for the all-users documents and
     // application data the folders the path map gives "C:\Users\Public\Documents" and
@@ -96,23 +88,13 @@ public:
     qint64 GetDiskFreeSpace(const QString& DriveLetter);
     QString GetVersionDirectX() const { return QStringLiteral("Non rilevata"); }
     QString GetComputerNetName();
-    bool ForceForegroundWindow(QWidget* Wnd);
     void SvuotaCodaMousekey();
     bool CtrlKeyPressed(int Key);
     bool IsConnectedToInternet();
     bool TestPageSite(const QString& url, QString& sResult);
     // "1.99.015" for version 1.9.9.15; empty when the file carries no version.
     QString GetBuildInfoV(const QString& NomeExe, quint16& V1, quint16& V2, quint16& V3, quint16& V4);
-    // Ends the program the normal way and then starts the installer, so that the installer finds
-    // the desktop put back and the program's files closed. An installer that is not a plain file
-    // is refused with a message and the program goes on.
-    void EsciEdInstalla(const QString& FileDaInstallare);
-    // The program's normal end (student saved, desktop put back, ">STOP:" logged, event loops
-    // told to leave), lent by the login window; without it the process ends at once.
-    void SetProgramEnd(std::function<void()> end) { m_programEnd = std::move(end); }
 
 private:
     QList<qint64> otherCopies(const std::function<bool(const QString& path, const QString& name)>& matches);
-
-    std::function<void()> m_programEnd;
 };

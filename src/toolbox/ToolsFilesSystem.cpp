@@ -1,9 +1,8 @@
-// TrkToolsFiles: processes, registry, system facts, input and the exit into an installer.
+// TrkToolsFiles: processes, registry, system facts and input.
 #include "toolbox/ToolsFiles.h"
 
 #include "core/LocalPath.h"
 #include "core/Log.h"
-#include "core/MessageService.h"
 #include "platform/AppDirs.h"
 #include "platform/Autostart.h"
 #include "platform/BuildMarker.h"
@@ -15,15 +14,11 @@
 #include "platform/Power.h"
 #include "platform/Processes.h"
 #include "platform/Registry.h"
-#include "platform/Shell.h"
 #include "platform/SystemFacts.h"
 #include "toolbox/TrkTools.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
-#include <QWidget>
 
 namespace {
 
@@ -103,14 +98,6 @@ int TrkToolsFiles::KillTask(const QString& ExeFileName) {
     for (const qint64 pid : pids)
         result = platform::processes().terminate(pid) ? 1 : 0;
     return result;
-}
-
-void TrkToolsFiles::KillProcess(QWidget* window) {
-    QPointer<QWidget> guarded(window);
-    if (!guarded || guarded->close() || !guarded || !guarded->isVisible())
-        return;
-    WriteLog(QString(), 2, QStringLiteral("UrkUtils/KillProcess() > La finestra non si chiude: fine del programma"));
-    platform::processes().endOwnProcess(0);
 }
 
 // --- Registry -------------------------------------------------------------------------------------
@@ -205,19 +192,6 @@ QString TrkToolsFiles::GetComputerNetName() {
     return platform::systemFacts().computerName().left(256);
 }
 
-bool TrkToolsFiles::ForceForegroundWindow(QWidget* Wnd) {
-    if (!Wnd)
-        return false;
-    if (Wnd->isMinimized())
-        Wnd->showNormal();
-    if (Wnd->isActiveWindow())
-        return true;
-    Wnd->raise();
-    Wnd->activateWindow();
-    QCoreApplication::processEvents();
-    return Wnd->isActiveWindow();
-}
-
 void TrkToolsFiles::SvuotaCodaMousekey() {
     platform::input().purgePendingInput();
 }
@@ -268,29 +242,4 @@ QString TrkToolsFiles::GetBuildInfoV(const QString& NomeExe, quint16& V1, quint1
         return {};
     // Builds from 1000 on keep all their digits, so two builds never read alike.
     return QStringLiteral("%1.%2%3.%4").arg(V1).arg(V2).arg(V3).arg(V4, 3, 10, QLatin1Char('0'));
-}
-
-void TrkToolsFiles::EsciEdInstalla(const QString& FileDaInstallare) {
-    const QFileInfo installer(localPath(FileDaInstallare));
-    if (installer.isSymLink() || !installer.isFile()) {
-        WriteLog(QString(), 2,
-                 QStringLiteral("UrkUtils\\EsciEdInstalla() > Errore: impossibile avviare l'installazione - File: ") +
-                     FileDaInstallare);
-        messages().vTShowMessage(nullptr,
-                                 {QString::fromUtf8("È avvenuto un errore durante l'esecuzione di files esterni."),
-                                  QStringLiteral("UrkUtils\\EsciEdInstalla() - Impossibile avviare "
-                                                 "l'installazione - File: ") +
-                                      FileDaInstallare});
-        return;
-    }
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->hide();
-    if (m_programEnd)
-        m_programEnd();
-    if (!platform::shell().runInstaller(installer.filePath()))
-        WriteLog(QString(), 2,
-                 QStringLiteral("UrkUtils\\EsciEdInstalla() > Errore: installazione non avviata - File: ") +
-                     FileDaInstallare);
-    if (!m_programEnd)
-        platform::processes().endOwnProcess(0);
 }

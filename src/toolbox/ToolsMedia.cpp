@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/LocalPath.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "dataset/PacketFile.h"
 #include "platform/MediaBackend.h"
 #include "platform/MediaVolume.h"
@@ -48,7 +49,7 @@ bool convertClip(const QString& nomeFile, const Conversion& c) {
     case clipmasking::Outcome::WriteFailed:
         WriteLog(QString(), 1,
                  c.tag + QStringLiteral(" -> Conversione in: ") + nomeFile + QStringLiteral(" - Eccezione: ") + error);
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("NomeFile") + nomeFile + c.box});
+        messages().vTShowMessage(nullptr, {QStringLiteral("NomeFile") + nomeFile + c.box});
         return false;
     }
     return false;
@@ -129,9 +130,9 @@ bool TrkToolsMedia::SetWaveVolumeWAV(quint16 LVol, quint16 RVol) {
     if (platform::mediaVolume().setWaveVolume(LVol, RVol))
         return true;
     WriteLog(QString(), 2, QStringLiteral("UrkUtils/SetWaveVolumeWAV() > Errore: volume audio wave non modificabile."));
-    rkTools.vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante la modifica del volume."),
-                                    QStringLiteral("UrkUtils/SetWaveVolumeWAV() - Errore: volume audio wave non "
-                                                   "modificabile")});
+    messages().vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante la modifica del volume."),
+                                       QStringLiteral("UrkUtils/SetWaveVolumeWAV() - Errore: volume audio wave non "
+                                                      "modificabile")});
     return false;
 }
 
@@ -214,7 +215,7 @@ bool TrkToolsMedia::positionTest(int position, int remainder, const QString& rou
     const int first = remainder == 0 ? 3 : remainder;
     const bool listed = position >= first && position <= last && arithmetic;
     if (arithmetic != listed)
-        rkTools.vTShowMessage(nullptr, {QStringLiteral("Stranissimo comportamento in %1()!!!").arg(routine)});
+        messages().vTShowMessage(nullptr, {QStringLiteral("Stranissimo comportamento in %1()!!!").arg(routine)});
     return arithmetic;
 }
 

@@ -10,10 +10,20 @@
 #include <QThread>
 #include <QTimer>
 
+#include <array>
 #include <chrono>
 #include <optional>
 
 namespace {
+
+// Scrambled option values are stored in the settings files: this table must never change,
+// or every school name, school code and teacher code saved before would read back as garbage.
+constexpr std::array<quint8, 60> kCryptoKey = {
+    0xCF, 0x3B, 0xDF, 0x92, 0xE5, 0xC2, 0xF5, 0x67, 0x97, 0xE0, 0x93, 0xA1, 0xBB, 0xA2, 0x4E,
+    0x25, 0x1B, 0x7A, 0x02, 0x08, 0xC1, 0x8E, 0x11, 0xC0, 0x08, 0x52, 0xD2, 0x1E, 0xF7, 0x27,
+    0xED, 0x16, 0x46, 0x06, 0xB5, 0xC4, 0x23, 0x54, 0xFA, 0x43, 0x29, 0x0A, 0xDF, 0x09, 0xF9,
+    0xD4, 0x08, 0x8A, 0xDE, 0xDC, 0x3E, 0x97, 0x4D, 0x0F, 0xB9, 0x4F, 0x7A, 0xB6, 0xBA, 0x47,
+};
 
 // The whole number of an optional sign and digits filling the text; otherwise the 1-based
 // position of the first character that does not fit goes to refusedAt.
@@ -202,4 +212,15 @@ QString TrkToolsText::BoolToOkNo(bool InputBool) {
 
 QString TrkToolsText::String2Hex(const QByteArray& Buffer) {
     return QString::fromLatin1(Buffer.toHex().toUpper());
+}
+
+QByteArray TrkToolsText::Crypto(const QByteArray& input, bool mode) {
+    QByteArray output(input.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        // Longer inputs reuse the table from its start instead of reading past it.
+        const quint8 key = kCryptoKey[static_cast<std::size_t>(i) % kCryptoKey.size()];
+        const auto byte = static_cast<quint8>(input[i]);
+        output[i] = static_cast<char>(mode ? byte + key : byte - key);
+    }
+    return output;
 }

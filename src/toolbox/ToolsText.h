@@ -5,8 +5,8 @@
 #include <QString>
 #include <QVariant>
 
-// The toolbox's strings, numbers, dates and yes/no words. No state: every routine is static, so
-// it reads the same through rkTools or the class.
+// The toolbox's strings, numbers, dates and yes/no words, and the scrambling of option values. No
+// state: every routine is static, so it reads the same through rkTools or the class.
 class TrkToolsText {
 public:
     // Returns after at least the given milliseconds, handling pending events meanwhile (at least
@@ -57,4 +57,8 @@ public:
 
     // Every byte as two upper-case hexadecimal digits: "AB" gives "4142".
     static QString String2Hex(const QByteArray& Buffer);
+
+    // Reversible scramble of short option values: mode true scrambles, false unscrambles.
+    // The output has the input's length, and Crypto(Crypto(s, true), false) == s for any s.
+    static QByteArray Crypto(const QByteArray& input, bool mode);
 };

@@ -1,7 +1,7 @@
 #include "LoginFixture.h"
 
 #include "shell/FormBlend.h"
-#include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 
 #include <QDir>
 
@@ -52,7 +52,7 @@ class BackFormTest : public LoginTest {
 protected:
     BackFormTest() { BackFormAttivo = false; }
     ~BackFormTest() override {
-        rkTools._NormalForms();
+        windowTools._NormalForms();
         BackFormAttivo = false;
     }
 };
@@ -62,13 +62,13 @@ TEST_F(BackFormTest, CoversTheVisibleWindowsOncePerPair) {
     QWidget window;
     window.show();
     ShowBackForm(true);
-    const int covers = rkTools.Overlays().count();
+    const int covers = windowTools.Overlays().count();
     EXPECT_GE(covers, 1);
     ShowBackForm(true);
-    EXPECT_EQ(rkTools.Overlays().count(), covers) << "a second cover would darken twice";
+    EXPECT_EQ(windowTools.Overlays().count(), covers) << "a second cover would darken twice";
     EXPECT_TRUE(BackFormAttivo);
     ShowBackForm(false);
-    EXPECT_EQ(rkTools.Overlays().count(), 0);
+    EXPECT_EQ(windowTools.Overlays().count(), 0);
     ShowBackForm(false);
     EXPECT_FALSE(BackFormAttivo);
     EXPECT_EQ(logCount(QStringLiteral(">STATUS: UfBack/ShowBackForm() > Crea back modale - Switch: ")), 4);
@@ -79,7 +79,7 @@ TEST_F(BackFormTest, DoesNothingWhenFadingIsOff) {
     QWidget window;
     window.show();
     ShowBackForm(true);
-    EXPECT_EQ(rkTools.Overlays().count(), 0);
+    EXPECT_EQ(windowTools.Overlays().count(), 0);
     EXPECT_FALSE(BackFormAttivo);
     EXPECT_TRUE(logLines().isEmpty());
 }

@@ -1,7 +1,8 @@
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "support/FakeSoundCue.h"
-#include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/DialogScript.h"
 #include "widgets/MessageDialog.h"
 
@@ -22,11 +23,11 @@ protected:
         ResetGlobalsForTesting();
         ModoBeep = 1;
         login.resize(400, 300);
-        rkTools.setLoginWindow(&login);
+        windowTools.setLoginWindow(&login);
     }
     void TearDown() override {
-        rkTools.setLoginWindow(nullptr);
-        rkTools.setOptionsWindow(nullptr);
+        windowTools.setLoginWindow(nullptr);
+        windowTools.setOptionsWindow(nullptr);
         ResetGlobalsForTesting();
     }
 
@@ -58,12 +59,12 @@ TEST_F(MessageBoxes, EveryQueryKindGivesItsButtonsResultsAndCancelOnClose) {
         SCOPED_TRACE(enumName(c.kind).toStdString());
         for (int i = 0; i < c.buttons.size(); ++i) {
             script.pushAnswer(c.buttons[i]);
-            EXPECT_EQ(rkTools.DialogQuery(&login, c.kind, lines), c.results[i]) << c.buttons[i].toStdString();
+            EXPECT_EQ(messages().DialogQuery(&login, c.kind, lines), c.results[i]) << c.buttons[i].toStdString();
             EXPECT_EQ(script.shownDialogs().last().buttons, c.buttons);
             EXPECT_TRUE(script.shownDialogs().last().disabledButtons.isEmpty());
         }
         script.pushClose();
-        EXPECT_EQ(rkTools.DialogQuery(&login, c.kind, lines), 2);
+        EXPECT_EQ(messages().DialogQuery(&login, c.kind, lines), 2);
     }
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
     EXPECT_EQ(script.pendingAnswers(), 0);
@@ -72,45 +73,45 @@ TEST_F(MessageBoxes, EveryQueryKindGivesItsButtonsResultsAndCancelOnClose) {
 TEST_F(MessageBoxes, NeverButtonNeedsALoginWindowNarrowerThanATallScreen) {
     login.resize(800, 300); // as wide as the offscreen screen
     script.pushAnswer("Mai");
-    EXPECT_EQ(rkTools.DialogQuery(&login, pmaRes, {"Risoluzione", "Cambiare?", "tecnica"}), 2);
+    EXPECT_EQ(messages().DialogQuery(&login, pmaRes, {"Risoluzione", "Cambiare?", "tecnica"}), 2);
     EXPECT_EQ(script.shownDialogs().last().disabledButtons, QStringList({"Mai"}));
     EXPECT_EQ(script.problems().size(), 1); // pressing a disabled button is refused
 
-    rkTools.setLoginWindow(nullptr);
+    windowTools.setLoginWindow(nullptr);
     script.pushAnswer("Adesso");
-    EXPECT_EQ(rkTools.DialogQuery(nullptr, pmaRes, {"Risoluzione", "Cambiare?", "tecnica"}), 1);
+    EXPECT_EQ(messages().DialogQuery(nullptr, pmaRes, {"Risoluzione", "Cambiare?", "tecnica"}), 1);
     EXPECT_EQ(script.shownDialogs().last().disabledButtons, QStringList({"Mai"}));
 }
 
 TEST_F(MessageBoxes, ContinueButtonSpeaksTheStudentsLanguage) {
     IdLingua = 2;
     script.pushAnswer("Fortsetzen");
-    EXPECT_EQ(rkTools.DialogQuery(nullptr, pmaCont, {"Verifica", "Testo", "tecnica"}), 1);
+    EXPECT_EQ(messages().DialogQuery(nullptr, pmaCont, {"Verifica", "Testo", "tecnica"}), 1);
     EXPECT_TRUE(script.problems().isEmpty());
 }
 
 TEST_F(MessageBoxes, QueryShowsCaptionAndBodyButNotTheTechnicalLine) {
     script.pushAnswer("Ok");
-    rkTools.DialogQuery(&login, pmaOk, {"Attenzione", "Prima riga", "Seconda riga", "TForm.Metodo - errore"});
+    messages().DialogQuery(&login, pmaOk, {"Attenzione", "Prima riga", "Seconda riga", "TForm.Metodo - errore"});
     const ShownDialog& shown = script.shownDialogs().last();
     EXPECT_EQ(shown.caption, "Attenzione");
     EXPECT_EQ(shown.text, "Prima riga\nSeconda riga");
 
     // Only a caption and a technical line: the caption is repeated as the body.
     script.pushAnswer("Ok");
-    rkTools.DialogQuery(&login, pmaOk, {QString::fromUtf8("Impossibile continuare: è già aperto"), "tecnica"});
+    messages().DialogQuery(&login, pmaOk, {QString::fromUtf8("Impossibile continuare: è già aperto"), "tecnica"});
     EXPECT_EQ(script.shownDialogs().last().caption, QString::fromUtf8("Impossibile continuare: è già aperto"));
     EXPECT_EQ(script.shownDialogs().last().text, QString::fromUtf8("Impossibile continuare: è già aperto"));
 }
 
 TEST_F(MessageBoxes, ShowMessageHidesTheTechnicalLineUnlessCtrlIsHeld) {
     script.pushAnswer("Ok");
-    rkTools.vTShowMessage(nullptr, {"File non trovato.", "Controllare il percorso.", "TRec.Apri - guasto"});
+    messages().vTShowMessage(nullptr, {"File non trovato.", "Controllare il percorso.", "TRec.Apri - guasto"});
     EXPECT_EQ(script.shownTexts(), QStringList({"File non trovato.\nControllare il percorso."}));
 
     script.pushAnswer("Ok", true);
     script.pushAnswer("Ok");
-    rkTools.vTShowMessage(nullptr, {"File non trovato.", "TRec.Apri - guasto"});
+    messages().vTShowMessage(nullptr, {"File non trovato.", "TRec.Apri - guasto"});
     ASSERT_EQ(script.shownTexts().size(), 3);
     const QString second = script.shownTexts().last();
     EXPECT_TRUE(second.startsWith("File non trovato.")) << second.toStdString();
@@ -121,7 +122,7 @@ TEST_F(MessageBoxes, ShowMessageHidesTheTechnicalLineUnlessCtrlIsHeld) {
 TEST_F(MessageBoxes, ShowMessageWithASingleLineShowsIt) {
     script.pushAnswer("Ok", true);
     script.pushAnswer("Ok");
-    rkTools.vTShowMessage(nullptr, {"Operazione completata."});
+    messages().vTShowMessage(nullptr, {"Operazione completata."});
     EXPECT_EQ(script.shownTexts().first(), "Operazione completata.");
     EXPECT_TRUE(script.shownTexts().last().startsWith("Operazione completata."));
     EXPECT_TRUE(testSoundCue().played.isEmpty());
@@ -129,7 +130,7 @@ TEST_F(MessageBoxes, ShowMessageWithASingleLineShowsIt) {
 
 TEST_F(MessageBoxes, ShowMessageBelongsToTheOptionsWindowOnlyWhenItAsks) {
     QWidget options;
-    rkTools.setOptionsWindow(&options);
+    windowTools.setOptionsWindow(&options);
     bool ownedByOptions = false;
     bool ownedByLogin = false;
     auto lookForTheBox = [&] {
@@ -141,28 +142,28 @@ TEST_F(MessageBoxes, ShowMessageBelongsToTheOptionsWindowOnlyWhenItAsks) {
 
     lookForTheBox();
     script.pushAnswer("Ok");
-    rkTools.vTShowMessage(&options, {"Opzioni salvate.", "tecnica"});
+    messages().vTShowMessage(&options, {"Opzioni salvate.", "tecnica"});
     EXPECT_TRUE(ownedByOptions);
     EXPECT_FALSE(ownedByLogin);
 
     QObject someoneElse;
     lookForTheBox();
     script.pushAnswer("Ok");
-    rkTools.vTShowMessage(&someoneElse, {"Opzioni salvate.", "tecnica"});
+    messages().vTShowMessage(&someoneElse, {"Opzioni salvate.", "tecnica"});
     EXPECT_FALSE(ownedByOptions);
     EXPECT_TRUE(ownedByLogin);
     EXPECT_TRUE(login.findChildren<MessageDialog*>().isEmpty()); // freed once answered
 }
 
 TEST_F(MessageBoxes, NoLinesIsAFailureThatOnlySounds) {
-    EXPECT_EQ(rkTools.DialogQuery(&login, pmaOk, {}), 0);
-    rkTools.vTShowMessage(&login, {});
+    EXPECT_EQ(messages().DialogQuery(&login, pmaOk, {}), 0);
+    messages().vTShowMessage(&login, {});
     EXPECT_EQ(testSoundCue().played.size(), 2);
     EXPECT_TRUE(script.shownDialogs().isEmpty());
 }
 
 TEST_F(MessageBoxes, UnansweredBoxClosesAndIsNoted) {
-    EXPECT_EQ(rkTools.DialogQuery(&login, pmaOkNo, {"Domanda", "Procedere?", "tecnica"}), 2);
+    EXPECT_EQ(messages().DialogQuery(&login, pmaOkNo, {"Domanda", "Procedere?", "tecnica"}), 2);
     EXPECT_EQ(script.problems().size(), 1);
 }
 
@@ -177,7 +178,7 @@ TEST_F(MessageBoxes, CtrlHeldOnAQueryShowsTheTechnicalLineForFourSeconds) {
     probe.start(200);
 
     script.pushAnswer("Si", true);
-    EXPECT_EQ(rkTools.DialogQuery(&login, pmaCenter, {"Domanda", "Procedere?", "TForm.Metodo - errore"}), 1);
+    EXPECT_EQ(messages().DialogQuery(&login, pmaCenter, {"Domanda", "Procedere?", "TForm.Metodo - errore"}), 1);
     ASSERT_EQ(script.shownDialogs().size(), 2);
     EXPECT_FALSE(script.shownDialogs().last().modal);
     EXPECT_EQ(script.shownDialogs().last().text, "TForm.Metodo - errore");
@@ -190,21 +191,22 @@ TEST_F(MessageBoxes, NoticeDelaysCloseOrKeepTheBox) {
     QElapsedTimer elapsed;
     elapsed.start();
     QPointer<QDialog> closed =
-        qobject_cast<QDialog*>(rkTools.MessaggioAvviso(pmaCenter, "Salvataggio in corso...", -4000, false).data());
+        qobject_cast<QDialog*>(messages().MessaggioAvviso(pmaCenter, "Salvataggio in corso...", -4000, false).data());
     EXPECT_GE(elapsed.elapsed(), 4000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed.isNull());
 
     elapsed.restart();
     QPointer<QDialog> kept =
-        qobject_cast<QDialog*>(rkTools.MessaggioAvviso(pmaCenter, "Attendere...", 1500, true).data());
+        qobject_cast<QDialog*>(messages().MessaggioAvviso(pmaCenter, "Attendere...", 1500, true).data());
     EXPECT_GE(elapsed.elapsed(), 1500);
     ASSERT_FALSE(kept.isNull());
     EXPECT_TRUE(kept->isVisible());
     EXPECT_TRUE(kept->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(kept->parentWidget(), &login);
 
-    QPointer<QDialog> immediate = qobject_cast<QDialog*>(rkTools.MessaggioAvviso(pmaCenter, "Pronto", 0, false).data());
+    QPointer<QDialog> immediate =
+        qobject_cast<QDialog*>(messages().MessaggioAvviso(pmaCenter, "Pronto", 0, false).data());
     ASSERT_FALSE(immediate.isNull());
     EXPECT_TRUE(immediate->isVisible());
     EXPECT_FALSE(immediate->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

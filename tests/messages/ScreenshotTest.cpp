@@ -1,4 +1,5 @@
-#include "toolbox/TrkTools.h"
+#include "core/MessageService.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/DialogScript.h"
 #include "widgets/MessageDialog.h"
 
@@ -15,7 +16,7 @@
 TEST(MessageBoxScreenshot, ResolutionQuestionBox) {
     QWidget login;
     login.resize(400, 300);
-    rkTools.setLoginWindow(&login);
+    windowTools.setLoginWindow(&login);
     DialogScript script;
 
     QPixmap picture;
@@ -28,12 +29,12 @@ TEST(MessageBoxScreenshot, ResolutionQuestionBox) {
         }
     });
     script.pushAnswer("Sempre");
-    const int result = rkTools.DialogQuery(
+    const int result = messages().DialogQuery(
         &login, pmaRes,
         {QString::fromUtf8("Risoluzione dello schermo"),
          QString::fromUtf8("La risoluzione attuale è più bassa di quella consigliata."),
          QString::fromUtf8("Si può modificarla adesso, sempre all'avvio oppure mai più."), "TFormLogin.Risoluzione"});
-    rkTools.setLoginWindow(nullptr);
+    windowTools.setLoginWindow(nullptr);
 
     EXPECT_EQ(result, 2);
     EXPECT_EQ(buttons, QStringList({"Adesso", "Sempre", "Mai"}));

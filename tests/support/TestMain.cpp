@@ -5,7 +5,7 @@
 #include "core/MessageService.h"
 #include "platform/Drives.h"
 #include "platform/PathMap.h"
-#include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     // The windows' tests answer the real boxes through DialogScript.
-    setMessages(&rkTools);
+    setMessages(&windowTools);
     platform::setSoundCue(&testSoundCue());
     platform::setMediaVolume(&testMediaVolume());
     platform::setDebuggerProbe(&testDebuggerProbe());

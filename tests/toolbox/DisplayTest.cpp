@@ -5,6 +5,7 @@
 #include "support/FakeDisplay.h"
 #include "support/ScopedFake.h"
 #include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/DialogScript.h"
 
 #include <QWidget>
@@ -59,7 +60,7 @@ TEST_F(ToolsDisplay, ResolutionDecisions) {
 TEST_F(ToolsDisplay, ResolutionQuestionIsRememberedInTheOptions) {
     QWidget login;
     login.resize(400, 300);
-    rkTools.setLoginWindow(&login);
+    windowTools.setLoginWindow(&login);
     display.fake.accepted = {{1024, 768, 32}};
     struct Case {
         const char* answer;
@@ -82,7 +83,7 @@ TEST_F(ToolsDisplay, ResolutionQuestionIsRememberedInTheOptions) {
         EXPECT_EQ(Opzioni.Param_EDisplay.GetParameter("PNotificaChangeRes"), "Ignora");
     }
     EXPECT_TRUE(QFile::exists(TOpzioni::settingsFileName()));
-    rkTools.setLoginWindow(nullptr);
+    windowTools.setLoginWindow(nullptr);
     ResetGlobalsForTesting();
     Opzioni = TOpzioni();
 }

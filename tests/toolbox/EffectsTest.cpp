@@ -1,5 +1,5 @@
 #include "core/RichTextWords.h"
-#include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/BalloonTip.h"
 #include "widgets/DialogScript.h"
 
@@ -17,13 +17,13 @@ TEST(Effects, GreyOverlaysOncePerVisibleWindow) {
     QWidget quiz;
     quiz.show();
     QWidget hidden;
-    rkTools._NormalForms();
-    rkTools._GrayForms();
-    ASSERT_TRUE(rkTools.Overlays().shown());
-    EXPECT_EQ(rkTools.Overlays().count(), 2);
-    rkTools._GrayForms();
-    rkTools._GrayDesktop();
-    EXPECT_EQ(rkTools.Overlays().count(), 2) << "a shown set is not added to";
+    windowTools._NormalForms();
+    windowTools._GrayForms();
+    ASSERT_TRUE(windowTools.Overlays().shown());
+    EXPECT_EQ(windowTools.Overlays().count(), 2);
+    windowTools._GrayForms();
+    windowTools._GrayDesktop();
+    EXPECT_EQ(windowTools.Overlays().count(), 2) << "a shown set is not added to";
     const auto veils = login.findChildren<QWidget*>("FormOverlay");
     ASSERT_EQ(veils.size(), 1);
     EXPECT_EQ(veils.first()->geometry(), login.rect());
@@ -31,14 +31,14 @@ TEST(Effects, GreyOverlaysOncePerVisibleWindow) {
     login.resize(320, 240);
     EXPECT_EQ(veils.first()->geometry(), login.rect()) << "the veil follows its window";
 
-    rkTools._NormalForms();
-    EXPECT_FALSE(rkTools.Overlays().shown());
+    windowTools._NormalForms();
+    EXPECT_FALSE(windowTools.Overlays().shown());
     EXPECT_TRUE(login.findChildren<QWidget*>("FormOverlay").isEmpty());
-    rkTools._NormalForms();
+    windowTools._NormalForms();
 
-    rkTools._GrayDesktop();
-    EXPECT_EQ(rkTools.Overlays().count(), static_cast<int>(QGuiApplication::screens().size()));
-    rkTools._NormalForms();
+    windowTools._GrayDesktop();
+    EXPECT_EQ(windowTools.Overlays().count(), static_cast<int>(QGuiApplication::screens().size()));
+    windowTools._NormalForms();
 }
 
 // No compositor is needed: what the person sees under a modal window is the window beneath,
@@ -52,8 +52,8 @@ TEST(Effects, VeilShowsTheWindowBeneathWhitened) {
     quiz.setAutoFillBackground(true);
     quiz.setGeometry(0, 0, 200, 120);
     quiz.show();
-    rkTools._NormalForms();
-    rkTools._GrayForms();
+    windowTools._NormalForms();
+    windowTools._GrayForms();
 
     const QImage seen = quiz.grab().toImage();
     const auto expected = [&](int channel) { return (255 * 120 + channel * (255 - 120)) / 255; };
@@ -64,32 +64,32 @@ TEST(Effects, VeilShowsTheWindowBeneathWhitened) {
         EXPECT_NEAR(pixel.blue(), expected(green.blue()), 2);
         EXPECT_NE(pixel, QColor(Qt::white));
     }
-    rkTools._NormalForms();
+    windowTools._NormalForms();
     EXPECT_EQ(quiz.grab().toImage().pixelColor(1, 1), green);
 }
 
 TEST(Effects, OneBalloonAtATime) {
     QWidget menu;
     menu.show();
-    rkTools.ShowBalloonTip(QPoint(40, 50), &menu, 1, "Vantorigo chiavetta USB", "Nuovi contenuti", Qt::white,
-                           Qt::darkGreen, -1);
-    BalloonTip* first = rkTools.CurrentBalloonTip();
+    windowTools.ShowBalloonTip(QPoint(40, 50), &menu, 1, "Vantorigo chiavetta USB", "Nuovi contenuti", Qt::white,
+                               Qt::darkGreen, -1);
+    BalloonTip* first = windowTools.CurrentBalloonTip();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->title(), "Vantorigo chiavetta USB");
     EXPECT_EQ(first->text(), "Nuovi contenuti");
     EXPECT_EQ(first->pos(), QPoint(40, 50));
     EXPECT_LE(first->width(), 500);
 
-    rkTools.ShowBalloonTip(QPoint(0, 0), &menu, 2, "Titolo", "Altro", Qt::white, Qt::black, -1);
+    windowTools.ShowBalloonTip(QPoint(0, 0), &menu, 2, "Titolo", "Altro", Qt::white, Qt::black, -1);
     EXPECT_EQ(menu.findChildren<BalloonTip*>().size(), 1);
-    rkTools.HideBalloonTip();
-    EXPECT_EQ(rkTools.CurrentBalloonTip(), nullptr);
+    windowTools.HideBalloonTip();
+    EXPECT_EQ(windowTools.CurrentBalloonTip(), nullptr);
 
-    rkTools.ShowBalloonTip(QPoint(0, 0), &menu, 0, "Titolo", "Breve", Qt::white, Qt::black, 0);
-    EXPECT_EQ(rkTools.CurrentBalloonTip(), nullptr) << "a timed balloon is gone when the call returns";
+    windowTools.ShowBalloonTip(QPoint(0, 0), &menu, 0, "Titolo", "Breve", Qt::white, Qt::black, 0);
+    EXPECT_EQ(windowTools.CurrentBalloonTip(), nullptr) << "a timed balloon is gone when the call returns";
 
     DialogScript script;
-    rkTools.ShowBalloonTip(QPoint(0, 0), nullptr, 1, "Titolo", "Senza controllo", Qt::white, Qt::black, -1);
+    windowTools.ShowBalloonTip(QPoint(0, 0), nullptr, 1, "Titolo", "Senza controllo", Qt::white, Qt::black, -1);
     ASSERT_EQ(script.shownDialogs().size(), 1);
     EXPECT_TRUE(script.shownDialogs().first().text.startsWith("Senza controllo"));
 }
@@ -97,7 +97,7 @@ TEST(Effects, OneBalloonAtATime) {
 TEST(Effects, RichTextWords) {
     QTextEdit edit;
     edit.setPlainText("Il segnaletica e il SEGNALE indica segnale");
-    rkTools.MarkThisWord(&edit, "segnale");
+    windowTools.MarkThisWord(&edit, "segnale");
     const QTextCursor mark = edit.textCursor();
     EXPECT_EQ(mark.selectionStart(), 20);
     EXPECT_EQ(mark.selectedText(), "SEGNALE");

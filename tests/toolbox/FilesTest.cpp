@@ -4,6 +4,7 @@
 #include "support/FakeClock.h"
 #include "toolbox/DeletionGuard.h"
 #include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 
 #include <QTemporaryDir>
 
@@ -140,17 +141,17 @@ TEST_F(ToolsFiles, ShellOperationsCopyMoveRenameAndDelete) {
     const QString root = tmp.path() + "root/C/";
     EXPECT_TRUE(rkTools.CopyDir("C:\\Da", "C:\\Copia"));
     EXPECT_EQ(readAll(root + "Copia/Sub/b.txt"), "B");
-    EXPECT_TRUE(rkTools.FileOperation("C:\\Da\\*.txt", "C:\\Solo", 2));
+    EXPECT_TRUE(windowTools.FileOperation("C:\\Da\\*.txt", "C:\\Solo", 2));
     EXPECT_TRUE(QFile::exists(root + "Solo/a.txt"));
     EXPECT_FALSE(QFile::exists(root + "Solo/Sub"));
-    EXPECT_TRUE(rkTools.FileOperation("C:\\Solo\\a.txt", "C:\\Solo\\z.txt", 4));
+    EXPECT_TRUE(windowTools.FileOperation("C:\\Solo\\a.txt", "C:\\Solo\\z.txt", 4));
     EXPECT_EQ(readAll(root + "Solo/z.txt"), "A");
     EXPECT_TRUE(rkTools.MoveDir("C:\\Copia", "C:\\Spostata"));
     EXPECT_FALSE(QFile::exists(root + "Copia"));
     EXPECT_EQ(readAll(root + "Spostata/a.txt"), "A");
-    EXPECT_TRUE(rkTools.FileOperation("C:\\Spostata", "", 3));
+    EXPECT_TRUE(windowTools.FileOperation("C:\\Spostata", "", 3));
     EXPECT_FALSE(QFile::exists(root + "Spostata"));
-    EXPECT_FALSE(rkTools.FileOperation("C:\\Manca\\*.*", "C:\\Solo", 1));
+    EXPECT_FALSE(windowTools.FileOperation("C:\\Manca\\*.*", "C:\\Solo", 1));
 }
 
 TEST_F(ToolsFiles, SpecialFoldersComeWithoutTrailingSeparator) {

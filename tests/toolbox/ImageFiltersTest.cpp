@@ -1,5 +1,6 @@
 #include "toolbox/ImageFilters.h"
 #include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -84,7 +85,7 @@ TEST(ImageFilters, FadesAreShownInTheImage) {
     QLabel image;
     const QImage from = noise(8, 6);
     const QImage to = noise(8, 6);
-    rkTools.CrossFade(from, to, &image, 0);
+    windowTools.CrossFade(from, to, &image, 0);
     EXPECT_EQ(image.pixmap().toImage().convertToFormat(QImage::Format_RGB888), to);
 
     QPixmap wide(20, 6);
@@ -92,7 +93,7 @@ TEST(ImageFilters, FadesAreShownInTheImage) {
     image.setPixmap(wide);
     QImage bitmap = noise(8, 6);
     const QImage start = bitmap;
-    rkTools.FadeIn(bitmap, &image, 0);
+    windowTools.FadeIn(bitmap, &image, 0);
     EXPECT_EQ(bitmap, start);
     const QImage shown = image.pixmap().toImage().convertToFormat(QImage::Format_RGB888);
     EXPECT_EQ(shown.copy(0, 0, 8, 6), start);

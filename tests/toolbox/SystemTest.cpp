@@ -10,6 +10,7 @@
 #include "support/FakeSystemFacts.h"
 #include "support/ScopedFake.h"
 #include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/DialogScript.h"
 
 #include <QCloseEvent>
@@ -112,21 +113,21 @@ TEST_F(ToolsSystem, KillProcessEndsThisProgramOnlyWhenItsWindowWillNotClose) {
     ScopedFake<FakeProcesses, platform::setProcesses> processes;
     QWidget polite;
     polite.show();
-    rkTools.KillProcess(&polite);
+    windowTools.KillProcess(&polite);
     EXPECT_FALSE(polite.isVisible());
     EXPECT_TRUE(processes.fake.requests.isEmpty());
     StubbornWindow stubborn;
     stubborn.show();
-    rkTools.KillProcess(&stubborn);
+    windowTools.KillProcess(&stubborn);
     EXPECT_EQ(processes.fake.requests, QStringList({"end 0"}));
-    rkTools.KillProcess(nullptr);
+    windowTools.KillProcess(nullptr);
 }
 
 TEST_F(ToolsSystem, TheInstallerStartsAfterTheNormalEnd) {
     ScopedFake<FakeShell, platform::setShell> shell;
     ScopedFake<FakeProcesses, platform::setProcesses> processes;
     QStringList order;
-    rkTools.SetProgramEnd([&] { order << "end of the program, then " + shell.fake.requests.join(","); });
+    windowTools.SetProgramEnd([&] { order << "end of the program, then " + shell.fake.requests.join(","); });
     const QString installer = makeFile("C/Backup/UPDM_1.99.015.exe");
     QDir().mkpath(tmp.path() + "root/C/Backup/UPDM_1.99.016.exe");
     QWidget login;
@@ -136,21 +137,21 @@ TEST_F(ToolsSystem, TheInstallerStartsAfterTheNormalEnd) {
     for (const char* bad : {"C:\\Backup\\UPDM_1.99.014.exe", "C:\\Backup\\UPDM_1.99.016.exe"}) {
         DialogScript script;
         script.pushAnswer("Ok");
-        rkTools.EsciEdInstalla(bad);
+        windowTools.EsciEdInstalla(bad);
         EXPECT_EQ(script.shownTexts(), QStringList({"È avvenuto un errore durante l'esecuzione di files esterni."}));
     }
     EXPECT_TRUE(order.isEmpty());
     EXPECT_TRUE(shell.fake.requests.isEmpty());
     EXPECT_TRUE(login.isVisible());
 
-    rkTools.EsciEdInstalla("C:\\Backup\\UPDM_1.99.015.exe");
+    windowTools.EsciEdInstalla("C:\\Backup\\UPDM_1.99.015.exe");
     EXPECT_EQ(order, QStringList({"end of the program, then "}));
     EXPECT_EQ(shell.fake.requests, QStringList({"install " + installer}));
     EXPECT_FALSE(login.isVisible());
     EXPECT_TRUE(processes.fake.requests.isEmpty()) << "the normal end leaves the event loops itself";
-    rkTools.SetProgramEnd({});
+    windowTools.SetProgramEnd({});
 
-    rkTools.EsciEdInstalla("C:\\Backup\\UPDM_1.99.015.exe");
+    windowTools.EsciEdInstalla("C:\\Backup\\UPDM_1.99.015.exe");
     EXPECT_EQ(processes.fake.requests, QStringList({"end 0"})) << "without a login window the process ends";
 }
 
@@ -241,8 +242,8 @@ TEST_F(ToolsSystem, ForegroundWindowIsRestoredAndActivated) {
     QWidget other;
     other.show();
     other.activateWindow();
-    EXPECT_TRUE(rkTools.ForceForegroundWindow(&login));
+    EXPECT_TRUE(windowTools.ForceForegroundWindow(&login));
     EXPECT_FALSE(login.isMinimized());
     EXPECT_TRUE(login.isActiveWindow());
-    EXPECT_FALSE(rkTools.ForceForegroundWindow(nullptr));
+    EXPECT_FALSE(windowTools.ForceForegroundWindow(nullptr));
 }

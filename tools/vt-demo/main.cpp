@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 #include "core/MessageService.h"
 #include "demo/DemoTree.h"
-#include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
 #include "widgets/DialogScript.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     }
 
     // No message box may wait for a person: whatever one would say is reported here instead.
-    setMessages(&rkTools);
+    setMessages(&windowTools);
     DialogScript noPerson;
     QString error;
     const bool built = demo::buildDemoTree(args.first(), options, &error);

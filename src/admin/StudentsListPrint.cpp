@@ -1,4 +1,4 @@
-#include "students/Allievi.h"
+#include "admin/StudentsListPrint.h"
 
 #include "core/FormatSettings.h"
 #include "core/Log.h"
@@ -7,7 +7,6 @@
 #include "settings/Opzioni.h"
 #include "students/AllieviGrid.h"
 #include "toolbox/ToolsText.h"
-#include "toolbox/TrkTools.h"
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
@@ -147,7 +146,7 @@ private:
 
 } // namespace
 
-void TrkAllievi::PrintSituazione(const QAbstractItemModel& GrAllievi, QPrinter& printer) {
+void PrintSituazione(const QAbstractItemModel& GrAllievi, QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         const QString causa = QStringLiteral("la stampante non accetta il documento");

@@ -1,15 +1,21 @@
-#include "StudentsFixture.h"
-
+#include "admin/StudentsListPrint.h"
+#include "core/Globals.h"
 #include "settings/Opzioni.h"
-#include "students/Allievi.h"
 #include "students/AllieviGrid.h"
 #include "support/FakeClock.h"
+#include "support/TestEnvironment.h"
 #include "toolbox/ToolsText.h"
+#include "widgets/DialogScript.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -32,18 +38,28 @@ std::optional<QString> pdfText(const QString& pdf) {
 
 } // namespace
 
-class StudentsPrint : public StudentsTest {
+class StudentsPrint : public ::testing::Test {
 protected:
+    void SetUp() override { ResetGlobalsForTesting(); }
+    void TearDown() override { ResetGlobalsForTesting(); }
+
+    static QByteArray readFile(const QString& fileName) {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     QString printToPdf(const AllieviGrid& grid) {
         const QString pdf = folder.file(QStringLiteral("elenco.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setOutputFileName(pdf);
-        rkAllievi.PrintSituazione(grid, printer);
+        PrintSituazione(grid, printer);
         return pdf;
     }
 
+    TestFolder folder;
+    DialogScript script;
     ScopedFakeClock clock{QDateTime(QDate(2026, 3, 15), QTime(10, 0))};
 };
 
@@ -86,7 +102,7 @@ TEST_F(StudentsPrint, PrinterThatRefusesTheDocumentIsReported) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.file(QStringLiteral("no/such/folder/elenco.pdf")));
-    rkAllievi.PrintSituazione(grid, printer);
+    PrintSituazione(grid, printer);
     ASSERT_EQ(script.shownTexts().size(), 1);
     EXPECT_TRUE(script.shownTexts()[0].startsWith(QStringLiteral("Errore durante la stampa dell'elenco allievi.")));
 }

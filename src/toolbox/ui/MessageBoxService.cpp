@@ -1,4 +1,4 @@
-#include "toolbox/ToolsMessages.h"
+#include "toolbox/ui/MessageBoxService.h"
 
 #include "core/Globals.h"
 #include "core/Log.h"
@@ -9,20 +9,10 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <array>
 #include <cstdlib>
 #include <limits>
 
 namespace {
-
-// Scrambled option values are stored in the settings files: this table must never change,
-// or every school name, school code and teacher code saved before would read back as garbage.
-constexpr std::array<quint8, 60> kCryptoKey = {
-    0xCF, 0x3B, 0xDF, 0x92, 0xE5, 0xC2, 0xF5, 0x67, 0x97, 0xE0, 0x93, 0xA1, 0xBB, 0xA2, 0x4E,
-    0x25, 0x1B, 0x7A, 0x02, 0x08, 0xC1, 0x8E, 0x11, 0xC0, 0x08, 0x52, 0xD2, 0x1E, 0xF7, 0x27,
-    0xED, 0x16, 0x46, 0x06, 0xB5, 0xC4, 0x23, 0x54, 0xFA, 0x43, 0x29, 0x0A, 0xDF, 0x09, 0xF9,
-    0xD4, 0x08, 0x8A, 0xDE, 0xDC, 0x3E, 0x97, 0x4D, 0x0F, 0xB9, 0x4F, 0x7A, 0xB6, 0xBA, 0x47,
-};
 
 constexpr int kBodyPoints = 11;
 
@@ -43,7 +33,7 @@ QString alignmentWord(TTypeMsg typeMsg) {
 }
 
 QList<MessageButton> buttonsFor(TTypeMsg typeMsg, bool neverAllowed) {
-    using T = TrkToolsMessages;
+    using T = MessageBoxService;
     switch (typeMsg) {
     case pmaOk:
         return {{QStringLiteral("Ok"), T::mrOk}};
@@ -71,7 +61,7 @@ QList<MessageButton> buttonsFor(TTypeMsg typeMsg, bool neverAllowed) {
 // when it closed.
 bool MostraMessaggio(QWidget* owner, const QString& text) {
     QPointer<MessageDialog> box = new MessageDialog(owner, QString(), bodyHtml(text), Qt::AlignCenter,
-                                                    {{QStringLiteral("Ok"), TrkToolsMessages::mrOk}});
+                                                    {{QStringLiteral("Ok"), MessageBoxService::mrOk}});
     box->centreOver(nullptr);
     box->run();
     // The owner may have gone, and the box with it, while the box waited.
@@ -82,18 +72,7 @@ bool MostraMessaggio(QWidget* owner, const QString& text) {
 
 } // namespace
 
-QByteArray TrkToolsMessages::Crypto(const QByteArray& input, bool mode) const {
-    QByteArray output(input.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < input.size(); ++i) {
-        // Longer inputs reuse the table from its start instead of reading past it.
-        const quint8 key = kCryptoKey[static_cast<std::size_t>(i) % kCryptoKey.size()];
-        const auto byte = static_cast<quint8>(input[i]);
-        output[i] = static_cast<char>(mode ? byte + key : byte - key);
-    }
-    return output;
-}
-
-void TrkToolsMessages::vTShowMessage(QObject* sender, const QStringList& righeMsg) {
+void MessageBoxService::vTShowMessage(QObject* sender, const QStringList& righeMsg) {
     try {
         if (righeMsg.isEmpty()) {
             PlayBeep(1);
@@ -110,7 +89,7 @@ void TrkToolsMessages::vTShowMessage(QObject* sender, const QStringList& righeMs
     }
 }
 
-int TrkToolsMessages::DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStringList& righeMsg) {
+int MessageBoxService::DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStringList& righeMsg) {
     try {
         if (righeMsg.isEmpty()) {
             PlayBeep(1);
@@ -140,8 +119,8 @@ int TrkToolsMessages::DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStri
     }
 }
 
-int TrkToolsMessages::DialogScelta(const QString& caption, const QString& html,
-                                   const QList<QPair<QString, int>>& pulsanti) {
+int MessageBoxService::DialogScelta(const QString& caption, const QString& html,
+                                    const QList<QPair<QString, int>>& pulsanti) {
     try {
         QList<MessageButton> buttons;
         for (const auto& [text, result] : pulsanti)
@@ -155,12 +134,12 @@ int TrkToolsMessages::DialogScelta(const QString& caption, const QString& html,
     }
 }
 
-void TrkToolsMessages::ChiudiAvviso(const QPointer<QObject>& avviso) {
+void MessageBoxService::ChiudiAvviso(const QPointer<QObject>& avviso) {
     if (auto* notice = qobject_cast<QDialog*>(avviso.data()))
         notice->close();
 }
 
-QPointer<QObject> TrkToolsMessages::MessaggioAvviso(TTypeMsg, const QString& str, int tDelay, bool top) {
+QPointer<QObject> MessageBoxService::MessaggioAvviso(TTypeMsg, const QString& str, int tDelay, bool top) {
     try {
         const QString html =
             QStringLiteral("<font size=\"0\"><br><br><br></font><font size=\"13\">") + str + QStringLiteral("</font>");
@@ -180,22 +159,22 @@ QPointer<QObject> TrkToolsMessages::MessaggioAvviso(TTypeMsg, const QString& str
     }
 }
 
-void TrkToolsMessages::setLoginWindow(QWidget* window) {
+void MessageBoxService::setLoginWindow(QWidget* window) {
     m_loginWindow = window;
 }
 
-void TrkToolsMessages::setOptionsWindow(QWidget* window) {
+void MessageBoxService::setOptionsWindow(QWidget* window) {
     m_optionsWindow = window;
 }
 
-QWidget* TrkToolsMessages::ownerFor(QObject* sender) const {
+QWidget* MessageBoxService::ownerFor(QObject* sender) const {
     if (sender && sender == m_optionsWindow)
         return m_optionsWindow;
     return m_loginWindow;
 }
 
 // "Mai" (never) only makes sense where the login window could be shown larger than it is.
-bool TrkToolsMessages::neverButtonAllowed() const {
+bool MessageBoxService::neverButtonAllowed() const {
     if (!m_loginWindow)
         return false;
     const QScreen* screen = m_loginWindow->screen();

@@ -1,0 +1,106 @@
+#include "toolbox/ui/WindowActions.h"
+
+#include "core/LocalPath.h"
+#include "core/Log.h"
+#include "core/MessageService.h"
+#include "platform/PathMap.h"
+#include "platform/Processes.h"
+#include "platform/Shell.h"
+#include "toolbox/FileTransfer.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QWidget>
+
+bool WindowActions::FileOperation(const QString& Origine, const QString& Destino, int Mode) {
+    FileTransfer::Kind kind = FileTransfer::Kind::Copy;
+    QString caption = QStringLiteral("Copia dei files in corso...");
+    switch (Mode) {
+    case 1:
+        kind = FileTransfer::Kind::Move;
+        caption = QStringLiteral("Trasferimento dei files in corso...");
+        break;
+    case 3:
+        kind = FileTransfer::Kind::Delete;
+        caption = QStringLiteral("Cancellazione files in corso...");
+        break;
+    case 4:
+        kind = FileTransfer::Kind::Rename;
+        caption = QStringLiteral("Rinomina files in corso...");
+        break;
+    default:
+        break;
+    }
+    FileTransfer transfer(kind, localPath(Origine), localPath(Destino));
+    transfer.setUndoable(true);
+    // The window appears only when the work lasts long enough to need it.
+    QProgressDialog progress(caption, QStringLiteral("Annulla"), 0, 0, QApplication::activeWindow());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
+    transfer.setProgress([&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    const bool done = transfer.run();
+    if (!done)
+        WriteLog(QString(), 2,
+                 QStringLiteral("UrkUtils/FileOperation() > Errore: %1 - Origine: %2 - Destinazione: %3 - Modo: %4")
+                     .arg(transfer.errorString(), Origine, Destino)
+                     .arg(Mode));
+    return done;
+}
+
+QString WindowActions::GetFolderDialog(const QString& Titolo, const QString& DirStart) {
+    const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Titolo, localPath(DirStart));
+    return platform::PathMap::withTrailingSlash(chosen);
+}
+
+void WindowActions::KillProcess(QWidget* window) {
+    QPointer<QWidget> guarded(window);
+    if (!guarded || guarded->close() || !guarded || !guarded->isVisible())
+        return;
+    WriteLog(QString(), 2, QStringLiteral("UrkUtils/KillProcess() > La finestra non si chiude: fine del programma"));
+    platform::processes().endOwnProcess(0);
+}
+
+bool WindowActions::ForceForegroundWindow(QWidget* Wnd) {
+    if (!Wnd)
+        return false;
+    if (Wnd->isMinimized())
+        Wnd->showNormal();
+    if (Wnd->isActiveWindow())
+        return true;
+    Wnd->raise();
+    Wnd->activateWindow();
+    QCoreApplication::processEvents();
+    return Wnd->isActiveWindow();
+}
+
+void WindowActions::EsciEdInstalla(const QString& FileDaInstallare) {
+    const QFileInfo installer(localPath(FileDaInstallare));
+    if (installer.isSymLink() || !installer.isFile()) {
+        WriteLog(QString(), 2,
+                 QStringLiteral("UrkUtils\\EsciEdInstalla() > Errore: impossibile avviare l'installazione - File: ") +
+                     FileDaInstallare);
+        messages().vTShowMessage(nullptr,
+                                 {QString::fromUtf8("È avvenuto un errore durante l'esecuzione di files esterni."),
+                                  QStringLiteral("UrkUtils\\EsciEdInstalla() - Impossibile avviare "
+                                                 "l'installazione - File: ") +
+                                      FileDaInstallare});
+        return;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
+    if (m_programEnd)
+        m_programEnd();
+    if (!platform::shell().runInstaller(installer.filePath()))
+        WriteLog(QString(), 2,
+                 QStringLiteral("UrkUtils\\EsciEdInstalla() > Errore: installazione non avviata - File: ") +
+                     FileDaInstallare);
+    if (!m_programEnd)
+        platform::processes().endOwnProcess(0);
+}

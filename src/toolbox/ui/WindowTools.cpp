@@ -1,0 +1,3 @@
+#include "toolbox/ui/WindowTools.h"
+
+WindowTools windowTools;
