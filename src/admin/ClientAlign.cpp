@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "platform/InstallerPackage.h"
 #include "toolbox/TrkTools.h"
 #include "toolbox/ui/WindowTools.h"
 
@@ -20,7 +21,7 @@ TClientAlign::Files TClientAlign::filesOnServer() {
     if (QFileInfo(files.serverExe).isFile())
         files.serverBuild = rkTools.GetBuildInfoV(files.serverExe, v1, v2, v3, v4);
     if (!files.serverBuild.isEmpty())
-        files.installerName = QStringLiteral("UPDM_") + files.serverBuild + QStringLiteral(".exe");
+        files.installerName = platform::installerFileName(files.serverBuild);
     files.installer = PathRdb + QStringLiteral("Backup/") + files.installerName;
     return files;
 }

@@ -26,7 +26,7 @@ public:
     struct Files {
         QString serverExe;     // PathVrp + this program's own file name
         QString serverBuild;   // its build ("1.99.016")
-        QString installerName; // "UPDM_" + the server's build + ".exe"
+        QString installerName; // the package of the server's build (platform::installerFileName)
         QString installer;     // PathRdb + "Backup/" + installerName
     };
     static Files filesOnServer();

@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "platform/AppDirs.h"
 #include "platform/BuildMarker.h"
 #include "platform/Drives.h"
 #include "platform/PathMap.h"
@@ -44,16 +45,17 @@ QString nelFolder(const QString& folder, const QString& nome) {
 } // namespace
 
 QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio) {
+    const QString installato = platform::executableDir();
     const QString programma = PathMap::folder(PathRdb) + QStringLiteral("Program/");
     const QString master = PathMap::folder(PathMst);
     const TMasterFiles files = MasterFilesForModeQuiz(modo);
     QList<TStickFile> layout = {
         {{}, nomeArchivio, nomeArchivio, false},
         {{}, QStringLiteral("Allievo.dat"), QStringLiteral("Allievo.dat"), false},
-        {programma + QStringLiteral("Vantorigo"), QStringLiteral("Vantorigo"), QStringLiteral("Vantorigo"), true},
-        {programma + QStringLiteral("libvantorigo-media.so"), QStringLiteral("libvantorigo-media.so"),
+        {installato + QStringLiteral("Vantorigo"), QStringLiteral("Vantorigo"), QStringLiteral("Vantorigo"), true},
+        {installato + QStringLiteral("libvantorigo-media.so"), QStringLiteral("libvantorigo-media.so"),
          QStringLiteral("libvantorigo-media.so"), true},
-        {programma + QStringLiteral("libvantorigo-network.so"), QStringLiteral("libvantorigo-network.so"),
+        {installato + QStringLiteral("libvantorigo-network.so"), QStringLiteral("libvantorigo-network.so"),
          QStringLiteral("libvantorigo-network.so"), true},
         {master + files.master, files.master, files.master, false},
         {master + files.topics, files.topics, files.topics, false},

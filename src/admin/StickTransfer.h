@@ -20,9 +20,11 @@ struct TStickFile {
 };
 
 // The files of a stick for a quiz mode, in copy order: the student's archive and "Allievo.dat",
-// the program and its two modules (from PathRdb + "Program/"), master and topic list (PathMst),
-// "Signal.pim" and "rk_cross.cds" (program folder) and the guide "Vantorigo.pdf"
-// (PathMst + "Guide/Vantorigo_Key.pdf"). The stick check reads the same table.
+// the program and its two modules (from the running program's own folder, the installed build:
+// a client station may run another build than the one in the school's program folder), master
+// and topic list (PathMst), "Signal.pim" and "rk_cross.cds" (the school's program folder,
+// PathRdb + "Program/") and the guide "Vantorigo.pdf" (PathMst + "Guide/Vantorigo_Key.pdf").
+// The stick check reads the same table.
 QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio);
 
 // The multimedia contents setup (in PathMst) a stick takes for the contents chosen and the

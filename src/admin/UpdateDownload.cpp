@@ -183,7 +183,7 @@ void TrkUpdate::FileDownloaded(TStatusDownld StDw) {
     const QString metodo = QStringLiteral("UrkUtils\\TrkUpdate.FileDownloaded()");
     const QString errore = QString::fromUtf8("È avvenuto un errore durante l'esecuzione del download in background.");
     if (QFileInfo(FileScaricato).isFile() && (StDw == sdScaricato || StDw == sdFatto)) {
-        etichetta(QStringLiteral("Aggiornamento ") + FileScaricato.right(17) +
+        etichetta(QStringLiteral("Aggiornamento ") + QFileInfo(FileScaricato).fileName() +
                   QStringLiteral(" scaricato e pronto per l'installazione..."));
         SaveLastUpdateDateTime();
         PrimoUpdateOk = true;

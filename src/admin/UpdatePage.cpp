@@ -1,11 +1,6 @@
 #include "admin/UpdatePage.h"
 
-#include <QRegularExpression>
-
-bool NomeInstallazioneValido(const QString& nome) {
-    static const QRegularExpression forma(QStringLiteral(R"(\AUPDM_\d+\.\d+\.\d{3,}\.exe\z)"));
-    return forma.match(nome).hasMatch();
-}
+#include "platform/InstallerPackage.h"
 
 std::optional<TVoceAggiornamento> CercaAggiornamento(const QString& pagina, const QString& build) {
     if (build.isEmpty())
@@ -14,16 +9,13 @@ std::optional<TVoceAggiornamento> CercaAggiornamento(const QString& pagina, cons
     const qsizetype p = pagina.indexOf(voce);
     if (p < 0)
         return std::nullopt;
-    static const QRegularExpression nome(QStringLiteral(R"(UPDM_\d+\.\d+\.\d{3,}\.exe)"));
-    const qsizetype inizioNome = p + voce.size() + 1;
-    const QRegularExpressionMatch m =
-        nome.match(pagina, inizioNome, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-    if (inizioNome > pagina.size() || !m.hasMatch())
+    const QString nome = platform::installerNameAt(pagina, p + voce.size() + 1);
+    if (nome.isEmpty())
         return std::nullopt;
     TVoceAggiornamento trovata;
     trovata.buildPagina = build;
-    trovata.file = m.captured();
-    trovata.versione = trovata.file.mid(5, trovata.file.size() - 9);
+    trovata.file = nome;
+    trovata.versione = platform::installerBuild(nome);
     return trovata;
 }
 

@@ -8,15 +8,15 @@
 // The entry of the update page that brings the running build to the newest one.
 struct TVoceAggiornamento {
     QString buildPagina; // the build the entry applies to
-    QString file;        // the installer's file name: "UPDM_" + new build + ".exe"
+    QString file;        // the installer's file name: the new build's package (platform::installerFileName)
     QString versione;    // the new build, as the teacher is shown it
 };
 
 // The first entry "Vantorigo_" + build in the page, followed by one separator and the installer's
-// name. The name comes from the web and becomes a local file name: only "UPDM_" + digits "." digits
-// "." three or more digits + ".exe" is taken; whatever follows it on the page is ignored.
+// name. The name comes from the web and becomes a local file name: only the exact shape of an
+// installer's name for this program (platform/InstallerPackage.h) is taken; whatever follows it on
+// the page is ignored.
 std::optional<TVoceAggiornamento> CercaAggiornamento(const QString& pagina, const QString& build);
-bool NomeInstallazioneValido(const QString& nome);
 
 // A page of 10 characters or fewer is an error page, not the list of updates.
 constexpr int kPaginaMinima = 11;

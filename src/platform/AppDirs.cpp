@@ -24,4 +24,11 @@ QString executableDir() { return PathMap::withTrailingSlash(QFileInfo(executable
 
 void setExecutablePathForTesting(const QString& path) { overridePath() = path; }
 
+QString launcherPath() {
+    const QFileInfo launcher(qEnvironmentVariable("VANTORIGO_LAUNCHER"));
+    if (!launcher.isAbsolute() || !launcher.isFile() || !launcher.isExecutable())
+        return {};
+    return launcher.filePath();
+}
+
 } // namespace platform

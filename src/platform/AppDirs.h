@@ -10,4 +10,10 @@ QString executableDir();
 QString executablePath();
 void setExecutablePathForTesting(const QString& path); // empty: the real executable again
 
+// The installed launcher that started this program and starts it again (the desktop's autostart,
+// the restart after an update): it names itself in VANTORIGO_LAUNCHER before it runs the program
+// from the station's program folder. Empty when the program was started some other way or the
+// launcher named is not an executable file.
+QString launcherPath();
+
 } // namespace platform

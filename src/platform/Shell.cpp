@@ -1,9 +1,12 @@
 #include "platform/Shell.h"
 
+#include "platform/AppDirs.h"
 #include "platform/FacilitySlot.h"
+#include "platform/InstallerPackage.h"
 #include "platform/SafeMode.h"
 #include "platform/SafeModeJournal.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,13 +19,22 @@ namespace {
 class DesktopShell final : public Shell {
 public:
     bool runInstaller(const QString& fileName) override {
+        const QFileInfo info(fileName);
+        const bool package = info.suffix() == QLatin1String("deb");
         if (!isRealMode()) {
-            recordSafeModeRequest(QStringLiteral("Shell"), QStringLiteral("avvio installazione %1").arg(fileName));
+            recordSafeModeRequest(QStringLiteral("Shell"),
+                                  package ? QStringLiteral("installazione pacchetto %1 con pkexec apt-get install")
+                                                .arg(info.absoluteFilePath())
+                                          : QStringLiteral("avvio installazione %1").arg(fileName));
             return true;
         }
-        const QFileInfo info(fileName);
         if (!info.isFile())
             return false;
+        if (package) {
+            const QStringList command = packageInstallCommand(
+                info.absoluteFilePath(), QCoreApplication::applicationPid(), launcherPath());
+            return QProcess::startDetached(command.first(), command.mid(1), info.absolutePath());
+        }
         if (info.isExecutable())
             return QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath());
         return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));

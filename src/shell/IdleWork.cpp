@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "platform/Clock.h"
+#include "platform/InstallerPackage.h"
 #include "toolbox/TrkTools.h"
 
 namespace {
@@ -49,8 +50,10 @@ void IdleWork::serverWork() {
     if (ran)
         return;
     TimeWaitAppIdle = kServerRestMs;
-    if (!PathBak.isEmpty())
-        rkTools.PurgeFiles(PathBak + QStringLiteral("UPDM_*.exe"), kInstallerKeepDays, false);
+    if (!PathBak.isEmpty()) {
+        rkTools.PurgeFiles(PathBak + platform::installerFileMask(), kInstallerKeepDays, false);
+        rkTools.PurgeFiles(PathBak + platform::installerFileMask() + QStringLiteral(".sig"), kInstallerKeepDays, false);
+    }
 }
 
 void IdleWork::clientWork() {

@@ -1,5 +1,6 @@
 #include "LoginFixture.h"
 
+#include "platform/InstallerPackage.h"
 #include "platform/PathMap.h"
 #include "shell/IdleWork.h"
 
@@ -52,8 +53,11 @@ TEST_F(IdleWorkTest, ServerBacksUpOrChecksForUpdatesThenRestsAndDropsOldInstalle
     PathBak = platform::PathMap::folder(tmp.path() + QStringLiteral("root/C/Varisten/Backup/"));
     QDir().mkpath(PathBak);
     const QDate today = time.clock.now().date();
-    for (const auto& [name, age] : {std::pair{"UPDM_1.99.001.exe", 201}, std::pair{"UPDM_1.99.002.exe", 199}}) {
-        QFile file(PathBak + QLatin1String(name));
+    const QString old = platform::installerFileName("1.99.001");
+    const QString recent = platform::installerFileName("1.99.002");
+    for (const auto& [name, age] : {std::pair{old, 201}, std::pair{old + ".sig", 201}, std::pair{recent, 199},
+                                    std::pair{QString("Backup_2026.vtb"), 201}}) {
+        QFile file(PathBak + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.setFileTime(QDateTime(today.addDays(-age), QTime(12, 0)), QFileDevice::FileModificationTime);
     }
@@ -62,8 +66,10 @@ TEST_F(IdleWorkTest, ServerBacksUpOrChecksForUpdatesThenRestsAndDropsOldInstalle
     idleAfter(idle, 2001);
     EXPECT_EQ(calls, QStringList({"backup", "update"}));
     EXPECT_EQ(idle.TimeWaitAppIdle, 30 * 60 * 1000);
-    EXPECT_FALSE(QFile::exists(PathBak + "UPDM_1.99.001.exe"));
-    EXPECT_TRUE(QFile::exists(PathBak + "UPDM_1.99.002.exe"));
+    EXPECT_FALSE(QFile::exists(PathBak + old));
+    EXPECT_FALSE(QFile::exists(PathBak + old + ".sig"));
+    EXPECT_TRUE(QFile::exists(PathBak + recent));
+    EXPECT_TRUE(QFile::exists(PathBak + "Backup_2026.vtb")) << "only installers go";
 
     calls.clear();
     idleAfter(idle, 2001);

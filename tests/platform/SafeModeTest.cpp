@@ -2,6 +2,7 @@
 #include "platform/Autostart.h"
 #include "platform/Display.h"
 #include "platform/Drives.h"
+#include "platform/InstallerPackage.h"
 #include "platform/Power.h"
 #include "platform/Processes.h"
 #include "platform/SafeModeJournal.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QProcess>
@@ -58,6 +60,17 @@ TEST_F(SafeMode, InstallerDoesNotStart) {
     QThread::msleep(200);
     EXPECT_FALSE(QFile::exists(witness));
     EXPECT_EQ(requests(), QStringList({"Shell: avvio installazione " + installer}));
+}
+
+TEST_F(SafeMode, APackageIsOnlyLoggedWithItsPath) {
+    TestFolder tmp;
+    QDir().mkpath(tmp.path() + "Backup");
+    const QString package = tmp.path() + "Backup/" + platform::installerFileName("1.00.016");
+    QFile file(package);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(platform::shell().runInstaller(tmp.path() + "Backup/../Backup/" + QFileInfo(package).fileName()));
+    EXPECT_EQ(requests(), QStringList({"Shell: installazione pacchetto " + package + " con pkexec apt-get install"}));
 }
 
 TEST_F(SafeMode, AutostartEntriesAreNotWritten) {

@@ -2,6 +2,7 @@
 
 #include "admin/KeyCheck.h"
 #include "admin/StickTransfer.h"
+#include "platform/AppDirs.h"
 #include "support/FakeStick.h"
 
 #include <QFile>
@@ -208,8 +209,9 @@ TEST_F(KeyCheckTest, AStickTheWriterWrotePassesTheCheck) {
         QDir().mkpath(QFileInfo(dove).path());
         ASSERT_TRUE(QFile::rename(scuola.path(nome), dove)) << nome.toStdString();
     };
-    for (const char* nome :
-         {"Vantorigo", "libvantorigo-media.so", "libvantorigo-network.so", "Signal.pim", "rk_cross.cds"})
+    for (const char* nome : {"Vantorigo", "libvantorigo-media.so", "libvantorigo-network.so"})
+        sposta(nome, platform::executableDir() + nome);
+    for (const char* nome : {"Signal.pim", "rk_cross.cds"})
         sposta(nome, PathRdb + "Program/" + nome);
     sposta("NQM2016.RKD", PathMst + "NQM2016.RKD");
     sposta("ARG2013.XML", PathMst + "ARG2013.XML");

@@ -2,6 +2,7 @@
 
 #include "admin/KeyTypes.h"
 #include "admin/StickTransfer.h"
+#include "platform/AppDirs.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -17,10 +18,14 @@ protected:
         PathRdb = folder.path() + "rdb/";
         PathMst = folder.path() + "mst/";
         const QString programma = PathRdb + "Program/";
-        scrivi(programma + "Vantorigo",
-               QByteArray("ELF...VANTORIGO-FILEVERSION:1.0.0.7") + '\0' + QByteArray(500, 'p'));
-        scrivi(programma + "libvantorigo-media.so", QByteArray("VANTORIGO-FILEVERSION:1.0.0.7") + '\0' + "m");
-        scrivi(programma + "libvantorigo-network.so", QByteArray("VANTORIGO-FILEVERSION:1.0.0.7") + '\0' + "n");
+        // The program and its modules are those of this station's installation, not the school's.
+        for (const QString& cartella : {installato(), programma}) {
+            const QByteArray build = cartella == programma ? "1.0.0.6" : "1.0.0.7";
+            scrivi(cartella + "Vantorigo",
+                   "ELF...VANTORIGO-FILEVERSION:" + build + '\0' + QByteArray(cartella == programma ? 400 : 500, 'p'));
+            scrivi(cartella + "libvantorigo-media.so", "VANTORIGO-FILEVERSION:" + build + '\0' + "m");
+            scrivi(cartella + "libvantorigo-network.so", "VANTORIGO-FILEVERSION:" + build + '\0' + "n");
+        }
         scrivi(programma + "Signal.pim", QByteArray(300, 's'));
         scrivi(programma + "rk_cross.cds", QByteArray(200, 'c'));
         scrivi(PathMst + "NQM2016.RKD", QByteArray(1000, 'q'));
@@ -39,6 +44,7 @@ protected:
         f.write(dati);
     }
     QString immagine() const { return folder.path() + "mst/CustomKey/"; }
+    static QString installato() { return platform::executableDir(); }
     QString chiavetta() const { return root() + "E/Vantorigo"; }
     QStringList contenuto() const {
         QStringList out;
@@ -64,7 +70,7 @@ TEST_F(StickTransferTest, ASecondWriteCopiesOnlyTheStudentsFiles) {
     qint64 dimensione = 0;
     ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
     EXPECT_EQ(dimensione,
-              QFileInfo(PathRdb + "Program/Vantorigo").size() + 2 * 31 + 300 + 200 + 1000 + 100 + 700 + 400 + 60 + 0);
+              QFileInfo(installato() + "Vantorigo").size() + 2 * 31 + 300 + 200 + 1000 + 100 + 700 + 400 + 60 + 0);
     ASSERT_TRUE(scrivi(1 << 30));
     EXPECT_EQ(contenuto().size(), 10);
     EXPECT_TRUE(QFileInfo(chiavetta() + "/Vantorigo.pdf").isFile());
@@ -184,7 +190,7 @@ TEST_F(StickTransferTest, EachPhaseLogsTheFilesItHandled) {
     ASSERT_EQ(logs.size(), 2);
     EXPECT_EQ(logs[0].first, "Copia file in: " + immagine());
     EXPECT_TRUE(logs[0].second.startsWith("... -> " + immagine() + "VTK0002.RKD\r\n... -> " + immagine() +
-                                          "Allievo.dat\r\n0) " + PathRdb + "Program/Vantorigo  ->  " + immagine() +
+                                          "Allievo.dat\r\n0) " + installato() + "Vantorigo  ->  " + immagine() +
                                           "Vantorigo\r\n"));
     EXPECT_TRUE(logs[0].second.endsWith("Vantorigo.pdf\r\n\r\rCopy result: True"));
     EXPECT_EQ(logs[1].first, "Copia file su: " + chiavetta());

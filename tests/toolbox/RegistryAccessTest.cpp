@@ -25,6 +25,36 @@ TEST_F(RegistryAccess, TheAutorunValueIsTheDesktopAutostartEntry) {
     EXPECT_TRUE(store.fake.values.isEmpty());
 }
 
+TEST_F(RegistryAccess, AnInstalledProgramStartsWithTheSessionThroughItsLauncher) {
+    const QString launcher = makeFile("usr/bin/vantorigo", "#!/bin/sh\n");
+    QFile::setPermissions(launcher, QFile::permissions(launcher) | QFileDevice::ExeOwner);
+    const QString plain = makeFile("usr/bin/non-eseguibile");
+    const QString program = tmp.programDir() + "Vantorigo";
+    struct Case {
+        QString named; // VANTORIGO_LAUNCHER
+        QString entry;
+    };
+    const Case cases[] = {
+        {launcher, launcher},
+        {{}, program},                         // started some other way
+        {"usr/bin/vantorigo", program},        // not an absolute path
+        {tmp.path() + "root/manca", program},  // no such file
+        {plain, program},                      // not a program
+        {tmp.path() + "root/usr/bin", program}, // a folder
+    };
+    for (const Case& c : cases) {
+        autostart.fake.requests.clear();
+        qputenv("VANTORIGO_LAUNCHER", c.named.toUtf8());
+        EXPECT_EQ(rkTools.AccessToRegistry(ramAdd, 0, "", "", ""), "");
+        EXPECT_EQ(autostart.fake.requests, QStringList({"install Vantorigo " + c.entry})) << c.named.toStdString();
+    }
+    qputenv("VANTORIGO_LAUNCHER", launcher.toUtf8());
+    const QString key = "\\Software\\Vudedeza ULMO\\Prova";
+    EXPECT_EQ(rkTools.AccessToRegistry(ramAdd, 0, key, "Programma", ""), "");
+    EXPECT_EQ(store.fake.values.values(), QVariantList({program})) << "only the autostart entry runs the launcher";
+    qunsetenv("VANTORIGO_LAUNCHER");
+}
+
 TEST_F(RegistryAccess, OtherKeysLiveInTheProgramsStore) {
     const QString key = "\\Software\\Vudedeza ULMO\\Contenuti Vantorigo USB";
     EXPECT_EQ(rkTools.AccessToRegistry(ramRead, HKEY_CURRENT_USER, key, "cntMarker", ""), "");

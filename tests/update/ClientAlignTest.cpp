@@ -36,7 +36,7 @@ protected:
         put(installer(), "setup");
         put(installer() + ".sig", FakeNetworkBackend::sign("setup", key()));
     }
-    static QString installer() { return PathRdb + QStringLiteral("Backup/UPDM_9.99.999.exe"); }
+    static QString installer() { return PathRdb + "Backup/" + newer(); }
 
     TClientAlign align;
     bool notified = false;
@@ -133,12 +133,12 @@ TEST_F(ClientAlignTest, TheButtonRunsAVerifiedPrivateCopy) {
     EXPECT_TRUE(align.TestAlignServer(true, notified));
     ASSERT_EQ(script.shownTexts().size(), 2);
     EXPECT_EQ(script.shownTexts()[1],
-              "È stato rilevato l'aggiornamento sul server: \"UPDM_9.99.999.exe\"\nSi desidera procedere con "
+              "È stato rilevato l'aggiornamento sul server: \"" + newer() + "\"\nSi desidera procedere con "
               "l'installazione?");
     ASSERT_EQ(shell.fake.requests.size(), 1);
     const QString copy = shell.fake.requests[0].mid(QStringLiteral("install ").size());
     EXPECT_FALSE(copy.startsWith(PathRdb)) << "other stations can write to the shared folder";
-    EXPECT_EQ(QFileInfo(copy).fileName(), "UPDM_9.99.999.exe");
+    EXPECT_EQ(QFileInfo(copy).fileName(), newer());
     QFile f(copy);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "setup");

@@ -35,10 +35,10 @@ TEST_F(UpdateTest, AskedDownloadOfASignedInstallerEndsInTheInstallerAfterTheProg
 
     EXPECT_TRUE(rkUpdate.TestUpgrades());
 
-    const QString installer = PathBak + "UPDM_9.99.999.exe";
+    const QString installer = PathBak + newer();
     EXPECT_EQ(net.requests, QStringList({"page " + updatesite::paginaAggiornamenti(),
-                                         "download " + updatesite::indirizzoFile("UPDM_9.99.999.exe.sig"),
-                                         "download " + updatesite::indirizzoFile("UPDM_9.99.999.exe")}));
+                                         "download " + updatesite::indirizzoFile(newer() + ".sig"),
+                                         "download " + updatesite::indirizzoFile(newer())}));
     const QStringList boxes = script.shownTexts();
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[0].startsWith("È stato rilevato un aggiornamento da internet versione 9.99.999."))
@@ -46,7 +46,7 @@ TEST_F(UpdateTest, AskedDownloadOfASignedInstallerEndsInTheInstallerAfterTheProg
     EXPECT_TRUE(boxes[1].startsWith("Aggiornamento versione 9.99.999 pronto per l'installazione."))
         << boxes[1].toStdString();
     EXPECT_TRUE(labels.contains("Download di 0,00 su 0,00 MB in corso...")) << labels.join(" | ").toStdString();
-    EXPECT_TRUE(labels.contains("File UPDM_9.99.999.exe scaricato correttamente."));
+    EXPECT_TRUE(labels.contains("File " + newer() + " scaricato correttamente."));
     EXPECT_EQ(shell.fake.requests, QStringList({"install " + installer}));
     EXPECT_EQ(processes.fake.requests, QStringList({"end 0"}));
     EXPECT_EQ(rkUpdate.StatusDownld, sdFatto);
@@ -64,8 +64,8 @@ TEST_F(UpdateTest, AskedDownloadOfASignedInstallerEndsInTheInstallerAfterTheProg
 // Whatever goes wrong, no installer that the maker did not sign is ever offered or started.
 TEST_F(UpdateTest, NothingIsOfferedUnlessItsSignatureVerifies) {
     ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kPrima);
-    const QString installer = PathBak + "UPDM_9.99.999.exe";
-    const QString sigUrl = updatesite::indirizzoFile("UPDM_9.99.999.exe.sig");
+    const QString installer = PathBak + newer();
+    const QString sigUrl = updatesite::indirizzoFile(newer() + ".sig");
     const QString corrupt = "Vantorigo internet updates\nAggiornamento " + installer;
     struct Case {
         const char* name;
@@ -89,7 +89,7 @@ TEST_F(UpdateTest, NothingIsOfferedUnlessItsSignatureVerifies) {
         {"installer missing",
          [&] {
              site();
-             net.files.remove(updatesite::indirizzoFile("UPDM_9.99.999.exe"));
+             net.files.remove(updatesite::indirizzoFile(newer()));
          },
          {"Si", "Ok"},
          corrupt},
@@ -177,7 +177,7 @@ TEST_F(UpdateTest, NothingIsOfferedUnlessItsSignatureVerifies) {
 
 TEST_F(UpdateTest, PageWithoutAnEntryForThisBuildFindsNothing) {
     ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kDopo);
-    net.pages.insert(updatesite::paginaAggiornamenti(), "<p>Vantorigo_0.00.000 UPDM_9.99.999.exe</p>");
+    net.pages.insert(updatesite::paginaAggiornamenti(), "<p>Vantorigo_0.00.000 " + newer().toLatin1() + "</p>");
     EXPECT_FALSE(rkUpdate.TestUpgrades());
     EXPECT_TRUE(labels.contains("Non sono stati rilevati nuovi aggiornamenti."));
     EXPECT_TRUE(script.shownTexts().isEmpty());
@@ -191,7 +191,7 @@ TEST_F(UpdateTest, StopDuringASlowDownloadLeavesNothingAndShowsNoErrorBox) {
     net.hold = true;
     script.pushAnswer("Si");
     // The signature comes; the installer does not, and the teacher presses the button again.
-    const QString installerUrl = "download " + updatesite::indirizzoFile("UPDM_9.99.999.exe");
+    const QString installerUrl = "download " + updatesite::indirizzoFile(newer());
     QTimer teacher;
     QObject::connect(&teacher, &QTimer::timeout, [&] {
         if (!net.requests.contains(installerUrl))
@@ -222,9 +222,9 @@ TEST_F(UpdateTest, BackgroundDownloadShowsABalloonAndAsksWhenItEnds) {
     site();
 
     EXPECT_FALSE(rkUpdate.TestUpgrades());
-    EXPECT_EQ(balloons, QStringList({"Vantorigo internet update: È in corso il download del file UPDM_9.99.999.exe a "
+    EXPECT_EQ(balloons, QStringList({"Vantorigo internet update: È in corso il download del file " + newer() + " a "
                                      "operazione effettuata verrà nofificata la possibilità di installarlo."}));
-    EXPECT_EQ(labels.last(), "Download dell'aggiornamento UPDM_9.99.999.exe in corso... ");
+    EXPECT_EQ(labels.last(), "Download dell'aggiornamento " + newer() + " in corso... ");
     EXPECT_EQ(rkUpdate.StatusDownld, sdInCorso);
     EXPECT_EQ(AppOperation, opNone);
     EXPECT_TRUE(script.shownTexts().isEmpty());
@@ -233,7 +233,7 @@ TEST_F(UpdateTest, BackgroundDownloadShowsABalloonAndAsksWhenItEnds) {
 
     script.pushAnswer("No");
     waitWhileDownloading();
-    const QString installer = PathBak + "UPDM_9.99.999.exe";
+    const QString installer = PathBak + newer();
     EXPECT_EQ(script.shownTexts(),
               QStringList({"Il file " + installer + " è disponibile.\nConfermando si procederà con l'installazione."}));
     EXPECT_EQ(rkUpdate.StatusDownld, sdScaricato);
@@ -252,7 +252,7 @@ TEST_F(UpdateTest, BackgroundDownloadShowsABalloonAndAsksWhenItEnds) {
 TEST_F(UpdateTest, BackgroundDownloadWithABadSignatureEndsInAnError) {
     ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kDopo);
     site();
-    net.files[updatesite::indirizzoFile("UPDM_9.99.999.exe.sig")] = FakeNetworkBackend::sign("altro", key());
+    net.files[updatesite::indirizzoFile(newer() + ".sig")] = FakeNetworkBackend::sign("altro", key());
     script.pushAnswer("Ok");
 
     EXPECT_FALSE(rkUpdate.TestUpgrades());

@@ -21,17 +21,17 @@ protected:
             qunsetenv(name);
     }
 
-    // The page names UPDM_9.99.999.exe for the running build; the installer is signed.
+    // The page names the package of build 9.99.999 for the running build; the installer is signed.
     void publish(LoopbackHttpsServer& server) {
         ASSERT_TRUE(server.listen());
         qputenv("VANTORIGO_UPDATE_URL", server.url(QString()).toUtf8());
-        server.serveBytes("/files/SoftwareUpd.htm", "<p>Vantorigo_" + build().toLatin1() + " UPDM_9.99.999.exe</p>");
-        const QString installer = tmp.path() + "sito/UPDM_9.99.999.exe";
+        server.serveBytes("/files/SoftwareUpd.htm", "<p>Vantorigo_" + build().toLatin1() + " " + newer().toLatin1() + "</p>");
+        const QString installer = tmp.path() + "sito/" + newer();
         QDir().mkpath(tmp.path() + "sito");
         put(installer, QByteArray(300000, 'i'));
         ASSERT_TRUE(testsupport::signFile(installer, keys.secretKey, installer + ".sig"));
-        server.serveFile("/files/UPDM_9.99.999.exe", installer);
-        server.serveFile("/files/UPDM_9.99.999.exe.sig", installer + ".sig");
+        server.serveFile("/files/" + newer(), installer);
+        server.serveFile("/files/" + newer() + ".sig", installer + ".sig");
     }
 
     const testsupport::SigningKeyPair keys = testsupport::signingKeyPair(QByteArray(32, 's'));
@@ -48,8 +48,8 @@ TEST_F(LoopbackUpdateTest, SignedInstallerOverHttpsIsOfferedAndStartedFromTheBac
     EXPECT_TRUE(rkUpdate.TestUpgrades());
 
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
-    EXPECT_EQ(shell.fake.requests, QStringList({"install " + PathBak + "UPDM_9.99.999.exe"}));
-    EXPECT_EQ(QFileInfo(PathBak + "UPDM_9.99.999.exe").size(), 300000);
+    EXPECT_EQ(shell.fake.requests, QStringList({"install " + PathBak + newer()}));
+    EXPECT_EQ(QFileInfo(PathBak + newer()).size(), 300000);
 }
 
 TEST_F(LoopbackUpdateTest, UntrustedCertificateOrCutBodyOffersNothing) {
@@ -65,12 +65,12 @@ TEST_F(LoopbackUpdateTest, UntrustedCertificateOrCutBodyOffersNothing) {
     }
     LoopbackHttpsServer server;
     publish(server);
-    server.serveWrongLength("/files/UPDM_9.99.999.exe", QByteArray(1000, 'i'), 300000);
+    server.serveWrongLength("/files/" + newer(), QByteArray(1000, 'i'), 300000);
     script.pushAnswer("Si");
     script.pushAnswer("Ok");
     EXPECT_FALSE(rkUpdate.TestUpgrades());
     EXPECT_TRUE(script.shownTexts().last().startsWith("Vantorigo internet updates\nAggiornamento "));
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
     EXPECT_TRUE(shell.fake.requests.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(PathBak + "UPDM_9.99.999.exe"));
+    EXPECT_FALSE(QFileInfo::exists(PathBak + newer()));
 }

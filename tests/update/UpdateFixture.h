@@ -4,6 +4,7 @@
 #include "admin/UpdateSite.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "platform/InstallerPackage.h"
 #include "platform/NetworkModule.h"
 #include "settings/Opzioni.h"
 #include "support/FakeClock.h"
@@ -52,10 +53,12 @@ protected:
     }
 
     static QString build() { return TrkUpdate::BuildProgramma(); }
+    // The package of a newer build, as the update page names it.
+    static QString newer() { return platform::installerFileName(QStringLiteral("9.99.999")); }
     static QByteArray key() { return updatesite::chiavePubblica(); }
 
     // The update page names `installer` for the running build; the site holds it with its signature.
-    void site(const QString& installer = QStringLiteral("UPDM_9.99.999.exe"), const QByteArray& content = "setup") {
+    void site(const QString& installer = newer(), const QByteArray& content = "setup") {
         net.pages.insert(updatesite::paginaAggiornamenti(),
                          "<html><p>Vantorigo_" + build().toLatin1() + " " + installer.toLatin1() + "</p></html>");
         net.files.insert(updatesite::indirizzoFile(installer), content);

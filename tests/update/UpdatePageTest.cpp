@@ -1,43 +1,62 @@
 #include "admin/UpdatePage.h"
 #include "admin/UpdateSite.h"
+#include "platform/InstallerPackage.h"
 #include "platform/SafeMode.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
 TEST(UpdatePage, TheInstallerNameIsTakenOnlyInItsOwnShape) {
     const QString B = QStringLiteral("1.99.015");
+    // The installer is the program's package for this machine's architecture.
+    const QString arch = platform::packageArchitecture();
+    const QString other = arch == QLatin1String("arm64") ? QStringLiteral("amd64") : QStringLiteral("arm64");
     struct Case {
-        const char* page;
-        const char* installer; // empty: no update
+        QString page;
+        QString installer; // empty: no update
     };
+    const QString P = QStringLiteral("vantorigo_1.99.016_") + arch + QStringLiteral(".deb");
     const Case cases[] = {
-        {"<p>Vantorigo_1.99.015 UPDM_1.99.016.exe</p>", "UPDM_1.99.016.exe"},
-        {"Vantorigo_1.99.015;UPDM_1.99.016.exe", "UPDM_1.99.016.exe"},            // at the start, any separator
-        {"Vantorigo_1.99.015 UPDM_1.99.016.exe|2026-12-01", "UPDM_1.99.016.exe"}, // fields after it
-        {"Vantorigo_1.99.015 UPDM_1.99.1000.exe", "UPDM_1.99.1000.exe"},          // builds from 1000 on
-        {"Vantorigo_1.99.015 UPDM_1.99.016.exe Vantorigo_1.99.015 UPDM_1.99.017.exe", "UPDM_1.99.016.exe"},
-        {"Vantorigo_1.99.015 ..\\..\\..\\evil.exe", ""},
-        {"Vantorigo_1.99.015 UPDM_1.99.016.exe/../x", "UPDM_1.99.016.exe"}, // the name stops at ".exe"
-        {"Vantorigo_1.99.015 UPDM_../1.016.exe", ""},
-        {"Vantorigo_1.99.015 UPDM_1.99.16.exe", ""},
-        {"Vantorigo_1.99.015 UPDM_1.99.016.ex", ""}, // short page
-        {"Vantorigo_1.99.015 ", ""},
-        {"Vantorigo_1.99.015", ""},
-        {"Vantorigo_1.99.015UPDM_1.99.016.exe", ""},                                  // no separator
-        {"Vantorigo_1.99.0150 UPDM_1.99.016.exe", ""},                                // another build
-        {"Vantorigo_1.99.014 UPDM_1.99.016.exe", ""},                                 // no entry
-        {"Vantorigo_1.99.015 ..\\evil.exe Vantorigo_1.99.015 UPDM_1.99.016.exe", ""}, // the first entry counts
+        {"<p>Vantorigo_1.99.015 " + P + "</p>", P},
+        {"Vantorigo_1.99.015;" + P, P},                 // at the start, any separator
+        {"Vantorigo_1.99.015 " + P + "|2026-12-01", P}, // fields after it
+        {"Vantorigo_1.99.015 vantorigo_1.99.1000_" + arch + ".deb",
+         "vantorigo_1.99.1000_" + arch + ".deb"}, // builds from 1000 on
+        {"Vantorigo_1.99.015 " + P + " Vantorigo_1.99.015 vantorigo_1.99.017_" + arch + ".deb", P},
+        {"Vantorigo_1.99.015 ../../../../evil.deb", {}},
+        {"Vantorigo_1.99.015 " + P + "/../x", P}, // the name stops at ".deb"
+        {"Vantorigo_1.99.015 vantorigo_../1.016_" + arch + ".deb", {}},
+        {"Vantorigo_1.99.015 vantorigo_1.99.16_" + arch + ".deb", {}},
+        {"Vantorigo_1.99.015 vantorigo_1.99.016_" + other + ".deb", {}}, // another machine's package
+        {"Vantorigo_1.99.015 vantorigo_1.99.016_" + arch + ".de", {}},   // short page
+        {"Vantorigo_1.99.015 UPDM_1.99.016.exe", {}},                     // a Windows installer
+        {"Vantorigo_1.99.015 Vantorigo_1.99.016_" + arch + ".deb", {}},  // the package's name is lower case
+        {"Vantorigo_1.99.015 ", {}},
+        {"Vantorigo_1.99.015", {}},
+        {"Vantorigo_1.99.015" + P, {}},        // no separator
+        {"Vantorigo_1.99.0150 " + P, {}},      // another build
+        {"Vantorigo_1.99.014 " + P, {}},       // no entry
+        {"Vantorigo_1.99.015 ../evil.deb Vantorigo_1.99.015 " + P, {}}, // the first entry counts
     };
     for (const Case& c : cases) {
-        const auto voce = CercaAggiornamento(QString::fromLatin1(c.page), B);
-        EXPECT_EQ(voce ? voce->file : QString(), QString::fromLatin1(c.installer)) << c.page;
+        const auto voce = CercaAggiornamento(c.page, B);
+        EXPECT_EQ(voce ? voce->file : QString(), c.installer) << c.page.toStdString();
         if (voce) {
             EXPECT_EQ(voce->buildPagina, B);
-            EXPECT_EQ(voce->versione, voce->file.mid(5, voce->file.size() - 9));
+            EXPECT_EQ(voce->versione, voce->file.section(QLatin1Char('_'), 1, 1));
         }
     }
-    EXPECT_FALSE(CercaAggiornamento(QStringLiteral("Vantorigo_ UPDM_1.99.016.exe"), QString()));
-    EXPECT_EQ(QStringLiteral("..\\..\\..\\evil.exe").size(), 17);
+    EXPECT_FALSE(CercaAggiornamento("Vantorigo_ " + P, QString()));
+}
+
+TEST(UpdatePage, AnInstallersNameGivesBackItsBuildOnlyWhenWhole) {
+    EXPECT_EQ(platform::installerBuild(platform::installerFileName("1.00.016")), "1.00.016");
+    const QString P = platform::installerFileName("1.00.016");
+    for (const QString& bad : {"x" + P, P + ".sig", P + "/", "/tmp/" + P, QString(), P.toUpper()})
+        EXPECT_EQ(platform::installerBuild(bad), QString()) << bad.toStdString();
+    EXPECT_TRUE(platform::installerFileMask().startsWith("vantorigo_*_"));
+    EXPECT_TRUE(QDir::match(platform::installerFileMask(), P));
 }
 
 TEST(UpdatePage, AutomaticCheckIsDueByHoursOncePerRunAndNotRightAfterAStop) {

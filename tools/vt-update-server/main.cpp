@@ -1,6 +1,9 @@
 // vt-update-server: the update site of the demo, on 127.0.0.1 over HTTPS with the demo
-// certificate. It offers the given program an installer one build newer, signed with the demo
+// certificate. It offers the given program the package of the next build, signed with the demo
 // key; the program trusts both only through the safe-mode overrides (scripts/update-demo).
+// Building the whole program again for one build more would take minutes, so the package is a
+// stand-in: the name and control data of the next build's package, with no program inside.
+#include "platform/InstallerPackage.h"
 #include "platform/SaveFile.h"
 #include "platform/ToolArguments.h"
 #include "support/net/DetachedSigning.h"
@@ -10,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -20,21 +25,42 @@ constexpr int kUsage = 2;
 QString uso() {
     return QStringLiteral("Uso: vt-update-server PROGRAMMA CARTELLA [PORTA]\n"
                           "Offre a PROGRAMMA, da https://127.0.0.1:PORTA (8443 se non indicata), un aggiornamento\n"
-                          "della build successiva firmato con la chiave dimostrativa; i file servono da CARTELLA.\n");
+                          "della build successiva firmato con la chiave dimostrativa (un pacchetto Debian\n"
+                          "dimostrativo, senza il programma); i file servono da CARTELLA.\n");
 }
 
 bool save(const QString& file, const QByteArray& bytes) {
     return platform::saveFile(file, bytes);
 }
 
-// The build string of a program file as the program compares it ("1.00.016").
-QString buildOf(const QString& file) {
-    quint16 v1 = 0, v2 = 0, v3 = 0, v4 = 0;
-    return rkTools.GetBuildInfoV(file, v1, v2, v3, v4);
+// The stand-in package of `build` (Debian version, "1.00.016") as `file`, made with dpkg-deb.
+bool buildStandIn(const QString& build, const QString& file, QTextStream& err) {
+    QTemporaryDir staging;
+    const QByteArray control = "Package: vantorigo\nVersion: " + build.toLatin1() +
+                               "\nArchitecture: " + platform::packageArchitecture().toLatin1() +
+                               "\nMaintainer: Vantorigo <supporto@vantorigo.it>\n"
+                               "Description: Vantorigo, aggiornamento dimostrativo\n"
+                               " Sta al posto del pacchetto della build successiva nel sito di prova: non\n"
+                               " contiene il programma e non va installato.\n";
+    if (!staging.isValid() || !QDir().mkpath(staging.filePath(QStringLiteral("DEBIAN"))) ||
+        !save(staging.filePath(QStringLiteral("DEBIAN/control")), control)) {
+        err << "vt-update-server: impossibile preparare il pacchetto dimostrativo\n";
+        return false;
+    }
+    QProcess dpkgDeb;
+    dpkgDeb.setProcessChannelMode(QProcess::MergedChannels);
+    dpkgDeb.start(QStringLiteral("dpkg-deb"), {QStringLiteral("--root-owner-group"), QStringLiteral("--build"),
+                                               staging.path(), file});
+    if (!dpkgDeb.waitForFinished(60000) || dpkgDeb.exitStatus() != QProcess::NormalExit || dpkgDeb.exitCode() != 0) {
+        err << "vt-update-server: dpkg-deb non ha creato " << file << ": " << dpkgDeb.errorString() << "\n"
+            << QString::fromLocal8Bit(dpkgDeb.readAll());
+        return false;
+    }
+    return true;
 }
 
-// Writes the installer (a script that carries the next build's marker), its signature and the
-// page naming it for the program's build; the installer's name, or empty on failure.
+// Writes the package of the next build, its signature and the page naming it for the program's
+// build; the package's name, or empty on failure.
 QString prepare(const QString& program, const QString& folder, QTextStream& err) {
     quint16 major = 0, minor = 0, release = 0, build = 0;
     const QString current = rkTools.GetBuildInfoV(program, major, minor, release, build);
@@ -42,27 +68,20 @@ QString prepare(const QString& program, const QString& folder, QTextStream& err)
         err << "vt-update-server: " << program << " non porta la versione del programma\n";
         return {};
     }
-    const QByteArray marker = QStringLiteral("VANTORIGO-FILEVERSION:%1.%2.%3.%4")
-                                  .arg(major)
-                                  .arg(minor)
-                                  .arg(release)
-                                  .arg(build + 1)
-                                  .toLatin1();
-    const QString staged = QDir(folder).filePath(QStringLiteral("installer.tmp"));
-    if (!save(staged, "#!/bin/sh\necho 'Aggiornamento dimostrativo di Vantorigo'\n# " + marker + '\0' + "\n")) {
-        err << "vt-update-server: impossibile scrivere in " << folder << "\n";
-        return {};
-    }
-    const QString name = QStringLiteral("UPDM_%1.exe").arg(buildOf(staged));
-    const QString installer = QDir(folder).filePath(name);
-    QFile::remove(installer);
+    // As the update checks write a build (1.99.016).
+    const QString next = QStringLiteral("%1.%2%3.%4").arg(major).arg(minor).arg(release).arg(build + 1, 3, 10, QLatin1Char('0'));
+    const QString name = platform::installerFileName(next);
+    const QString package = QDir(folder).filePath(name);
+    QFile::remove(package);
     QFile seedFile(QStringLiteral(VT_UPDATE_DEMO_DIR "/demo-signing-seed.hex"));
     const QByteArray seed =
         seedFile.open(QIODevice::ReadOnly) ? QByteArray::fromHex(seedFile.readAll().trimmed()) : QByteArray();
     const testsupport::SigningKeyPair demo = testsupport::signingKeyPair(seed);
     const QByteArray page =
         "<html><body><pre>\nVantorigo_" + current.toLatin1() + " " + name.toLatin1() + "\n</pre></body></html>\n";
-    if (!QFile::rename(staged, installer) || !testsupport::signFile(installer, demo.secretKey, installer + ".sig") ||
+    if (!buildStandIn(next, package, err))
+        return {};
+    if (!testsupport::signFile(package, demo.secretKey, package + ".sig") ||
         !save(QDir(folder).filePath(QStringLiteral("SoftwareUpd.htm")), page)) {
         err << "vt-update-server: impossibile preparare l'aggiornamento in " << folder << "\n";
         return {};

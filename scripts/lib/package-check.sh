@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Installs a Vantorigo package with apt where it was not built and tries it as a school would:
+# apt must pull every dependency, and the installed launcher must start the program on a demo
+# tree under a virtual display up to the login window, where a student logs in.
+#
+#   scripts/lib/package-check.sh PACKAGE      (scripts/package --check runs it)
+#
+# The place is a fresh Debian chroot made with debootstrap from the mirror apt already uses (its
+# base is kept as a tarball beside the package for the next run). Where no chroot can be made
+# (not root, no debootstrap, no mirror), the package goes onto this machine itself, the build
+# folder is moved out of the way while the program runs, and the package is removed afterwards.
+# The run's log lines and a picture of the student's menu are left beside the package.
+set -euo pipefail
+source "$(dirname "$0")/../env.sh"
+
+package="$(readlink -f "${1:?Uso: package-check.sh PACKAGE}")"
+out="$(dirname "$package")"
+started=$(date +%s)
+suite="$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")"
+mirror="$(grep -hsm1 -oP '^(URIs:\s*|deb\s+(\[[^]]*\]\s+)?)\K\S+' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list |
+    grep -v security | head -n 1 || true)"
+# Only what the check drives the program with; the program's own dependencies come from the package.
+tools=(xvfb xauth xdotool x11-utils imagemagick)
+
+elapsed() { echo "$(($(date +%s) - started)) s"; }
+
+# In the place where the package is installed: the demo tree, the launcher, a student's login.
+# $1: how to run a command there as the user "scuola"; the folder /tmp/vt-check is shared.
+try_installed() {
+    local as_user="$1"
+    $as_user bash -c 'set -euo pipefail
+        source /tmp/vt-check/demo-session.sh
+        [ "$(command -v vantorigo)" = /usr/bin/vantorigo ] || { echo "vantorigo non è nel PATH"; exit 1; }
+        DEMO_DIR="$HOME/demo"
+        rm -rf "$DEMO_DIR"
+        /opt/vantorigo/program/vt-demo "$DEMO_DIR" >/dev/null 2>&1
+        export VANTORIGO_ROOT="$DEMO_DIR/drives" VANTORIGO_STATION="$DEMO_DIR/Program"
+        export QT_QPA_PLATFORM=xcb GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
+        export XDG_RUNTIME_DIR="$(mktemp -d)"
+        xvfb-run -a -s "-screen 0 1366x768x24" bash -c "set -euo pipefail
+            source /tmp/vt-check/demo-session.sh
+            DEMO_DIR=\"$DEMO_DIR\"
+            vantorigo & DEMO_PID=\$!
+            trap demo_session_stop EXIT
+            demo_session_wait_log \"End start application\" 60 || { echo \"il programma non è partito\"; exit 1; }
+            sleep 2
+            if [ \"\$(demo_session_windows)\" -gt 1 ]; then xdotool key Return; sleep 1; fi
+            demo_session_shot /tmp/vt-check/package-check-login.png
+            demo_session_login 0001
+            demo_session_wait_log \"End Check/Read/Open files allievo = True\" 60 || { echo \"l allievo non è entrato\"; exit 1; }
+            sleep 1
+            demo_session_shot /tmp/vt-check/package-check-menu.png
+            cp \"\$(demo_session_log)\" /tmp/vt-check/package-check.log"'
+}
+
+report() {
+    cp "$1"/package-check-{login,menu}.png "$1/package-check.log" "$out/"
+    echo "== the installed program's log"
+    grep -E "START|End start application|Check/Read/Open files allievo|Modalità protetta" "$out/package-check.log" | head -n 20
+    echo "== pictures: $out/package-check-login.png, $out/package-check-menu.png"
+}
+
+# The chroot's base system, made once with debootstrap and kept as a tarball; fails where none
+# can be made.
+base="$out/check-base-$suite.tar"
+chroot_base() {
+    [ "$(id -u)" -eq 0 ] && [ -n "$mirror" ] || return 1
+    [ -f "$base" ] && return 0
+    command -v debootstrap >/dev/null || apt-get install -y -qq debootstrap >/dev/null || return 1
+    echo "== debootstrap $suite from $mirror"
+    local root
+    root="$(mktemp -d)"
+    if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$out/debootstrap.log" 2>&1; then
+        rm -rf "$root"
+        echo "debootstrap failed (see $out/debootstrap.log)"
+        return 1
+    fi
+    tar -C "$root" -cf "$base" .
+    rm -rf "$root"
+}
+
+root="$out/check-root"
+chroot_check() {
+    rm -rf --one-file-system "$root"
+    mkdir -p "$root"
+    tar -C "$root" -xf "$base"
+    mount -t proc proc "$root/proc"
+    mount --bind /dev "$root/dev"
+    mount --bind /dev/pts "$root/dev/pts"
+    trap 'umount "$root/dev/pts" "$root/dev" "$root/proc" 2>/dev/null || true; rm -rf --one-file-system "$root"' EXIT
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # No service starts inside the chroot.
+    printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+    chmod 755 "$root/usr/sbin/policy-rc.d"
+    mkdir -p "$root/tmp/vt-check"
+    cp "$package" "$root/tmp/vt-check/"
+    cp "$VT_ROOT/scripts/lib/demo-session.sh" "$root/tmp/vt-check/"
+    echo "== apt-get install $(basename "$package") in a fresh $suite chroot"
+    chroot "$root" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y --no-install-recommends \
+        "/tmp/vt-check/$(basename "$package")" >"$out/package-check-apt.log"
+    grep -A100 "NEW packages will be installed" "$out/package-check-apt.log" | sed '/upgraded/q' | tail -n 4
+    DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq --no-install-recommends "${tools[@]}" >/dev/null
+    chroot "$root" useradd -m scuola
+    chmod 777 "$root/tmp/vt-check"
+    try_installed "chroot $root runuser -u scuola -- env -i HOME=/home/scuola PATH=/usr/bin:/bin LANG=C.UTF-8"
+    report "$root/tmp/vt-check"
+    echo "== checked in a $suite chroot in $(elapsed)"
+}
+
+host_check() {
+    echo "== apt-get install $(basename "$package") on this machine, the build folder out of the way"
+    local aside="$out.aside.$$"
+    apt-get install -y --no-install-recommends "$package" "${tools[@]}" >"$out/package-check-apt.log"
+    id scuola >/dev/null 2>&1 || useradd -m scuola
+    rm -rf /tmp/vt-check && mkdir -p /tmp/vt-check && chmod 777 /tmp/vt-check
+    cp "$VT_ROOT/scripts/lib/demo-session.sh" /tmp/vt-check/
+    mv "$out" "$aside"
+    trap 'mv "$aside" "$out"; apt-get remove -y vantorigo >/dev/null' EXIT
+    local status=0
+    try_installed "runuser -u scuola -- env -i HOME=/home/scuola PATH=/usr/bin:/bin LANG=C.UTF-8" || status=$?
+    mv "$aside" "$out"
+    trap 'apt-get remove -y vantorigo >/dev/null' EXIT
+    [ $status -eq 0 ] || return $status
+    report /tmp/vt-check
+    echo "== checked on this machine in $(elapsed)"
+}
+
+if chroot_base; then
+    chroot_check
+else
+    [ "$(id -u)" -eq 0 ] || { echo "package-check: installing a package needs root" >&2; exit 1; }
+    host_check
+fi

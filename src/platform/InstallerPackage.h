@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// What an update's installer is here: the program's Debian package, named as Debian names its
+// package files, "vantorigo_" + build + "_" + architecture + ".deb" (the build as the update
+// checks write it, "1.99.016"; the architecture the program was built for, "amd64").
+QString installerFileName(const QString& build);
+
+// The build an installer's name carries; empty unless the whole name has exactly that form for
+// this program's architecture. The name comes from the web and becomes a local file name.
+QString installerBuild(const QString& fileName);
+
+// The installer's name that starts exactly at `from` in `text`, or empty; whatever follows the
+// name is left alone.
+QString installerNameAt(const QString& text, qsizetype from);
+
+// The Debian architecture the program was built for ("amd64").
+QString packageArchitecture();
+
+// A file mask that matches every installer in a folder and nothing else of the program's.
+QString installerFileMask();
+
+// How a package is handed to the system's package installer: a shell that waits up to a minute
+// for `programPid` to end, has apt install `package` behind the desktop's privilege prompt
+// (pkexec) without asking anything on a terminal, and then, when `restart` is not empty, runs it
+// to start the program again (installed or not: a cancelled prompt leaves the old program). The
+// first entry is the program to start, the rest its arguments.
+QStringList packageInstallCommand(const QString& package, qint64 programPid, const QString& restart);
+
+} // namespace platform
