@@ -84,6 +84,8 @@ chroot_check() {
     rm -rf --one-file-system "$root"
     mkdir -p "$root"
     tar -C "$root" -xf "$base"
+    # The tarball keeps the temporary folder's private mode on its root.
+    chmod 755 "$root"
     mount -t proc proc "$root/proc"
     mount --bind /dev "$root/dev"
     mount --bind /dev/pts "$root/dev/pts"
