@@ -33,21 +33,30 @@ try_installed() {
         [ "$(command -v vantorigo)" = /usr/bin/vantorigo ] || { echo "vantorigo non è nel PATH"; exit 1; }
         DEMO_DIR="$HOME/demo"
         rm -rf "$DEMO_DIR"
-        /opt/vantorigo/program/vt-demo "$DEMO_DIR" >/dev/null 2>&1
+        QT_QPA_PLATFORM=offscreen /opt/vantorigo/program/vt-demo "$DEMO_DIR" >/tmp/vt-check/vt-demo.txt 2>&1 ||
+            { cat /tmp/vt-check/vt-demo.txt; exit 1; }
         export VANTORIGO_ROOT="$DEMO_DIR/drives" VANTORIGO_STATION="$DEMO_DIR/Program"
         export QT_QPA_PLATFORM=xcb GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
         export XDG_RUNTIME_DIR="$(mktemp -d)"
         xvfb-run -a -s "-screen 0 1366x768x24" bash -c "set -euo pipefail
             source /tmp/vt-check/demo-session.sh
             DEMO_DIR=\"$DEMO_DIR\"
-            vantorigo & DEMO_PID=\$!
+            vantorigo >/tmp/vt-check/vantorigo.txt 2>&1 & DEMO_PID=\$!
             trap demo_session_stop EXIT
-            demo_session_wait_log \"End start application\" 60 || { echo \"il programma non è partito\"; exit 1; }
+            # A machine without sound shows a notice during the start, which waits for its Ok.
+            for _ in \$(seq 1 120); do
+                [ \"\$(demo_session_log_count \"End start application\")\" -gt 0 ] && break
+                [ \"\$(demo_session_windows)\" -gt 1 ] && xdotool key Return
+                sleep 0.5
+            done
+            demo_session_wait_log \"End start application\" 1 ||
+                { echo \"The program did not start:\"; cat /tmp/vt-check/vantorigo.txt \"\$(demo_session_log)\"; exit 1; }
             sleep 2
             if [ \"\$(demo_session_windows)\" -gt 1 ]; then xdotool key Return; sleep 1; fi
             demo_session_shot /tmp/vt-check/package-check-login.png
             demo_session_login 0001
-            demo_session_wait_log \"End Check/Read/Open files allievo = True\" 60 || { echo \"l allievo non è entrato\"; exit 1; }
+            demo_session_wait_log \"End Check/Read/Open files allievo = True\" 60 ||
+                { echo \"The student was not logged in:\"; cat \"\$(demo_session_log)\"; exit 1; }
             sleep 1
             demo_session_shot /tmp/vt-check/package-check-menu.png
             cp \"\$(demo_session_log)\" /tmp/vt-check/package-check.log"'
@@ -86,10 +95,13 @@ chroot_check() {
     tar -C "$root" -xf "$base"
     # The tarball keeps the temporary folder's private mode on its root.
     chmod 755 "$root"
+    # The downloaded packages are kept for the next run.
+    mkdir -p "$out/check-apt-cache"
+    mount --bind "$out/check-apt-cache" "$root/var/cache/apt/archives"
     mount -t proc proc "$root/proc"
     mount --bind /dev "$root/dev"
     mount --bind /dev/pts "$root/dev/pts"
-    trap 'umount "$root/dev/pts" "$root/dev" "$root/proc" 2>/dev/null || true; rm -rf --one-file-system "$root"' EXIT
+    trap 'for m in dev/pts dev proc var/cache/apt/archives; do umount -l "$root/$m"; done; rm -rf --one-file-system "$root"' EXIT
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     # No service starts inside the chroot.
     printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"

@@ -58,8 +58,13 @@ QString installerFileMask() {
 }
 
 QStringList packageInstallCommand(const QString& package, qint64 programPid, const QString& restart) {
-    return {QStringLiteral("/bin/sh"), QStringLiteral("-c"),       QString::fromLatin1(kHandOver),
-            QStringLiteral("vantorigo-update"), QString::number(programPid), package, restart};
+    return {QStringLiteral("/bin/sh"),
+            QStringLiteral("-c"),
+            QString::fromLatin1(kHandOver),
+            QStringLiteral("vantorigo-update"),
+            QString::number(programPid),
+            package,
+            restart};
 }
 
 } // namespace platform

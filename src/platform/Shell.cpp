@@ -31,8 +31,8 @@ public:
         if (!info.isFile())
             return false;
         if (package) {
-            const QStringList command = packageInstallCommand(
-                info.absoluteFilePath(), QCoreApplication::applicationPid(), launcherPath());
+            const QStringList command =
+                packageInstallCommand(info.absoluteFilePath(), QCoreApplication::applicationPid(), launcherPath());
             return QProcess::startDetached(command.first(), command.mid(1), info.absolutePath());
         }
         if (info.isExecutable())

@@ -36,10 +36,10 @@ TEST_F(RegistryAccess, AnInstalledProgramStartsWithTheSessionThroughItsLauncher)
     };
     const Case cases[] = {
         {launcher, launcher},
-        {{}, program},                         // started some other way
-        {"usr/bin/vantorigo", program},        // not an absolute path
-        {tmp.path() + "root/manca", program},  // no such file
-        {plain, program},                      // not a program
+        {{}, program},                          // started some other way
+        {"usr/bin/vantorigo", program},         // not an absolute path
+        {tmp.path() + "root/manca", program},   // no such file
+        {plain, program},                       // not a program
         {tmp.path() + "root/usr/bin", program}, // a folder
     };
     for (const Case& c : cases) {

@@ -132,9 +132,9 @@ TEST_F(ClientAlignTest, TheButtonRunsAVerifiedPrivateCopy) {
     script.pushAnswer("Si");
     EXPECT_TRUE(align.TestAlignServer(true, notified));
     ASSERT_EQ(script.shownTexts().size(), 2);
-    EXPECT_EQ(script.shownTexts()[1],
-              "È stato rilevato l'aggiornamento sul server: \"" + newer() + "\"\nSi desidera procedere con "
-              "l'installazione?");
+    EXPECT_EQ(script.shownTexts()[1], "È stato rilevato l'aggiornamento sul server: \"" + newer() +
+                                          "\"\nSi desidera procedere con "
+                                          "l'installazione?");
     ASSERT_EQ(shell.fake.requests.size(), 1);
     const QString copy = shell.fake.requests[0].mid(QStringLiteral("install ").size());
     EXPECT_FALSE(copy.startsWith(PathRdb)) << "other stations can write to the shared folder";

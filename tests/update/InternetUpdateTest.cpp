@@ -222,7 +222,8 @@ TEST_F(UpdateTest, BackgroundDownloadShowsABalloonAndAsksWhenItEnds) {
     site();
 
     EXPECT_FALSE(rkUpdate.TestUpgrades());
-    EXPECT_EQ(balloons, QStringList({"Vantorigo internet update: È in corso il download del file " + newer() + " a "
+    EXPECT_EQ(balloons, QStringList({"Vantorigo internet update: È in corso il download del file " + newer() +
+                                     " a "
                                      "operazione effettuata verrà nofificata la possibilità di installarlo."}));
     EXPECT_EQ(labels.last(), "Download dell'aggiornamento " + newer() + " in corso... ");
     EXPECT_EQ(rkUpdate.StatusDownld, sdInCorso);

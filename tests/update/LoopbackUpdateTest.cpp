@@ -25,7 +25,8 @@ protected:
     void publish(LoopbackHttpsServer& server) {
         ASSERT_TRUE(server.listen());
         qputenv("VANTORIGO_UPDATE_URL", server.url(QString()).toUtf8());
-        server.serveBytes("/files/SoftwareUpd.htm", "<p>Vantorigo_" + build().toLatin1() + " " + newer().toLatin1() + "</p>");
+        server.serveBytes("/files/SoftwareUpd.htm",
+                          "<p>Vantorigo_" + build().toLatin1() + " " + newer().toLatin1() + "</p>");
         const QString installer = tmp.path() + "sito/" + newer();
         QDir().mkpath(tmp.path() + "sito");
         put(installer, QByteArray(300000, 'i'));

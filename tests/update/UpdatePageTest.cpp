@@ -30,13 +30,13 @@ TEST(UpdatePage, TheInstallerNameIsTakenOnlyInItsOwnShape) {
         {"Vantorigo_1.99.015 vantorigo_1.99.16_" + arch + ".deb", {}},
         {"Vantorigo_1.99.015 vantorigo_1.99.016_" + other + ".deb", {}}, // another machine's package
         {"Vantorigo_1.99.015 vantorigo_1.99.016_" + arch + ".de", {}},   // short page
-        {"Vantorigo_1.99.015 UPDM_1.99.016.exe", {}},                     // a Windows installer
+        {"Vantorigo_1.99.015 UPDM_1.99.016.exe", {}},                    // a Windows installer
         {"Vantorigo_1.99.015 Vantorigo_1.99.016_" + arch + ".deb", {}},  // the package's name is lower case
         {"Vantorigo_1.99.015 ", {}},
         {"Vantorigo_1.99.015", {}},
-        {"Vantorigo_1.99.015" + P, {}},        // no separator
-        {"Vantorigo_1.99.0150 " + P, {}},      // another build
-        {"Vantorigo_1.99.014 " + P, {}},       // no entry
+        {"Vantorigo_1.99.015" + P, {}},                                 // no separator
+        {"Vantorigo_1.99.0150 " + P, {}},                               // another build
+        {"Vantorigo_1.99.014 " + P, {}},                                // no entry
         {"Vantorigo_1.99.015 ../evil.deb Vantorigo_1.99.015 " + P, {}}, // the first entry counts
     };
     for (const Case& c : cases) {

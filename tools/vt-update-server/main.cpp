@@ -49,8 +49,8 @@ bool buildStandIn(const QString& build, const QString& file, QTextStream& err) {
     }
     QProcess dpkgDeb;
     dpkgDeb.setProcessChannelMode(QProcess::MergedChannels);
-    dpkgDeb.start(QStringLiteral("dpkg-deb"), {QStringLiteral("--root-owner-group"), QStringLiteral("--build"),
-                                               staging.path(), file});
+    dpkgDeb.start(QStringLiteral("dpkg-deb"),
+                  {QStringLiteral("--root-owner-group"), QStringLiteral("--build"), staging.path(), file});
     if (!dpkgDeb.waitForFinished(60000) || dpkgDeb.exitStatus() != QProcess::NormalExit || dpkgDeb.exitCode() != 0) {
         err << "vt-update-server: dpkg-deb non ha creato " << file << ": " << dpkgDeb.errorString() << "\n"
             << QString::fromLocal8Bit(dpkgDeb.readAll());
@@ -69,7 +69,8 @@ QString prepare(const QString& program, const QString& folder, QTextStream& err)
         return {};
     }
     // As the update checks write a build (1.99.016).
-    const QString next = QStringLiteral("%1.%2%3.%4").arg(major).arg(minor).arg(release).arg(build + 1, 3, 10, QLatin1Char('0'));
+    const QString next =
+        QStringLiteral("%1.%2%3.%4").arg(major).arg(minor).arg(release).arg(build + 1, 3, 10, QLatin1Char('0'));
     const QString name = platform::installerFileName(next);
     const QString package = QDir(folder).filePath(name);
     QFile::remove(package);
