@@ -15,7 +15,7 @@
 
 namespace {
 
-// The small demo school, with the program files a build leaves in its "Program/" folder.
+// The small demo school, and the program files of the station's installation.
 class StickEditionTest : public StickTest {
 protected:
     StickEditionTest() {
@@ -24,7 +24,7 @@ protected:
         QString errore;
         EXPECT_TRUE(demo::buildDemoTree(scuola(), options, &errore)) << errore.toStdString();
         for (const char* nome : {"Vantorigo", "libvantorigo-media.so", "libvantorigo-network.so"}) {
-            QFile f(scuola() + "Program/" + nome);
+            QFile f(platform::executableDir() + nome);
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QByteArray("VANTORIGO-") + "FILEVERSION:1.0.0.3" + '\0' + QByteArray(1000, 'p'));
         }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -91,8 +92,8 @@ TEST_F(StickTransferTest, ASecondWriteCopiesOnlyTheStudentsFiles) {
 }
 
 TEST_F(StickTransferTest, AStickFileThatIsALinkIsNeverWrittenThrough) {
-    TestFolder elsewhere;
-    const QString outside = elsewhere.file("documento");
+    QTemporaryDir elsewhere; // not a TestFolder: that would move the running program's folder
+    const QString outside = elsewhere.filePath("documento");
     // The student's files of an earlier copy are removed first, a link with them (not what it points
     // at); a program or master in the way of the copy is refused and stays.
     const struct {
