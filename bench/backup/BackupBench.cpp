@@ -3,7 +3,6 @@
 // container. Prints the ratio, the workers, whether the bytes are the same and the memory the
 // backup took beyond what the program held before.
 
-#include "admin/Backup.h"
 #include "backup/BackupFiles.h"
 #include "backup/VtbWriter.h"
 #include "core/Globals.h"
@@ -12,6 +11,7 @@
 #include "demo/DemoMasters.h"
 #include "demo/DemoStatements.h"
 #include "engine/QuizSession.h"
+#include "maintenance/model/Backup.h"
 #include "platform/AppDirs.h"
 #include "settings/Opzioni.h"
 

@@ -3,11 +3,11 @@
 // until its frame is on show: the demo's crossroads 604 and its clip. Needs ffmpeg; offscreen.
 
 #include "core/Globals.h"
+#include "crossroads/model/CrossEngine.h"
+#include "crossroads/model/CrossTrainer.h"
+#include "crossroads/model/VideoCrossPlayer.h"
 #include "demo/DemoClips.h"
 #include "demo/DemoCrossroads.h"
-#include "results/CrossEngine.h"
-#include "results/CrossTrainer.h"
-#include "results/VideoCrossPlayer.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -3,8 +3,8 @@
 // the first clip of the run and then re-opened. Needs ffmpeg to make the clips; offscreen.
 
 #include "platform/MaskedClipReader.h"
-#include "results/VideoClipPlayer.h"
 #include "toolbox/ClipMasking.h"
+#include "video/model/VideoClipPlayer.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -2,7 +2,6 @@
 // history of 20 sheets. Compares the register's reload with the data-set engine loading the same
 // 720 files, and a reload after one student changed with the first one.
 
-#include "admin/SituazioneAllievi.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
@@ -10,6 +9,7 @@
 #include "demo/DemoMasters.h"
 #include "demo/DemoStatements.h"
 #include "engine/QuizSession.h"
+#include "register/model/SituazioneAllievi.h"
 #include "students/AllieviFile.h"
 #include "students/QuizFiles.h"
 

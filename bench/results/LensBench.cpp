@@ -1,6 +1,6 @@
 // One redraw of the textbook lens: the copy of the page and the 350 x 350 circle sampled
 // bilinearly around the pointer. The lens follows the mouse, so it must stay within 4 ms.
-#include "results/LensMap.h"
+#include "textbook/model/LensMap.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,10 +11,10 @@
 #include "demo/DemoStatements.h"
 #include "demo/DemoStudentWork.h"
 #include "engine/QuizSession.h"
-#include "results/ArchivedSheets.h"
 #include "results/FormRisultati.h"
-#include "results/ResultSamples.h"
-#include "results/ResultsRecount.h"
+#include "results/model/ArchivedSheets.h"
+#include "results/model/ResultSamples.h"
+#include "results/model/ResultsRecount.h"
 #include "settings/Opzioni.h"
 #include "widgets/DialogScript.h"
 

@@ -4,15 +4,14 @@
 // table of 30 file systems, two of them USB sticks, against a sysfs tree of its own; the import of
 // a stick's 2,000 answers into that archive against loading both archives and saving the school one.
 
-#include "admin/KeyAllievo.h"
-#include "admin/StickImport.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/ArchiveLayout.h"
 #include "platform/MountTable.h"
 #include "settings/Opzioni.h"
-#include "shell/LoginShell.h"
+#include "stick/model/KeyAllievo.h"
+#include "stick/model/StickImport.h"
 #include "students/QuizFiles.h"
 #include "students/RecAll.h"
 
@@ -152,8 +151,14 @@ void loadBothFiles() {
     history.LoadFromFile(GetNameArkStorico(2));
 }
 
+// The master files of a quiz mode count as loaded.
+void noMasterLoading(TKeyAllievo& student) {
+    student.hooks.initMasterFiles = [](TModalitaQuiz) { return true; };
+}
+
 void loadStudent() {
     TKeyAllievo student;
+    noMasterLoading(student);
     student.LoadNewAllievoCorrente(QStringLiteral("0002"), QStringLiteral("BIANCHI"), QStringLiteral("GIULIA"),
                                    QStringLiteral("B"), liItaliano, true);
 }
@@ -168,6 +173,7 @@ void loadBothArchivesAndSave() {
 
 void importStick() {
     TKeyAllievo student;
+    noMasterLoading(student);
     TStickImport import(student);
     if (!import.TransferDbKey2All(QStringLiteral("0002"), QStringLiteral("BIANCHI"), QStringLiteral("GIULIA"),
                                   QStringLiteral("B"), 1, g_stick, 3)) {
@@ -218,7 +224,6 @@ int main(int argc, char** argv) {
     bench::quietProgram();
     OperateMode = omVtScServer;
     ModoQuiz = mqAuto;
-    loginServices().initMasterFilesForModeQuiz = [](TModalitaQuiz) { return true; };
     QTemporaryDir folder;
     const QString root = folder.path() + QLatin1Char('/');
     PathAll = root + QStringLiteral("Schede/");

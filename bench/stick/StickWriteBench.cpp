@@ -19,8 +19,6 @@
 // the baseline fell to 1.7-2.0 ms and phase 1 to 9.4-9.9 ms, so the ratio rose to 4.8-5.5x. Field
 // names given as literals rather than made from bytes for every question: 8.5-9.4 ms (4.8-5.3x).
 
-#include "admin/StickArchive.h"
-#include "admin/StickTransfer.h"
 #include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
@@ -29,6 +27,8 @@
 #include "engine/RandomSource.h"
 #include "engine/SheetComposer.h"
 #include "engine/StudentFileSave.h"
+#include "stick/model/StickArchive.h"
+#include "stick/model/StickTransfer.h"
 #include "students/QuizFiles.h"
 #include "toolbox/FileTransfer.h"
 

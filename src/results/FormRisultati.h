@@ -1,10 +1,10 @@
 #pragma once
 
-#include "results/ChartAxis.h"
-#include "results/ChartModel.h"
-#include "results/ChartPaging.h"
-#include "results/ResultModes.h"
-#include "results/ResultsPeriod.h"
+#include "results/model/ChartAxis.h"
+#include "results/model/ChartModel.h"
+#include "results/model/ChartPaging.h"
+#include "results/model/ResultModes.h"
+#include "results/model/ResultsPeriod.h"
 #include "shell/GlobalForm.h"
 
 #include <QDateTime>

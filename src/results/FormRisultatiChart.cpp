@@ -5,9 +5,9 @@
 #include "core/TextTable.h"
 #include "platform/ChartBackend.h"
 #include "platform/ChartModule.h"
-#include "results/ResultSamples.h"
-#include "results/ResultsLayout.h"
 #include "results/TimeLine.h"
+#include "results/model/ResultSamples.h"
+#include "results/model/ResultsLayout.h"
 #include "shell/CustomCursors.h"
 
 #include <QApplication>

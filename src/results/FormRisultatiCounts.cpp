@@ -4,12 +4,12 @@
 #include "core/Globals.h"
 #include "core/TextTable.h"
 #include "platform/Clock.h"
-#include "results/JudgementBars.h"
 #include "results/PanelStorico.h"
-#include "results/ResultSamples.h"
-#include "results/ResultsJudgement.h"
-#include "results/ResultsLayout.h"
-#include "results/ResultsRecount.h"
+#include "results/model/JudgementBars.h"
+#include "results/model/ResultSamples.h"
+#include "results/model/ResultsJudgement.h"
+#include "results/model/ResultsLayout.h"
+#include "results/model/ResultsRecount.h"
 #include "settings/Opzioni.h"
 
 #include <QComboBox>

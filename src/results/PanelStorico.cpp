@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/TextTable.h"
 #include "packages/JfPkgImages.h"
-#include "results/ResultsLayout.h"
+#include "results/model/ResultsLayout.h"
 #include "shell/FormLogin.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/ArchivedSheets.h"
+#include "results/model/ArchivedSheets.h"
 
 #include <QWidget>
 

@@ -1,5 +1,8 @@
 #pragma once
 
-// Registers the media windows that live from the start, and tells the idle work about the
-// results window.
+// Tells the idle work about the results window.
 void registerResultsForms();
+
+// The quiz form and the main menu open the results window on the logged-in student's files; both
+// must be made.
+void linkResultsWindow();

@@ -107,6 +107,11 @@ LoginServices& loginServices() {
     return services;
 }
 
+bool initMasterFilesOfLogin(TModalitaQuiz mode) {
+    const auto& carica = loginServices().initMasterFilesForModeQuiz;
+    return carica && carica(mode);
+}
+
 void LoginShell::status(const QString& msg, int delayMs, int imageIndex) {
     if (view.status)
         view.status(msg, delayMs, imageIndex);

@@ -28,6 +28,8 @@ struct LoginServices {
     std::function<void()> gotoMenuGenerale;
 };
 LoginServices& loginServices();
+// The registered loader of a quiz mode's master files, looked up at each call: False while none is.
+bool initMasterFilesOfLogin(TModalitaQuiz mode);
 
 // What the login does to its window: the window registers these when it is made; tests record them.
 struct LoginView {

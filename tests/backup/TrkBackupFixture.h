@@ -2,10 +2,10 @@
 
 #include "BackupTree.h"
 
-#include "admin/Backup.h"
 #include "backup/VtbReader.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "maintenance/model/Backup.h"
 #include "settings/Opzioni.h"
 #include "support/FakeClock.h"
 #include "support/ScopedOption.h"

@@ -1,9 +1,9 @@
 #include "CrossroadsFixture.h"
 
+#include "crossroads/model/CrossHelp.h"
+#include "crossroads/model/CrossLists.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/Cp1252.h"
-#include "results/CrossHelp.h"
-#include "results/CrossLists.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "crossroads/model/CrossEngine.h"
+#include "crossroads/model/CrossTrainer.h"
 #include "demo/DemoCrossroads.h"
-#include "results/CrossEngine.h"
-#include "results/CrossTrainer.h"
 #include "support/FakeClock.h"
 #include "support/FakeCrossPlayer.h"
 #include "support/TestEnvironment.h"

@@ -1,4 +1,4 @@
-#include "results/FormCross.h"
+#include "crossroads/FormCross.h"
 #include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
 #include "settings/Opzioni.h"

@@ -2,7 +2,7 @@
 // "Opzioni" with Ctrl and Alt held, in the home and stick editions only.
 #include "LoginFixture.h"
 
-#include "admin/FormOpzioni.h"
+#include "options/FormOpzioni.h"
 #include "quiz/FormMenu.h"
 #include "support/DemoTreeFixture.h"
 #include "support/FakeInput.h"

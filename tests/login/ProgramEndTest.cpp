@@ -3,7 +3,7 @@
 // "USCITA dal PROGRAMMA" and the login window's own exit.
 #include "LoginFixture.h"
 
-#include "admin/FormOpzioni.h"
+#include "options/FormOpzioni.h"
 #include "quiz/FormSchedaEsame.h"
 #include "quiz/FormSimVr.h"
 #include "shell/PowerOffListener.h"

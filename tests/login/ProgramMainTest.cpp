@@ -1,11 +1,10 @@
 #include "LoginFixture.h"
 
-#include "admin/AdminForms.h"
+#include "options/OptionsForms.h"
 #include "packages/JfPkgHost.h"
 #include "packages/JfPkgImages.h"
 #include "quiz/EngineForms.h"
 #include "quiz/FormSimVr.h"
-#include "results/FormVideo.h"
 #include "results/ResultsForms.h"
 #include "shell/FormsRegistry.h"
 #include "shell/InstanceLock.h"
@@ -13,6 +12,7 @@
 #include "simulators/FormSimCap.h"
 #include "simulators/SimulatorForms.h"
 #include "support/FakeSoundCue.h"
+#include "video/FormVideo.h"
 
 #include <QSysInfo>
 
@@ -26,7 +26,7 @@ protected:
         registerEngineForms();
         registerSimulatorForms();
         registerResultsForms();
-        registerAdminForms();
+        registerOptionsForms();
     }
 
     // Runs the program and leaves it through the login window's "Uscita" once it has started,

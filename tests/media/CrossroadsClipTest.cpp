@@ -1,10 +1,10 @@
 #include "MediaFixture.h"
 
+#include "crossroads/model/CrossEngine.h"
+#include "crossroads/model/CrossTrainer.h"
+#include "crossroads/model/VideoCrossPlayer.h"
 #include "demo/DemoClips.h"
 #include "demo/DemoCrossroads.h"
-#include "results/CrossEngine.h"
-#include "results/CrossTrainer.h"
-#include "results/VideoCrossPlayer.h"
 #include "support/ScopedOption.h"
 
 #include <QTest>
@@ -47,9 +47,7 @@ protected:
 
     // The picture last handed over, and the number it carries.
     int pictureNumber = -1;
-    VideoCrossPlayer player{[this](const QImage& picture) {
-        pictureNumber = demo::frameNumberOf(picture);
-    }};
+    VideoCrossPlayer player{[this](const QImage& picture) { pictureNumber = demo::frameNumberOf(picture); }};
     CrossEngine engine{player};
     TCrossTable table;
     std::unique_ptr<CrossTrainer> trainer;

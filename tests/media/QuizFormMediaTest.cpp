@@ -7,11 +7,11 @@
 #include "quiz/EngineForms.h"
 #include "quiz/FormArgomenti.h"
 #include "quiz/FormSimVr.h"
-#include "results/FormLibro.h"
 #include "shell/LoginLinks.h"
 #include "students/QuizFiles.h"
 #include "support/DemoTreeFixture.h"
 #include "support/ScopedOption.h"
+#include "textbook/FormLibro.h"
 #include "widgets/BadgeButton.h"
 #include "widgets/SmoothPanel.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/EntryContext.h"
 #include "packages/JfPkgImages.h"
-#include "results/FormLibro.h"
 #include "students/QuizFiles.h"
 #include "support/DemoTreeFixture.h"
+#include "textbook/FormLibro.h"
 
 #include <QLabel>
 #include <QPushButton>

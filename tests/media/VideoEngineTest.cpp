@@ -2,11 +2,11 @@
 
 #include "core/Log.h"
 #include "platform/ClipMask.h"
-#include "results/VideoClipPlayer.h"
-#include "results/VideoEngine.h"
 #include "support/FakeClock.h"
 #include "support/FakeSoundCue.h"
 #include "support/FakeVideoPlayback.h"
+#include "video/model/VideoClipPlayer.h"
+#include "video/model/VideoEngine.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
 #include "MediaFixture.h"
 
 #include "platform/ClipMask.h"
-#include "results/FormPlayPause.h"
-#include "results/FormVfloat.h"
-#include "results/FormVideo.h"
-#include "results/PlayPauseSteps.h"
-#include "results/VideoClipPlayer.h"
-#include "results/VideoDisplay.h"
-#include "results/VideoLayout.h"
 #include "support/FakeVideoPlayback.h"
+#include "video/FormPlayPause.h"
+#include "video/FormVfloat.h"
+#include "video/FormVideo.h"
+#include "video/VideoDisplay.h"
+#include "video/model/PlayPauseSteps.h"
+#include "video/model/VideoClipPlayer.h"
+#include "video/model/VideoLayout.h"
 
 #include <QTest>
 

@@ -3,11 +3,11 @@
 #include "core/Log.h"
 #include "demo/DemoClips.h"
 #include "platform/MediaVolume.h"
-#include "results/FormVfloat.h"
-#include "results/FormVideo.h"
-#include "results/VideoClipPlayer.h"
-#include "results/VideoDisplay.h"
 #include "support/FakeClock.h"
+#include "video/FormVfloat.h"
+#include "video/FormVideo.h"
+#include "video/VideoDisplay.h"
+#include "video/model/VideoClipPlayer.h"
 
 #include <QLabel>
 #include <QListWidget>

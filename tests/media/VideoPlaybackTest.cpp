@@ -3,10 +3,10 @@
 #include "core/Log.h"
 #include "demo/DemoClips.h"
 #include "platform/MaskedClipReader.h"
-#include "results/VideoClipPlayer.h"
-#include "results/VideoEngine.h"
 #include "support/FakeSoundCue.h"
 #include "toolbox/ClipMasking.h"
+#include "video/model/VideoClipPlayer.h"
+#include "video/model/VideoEngine.h"
 
 #include <QDir>
 #include <QFile>

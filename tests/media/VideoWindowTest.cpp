@@ -4,11 +4,11 @@
 #include "engine/ClipPlayback.h"
 #include "platform/ClipMask.h"
 #include "platform/MediaModule.h"
-#include "results/FormVfloat.h"
-#include "results/FormVideo.h"
-#include "results/VideoClipPlayer.h"
-#include "results/VideoDisplay.h"
 #include "toolbox/TrkTools.h"
+#include "video/FormVfloat.h"
+#include "video/FormVideo.h"
+#include "video/VideoDisplay.h"
+#include "video/model/VideoClipPlayer.h"
 
 #include <QPointer>
 #include <QRect>

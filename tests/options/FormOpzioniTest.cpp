@@ -1,14 +1,14 @@
 #include "OptionsFixture.h"
 
-#include "admin/CheckFilesReport.h"
-#include "admin/FormOpzioni.h"
-#include "admin/ModeSlider.h"
-#include "admin/ParameterTree.h"
+#include "options/FormOpzioni.h"
+#include "options/ParameterTree.h"
+#include "shell/CheckFilesReport.h"
 #include "support/FakeInput.h"
 #include "support/FakeMediaVolume.h"
 #include "support/FakeSystemFacts.h"
 #include "support/ScopedFake.h"
 #include "widgets/MessageDialog.h"
+#include "widgets/ModeSlider.h"
 
 #include <QApplication>
 #include <QGuiApplication>

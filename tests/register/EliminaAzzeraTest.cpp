@@ -1,8 +1,8 @@
 #include "RegisterFixture.h"
 
-#include "admin/EliminaAzzeraAllievi.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoTree.h"
+#include "register/model/EliminaAzzeraAllievi.h"
 #include "students/AllieviFile.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "RegisterFixture.h"
 
-#include "admin/DettaglioControlli.h"
-#include "admin/ModificaAllievo.h"
+#include "register/model/DettaglioControlli.h"
+#include "register/model/ModificaAllievo.h"
 #include "students/AllieviFile.h"
 #include "support/ScopedFake.h"
 

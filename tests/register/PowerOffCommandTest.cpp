@@ -1,6 +1,6 @@
 #include "RegisterFixture.h"
 
-#include "admin/PowerOffCommand.h"
+#include "maintenance/PowerOffCommand.h"
 #include "platform/Power.h"
 #include "shell/PowerOffListener.h"
 #include "shell/PowerOffSecret.h"

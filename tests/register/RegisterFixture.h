@@ -1,8 +1,8 @@
 #pragma once
 
-#include "admin/SituazioneAllievi.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "register/model/SituazioneAllievi.h"
 #include "students/QuizFiles.h"
 #include "students/RecAll.h"
 #include "support/FakeClock.h"

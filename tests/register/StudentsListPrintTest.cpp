@@ -1,4 +1,4 @@
-#include "admin/StudentsListPrint.h"
+#include "register/StudentsListPrint.h"
 #include "core/Globals.h"
 #include "settings/Opzioni.h"
 #include "students/AllieviGrid.h"

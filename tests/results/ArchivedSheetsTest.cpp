@@ -1,6 +1,6 @@
 #include "ResultsFixture.h"
 
-#include "results/ArchivedSheets.h"
+#include "results/model/ArchivedSheets.h"
 
 #include <algorithm>
 

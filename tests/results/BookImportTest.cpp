@@ -1,9 +1,9 @@
 #include "BookFixture.h"
 #include "ResultsFixture.h"
 
-#include "results/BookImport.h"
-#include "results/FormLibro.h"
 #include "settings/Opzioni.h"
+#include "textbook/FormLibro.h"
+#include "textbook/model/BookImport.h"
 
 #include <QDir>
 #include <QPushButton>

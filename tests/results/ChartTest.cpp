@@ -1,10 +1,10 @@
 #include "ResultsFixture.h"
 
-#include "results/ChartAxis.h"
-#include "results/ChartModel.h"
-#include "results/ChartPaging.h"
-#include "results/ResultSamples.h"
-#include "results/ResultsPeriod.h"
+#include "results/model/ChartAxis.h"
+#include "results/model/ChartModel.h"
+#include "results/model/ChartPaging.h"
+#include "results/model/ResultSamples.h"
+#include "results/model/ResultsPeriod.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "demo/DemoStudentWork.h"
 #include "engine/QuizSession.h"
-#include "results/ArchivedSheets.h"
-#include "results/ResultSamples.h"
-#include "results/ResultsRecount.h"
+#include "results/model/ArchivedSheets.h"
+#include "results/model/ResultSamples.h"
+#include "results/model/ResultsRecount.h"
 #include "support/DemoTreeFixture.h"
 
 namespace {

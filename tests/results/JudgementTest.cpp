@@ -1,6 +1,6 @@
 #include "ResultsFixture.h"
 
-#include "results/JudgementBars.h"
+#include "results/model/JudgementBars.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ResultsFixture.h"
 
 #include "core/FormatSettings.h"
-#include "results/ResultsLayout.h"
+#include "results/model/ResultsLayout.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ResultsFixture.h"
 
-#include "results/ResultsOpening.h"
+#include "results/model/ResultsOpening.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ResultsFixture.h"
 
-#include "results/ResultSamples.h"
-#include "results/ResultsJudgement.h"
-#include "results/ResultsRecount.h"
+#include "results/model/ResultSamples.h"
+#include "results/model/ResultsJudgement.h"
+#include "results/model/ResultsRecount.h"
 
 namespace {
 

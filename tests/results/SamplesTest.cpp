@@ -1,6 +1,6 @@
 #include "ResultsFixture.h"
 
-#include "results/ResultSamples.h"
+#include "results/model/ResultSamples.h"
 
 #include <algorithm>
 #include <random>

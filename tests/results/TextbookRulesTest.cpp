@@ -1,7 +1,7 @@
 #include "BookFixture.h"
-#include "results/BookNavigation.h"
-#include "results/LensMap.h"
 #include "support/TestEnvironment.h"
+#include "textbook/model/BookNavigation.h"
+#include "textbook/model/LensMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "BookFixture.h"
 #include "ResultsFixture.h"
 
-#include "results/FormLente.h"
-#include "results/FormLibro.h"
 #include "settings/Opzioni.h"
+#include "textbook/FormLente.h"
+#include "textbook/FormLibro.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,16 +2,16 @@
 
 #include "platform/ClipMask.h"
 #include "platform/MediaVolume.h"
-#include "results/DragBar.h"
-#include "results/FormVfloat.h"
-#include "results/FormVideo.h"
-#include "results/VideoClipPlayer.h"
-#include "results/VideoDisplay.h"
-#include "results/VideoLessons.h"
 #include "settings/Opzioni.h"
 #include "support/FakeMediaVolume.h"
 #include "support/FakeVideoPlayback.h"
 #include "support/ScopedFake.h"
+#include "video/DragBar.h"
+#include "video/FormVfloat.h"
+#include "video/FormVideo.h"
+#include "video/VideoDisplay.h"
+#include "video/model/VideoClipPlayer.h"
+#include "video/model/VideoLessons.h"
 
 #include <QAction>
 #include <QApplication>

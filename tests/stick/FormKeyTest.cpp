@@ -1,10 +1,10 @@
 #include "StickFixture.h"
 
-#include "admin/CheckFilesReport.h"
-#include "admin/FormKey.h"
-#include "admin/ModeSlider.h"
+#include "shell/CheckFilesReport.h"
 #include "shell/LoginShell.h"
+#include "stick/FormKey.h"
 #include "support/FakeStick.h"
+#include "widgets/ModeSlider.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "StickFixture.h"
 
-#include "admin/KeyAllievo.h"
-#include "admin/KeyGlobalsGuard.h"
-#include "admin/KeyLimits.h"
-#include "admin/KeySummary.h"
+#include "stick/model/KeyAllievo.h"
+#include "stick/model/KeyGlobalsGuard.h"
+#include "stick/model/KeyLimits.h"
+#include "stick/model/KeySummary.h"
 
 #include <QFile>
 

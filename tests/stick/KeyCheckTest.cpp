@@ -1,8 +1,8 @@
 #include "StickFixture.h"
 
-#include "admin/KeyCheck.h"
-#include "admin/StickTransfer.h"
 #include "platform/AppDirs.h"
+#include "stick/model/KeyCheck.h"
+#include "stick/model/StickTransfer.h"
 #include "support/FakeStick.h"
 
 #include <QFile>

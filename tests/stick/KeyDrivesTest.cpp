@@ -1,12 +1,12 @@
 #include "StickFixture.h"
 
-#include "admin/KeyDrives.h"
 #include "core/Globals.h"
 #include "platform/DriveWatcher.h"
 #include "platform/MountTable.h"
 #include "platform/PathMap.h"
 #include "platform/SafeModeJournal.h"
 #include "platform/StickFolders.h"
+#include "stick/model/KeyDrives.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,11 +1,11 @@
 #include "StickFixture.h"
 
-#include "admin/StickArchive.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoStatements.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
 #include "engine/SheetComposer.h"
+#include "stick/model/StickArchive.h"
 
 #include <QFile>
 #include <QRegularExpression>

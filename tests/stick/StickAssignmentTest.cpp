@@ -1,4 +1,4 @@
-#include "admin/StickAssignment.h"
+#include "stick/model/StickAssignment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,5 @@
 #include "StickFixture.h"
 
-#include "admin/StickArchive.h"
-#include "admin/StickTransfer.h"
 #include "demo/DemoTree.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
@@ -10,6 +8,8 @@
 #include "quiz/SessionLinks.h"
 #include "settings/Opzioni.h"
 #include "shell/LoginShell.h"
+#include "stick/model/StickArchive.h"
+#include "stick/model/StickTransfer.h"
 
 #include <QFile>
 

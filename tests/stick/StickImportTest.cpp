@@ -1,11 +1,11 @@
 #include "StickFixture.h"
 
-#include "admin/FormKey.h"
-#include "admin/KeyAllievo.h"
-#include "admin/KeyCapacityBar.h"
-#include "admin/StickImport.h"
 #include "settings/Opzioni.h"
 #include "shell/LoginShell.h"
+#include "stick/FormKey.h"
+#include "stick/KeyCapacityBar.h"
+#include "stick/model/KeyAllievo.h"
+#include "stick/model/StickImport.h"
 #include "students/RecAll.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "StickFixture.h"
 
-#include "admin/StickAssignment.h"
-#include "admin/StickTopicChoice.h"
+#include "stick/model/StickAssignment.h"
+#include "stick/model/StickTopicChoice.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #include "StickFixture.h"
 
-#include "admin/KeyTypes.h"
-#include "admin/StickTransfer.h"
 #include "platform/AppDirs.h"
+#include "stick/model/KeyTypes.h"
+#include "stick/model/StickTransfer.h"
 
 #include <QDateTime>
 #include <QDirIterator>

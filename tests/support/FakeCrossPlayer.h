@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/CrossPlayer.h"
+#include "crossroads/model/CrossPlayer.h"
 
 #include <QStringList>
 

@@ -3,10 +3,10 @@
 // Header only: it builds on the stick writer's layout and the data-set engine, which the tests
 // using it link and the support library does not.
 
-#include "admin/StickTransfer.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/ArchiveLayout.h"
 #include "settings/Opzioni.h"
+#include "stick/model/StickTransfer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "UpdateFixture.h"
 
-#include "admin/ClientAlign.h"
+#include "maintenance/model/ClientAlign.h"
 #include "platform/BuildMarker.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "admin/Update.h"
-#include "admin/UpdateSite.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "maintenance/model/Update.h"
+#include "maintenance/model/UpdateSite.h"
 #include "platform/InstallerPackage.h"
 #include "platform/NetworkModule.h"
 #include "settings/Opzioni.h"

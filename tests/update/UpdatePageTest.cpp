@@ -1,5 +1,5 @@
-#include "admin/UpdatePage.h"
-#include "admin/UpdateSite.h"
+#include "maintenance/model/UpdatePage.h"
+#include "maintenance/model/UpdateSite.h"
 #include "platform/InstallerPackage.h"
 #include "platform/SafeMode.h"
 

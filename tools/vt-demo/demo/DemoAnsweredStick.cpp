@@ -1,7 +1,5 @@
 #include "demo/DemoAnsweredStick.h"
 
-#include "admin/StickArchive.h"
-#include "admin/StickTransfer.h"
 #include "core/Globals.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoMasters.h"
@@ -10,6 +8,8 @@
 #include "engine/RandomSource.h"
 #include "engine/StudentFileSave.h"
 #include "platform/Clock.h"
+#include "stick/model/StickArchive.h"
+#include "stick/model/StickTransfer.h"
 #include "toolbox/FileTransfer.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "demo/DemoCrossroads.h"
 
+#include "crossroads/model/CrossLists.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoClips.h"
 #include "platform/Cp1252.h"
 #include "platform/SaveFile.h"
-#include "results/CrossLists.h"
 #include "toolbox/ClipMasking.h"
 
 #include <QDir>

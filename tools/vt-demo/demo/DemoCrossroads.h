@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/CrossTable.h"
+#include "crossroads/model/CrossTable.h"
 
 #include <QImage>
 #include <QList>

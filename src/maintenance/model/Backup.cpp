@@ -1,0 +1,167 @@
+#include "maintenance/model/Backup.h"
+
+#include "backup/BackupFiles.h"
+#include "backup/BackupRestore.h"
+#include "backup/VtbWriter.h"
+#include "core/FormatSettings.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/MessageService.h"
+#include "core/WaitCursor.h"
+#include "platform/Clock.h"
+#include "settings/Opzioni.h"
+#include "settings/XmlIni.h"
+#include "students/Allievi.h"
+#include "students/StudentsListLock.h"
+#include "toolbox/TrkTools.h"
+
+#include <QFileInfo>
+
+TrkBackup rkBackup(bsNull);
+
+namespace {
+
+QString trueFalse(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace
+
+void TrkBackup::setProgressRange(int maximum) {
+    if (hooks.progressRange)
+        hooks.progressRange(maximum);
+}
+
+void TrkBackup::setProgress(int position) {
+    if (hooks.progressPosition)
+        hooks.progressPosition(position);
+}
+
+bool TrkBackup::confirmed(const QString& NomeFile) {
+    if (Opzioni.Param_EBakUpd.GetParameter(QStringLiteral("PConfermaBackup")) == QLatin1String("Abilitato"))
+        return messages().DialogQuery(hooks.messageSender, pmaLeft,
+                                      {QStringLiteral("Vantorigo full backup"),
+                                       QStringLiteral("Si desidera creare un backup completo degli archivi?"),
+                                       QString::fromUtf8("Premendo \"Si\" verrà avviata la procedura."),
+                                       QStringLiteral("[UrkUtils/EseguiFullBackup()]\nNomeFile: ") + NomeFile}) ==
+               MessageService::mrOk;
+    if (hooks.registerPageShown && hooks.registerPageShown() && hooks.showBalloon)
+        hooks.showBalloon(QStringLiteral("Vantorigo full backup"), QStringLiteral("Esecuzione backup in corso... "));
+    return true;
+}
+
+bool TrkBackup::EseguiFullBackup(const QString& NomeFile) {
+    const QString metodo = QStringLiteral("UrkUtils/TrkBackup.EseguiFullBackup()");
+    WriteLog({}, 5, metodo + QStringLiteral(" > Begin full backup..."));
+    setProgress(0);
+    Status = bsDafare;
+    if (!confirmed(NomeFile))
+        return false;
+
+    Status = bsInCorso;
+    int allievi = 0;
+    QString errore;
+    {
+        WaitCursor wait;
+        const BackupFileList list = listBackupFiles(PathStu, PathAll);
+        allievi = list.students;
+        // Reported (and shown) by the students list itself when it is missing.
+        if (rkAllievi.GetFileArchivioStu(false).isEmpty() || !list.hasStudentsList) {
+            errore = QStringLiteral("l'archivio degli allievi non esiste");
+        } else {
+            // A file the system never wrote (the history of a student made on a stick, the list's
+            // copies of an installation that never saved them) is no reason to lose the backup.
+            for (const QString& path : list.missing)
+                WriteLog({}, 3, metodo + QStringLiteral(" > File non presente, escluso dal backup: ") + path);
+            setProgressRange(int(list.files.size()) - 1);
+            VtbWriter writer(workers > 0 ? workers : VtbWriter::defaultWorkers());
+            writer.progress = [this](int done, int) { setProgress(done); };
+            if (!writer.write(NomeFile, list.files))
+                errore = writer.errorString();
+        }
+    }
+
+    bool result = errore.isEmpty();
+    Status = result ? bsFatto : bsErrore;
+    if (!result) {
+        WriteLog(
+            {}, 2,
+            metodo +
+                QStringLiteral(" - File: %1 - Num.allievi: %2 - Eccezione: %3").arg(NomeFile).arg(allievi).arg(errore));
+        messages().vTShowMessage(hooks.messageSender,
+                                 {QString::fromUtf8("Attenzione, è avvenuto un errore durante l'operazione di backup,"),
+                                  QStringLiteral("verificare le eventuali cause quanto prima."),
+                                  metodo + QStringLiteral(" - ") + errore});
+    } else {
+        result = SaveLastBackupDateTime();
+    }
+    WriteLog({}, 5,
+             metodo + QStringLiteral(" > End full backup = %1 - File: %2 - Num.allievi: %3")
+                          .arg(trueFalse(result), NomeFile)
+                          .arg(allievi));
+    if (result)
+        PlayBeep(4);
+    setProgress(0);
+    return result;
+}
+
+bool TrkBackup::RipristinoFullBakup(const QString& NomeFile) {
+    if (!QFileInfo::exists(NomeFile))
+        return false;
+    const QString metodo = QStringLiteral("UrkUtils/TrkBackup.RipristinoFullBakup()");
+    WriteLog({}, 5, metodo + QStringLiteral(" > Begin ripristino backup..."));
+    setProgress(0);
+    BackupRestore restore;
+    QString errore;
+    {
+        WaitCursor wait;
+        if (restore.check(NomeFile)) {
+            setProgressRange(int(restore.entries().size()) - 1);
+            restore.progress = [this](int done, int) { setProgress(done); };
+            StudentsListLock lock(PathStu);
+            if (!lock.acquire())
+                errore = lock.errorString();
+            else if (!restore.restore(PathStu, PathAll))
+                errore = restore.errorString();
+        } else {
+            errore = restore.errorString();
+        }
+    }
+    const bool result = errore.isEmpty();
+    const int files = int(restore.entries().size());
+    if (!result) {
+        WriteLog(
+            {}, 2,
+            metodo +
+                QStringLiteral(" - File: %1 - Num.files: %2 - Eccezione: %3").arg(NomeFile).arg(files).arg(errore));
+        messages().vTShowMessage(
+            hooks.messageSender,
+            {QString::fromUtf8("Attenzione, è avvenuto un errore durante l'operazione di ripristino backup,"),
+             QString::fromUtf8("è possibile che gli archivi siano corrotti o incompleti."),
+             metodo + QStringLiteral(" - ") + errore});
+    }
+    WriteLog({}, 5,
+             metodo + QStringLiteral(" > End ripristino backup = %1 - File: %2 - Num.files: %3")
+                          .arg(trueFalse(result), NomeFile)
+                          .arg(files));
+    if (result)
+        PlayBeep(4);
+    return result;
+}
+
+bool TrkBackup::SaveLastBackupDateTime() {
+    const QDateTime adesso = platform::clock().now();
+    try {
+        Opzioni.WriteDataLastBackup(adesso);
+    } catch (const TXmlIniError& e) {
+        const QString data = FormatDateTime(QStringLiteral("dd/mm/yy hh:nn:ss"), adesso, FormatSettingsIta);
+        const QString metodo = QStringLiteral("UrkUtils/TrkBackup.SaveLastBackupDateTime() - Data: ") + data;
+        WriteLog({}, 2, metodo + QStringLiteral(" - Eccezione: ") + e.message());
+        messages().vTShowMessage(hooks.messageSender,
+                                 {QStringLiteral("Errore durante il salvataggio della data del'ultimo backup."),
+                                  metodo + QStringLiteral(" - ") + e.message()});
+        return false;
+    }
+    WriteLog({}, 5, QStringLiteral("UrkUtils/TrkBackup.SaveLastBackupDateTime() > Save backup dateTime = True"));
+    return true;
+}

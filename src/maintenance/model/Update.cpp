@@ -1,0 +1,215 @@
+// The update page, the question and the installation of a newer program.
+
+#include "maintenance/model/Update.h"
+
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/MessageService.h"
+#include "maintenance/model/UpdatePage.h"
+#include "maintenance/model/UpdateSite.h"
+#include "platform/NetworkBackend.h"
+#include "toolbox/TrkTools.h"
+#include "toolbox/ui/WindowTools.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+
+TrkUpdate rkUpdate(sdDafare);
+
+namespace {
+
+const QString kTitolo = QStringLiteral("Vantorigo internet updates");
+const QString kMetodo = QStringLiteral("[UrkUtils/InternetUpdates()]");
+
+QString virgolette(const QString& s) {
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+} // namespace
+
+TrkUpdate::TrkUpdate(TStatusDownld St) : StatusDownld(St) {}
+
+TrkUpdate::~TrkUpdate() = default;
+
+void TrkUpdate::etichetta(const QString& text) const {
+    if (hooks.label)
+        hooks.label(text);
+}
+
+bool TrkUpdate::chiedi(const QStringList& righe) const {
+    return messages().DialogQuery(hooks.messageSender, pmaLeft, righe) == MessageService::mrOk;
+}
+
+QString TrkUpdate::BuildProgramma() {
+    quint16 v1 = 0, v2 = 0, v3 = 0, v4 = 0;
+    return rkTools.GetBuildInfoV(QCoreApplication::applicationFilePath(), v1, v2, v3, v4);
+}
+
+bool TrkUpdate::FirmaValida(const QString& file, QString& motivo) {
+    const QFileInfo info(file);
+    if (info.isSymLink() || !info.isFile()) {
+        motivo = QStringLiteral("non è un file: ") + file;
+        return false;
+    }
+    const QFileInfo firma(file + QStringLiteral(".sig"));
+    if (firma.isSymLink() || !firma.isFile()) {
+        motivo = QStringLiteral("firma mancante: ") + firma.filePath();
+        return false;
+    }
+    platform::NetworkBackend* backend = updatesite::rete(motivo);
+    return backend && backend->verifySignature(file, firma.filePath(), updatesite::chiavePubblica(), motivo);
+}
+
+bool TrkUpdate::DownloadURL_NoCache(const QString& aUrl, QString& s) {
+    s.clear();
+    QString errore;
+    platform::NetworkBackend* backend = updatesite::rete(errore);
+    QByteArray body;
+    if (!backend || !backend->fetchPage(aUrl, kPageTimeoutMs, kPaginaMassima, body, errore)) {
+        WriteLog({}, 2, QStringLiteral("UrkUtils/DownloadURL_NoCache() > ") + aUrl + QStringLiteral(" - ") + errore);
+        return false;
+    }
+    s = QString::fromLatin1(body);
+    return true;
+}
+
+// The installer and its signature in the backup folder, checked before anything is offered.
+bool TrkUpdate::installerVerificato(QString& motivo) const {
+    return FirmaValida(FileScaricato, motivo);
+}
+
+// An installer that is not what the maker signed is never offered: it is removed with its
+// signature so that the next check fetches it again, and the teacher is told.
+void TrkUpdate::fileCorrotto(const QString& motivo, const QString& tecnica) {
+    StatusDownld = sdErrore;
+    const bool esisteva = QFileInfo::exists(FileScaricato);
+    if (!QFileInfo(FileScaricato).isDir()) {
+        QFile::remove(FileScaricato);
+        QFile::remove(FileScaricato + QStringLiteral(".sig"));
+    }
+    etichetta(QStringLiteral("File non accessibile oppure corrotto."));
+    WriteLog({}, 2,
+             QStringLiteral("UrkUtils/InternetUpdates() > File non accessibile oppure corrotto. - FileScaricato: ") +
+                 FileScaricato + QStringLiteral(" - ") + motivo);
+    messages().vTShowMessage(hooks.messageSender,
+                             {kTitolo, QStringLiteral("Aggiornamento ") + FileScaricato,
+                              QStringLiteral("File non accessibile oppure corrotto."),
+                              kMetodo + QStringLiteral("\nFile download: ") +
+                                  (esisteva ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(" (") +
+                                  FileScaricato + QStringLiteral(")\n") + tecnica});
+}
+
+bool TrkUpdate::InternetUpdates(bool SoloCheck) {
+    if (StatusDownld == sdInCorso)
+        return false;
+    StatusDownld = sdDafare;
+    etichetta(QStringLiteral("Connessione in corso..."));
+    QString pagina;
+    bool paginaLetta = false;
+    if (rkTools.IsConnectedToInternet()) {
+        etichetta(QStringLiteral("Verifica presenza aggiornamenti in corso..."));
+        paginaLetta = DownloadURL_NoCache(updatesite::paginaAggiornamenti(), pagina) && pagina.size() >= kPaginaMinima;
+        if (!paginaLetta)
+            etichetta(QStringLiteral("File remoto ") + virgolette(QStringLiteral("SoftwareUpd")) +
+                      QStringLiteral(" non accessibile."));
+    } else {
+        etichetta(QStringLiteral("Connessione a internet non disponibile."));
+    }
+    if (!paginaLetta) {
+        messages().DialogQuery(hooks.messageSender, pmaOk,
+                               {kTitolo,
+                                QString::fromUtf8("Connessione a Internet non disponibile oppure il server non è "
+                                                  "raggiungibile;"),
+                                QStringLiteral("Impossibile proseguire. Eventualmente provare ad accedere al sito ") +
+                                    updatesite::sitoWeb(),
+                                kMetodo});
+        StatusDownld = sdErrore;
+        return false;
+    }
+
+    const QString build = BuildProgramma();
+    const auto voce = CercaAggiornamento(pagina, build);
+    if (!voce) {
+        etichetta(QStringLiteral("Non sono stati rilevati nuovi aggiornamenti."));
+        return false;
+    }
+    FileDaScaricare = updatesite::indirizzoFile(voce->file);
+    FileScaricato = PathBak + voce->file;
+    const QString V = voce->versione;
+    etichetta(QStringLiteral("Rilevato aggiornamento, versione ") + V);
+    const QString nomi = QStringLiteral("FileDaScaricare: ") + FileDaScaricare + QStringLiteral("\nFileScaricato: ") +
+                         FileScaricato + QStringLiteral("\nVersioneUpgrade: ") + V +
+                         QStringLiteral(" da installare sulla versione: ") + voce->buildPagina;
+    const QString tecnica = kMetodo + QLatin1Char('\n') + nomi;
+
+    bool daScaricare = true;
+    if (QFileInfo::exists(FileScaricato) || QFileInfo(FileScaricato).isSymLink()) {
+        QString motivo;
+        if (!installerVerificato(motivo)) {
+            fileCorrotto(motivo, nomi);
+            return false;
+        }
+        const bool tieni =
+            chiedi({kTitolo,
+                    QString::fromUtf8("È stato trovato un aggiornamento proveniente da internet versione ") + V +
+                        QLatin1Char('.'),
+                    QString::fromUtf8("Il file è già stato scaricato nel sistema, premendo ") +
+                        virgolette(QStringLiteral("Si")) + QString::fromUtf8(" potrà essere installato,"),
+                    QStringLiteral("premendo ") + virgolette(QStringLiteral("No")) +
+                        QString::fromUtf8(" sarà nuovamente scaricato e il file sovrascritto."),
+                    tecnica});
+        if (tieni) {
+            StatusDownld = sdScaricato;
+            daScaricare = false;
+        }
+        if (SoloCheck)
+            return !tieni;
+    } else {
+        if (SoloCheck)
+            return true;
+        if (!chiedi({kTitolo,
+                     QStringLiteral("È stato rilevato un aggiornamento da internet versione ") + V + QLatin1Char('.'),
+                     QStringLiteral("Si desidera procedere con il download del file?"), tecnica}))
+            return false;
+    }
+
+    const QString versioni = QStringLiteral("VersioneAttuale = VersioneScarico: ") + build.left(3) +
+                             QStringLiteral("  =  ") + voce->buildPagina.left(3);
+    bool riuscito = true;
+    const bool finestra = hooks.windowShown && hooks.windowShown();
+    const int paginaPrima = finestra && hooks.currentPage ? hooks.currentPage() : -1;
+    if (daScaricare) {
+        if (finestra && hooks.showPage)
+            hooks.showPage(kUpdatePage);
+        StatusDownld = sdInCorso;
+        riuscito = DownloadFile(FileDaScaricare, FileScaricato);
+        QString motivo = m_errore;
+        riuscito = riuscito && installerVerificato(motivo);
+        if (riuscito) {
+            StatusDownld = sdScaricato;
+            PlayBeep(4);
+            etichetta(QStringLiteral("File ") + voce->file + QStringLiteral(" scaricato correttamente."));
+        } else if (StatusDownld != sdStop) {
+            fileCorrotto(motivo, versioni + QLatin1Char('\n') + nomi);
+        }
+    }
+
+    if (riuscito && build.left(3) == voce->buildPagina.left(3) && QFileInfo(FileScaricato).isFile()) {
+        if (chiedi({kTitolo,
+                    QStringLiteral("Aggiornamento versione ") + V + QStringLiteral(" pronto per l'installazione."),
+                    QStringLiteral("Si desidera procedere con l'aggiornamento?"),
+                    kMetodo + QLatin1Char('\n') + versioni + QLatin1Char('\n') + nomi})) {
+            StatusDownld = sdFatto;
+            SaveLastUpdateDateTime();
+            QCoreApplication::processEvents();
+            windowTools.EsciEdInstalla(FileScaricato);
+        } else {
+            StatusDownld = sdRimandato;
+        }
+    }
+    if (paginaPrima >= 0 && hooks.showPage)
+        hooks.showPage(paginaPrima);
+    return riuscito;
+}

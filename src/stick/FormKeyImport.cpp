@@ -1,0 +1,56 @@
+// The stick window's import of a stick's answers: the reading behind its LeggiArchivioKey hook and
+// the debug pop-up's check run.
+
+#include "stick/FormKey.h"
+
+#include "core/Globals.h"
+#include "core/MessageService.h"
+#include "stick/KeyCapacityBar.h"
+#include "stick/model/StickImport.h"
+#include "toolbox/TrkTools.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+void TFormKey::collegaImportazione() {
+    // The stick is the selected drive's: LeggiAllievoChiavetta has just checked it.
+    LeggiArchivioKey = [this](const QString&, int Modo) { return leggiArchivioKey(Modo); };
+}
+
+bool TFormKey::leggiArchivioKey(int Modo) {
+    const QString unita = Drives.selezionata;
+    TStickImport lettura(Stato);
+    lettura.MostraStato = [this](const QString& testo, bool errore) { MostraStato(testo, errore); };
+    lettura.Avanza = [this](int posizione) {
+        if (posizione != ProgressBar->value()) {
+            ProgressBar->setValue(posizione);
+            ProgressBar->repaint();
+        }
+        // "Uscita" asks to stop through the events processed here.
+        QCoreApplication::processEvents();
+    };
+    lettura.Progresso = [this](bool visibile) { SpProgress->setVisible(visibile); };
+    lettura.Capacita = [this](const TContatoriKey::PerTipo& valori, int capacita, const QString& libera) {
+        CbarConteggioDom->setValues(valori, capacita, libera);
+    };
+    const bool letta = lettura.LeggiArchivioKey(Drives.cartella(unita), unita, Modo);
+    LbAllievo->setText(Stato.LbAllievo());
+    LbNomeAllievo->setText(Stato.NomeAllievo());
+    MostraRiepilogo();
+    return letta;
+}
+
+void TFormKey::Importazionerisultati1Click() {
+    if (Stato.KeyOperation != koNone)
+        return;
+    const QString unita = Drives.selezionata;
+    const TVerdettoKey verdetto =
+        unita.isEmpty() || !Drives.DrivePronto(unita) ? TVerdettoKey() : VerificaChiavetta(unita, 0);
+    if (!verdetto.ok)
+        messages().vTShowMessage(this, {QStringLiteral("Read NO")});
+    else if (verdetto.codice.trimmed().toInt() <= 0)
+        messages().vTShowMessage(this, {QStringLiteral("Codice NO")});
+    else
+        LeggiAllievoChiavetta(unita, 4);
+}

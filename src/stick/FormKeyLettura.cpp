@@ -1,0 +1,116 @@
+// The stick window's reading side: the check of a stick, its detailed report, the contents it
+// already holds and the reading items.
+
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/LogText.h"
+#include "core/WaitCursor.h"
+#include "platform/PathMap.h"
+#include "shell/CheckFilesReport.h"
+#include "stick/FormKey.h"
+#include "widgets/ModeSlider.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+QString TFormKey::CartellaKey(const QString& Unita) const {
+    const QString mount = Drives.cartella(Unita);
+    if (mount.isEmpty())
+        return {};
+    return platform::PathMap::withTrailingSlash(mount) + QStringLiteral("Vantorigo/");
+}
+
+TVerdettoKey TFormKey::VerificaChiavetta(const QString& Unita, int Modo) {
+    const QString mount = Drives.cartella(Unita);
+    TVerdettoKey verdetto = ::PreReadCustomKey(mount, Unita);
+    if (Modo == 2 && !mount.isEmpty()) {
+        const WaitCursor attesa;
+        auto* report = new CheckFilesReport(this, QStringLiteral("    Check files chiavetta..."));
+        report->move(x() + width() / 2 - 190, y() + 50);
+        ReportKey = report;
+        TKeyReport rapporto;
+        rapporto.riga = [report = QPointer<CheckFilesReport>(report)](const QString& html) {
+            if (report)
+                report->setReport(html);
+        };
+        verdetto.ok = rapporto.Compila(mount, verdetto);
+        if (report)
+            report->finish();
+        WriteLog({}, 5,
+                 QStringLiteral("TFormKey.PreReadCustomKey() > Test files chiavetta = ") +
+                     logtext::trueFalse(verdetto.ok) + QString::fromUtf8(" - Unità: ") + Unita);
+    }
+    RilevaContenutiChiavetta(CartellaKey(Unita), true);
+    if (Modo == 1)
+        MostraStato(verdetto.testo, verdetto.errore);
+    return verdetto;
+}
+
+void TFormKey::RilevaContenutiChiavetta(const QString& Cartella, bool Seleziona) {
+    auto* lbAudio = SpCntKey->findChild<QLabel*>(QStringLiteral("LbCntAudio"));
+    const QString normale = QStringLiteral("color: #738C60;");
+    const QString presente = QStringLiteral("color: #FFFFFF;");
+    lbAudio->setStyleSheet(normale);
+    LbCntLibroFoto->setStyleSheet(normale);
+    SlModLibroFoto->setEnabled(true);
+    // Contents already on the stick are shown, not offered: nothing of them is copied again.
+    const auto presenti = [&](bool audio) {
+        SlModLibroFoto->setOn(true);
+        SlModAudio->setOn(audio);
+        SlModLibroFoto->setEnabled(false);
+        SlModAudio->setEnabled(false);
+        (audio ? lbAudio : LbCntLibroFoto)->setStyleSheet(presente);
+        Stato.ContenutiKey = 0;
+    };
+    switch (::RilevaContenutiChiavetta(Cartella, ModoQuiz)) {
+    case TContenutiPresenti::LibroFoto:
+        presenti(false);
+        return;
+    case TContenutiPresenti::LibroFotoAudio:
+        presenti(true);
+        return;
+    case TContenutiPresenti::Nessuno:
+        break;
+    }
+    SlModAudio->setEnabled(true);
+    SlModLibroFoto->setOn(false);
+    SlModAudio->setOn(false);
+    if (!Seleziona)
+        return;
+    Stato.ContenutiKey = contenuti_key::Iniziali;
+    SlModAudio->setEnabled(ModoConAudioItaliano(ModoQuiz));
+    AggiornaSliderContenuti();
+}
+
+void TFormKey::IbLetturaClick(int Voce) {
+    if (Stato.KeyOperation != koNone)
+        return;
+    IbLettura->setCurrentRow(Voce);
+    const QString unita = Drives.selezionata;
+    if (unita.isEmpty() || !Drives.DrivePronto(unita))
+        return;
+    if (Voce == 0)
+        LeggiAllievoChiavetta(unita, 3);
+    else if (Voce == 1)
+        VerificaChiavetta(unita, 2);
+    else if (Voce == 2)
+        LeggiAllievoChiavetta(unita, 2);
+}
+
+bool TFormKey::LeggiAllievoChiavetta(const QString& Unita, int ModoLettura) {
+    const TVerdettoKey verdetto = VerificaChiavetta(Unita, 0);
+    if (!verdetto.ok || verdetto.codice.isEmpty())
+        return false;
+    if (!Stato.LoadNewAllievoCorrente(verdetto.codice, verdetto.cognome, verdetto.nome, verdetto.categoria,
+                                      static_cast<TLinguaggioId>(verdetto.lingua), false)) {
+        LbTipoSel->setText(Stato.LbTipoSel);
+        return false;
+    }
+    const QString annuncio = Stato.LbTipoSel;
+    const QString cartella = CartellaKey(Unita);
+    InitInterface(true);
+    MostraRiepilogo();
+    RilevaContenutiChiavetta(cartella, true);
+    LbTipoSel->setText(annuncio);
+    return !LeggiArchivioKey || LeggiArchivioKey(cartella, ModoLettura);
+}

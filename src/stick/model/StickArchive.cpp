@@ -1,0 +1,309 @@
+#include "stick/model/StickArchive.h"
+
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/MessageService.h"
+#include "dataset/ClientDataSet.h"
+#include "engine/Filtri.h"
+#include "engine/QuizSession.h"
+#include "engine/RandomDraw.h"
+#include "engine/Scoring.h"
+#include "engine/SheetComposer.h"
+#include "engine/StudentFileSave.h"
+#include "platform/Clock.h"
+#include "settings/Opzioni.h"
+#include "stick/model/StickAssignment.h"
+#include "toolbox/ToolsText.h"
+#include "toolbox/TrkTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+QString letteraDi(TTipoSequenza t) {
+    switch (t) {
+    case tsNormale:
+        return QStringLiteral("N");
+    case tsEsame:
+        return QStringLiteral("E");
+    case tsDifficile:
+        return QStringLiteral("D");
+    case tsDubbia:
+        return QStringLiteral("B");
+    case tsErrore:
+        return QStringLiteral("R");
+    default:
+        return {};
+    }
+}
+
+// The sequence and ordering globals the draws use, and the quiz form's sheet the exam sheets are
+// composed in, come back on every way out.
+class SequenzaSalvata {
+public:
+    explicit SequenzaSalvata(TArrDomandeEsame& scheda)
+        : m_tipo(TipoSequenza), m_ordine(TipoOrdineSq), m_argomenti(ArgomentiSelezionati), m_scheda(scheda),
+          m_salvata(scheda) {}
+    ~SequenzaSalvata() {
+        TipoSequenza = m_tipo;
+        TipoOrdineSq = m_ordine;
+        ArgomentiSelezionati = m_argomenti;
+        m_scheda = m_salvata;
+    }
+    SequenzaSalvata(const SequenzaSalvata&) = delete;
+    SequenzaSalvata& operator=(const SequenzaSalvata&) = delete;
+
+private:
+    TTipoSequenza m_tipo;
+    TTipoOrdineSq m_ordine;
+    TTopicSet m_argomenti;
+    TArrDomandeEsame& m_scheda;
+    TArrDomandeEsame m_salvata;
+};
+
+TTopicSet insiemeDi(uint32_t bits) {
+    return TTopicSet(bits & ~1u);
+}
+
+const char* const kFineStato[] = {": domande normali...", ": domande difficili...", ": domande dubbie...",
+                                  ": domande per errori...", ": schede esame..."};
+
+} // namespace
+
+TStickArchive::TStickArchive(QuizSession& session, RandomSource& random) : m_session(session), m_random(random) {}
+
+bool TStickArchive::avanza(double p) {
+    return AvanzaProgresso && AvanzaProgresso(static_cast<int>(std::lround(p)));
+}
+
+void TStickArchive::stato(const QString& testo, bool errore) {
+    if (MostraStato)
+        MostraStato(testo, errore);
+}
+
+bool TStickArchive::trovaNelMaster(int IdMaster) {
+    ClientDataSet& master = m_session.CdsMaster();
+    Field& id = master.FieldByName(QStringLiteral("Id"));
+    if (m_posizioni.isEmpty())
+        for (master.First(); !master.Eof(); master.Next())
+            m_posizioni.insert(id.AsInteger(), master.RecNo() - 1);
+    const auto posizione = m_posizioni.constFind(IdMaster);
+    master.First();
+    if (posizione != m_posizioni.constEnd()) {
+        master.MoveBy(*posizione);
+        // A master changed since the positions were taken is searched through.
+        if (id.AsInteger() == IdMaster)
+            return true;
+        m_posizioni.clear();
+        master.First();
+    }
+    return master.Locate(QStringLiteral("Id"), IdMaster);
+}
+
+bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
+                                       const QDateTime& adesso) {
+    ClientDataSet& master = m_session.CdsMaster();
+    if (!master.Active() || master.IsEmpty())
+        return false;
+    if (!trovaNelMaster(IdMaster))
+        return false;
+    if (!archivio.Active() || !archivio.Append())
+        return false;
+    archivio.FieldByName(QStringLiteral("IdMaster")).SetAsInteger(IdMaster);
+    // Literals: a name made from bytes would cost an allocation per field of every question.
+    for (const QString& campo :
+         {QStringLiteral("Blocco"), QStringLiteral("Capitolo"), QStringLiteral("Indice"), QStringLiteral("Difficolta")})
+        archivio.FieldByName(campo).SetAsString(master.FieldByName(campo).AsString());
+    archivio.FieldByName(QStringLiteral("Domanda"))
+        .SetAsInteger(master.FieldByName(QStringLiteral("Domanda")).AsInteger());
+    archivio.FieldByName(QStringLiteral("Risposta"))
+        .SetAsBoolean(master.FieldByName(QStringLiteral("Risposta")).AsBoolean());
+    archivio.FieldByName(QStringLiteral("TagSk")).SetAsString(letteraDi(TipoSeq));
+    archivio.FieldByName(QStringLiteral("TagRc")).SetAsString(QString::number(nRec));
+    if (TipoSeq == tsDubbia) {
+        archivio.FieldByName(QStringLiteral("dtDubbie")).SetAsDateTime(adesso);
+        archivio.FieldByName(QStringLiteral("rsDubbie")).SetAsBoolean(false);
+    } else if (TipoSeq == tsErrore) {
+        archivio.FieldByName(QStringLiteral("dtErrori")).SetAsDateTime(adesso);
+        archivio.FieldByName(QStringLiteral("rsErrori")).SetAsBoolean(false);
+    }
+    return archivio.Post() && !archivio.IsEmpty();
+}
+
+bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet& archivioScuola, const Studente& s,
+                                          const TArrDomkeySeq& ArrDomkeySeq, int NumDomTot) {
+    const SequenzaSalvata ripristino(m_session.ArrDomandeEsame());
+    m_posizioni.clear();
+    // One reading of the clock for the whole stick: each costs a time-zone lookup.
+    const QDateTime adesso = platform::clock().now();
+    const QString codice4 = TrkToolsText::PadL0(s.codice, 4);
+    ClientDataSet archivio;
+    if (m_session.MakeDataSet(NomeFile, nullptr, false) && QFileInfo::exists(NomeFile)) {
+        if (!archivio.LoadFromFile(NomeFile))
+            WriteLog({}, 2,
+                     QStringLiteral("TFormKey.CreaArchivioKeyCustom() > Accesso negato all'archivio Key-Custom: ") +
+                         NomeFile + QStringLiteral(" - Eccezione: ") + archivio.ErrorString());
+    } else {
+        WriteLog({}, 2,
+                 QStringLiteral("TFormKey.CreaArchivioKeyCustom() > File dell'archivio Key-Custom: ") + NomeFile +
+                     QStringLiteral(" inesistente."));
+    }
+    if (avanza(80))
+        return false;
+    if (!archivio.Active() || !archivioScuola.Active()) {
+        const QString dettaglio = archivioScuola.FileName() + QStringLiteral(" [") +
+                                  (archivioScuola.Active() ? QStringLiteral("True") : QStringLiteral("False")) +
+                                  QStringLiteral("] - ") + NomeFile + QStringLiteral(" [False]");
+        WriteLog({}, 2,
+                 QStringLiteral("TFormKey.CreaArchivioKeyCustom() > Archivi dell'allievo ") +
+                     QString::number(s.codice) + QStringLiteral(" non validi: ") + dettaglio);
+        messages().vTShowMessage(nullptr,
+                                 {QStringLiteral("Archivi dell'allievo ") + codice4 + QStringLiteral(" non validi."),
+                                  QStringLiteral("TFormKey.CreaArchivioKeyCustom() - ") + dettaglio});
+        return false;
+    }
+
+    RandomDraw draw(m_random);
+    const double passo = NumDomTot > 0 ? 300.0 / NumDomTot : 0;
+    double p = posizione;
+    bool ok = true;
+    int richieste = 0;
+    int inserite = 0;
+    const QString prefisso = QStringLiteral("Fase 1 di 3 - preparazione dell'archivio custom per l'allievo ") + codice4;
+    archivioScuola.SetOnFilterRecord(OnFilterRecordAllievo);
+    for (int k = ksNormali; k <= ksErrori; ++k) {
+        const int n = ArrDomkeySeq[k].NumeroDomande;
+        if (n <= 0)
+            continue;
+        TipoSequenza = TStickAssignment::KeySeqToTipoSequenza(static_cast<TKeySeq>(k));
+        richieste += n;
+        archivioScuola.SetFiltered(false);
+        const uint32_t argomenti = ArrDomkeySeq[k].SetArgomentiCk & ~1u;
+        if (argomenti == 0) {
+            TipoOrdineSq = toMista;
+        } else {
+            ArgomentiSelezionati = insiemeDi(argomenti);
+            TipoOrdineSq = toArgomentoMista;
+        }
+        archivioScuola.SetFiltered(true);
+        stato(prefisso + QLatin1String(kFineStato[k]), false);
+        QSet<int> estratte;
+        for (int i = 0; i < n; ++i) {
+            p += passo;
+            int idMaster = 0;
+            int nRec = 0;
+            for (int tentativo = 0; tentativo < 101; ++tentativo) {
+                if (avanza(p))
+                    return false;
+                QString blocco;
+                idMaster = draw.IndiceDomandaRandom(archivioScuola, TipoSequenza, false, 0, nRec, blocco);
+                if (!estratte.contains(idMaster))
+                    break;
+            }
+            if (ok)
+                ok = AggiungiDomandaKey(archivio, idMaster, nRec, TipoSequenza, adesso);
+            if (ok) {
+                ++inserite;
+                estratte.insert(idMaster);
+            }
+        }
+    }
+    const int esame = ArrDomkeySeq[ksEsame].NumeroDomande;
+    if (esame > 0 && NumDomXScheda > 0) {
+        TipoSequenza = tsEsame;
+        richieste += esame;
+        archivioScuola.SetFiltered(false);
+        TipoOrdineSq = toMista;
+        archivioScuola.SetFiltered(true);
+        TArrDomandeEsame& scheda = m_session.ArrDomandeEsame();
+        for (int j = 1; j <= NumDomXScheda && j <= TArrDomandeEsame::MaxPosizioni; ++j)
+            scheda[j] = TDomandaEsame();
+        stato(prefisso + QLatin1String(kFineStato[ksEsame]), false);
+        ExamScoring scoring(m_session);
+        SheetComposer composer(m_session, draw, scoring);
+        for (int foglio = 0; foglio < esame / NumDomXScheda; ++foglio) {
+            composer.FilterCdsAndLoadArrSim(archivioScuola, true);
+            for (int j = 1; j <= NumDomXScheda; ++j) {
+                p += passo;
+                if (avanza(p))
+                    return false;
+                if (ok)
+                    ok = AggiungiDomandaKey(archivio, scheda[j].IdMaster, scheda[j].nRecAl, tsEsame, adesso);
+                if (ok)
+                    ++inserite;
+            }
+        }
+    }
+    archivioScuola.SetFiltered(false);
+    if (StatoDebug == 2 && richieste != inserite)
+        messages().vTShowMessage(
+            nullptr, {QStringLiteral("Errore, Domande che risultano negli array: ") + QString::number(richieste) +
+                          QStringLiteral("<br>effettivamente inserite nel dataset: ") + QString::number(inserite),
+                      QStringLiteral("TFormKey.CreaArchivioKeyCustom()")});
+    if (avanza(380))
+        return false;
+    TInfoCustomAllievo info = InfoCustomAllievo;
+    info.NumSchedeEsa = 0;
+    info.Cogn_Allievo = s.cognome;
+    info.Nome_Allievo = s.nome;
+    info.LinguaTxtDom = static_cast<TLinguaggioId>(s.lingua);
+    info.LastAppLogin = DataNulla;
+    info.LinguaCommnt = liItaliano;
+    info.VolumeAuQuiz = 80;
+    info.VolumeMMedia = 2400;
+    info.DtScadenzaFR = DataNulla;
+    InfoCustomAllievo = info;
+    ok = ok && m_session.ArkInfoCustomAllievo(&archivio, rwWrite);
+    if (!ok)
+        return false;
+    archivio.MergeChangeLog();
+    QString errore;
+    const bool salvato = SaveStudentDataSet(archivio, NomeFile, &errore);
+    if (!salvato) {
+        WriteLog({}, 2,
+                 QStringLiteral("TFormKey.CreaArchivioKeyCustom() > Impossibile salvare il DataSet Custom-key \"") +
+                     NomeFile + QStringLiteral("\" - Eccezione: ") + errore);
+        messages().vTShowMessage(nullptr,
+                                 {QStringLiteral("Attenzione: impossibile salvare l'archivio per la chiavetta."),
+                                  QStringLiteral("TFormKey.CreaArchivioKeyCustom() - DataSet: ") + NomeFile +
+                                      QStringLiteral(" - ") + errore});
+    }
+    return salvato;
+}
+
+bool TStickArchive::MakeKeyArchive(const QString& Cartella, ClientDataSet& archivioScuola, const Studente& s,
+                                   const TArrDomkeySeq& ArrDomkeySeq, int NumDomTot, QString& NomeArchivio) {
+    QDir cartella(Cartella);
+    for (const QString& vecchio : cartella.entryList({QStringLiteral("VTK*.*")}, QDir::Files))
+        QFile::remove(cartella.filePath(vecchio));
+    QDir().mkpath(Cartella);
+    if (avanza(30))
+        return false;
+    const QString codice4 = TrkToolsText::PadL0(s.codice, 4);
+    NomeArchivio = QDir(Cartella).filePath(QStringLiteral("VTK") + codice4 + QStringLiteral(".RKD"));
+    if (!CreaArchivioKeyCustom(NomeArchivio, archivioScuola, s, ArrDomkeySeq, NumDomTot)) {
+        // An archive left empty or half made must never reach a stick.
+        QFile::remove(NomeArchivio);
+        stato(QStringLiteral("Errore di costruzione dell'archivio allievo."), true);
+        avanza(450);
+        return false;
+    }
+    if (avanza(400))
+        return false;
+    stato(QStringLiteral("Fase 1 di 3 - preparazione dell'archivio custom per l'allievo ") + codice4 +
+              QStringLiteral(": scrittura dati..."),
+          false);
+    // The reader's default for the last line: nothing of the school's own to carry.
+    const bool scritto =
+        Opzioni.ScriviDatAllKey(QDir(Cartella).filePath(QStringLiteral("Allievo.dat")), codice4, s.cognome, s.nome,
+                                s.categoria, s.lingua, tsCustom, NumDomTot, TTopicSet(), QStringLiteral("--------"));
+    if (!scritto)
+        stato(QStringLiteral("Errore di costruzione del file di identificazione allievo."), true);
+    avanza(450);
+    return scritto;
+}

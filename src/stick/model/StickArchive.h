@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/Vocabulary.h"
+#include "stick/model/KeyTypes.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class ClientDataSet;
+class QuizSession;
+class RandomSource;
+
+// Phase 1 of writing a student's stick, without the window: the archive of the questions the
+// teacher assigned ("VTKnnnn.RKD", each record tagged with its kind letter and its school record)
+// and "Allievo.dat", in the local image folder. The draws come from the student's school archive
+// and the session's master; every progress step may stop the phase, and then nothing is saved.
+class TStickArchive {
+public:
+    struct Studente {
+        int codice = 0;
+        QString cognome;
+        QString nome;
+        QString categoria;
+        int lingua = 0;
+    };
+
+    TStickArchive(QuizSession& session, RandomSource& random);
+
+    // Progress on 0..1000; answers true when the teacher asked to stop.
+    std::function<bool(int posizione)> AvanzaProgresso;
+    std::function<void(const QString& testo, bool errore)> MostraStato;
+    int NumDomXScheda = 30;
+    int posizione = 0; // the progress bar's position when the phase starts
+
+    // Deletes the old archives of the folder, builds the new one and "Allievo.dat". NomeArchivio
+    // gets the archive's name. False on any failure or stop.
+    bool MakeKeyArchive(const QString& Cartella, ClientDataSet& archivioScuola, const Studente& s,
+                        const TArrDomkeySeq& ArrDomkeySeq, int NumDomTot, QString& NomeArchivio);
+    bool CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet& archivioScuola, const Studente& s,
+                               const TArrDomkeySeq& ArrDomkeySeq, int NumDomTot);
+    // One record of the master question IdMaster, of kind TipoSeq, from school record nRec; a
+    // doubtful or wrong one is dated `adesso`.
+    bool AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
+                            const QDateTime& adesso);
+
+private:
+    bool avanza(double p);
+    // Puts the master on question IdMaster: through the positions of its ids, taken once per
+    // archive, for a build locates thousands of questions in a master of thousands.
+    bool trovaNelMaster(int IdMaster);
+    void stato(const QString& testo, bool errore);
+
+    QuizSession& m_session;
+    RandomSource& m_random;
+    QHash<int, int> m_posizioni; // id -> position in the master's view; empty until needed
+};

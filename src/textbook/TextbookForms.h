@@ -1,0 +1,4 @@
+#pragma once
+
+// The quiz form opens the textbook on a page; the quiz form must be made.
+void linkTextbookToQuizForm();
