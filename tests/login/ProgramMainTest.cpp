@@ -1,16 +1,14 @@
 #include "LoginFixture.h"
 
-#include "options/OptionsForms.h"
+#include "app/ProgramForms.h"
 #include "packages/JfPkgHost.h"
 #include "packages/JfPkgImages.h"
 #include "quiz/EngineForms.h"
 #include "quiz/FormSimVr.h"
-#include "results/ResultsForms.h"
 #include "shell/FormsRegistry.h"
 #include "shell/InstanceLock.h"
 #include "shell/ProgramMain.h"
 #include "simulators/FormSimCap.h"
-#include "simulators/SimulatorForms.h"
 #include "support/FakeSoundCue.h"
 #include "video/FormVideo.h"
 
@@ -22,12 +20,7 @@
 // The whole program, started in-process with every window registered.
 class ProgramMainTest : public LoginTest {
 protected:
-    ProgramMainTest() {
-        registerEngineForms();
-        registerSimulatorForms();
-        registerResultsForms();
-        registerOptionsForms();
-    }
+    ProgramMainTest() { registerProgramForms(); }
 
     // Runs the program and leaves it through the login window's "Uscita" once it has started,
     // after `whileRunning`.
