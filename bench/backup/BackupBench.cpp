@@ -6,6 +6,7 @@
 #include "backup/BackupFiles.h"
 #include "backup/VtbWriter.h"
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
@@ -63,29 +64,29 @@ bool prepareSchool(const QString& root) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
-    PathMst = root;
-    PathAll = root + QStringLiteral("Schede/");
-    PathStu = root + QStringLiteral("Allievi/");
-    PathBak = root + QStringLiteral("Backup/");
-    for (const QString& folder : {PathAll, PathStu, PathBak})
+    installPaths().PathMst = root;
+    installPaths().PathAll = root + QStringLiteral("Schede/");
+    installPaths().PathStu = root + QStringLiteral("Allievi/");
+    installPaths().PathBak = root + QStringLiteral("Backup/");
+    for (const QString& folder : {installPaths().PathAll, installPaths().PathStu, installPaths().PathBak})
         QDir().mkpath(folder);
     QuizSession session;
     if (!session.CreaNuovoAllievo(1, mqAuto))
         return false;
-    QFile archive(PathAll + QStringLiteral("NQA0001.RKD"));
+    QFile archive(installPaths().PathAll + QStringLiteral("NQA0001.RKD"));
     if (!archive.open(QIODevice::ReadOnly))
         return false;
     const QByteArray nqa = archive.readAll();
     for (int code = 1; code <= kStudents; ++code) {
         const QString c = QStringLiteral("%1").arg(code, 4, 10, QLatin1Char('0'));
-        if (!writeBytes(PathAll + QStringLiteral("NQA") + c + QStringLiteral(".RKD"), nqa) ||
-            !writeBytes(PathAll + QStringLiteral("STS") + c + QStringLiteral(".RKD"), history(code)))
+        if (!writeBytes(installPaths().PathAll + QStringLiteral("NQA") + c + QStringLiteral(".RKD"), nqa) ||
+            !writeBytes(installPaths().PathAll + QStringLiteral("STS") + c + QStringLiteral(".RKD"), history(code)))
             return false;
     }
     QByteArray list;
     for (int code = 1; code <= kStudents; ++code)
         list += QByteArray::number(code).rightJustified(4, '0') + QByteArray(480, char('A' + code % 26));
-    return writeBytes(PathStu + QStringLiteral("Allievi.rec"), list);
+    return writeBytes(installPaths().PathStu + QStringLiteral("Allievi.rec"), list);
 }
 
 QByteArray readAll(const QString& path) {
@@ -94,19 +95,19 @@ QByteArray readAll(const QString& path) {
 }
 
 bool singleCore(const QString& file) {
-    return VtbWriter(1).write(file, listBackupFiles(PathStu, PathAll).files);
+    return VtbWriter(1).write(file, listBackupFiles(installPaths().PathStu, installPaths().PathAll).files);
 }
 
 void SingleCoreWriter(benchmark::State& state) {
     for (auto _ : state)
-        if (!singleCore(PathBak + QStringLiteral("single.vtb")))
+        if (!singleCore(installPaths().PathBak + QStringLiteral("single.vtb")))
             state.SkipWithError("the single-core writer failed");
 }
 BENCHMARK(SingleCoreWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void EseguiFullBackup(benchmark::State& state) {
     for (auto _ : state)
-        if (!rkBackup.EseguiFullBackup(PathBak + QStringLiteral("full.vtb")))
+        if (!rkBackup.EseguiFullBackup(installPaths().PathBak + QStringLiteral("full.vtb")))
             state.SkipWithError("the backup failed");
     state.counters["workers"] = VtbWriter::defaultWorkers();
 }
@@ -147,21 +148,22 @@ int main(int argc, char** argv) {
 
     // Memory first, while the process holds only the school's preparation.
     const long before = maxRssKb();
-    if (!rkBackup.EseguiFullBackup(PathBak + QStringLiteral("full.vtb")))
+    if (!rkBackup.EseguiFullBackup(installPaths().PathBak + QStringLiteral("full.vtb")))
         return 1;
     const long grownMb = (maxRssKb() - before) / 1024;
     qint64 largest = 0;
-    for (const VtbSource& s : listBackupFiles(PathStu, PathAll).files)
+    for (const VtbSource& s : listBackupFiles(installPaths().PathStu, installPaths().PathAll).files)
         largest = std::max(largest, QFileInfo(s.path).size());
     const int workers = VtbWriter::defaultWorkers();
     const qint64 boundMb = (workers * 2 * largest) / (1024 * 1024) + 16;
 
     bench::runBenchmarks(argc, argv);
 
-    const qint64 single = medianMs([] { return singleCore(PathBak + QStringLiteral("single.vtb")); });
-    const qint64 full = medianMs([] { return rkBackup.EseguiFullBackup(PathBak + QStringLiteral("full.vtb")); });
-    const bool identical =
-        readAll(PathBak + QStringLiteral("single.vtb")) == readAll(PathBak + QStringLiteral("full.vtb"));
+    const qint64 single = medianMs([] { return singleCore(installPaths().PathBak + QStringLiteral("single.vtb")); });
+    const qint64 full =
+        medianMs([] { return rkBackup.EseguiFullBackup(installPaths().PathBak + QStringLiteral("full.vtb")); });
+    const bool identical = readAll(installPaths().PathBak + QStringLiteral("single.vtb")) ==
+                           readAll(installPaths().PathBak + QStringLiteral("full.vtb"));
     std::printf("single core %lld ms, full backup %lld ms, ratio %.2f with %d workers (target >= 3 on 4 idle cores)\n",
                 static_cast<long long>(single), static_cast<long long>(full), full > 0 ? double(single) / full : 0.0,
                 workers);

@@ -5,6 +5,7 @@
 // still open, and a moped bank whose ten chapters have one open Blocco each. The files live in
 // temporary folders.
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
@@ -34,13 +35,13 @@ namespace {
 
 struct ComposeArchive {
     ComposeArchive(TModalitaQuiz mode, const QList<demo::DemoStatement>& statements) : mode(mode) {
-        PathMst = folder.path() + QLatin1Char('/');
+        installPaths().PathMst = folder.path() + QLatin1Char('/');
         const demo::DemoMaster& plan = *demo::demoMasterFor(mode);
         const TMasterFiles files = MasterFilesForModeQuiz(mode);
         QString error;
-        const QString archiveFile = PathMst + QStringLiteral("NQA0001.RKD");
-        if (!demo::writeMaster(PathMst + files.master, plan, statements, &error) ||
-            !demo::writeTopicList(PathMst + files.topics, plan, demo::topicsOf(plan), &error) ||
+        const QString archiveFile = installPaths().PathMst + QStringLiteral("NQA0001.RKD");
+        if (!demo::writeMaster(installPaths().PathMst + files.master, plan, statements, &error) ||
+            !demo::writeTopicList(installPaths().PathMst + files.topics, plan, demo::topicsOf(plan), &error) ||
             !session.LoadMasterFilesForModeQuiz(mode) ||
             !session.MakeDataSet(archiveFile, &session.CdsMaster(), true) || !archive.LoadFromFile(archiveFile)) {
             qFatal("bench_compose: no archive to compose from: %s", qPrintable(error));

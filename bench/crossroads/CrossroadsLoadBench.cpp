@@ -3,6 +3,7 @@
 // until its frame is on show: the demo's crossroads 604 and its clip. Needs ffmpeg; offscreen.
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "crossroads/model/CrossEngine.h"
 #include "crossroads/model/CrossTrainer.h"
 #include "crossroads/model/VideoCrossPlayer.h"
@@ -105,13 +106,13 @@ int main(int argc, char** argv) {
     bench::silentMediaOffscreen();
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    PathCrs = folder.filePath(QStringLiteral("Cross/"));
-    QDir().mkpath(PathCrs);
+    installPaths().PathCrs = folder.filePath(QStringLiteral("Cross/"));
+    QDir().mkpath(installPaths().PathCrs);
     const demo::DemoCrossroads& c = demo::demoCrossroads().first();
     QString error;
     const QString table = folder.filePath(QStringLiteral("rk_cross.cds"));
     if (!demo::ffmpegAvailable() || !demo::writeCrossroadsTable(table, {c.record}, &error) ||
-        !demo::buildCrossroadsClip(PathCrs, c, &error)) {
+        !demo::buildCrossroadsClip(installPaths().PathCrs, c, &error)) {
         std::fprintf(stderr, "the demo crossroads could not be made: %s\n", qPrintable(error));
         return 1;
     }

@@ -4,6 +4,7 @@
 // one save of the archive: the end should cost no more than 2.5 saves.
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
@@ -38,9 +39,9 @@ bool prepareTree(const QString& root) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
-    PathMst = root;
-    PathAll = root + QStringLiteral("Schede/");
-    QDir().mkpath(PathAll);
+    installPaths().PathMst = root;
+    installPaths().PathAll = root + QStringLiteral("Schede/");
+    QDir().mkpath(installPaths().PathAll);
     QuizSession session;
     return session.CreaNuovoAllievo(Student, mqAuto);
 }

@@ -3,6 +3,7 @@
 // 720 files, and a reload after one student changed with the first one.
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
@@ -62,11 +63,11 @@ bool prepareSchool(const QString& root) {
     QString error;
     if (!demo::writeMaster(root + plan.fileName, plan, demo::fullSizeStatements(plan), &error))
         return fail(error);
-    PathMst = root;
-    PathAll = root + QStringLiteral("Schede/");
-    PathStu = root + QStringLiteral("Allievi/");
-    QDir().mkpath(PathAll);
-    QDir().mkpath(PathStu);
+    installPaths().PathMst = root;
+    installPaths().PathAll = root + QStringLiteral("Schede/");
+    installPaths().PathStu = root + QStringLiteral("Allievi/");
+    QDir().mkpath(installPaths().PathAll);
+    QDir().mkpath(installPaths().PathStu);
     QuizSession session;
     if (!session.creaArchiviAllievo(1, mqAuto) || !writeHistory(GetNameArkStorico(1)))
         return fail(QStringLiteral("student 1"));
@@ -83,7 +84,7 @@ bool prepareSchool(const QString& root) {
         rec.Presenza = 'S';
         list.setRecord(code - 1, rec);
     }
-    return list.salva(PathStu + QStringLiteral("Allievi.rec")) || fail(list.errore());
+    return list.salva(installPaths().PathStu + QStringLiteral("Allievi.rec")) || fail(list.errore());
 }
 
 void loadAllFiles() {

@@ -5,6 +5,7 @@
 // step of a chart of 610 sheets, which a drag repeats at every mouse move.
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
@@ -37,9 +38,9 @@ QuizSession* session = nullptr;
 
 bool prepareTree(const QString& root) {
     QString error;
-    PathMst = root;
-    PathAll = root + QStringLiteral("Schede/");
-    QDir().mkpath(PathAll);
+    installPaths().PathMst = root;
+    installPaths().PathAll = root + QStringLiteral("Schede/");
+    QDir().mkpath(installPaths().PathAll);
     if (!demo::writeFullSizeMaster(root, *demo::demoMasterFor(mqAuto), &error) ||
         !demo::writeStudentWork(root, Student, demo::fullSizeStudentWork(), QDateTime::currentDateTime(), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

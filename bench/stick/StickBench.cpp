@@ -5,6 +5,7 @@
 // a stick's 2,000 answers into that archive against loading both archives and saving the school one.
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/ArchiveLayout.h"
@@ -74,12 +75,12 @@ bool prepareStudent() {
 bool prepareStick(const QString& root) {
     g_stick = root + QStringLiteral("F/Vantorigo/");
     QDir().mkpath(g_stick);
-    QDir().mkpath(PathStu);
+    QDir().mkpath(installPaths().PathStu);
     REC_ALL rec;
     rec.Codice = QStringLiteral("0002");
     rec.Cognome = QStringLiteral("BIANCHI");
     rec.Nome = QStringLiteral("GIULIA");
-    QFile list(PathStu + QStringLiteral("Allievi.rec"));
+    QFile list(installPaths().PathStu + QStringLiteral("Allievi.rec"));
     if (!list.open(QIODevice::WriteOnly) || list.write(rec.toBytes()) != REC_ALL::Size)
         return false;
     list.close();
@@ -226,9 +227,9 @@ int main(int argc, char** argv) {
     ModoQuiz = mqAuto;
     QTemporaryDir folder;
     const QString root = folder.path() + QLatin1Char('/');
-    PathAll = root + QStringLiteral("Schede/");
-    PathStu = root + QStringLiteral("Allievi/");
-    QDir().mkpath(PathAll);
+    installPaths().PathAll = root + QStringLiteral("Schede/");
+    installPaths().PathStu = root + QStringLiteral("Allievi/");
+    QDir().mkpath(installPaths().PathAll);
     if (!folder.isValid() || !prepareStudent() || !prepareMounts(root) || !prepareStick(root))
         return 1;
     bench::runBenchmarks(argc, argv);

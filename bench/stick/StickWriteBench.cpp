@@ -20,6 +20,7 @@
 // names given as literals rather than made from bytes for every question: 8.5-9.4 ms (4.8-5.3x).
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoStatements.h"
@@ -54,7 +55,7 @@ const TStickArchive::Studente g_studente{2, QStringLiteral("BIANCHI"), QStringLi
                                          0};
 
 QString immagine() {
-    return PathMst + QStringLiteral("CustomKey/");
+    return installPaths().PathMst + QStringLiteral("CustomKey/");
 }
 QString chiavetta() {
     return g_root + QStringLiteral("E/Vantorigo");
@@ -150,15 +151,16 @@ bool writeFile(const QString& name, qint64 size, bool program) {
 
 // The school's program folder and masters in their real sizes.
 bool prepareSchoolFiles() {
-    const QString programma = PathRdb + QStringLiteral("Program/");
+    const QString programma = installPaths().PathRdb + QStringLiteral("Program/");
     const TMasterFiles master = MasterFilesForModeQuiz(mqAuto);
     return writeFile(programma + QStringLiteral("Vantorigo"), 25 << 20, true) &&
            writeFile(programma + QStringLiteral("libvantorigo-media.so"), 2 << 20, true) &&
            writeFile(programma + QStringLiteral("libvantorigo-network.so"), 2 << 20, true) &&
            writeFile(programma + QStringLiteral("Signal.pim"), 3 << 20, false) &&
            writeFile(programma + QStringLiteral("rk_cross.cds"), 1024, false) &&
-           writeFile(PathMst + master.master, 6 << 20, false) && writeFile(PathMst + master.topics, 20 << 10, false) &&
-           writeFile(PathMst + QStringLiteral("Guide/Vantorigo_Key.pdf"), 600 << 10, false);
+           writeFile(installPaths().PathMst + master.master, 6 << 20, false) &&
+           writeFile(installPaths().PathMst + master.topics, 20 << 10, false) &&
+           writeFile(installPaths().PathMst + QStringLiteral("Guide/Vantorigo_Key.pdf"), 600 << 10, false);
 }
 
 bool rewrite() {
@@ -208,10 +210,10 @@ int main(int argc, char** argv) {
     ModoQuiz = mqAuto;
     QTemporaryDir folder;
     g_root = folder.path() + QLatin1Char('/');
-    PathAll = g_root + QStringLiteral("Schede/");
-    PathMst = g_root + QStringLiteral("Master/");
-    PathRdb = g_root + QStringLiteral("Rdb/");
-    QDir().mkpath(PathAll);
+    installPaths().PathAll = g_root + QStringLiteral("Schede/");
+    installPaths().PathMst = g_root + QStringLiteral("Master/");
+    installPaths().PathRdb = g_root + QStringLiteral("Rdb/");
+    QDir().mkpath(installPaths().PathAll);
     QuizSession session;
     ClientDataSet scuola;
     ClientDataSet duemila;

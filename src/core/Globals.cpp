@@ -12,21 +12,6 @@ platform::DisplayMode ModoGrCorrente;
 bool AutoResumeResolution;
 int IdLingua;
 
-QString PathRdb;
-QString PathPrg;
-QString PathMst;
-QString PathAll;
-QString PathStu;
-QString PathSgn;
-QString PathFot;
-QString PathLib;
-QString PathCrs;
-QString PathVid;
-QString PathVrp;
-QString PathAud;
-QString PathHtm;
-QString PathBak;
-
 int CodiceAllievo;
 bool BassAvviato = false;
 bool ArchivioAllievoAperto;
@@ -96,10 +81,8 @@ void InitGlobals() {
 
     // The executable's folder is known only once the application object exists; until then the
     // program folder stays empty.
-    PathPrg = QCoreApplication::instance() ? platform::executableDir() : QString();
-    for (QString* path : {&PathRdb, &PathMst, &PathAll, &PathStu, &PathSgn, &PathFot, &PathLib, &PathCrs, &PathVid,
-                          &PathVrp, &PathAud, &PathHtm, &PathBak})
-        path->clear();
+    installPaths() = InstallPaths{};
+    installPaths().PathPrg = QCoreApplication::instance() ? platform::executableDir() : QString();
 
     CodiceAllievo = 0;
     ArchivioAllievoAperto = false;

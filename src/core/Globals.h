@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FormatSettings.h"
+#include "core/InstallPaths.h"
 #include "core/Vocabulary.h"
 #include "platform/Display.h"
 
@@ -18,22 +19,6 @@ extern TvtScreenMode vtScreenMode;           // layout every window follows
 extern platform::DisplayMode ModoGrCorrente; // display mode saved before a resolution change
 extern bool AutoResumeResolution;            // restore the saved display mode at exit and on minimise
 extern int IdLingua;                         // 0..3: column of the four-language texts and of NomiLingue
-
-// Folders, each with a trailing "/" once set; PathPrg is the program's own folder.
-extern QString PathRdb; // database root
-extern QString PathPrg;
-extern QString PathMst; // masters and topic lists
-extern QString PathAll; // per-student archives
-extern QString PathStu; // students list
-extern QString PathSgn; // figures
-extern QString PathFot; // photos
-extern QString PathLib; // books
-extern QString PathCrs; // crossroads
-extern QString PathVid; // videos
-extern QString PathVrp; // the school server's program folder
-extern QString PathAud; // audio
-extern QString PathHtm; // HTML
-extern QString PathBak; // backups
 
 extern int CodiceAllievo;          // code of the logged-in student
 extern bool BassAvviato;           // the audio output was found and started at the first show
@@ -85,8 +70,8 @@ extern QStringList ArrCapitoliEsame_RP;
 // The working array of a scheme (ArrCapitoliEsame_AB for ChapterScheme::AB, ...).
 QStringList& chapterArray(ChapterScheme scheme);
 
-// Sets every variable above to its start value; PathPrg becomes the executable's folder when the
-// application object exists.
+// Sets every variable above and the installation's folders to their start values; PathPrg becomes
+// the executable's folder when the application object exists.
 void InitGlobals();
 // The same, for tests: one call gives every test the state of a fresh start.
 void ResetGlobalsForTesting();

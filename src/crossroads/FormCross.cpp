@@ -1,6 +1,7 @@
 #include "crossroads/FormCross.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/TextTable.h"
 #include "crossroads/CrossFade.h"
@@ -80,7 +81,7 @@ TFormCross::TFormCross() : TGlobalForm(FormCross) {
     };
     m_player = playerFactory ? playerFactory(frames) : std::make_unique<VideoCrossPlayer>(frames);
     m_engine = std::make_unique<CrossEngine>(*m_player);
-    TableCross.Open(PathPrg + QStringLiteral("rk_cross.cds"));
+    TableCross.Open(installPaths().PathPrg + QStringLiteral("rk_cross.cds"));
     m_trainer = std::make_unique<CrossTrainer>(TableCross, *m_engine);
     CrossTrainer::Hooks& hooks = m_trainer->hooks;
     hooks.pompa = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
@@ -362,7 +363,7 @@ void TFormCross::showEvent(QShowEvent* event) {
     WriteLog(QString(), 5, QStringLiteral("TFormCross.FormShow() > Show form incroci animati"));
     m_attivata = false;
     impostaTesti();
-    m_trainer->AvvioCross(PathPrg + QStringLiteral("Crosshlp.txt"),
+    m_trainer->AvvioCross(installPaths().PathPrg + QStringLiteral("Crosshlp.txt"),
                           quint32(platform::clock().now().toMSecsSinceEpoch()));
     m_trainer->MostraAiuto(false);
     m_trainer->MostraVere(false);

@@ -1,6 +1,7 @@
 #include "engine/ClipPlayback.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "settings/IgnoraFileMancanti.h"
@@ -44,7 +45,7 @@ void markCrossroads(TClipPlan& plan, const TCrossroadsTable& table) {
     if (!table) {
         plan.start = 0;
         plan.end = 0;
-        reportCrossroads(QStringLiteral("Il database dbCross ") + PathPrg +
+        reportCrossroads(QStringLiteral("Il database dbCross ") + installPaths().PathPrg +
                          QStringLiteral("rk_cross.cds non è aperto."));
     } else if (!table(plan.number, plan.start, plan.end)) {
         // Whatever the table left in the marks, the clip plays whole.

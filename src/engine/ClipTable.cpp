@@ -1,6 +1,7 @@
 #include "engine/ClipTable.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/MediaName.h"
 #include "engine/RandomSource.h"
@@ -80,15 +81,15 @@ TClipFile explanationClip(const QString& blocco, const QString& domanda) {
     if (!acceptMediaName(blocco, QStringLiteral("TFormSimVr.PlayVideo()")) ||
         !acceptMediaName(domanda, QStringLiteral("TFormSimVr.PlayVideo()")))
         return {};
-    const QString base =
-        PathVid + QStringLiteral("Explain/") + blocco + QLatin1Char('_') + domanda + QStringLiteral("_00");
+    const QString base = installPaths().PathVid + QStringLiteral("Explain/") + blocco + QLatin1Char('_') + domanda +
+                         QStringLiteral("_00");
     return clipFile(base, QStringLiteral(".MP4"), QStringLiteral(".RKS"));
 }
 
 TClipFile lessonClip(const QString& number) {
     if (!acceptMediaName(number, QStringLiteral("TFormSimVr.PlayVideo()")))
         return {};
-    const QString base = PathVid + QStringLiteral("Flm") + number;
+    const QString base = installPaths().PathVid + QStringLiteral("Flm") + number;
     const TClipFile mp4 = clipFile(base, QStringLiteral(".MP4"), QStringLiteral(".RKS"));
     return mp4.exists() ? mp4 : clipFile(base, QStringLiteral(".MPG"), QStringLiteral(".RKV"));
 }
@@ -96,7 +97,8 @@ TClipFile lessonClip(const QString& number) {
 TClipFile crossroadsClip(const QString& number) {
     if (!acceptMediaName(number, QStringLiteral("TFormSimVr.PlayVideo()")))
         return {};
-    return clipFile(PathCrs + QStringLiteral("Crs") + number, QStringLiteral(".AVI"), QStringLiteral(".RKA"));
+    return clipFile(installPaths().PathCrs + QStringLiteral("Crs") + number, QStringLiteral(".AVI"),
+                    QStringLiteral(".RKA"));
 }
 
 QString crossroadsOfFigure(const QString& figura) {

@@ -1,6 +1,7 @@
 #include "engine/Exercise.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "core/TextTable.h"
@@ -49,8 +50,8 @@ bool autoPlaysQuestion() {
 }
 
 bool explainVideoExists(ClientDataSet& master) {
-    const QString base = PathVid + QStringLiteral("Explain/") + fieldText(master, "Blocco") + QLatin1Char('_') +
-                         fieldText(master, "Domanda") + QStringLiteral("_00");
+    const QString base = installPaths().PathVid + QStringLiteral("Explain/") + fieldText(master, "Blocco") +
+                         QLatin1Char('_') + fieldText(master, "Domanda") + QStringLiteral("_00");
     return rkTools.rkFileExists(base + QStringLiteral(".RKS")) || rkTools.rkFileExists(base + QStringLiteral(".MP4"));
 }
 

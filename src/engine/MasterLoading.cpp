@@ -1,3 +1,4 @@
+#include "core/InstallPaths.h"
 #include "engine/QuizSession.h"
 
 #include "core/Globals.h"
@@ -99,8 +100,8 @@ bool isDone(ClientDataSet& archive, TTipoSequenza typeSeq) {
 } // namespace
 
 QString masterFolderFile(const QString& name) {
-    const QString inMasters = platform::PathMap::resolveFile(PathMst, name);
-    return QFileInfo::exists(inMasters) ? inMasters : platform::PathMap::resolveFile(PathPrg, name);
+    const QString inMasters = platform::PathMap::resolveFile(installPaths().PathMst, name);
+    return QFileInfo::exists(inMasters) ? inMasters : platform::PathMap::resolveFile(installPaths().PathPrg, name);
 }
 
 QString TopicButtonCaption(const QString& testo) {
@@ -262,9 +263,9 @@ bool QuizSession::LoadMasterFilesForModeQuiz(TModalitaQuiz mode) {
     const TMasterFiles files = MasterFilesForModeQuiz(mode);
     if (files.master.isEmpty())
         return false;
-    if (!QDir(PathMst).exists()) {
+    if (!QDir(installPaths().PathMst).exists()) {
         WriteLog(QString(), 3,
-                 QStringLiteral("TFormLogin.InitMasterFilesForModeQuiz - Percorso ") + Quoted(PathMst) +
+                 QStringLiteral("TFormLogin.InitMasterFilesForModeQuiz - Percorso ") + Quoted(installPaths().PathMst) +
                      QStringLiteral(" non valido, accesso ai db Master e Argomenti impossibile."));
         return false;
     }

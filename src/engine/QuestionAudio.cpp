@@ -1,6 +1,7 @@
 #include "engine/QuestionAudio.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/LocalPath.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
@@ -18,12 +19,12 @@ bool isRevision(TModalitaQuiz mode, const QString& prefix, const char* licence) 
 
 QString audioFolder(TModalitaQuiz mode, const QString& prefix) {
     if (mode == mqAm || isRevision(mode, prefix, "05"))
-        return PathAud + QStringLiteral("Audio AM/");
+        return installPaths().PathAud + QStringLiteral("Audio AM/");
     if (IsModalitaSuperCD(mode) || isRevision(mode, prefix, "06"))
-        return PathAud + QStringLiteral("Audio CDE/");
+        return installPaths().PathAud + QStringLiteral("Audio CDE/");
     if (IsModalitaCqc(mode) || IsModalitaCqcOld(mode) || isRevision(mode, prefix, "03"))
-        return PathAud + QStringLiteral("Audio CQC/");
-    return PathAud;
+        return installPaths().PathAud + QStringLiteral("Audio CQC/");
+    return installPaths().PathAud;
 }
 
 QString languagePart(TLinguaggioId lang) {
@@ -77,7 +78,7 @@ QStringList audioCandidates(TModalitaQuiz mode, const TAudioQuestion& question, 
         if (audio2.size() > 4)
             return {folder + QStringLiteral("Commenti/") + audio2 + QStringLiteral(".ogg")};
         if (mode == mqAm)
-            return {PathAud + QStringLiteral("Commenti AM/") + numbered};
+            return {installPaths().PathAud + QStringLiteral("Commenti AM/") + numbered};
         if (mode == mqAuto)
             return {folder + QStringLiteral("Commenti/") + numbered};
         return {};
@@ -86,7 +87,8 @@ QStringList audioCandidates(TModalitaQuiz mode, const TAudioQuestion& question, 
 }
 
 bool TQuestionAudio::AudioDomanda(TMplayCommand Command, const QString& fName, TLinguaggioId Lang) {
-    if (Command == mpPause || !QFileInfo(localPath(PathAud)).isDir() || ModoQuiz == mqCapB || ModoQuiz == mqCig)
+    if (Command == mpPause || !QFileInfo(localPath(installPaths().PathAud)).isDir() || ModoQuiz == mqCapB ||
+        ModoQuiz == mqCig)
         return false;
     platform::AudioPlayer& player = platform::audioPlayer();
     if (BassAvviato)
@@ -145,7 +147,7 @@ bool TQuestionAudio::isPlaying() {
 }
 
 int TQuestionAudio::TestFilesAudioQuiz() {
-    const QString folder = PathAud + QStringLiteral("Commenti/");
+    const QString folder = installPaths().PathAud + QStringLiteral("Commenti/");
     const QString report = folder + QStringLiteral("_LogTestFilesAudioQuiz.txt");
     if (!QFileInfo(localPath(folder)).isDir()) {
         messages().vTShowMessage(

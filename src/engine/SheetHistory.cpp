@@ -1,3 +1,4 @@
+#include "core/InstallPaths.h"
 #include "engine/QuizSession.h"
 
 #include "core/Globals.h"
@@ -45,7 +46,7 @@ bool QuizSession::writeEmptyStorico(const QString& name) {
 
 bool QuizSession::OpenArchivioStorico(int codice) {
     logStatus(QStringLiteral("TFormSimVr.OpenArchivioStorico() > Begin apertura archivio storico schede..."));
-    if (!QDir(PathAll).exists())
+    if (!QDir(installPaths().PathAll).exists())
         return false;
     const QString name = GetNameArkStorico(codice);
     bool result = QFileInfo::exists(name) || CreaNuovoStorico(codice);

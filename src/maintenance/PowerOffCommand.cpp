@@ -1,6 +1,7 @@
 #include "maintenance/PowerOffCommand.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "platform/Clock.h"
@@ -28,7 +29,7 @@ void TPowerOffCommand::BtPowerClick(QObject* owner) {
     WriteLog({}, 5, kMetodo + QStringLiteral(" > Click su POWER OFF"));
     // The order is keyed by the school's secret beside the students list, never by the teacher code.
     QString errore;
-    const QByteArray ordine = poweroff::serverOrder(PathStu, platform::clock().now(), &errore);
+    const QByteArray ordine = poweroff::serverOrder(installPaths().PathStu, platform::clock().now(), &errore);
     if (ordine.isEmpty() || !sender.send(ordine, &errore))
         WriteLog({}, 2, kMetodo + QStringLiteral(" > Problemi su UDP Broadcast - Eccezione: ") + errore);
     if (risposta == MessageService::mrOk)

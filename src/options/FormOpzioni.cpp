@@ -3,6 +3,7 @@
 #include "maintenance/model/Update.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "options/ParameterTree.h"
@@ -395,11 +396,13 @@ void TFormOpzioni::BtOpzioniOkClick() {
 void TFormOpzioni::BtOpzioniAnnullaClick() {
     WriteLog({}, 5, QStringLiteral("TFormOpzioni.BtOpzioniAnnullaClick() > Click Annulla su opzioni"));
     const std::pair<QString*, const QString*> folders[] = {
-        {&PathRdb, &Opzioni.tmp_PathVrz}, {&PathMst, &Opzioni.tmp_PathMst}, {&PathAll, &Opzioni.tmp_PathAll},
-        {&PathStu, &Opzioni.tmp_PathStu}, {&PathVrp, &Opzioni.tmp_PathVrp}, {&PathSgn, &Opzioni.tmp_PathSgn},
-        {&PathFot, &Opzioni.tmp_PathFot}, {&PathLib, &Opzioni.tmp_PathLib}, {&PathCrs, &Opzioni.tmp_PathCrs},
-        {&PathVid, &Opzioni.tmp_PathVid}, {&PathAud, &Opzioni.tmp_PathAud}, {&PathHtm, &Opzioni.tmp_PathHtm},
-        {&PathBak, &Opzioni.tmp_PathBak},
+        {&installPaths().PathRdb, &Opzioni.tmp_PathVrz}, {&installPaths().PathMst, &Opzioni.tmp_PathMst},
+        {&installPaths().PathAll, &Opzioni.tmp_PathAll}, {&installPaths().PathStu, &Opzioni.tmp_PathStu},
+        {&installPaths().PathVrp, &Opzioni.tmp_PathVrp}, {&installPaths().PathSgn, &Opzioni.tmp_PathSgn},
+        {&installPaths().PathFot, &Opzioni.tmp_PathFot}, {&installPaths().PathLib, &Opzioni.tmp_PathLib},
+        {&installPaths().PathCrs, &Opzioni.tmp_PathCrs}, {&installPaths().PathVid, &Opzioni.tmp_PathVid},
+        {&installPaths().PathAud, &Opzioni.tmp_PathAud}, {&installPaths().PathHtm, &Opzioni.tmp_PathHtm},
+        {&installPaths().PathBak, &Opzioni.tmp_PathBak},
     };
     for (const auto& [global, copy] : folders)
         *global = *copy;

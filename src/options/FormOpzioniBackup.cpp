@@ -2,6 +2,7 @@
 // dates of both panels.
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "maintenance/model/Backup.h"
@@ -35,11 +36,11 @@ void TFormOpzioni::BtMakeBackupClick() {
     if (Situazione.OperazioniAttive(opNone))
         return;
     AppOperation = opBackup;
-    QDir().mkpath(PathBak);
+    QDir().mkpath(installPaths().PathBak);
     FileDialogRequest richiesta;
     richiesta.save = true;
     richiesta.title = QStringLiteral("Digitare il nome del backup da creare...");
-    richiesta.folder = PathBak;
+    richiesta.folder = installPaths().PathBak;
     richiesta.proposedName = TrkBackup::NomeBackupManuale(platform::clock().now());
     richiesta.defaultSuffix = QStringLiteral("vtb");
     richiesta.filter = QStringLiteral("Backup (*.vtb)");
@@ -66,8 +67,8 @@ void TFormOpzioni::BtRestoreBackupClick() {
     AppOperation = opBackup;
     FileDialogRequest richiesta;
     richiesta.title = QStringLiteral("Selezionare il backup da ripristinare...");
-    richiesta.folder = PathBak;
-    richiesta.proposedName = QFileInfo(TrkBackup::FindLastFileBak(PathBak, QString())).fileName();
+    richiesta.folder = installPaths().PathBak;
+    richiesta.proposedName = QFileInfo(TrkBackup::FindLastFileBak(installPaths().PathBak, QString())).fileName();
     richiesta.defaultSuffix = QStringLiteral("vtb");
     richiesta.filter = QStringLiteral("Backup (*.vtb)");
     const QString nome = chooseFile(this, richiesta);

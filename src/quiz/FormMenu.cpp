@@ -2,6 +2,7 @@
 
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "core/TextTable.h"
@@ -277,7 +278,7 @@ void TFormMenu::FormShow() {
     numMaxSkede = GetNumMaxFSchede(ModoQuiz);
 
     menu.stickEdition = OperateMode == omCustomKey;
-    const bool mediaFolders = folderExists(PathCrs) || folderExists(PathVid);
+    const bool mediaFolders = folderExists(installPaths().PathCrs) || folderExists(installPaths().PathVid);
     menu.mediaPresent = mediaFolders;
     menu.ordineArgomento = option(Opzioni.Param_EBase, "POrdineArgomento");
     const MenuModel::ExamConstraint constraint =
@@ -289,7 +290,7 @@ void TFormMenu::FormShow() {
     SettaIconaContenuti(IndexCnt);
 
     const bool allowed = multimediaAllowed(ModoQuiz);
-    menu.finishShow(allowed && folderExists(PathCrs), allowed && folderExists(PathVid));
+    menu.finishShow(allowed && folderExists(installPaths().PathCrs), allowed && folderExists(installPaths().PathVid));
     applyEdition();
     if (SpOpzioni)
         SpOpzioni->applyEdition(m_stickEdition);
@@ -380,9 +381,9 @@ void TFormMenu::SettaNomiCalendario() {
 }
 
 bool TFormMenu::VerificaContenuti(bool MostraAvviso, bool Temporizzato) {
-    const QString audioFolder = contentsAudioFolder(PathAud, InfoCustomAllievo.LinguaTxtDom);
-    const bool book = folderExists(PathLib);
-    const bool photo = folderExists(PathFot);
+    const QString audioFolder = contentsAudioFolder(installPaths().PathAud, InfoCustomAllievo.LinguaTxtDom);
+    const bool book = folderExists(installPaths().PathLib);
+    const bool photo = folderExists(installPaths().PathFot);
     const bool audio = folderExists(audioFolder);
     if (MostraAvviso && !windowTools.CurrentBalloonTip()) {
         const QPoint point = IconContentKey->mapToGlobal(QPoint(35, 35));
@@ -520,7 +521,7 @@ void TFormMenu::BtGuidaClick() {
     QString file = QDir(rkTools.GetAllUsersComDocDataPath())
                        .filePath(QStringLiteral("Vudedeza ULMO/Vantorigo home/Guide/") + name);
     if (!QFileInfo::exists(file))
-        file = PathPrg + name;
+        file = installPaths().PathPrg + name;
     if (QFileInfo::exists(file))
         platform::shell().runInstaller(file);
 }

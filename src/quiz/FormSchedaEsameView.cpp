@@ -1,3 +1,4 @@
+#include "core/InstallPaths.h"
 #include "quiz/FormSchedaEsame.h"
 
 #include "core/Globals.h"
@@ -204,7 +205,8 @@ void TFormSchedaEsame::ImpostaLayout() {
     bool numero = false;
     const int size = Opzioni.Param_EBase.GetParameter(QStringLiteral("PSizeTxtNewSimEs")).trimmed().toInt(&numero);
     LbQuiz->setStyleSheet(QStringLiteral("background:white;padding:8px;font-size:%1pt;").arg(numero ? size : 14));
-    BtAudio->setVisible(!PathAud.isEmpty() && QDir(PathAud).exists() && InfoCustomAllievo.LinguaCommnt != LiNoAudio);
+    BtAudio->setVisible(!installPaths().PathAud.isEmpty() && QDir(installPaths().PathAud).exists() &&
+                        InfoCustomAllievo.LinguaCommnt != LiNoAudio);
 }
 
 void TFormSchedaEsame::SettaTestiScheda() {
@@ -254,7 +256,8 @@ void TFormSchedaEsame::CaricaRiepilogo() {
         figure->setFixedSize(143, 142);
         figure->setAlignment(Qt::AlignCenter);
         if (!row.figura.isEmpty()) {
-            const QString file = platform::PathMap::resolveFile(PathSgn, row.figura + QStringLiteral(".JPG"));
+            const QString file =
+                platform::PathMap::resolveFile(installPaths().PathSgn, row.figura + QStringLiteral(".JPG"));
             figure->setPixmap(QPixmap::fromImage(caricaFigura(file, figure->size())));
         }
         line->addWidget(figure);

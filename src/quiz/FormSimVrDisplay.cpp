@@ -1,3 +1,4 @@
+#include "core/InstallPaths.h"
 #include "quiz/FormSimVr.h"
 
 #include "core/Globals.h"
@@ -91,7 +92,7 @@ void TFormSimVr::DisplayFigura(const QString& NomeFigura) {
         return;
     }
     FiDomFigura->show();
-    const QString file = PathSgn + NomeFigura + QStringLiteral(".JPG");
+    const QString file = installPaths().PathSgn + NomeFigura + QStringLiteral(".JPG");
     QImage image;
     if (QFileInfo(localPath(file)).isFile() && image.load(localPath(file))) {
         FiDomFigura->setPixmap(
@@ -127,7 +128,7 @@ void TFormSimVr::DisplayFoto(const QString& NomeFoto) {
         m_fotoTag = 0;
         return;
     }
-    const QString file = PathFot + NomeFoto + QStringLiteral(".RKP");
+    const QString file = installPaths().PathFot + NomeFoto + QStringLiteral(".RKP");
     if (!QFileInfo(localPath(file)).isFile()) {
         reportMissing(kMissingPhoto, file, NomeFoto);
         FiComFigura->clear();

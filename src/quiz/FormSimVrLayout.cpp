@@ -1,3 +1,4 @@
+#include "core/InstallPaths.h"
 #include "quiz/FormSimVr.h"
 
 #include "quiz/BlockCheckPanel.h"
@@ -53,7 +54,8 @@ int layoutWidth(TvtScreenMode mode) {
 
 bool audioShown() {
     const bool modeWithAudio = ModoQuiz != mqCig && ModoQuiz != mqCapB && !(ModoQuiz >= mqOld1M && ModoQuiz <= mqCqc5B);
-    return !PathAud.isEmpty() && QDir(PathAud).exists() && modeWithAudio && InfoCustomAllievo.LinguaCommnt != LiNoAudio;
+    return !installPaths().PathAud.isEmpty() && QDir(installPaths().PathAud).exists() && modeWithAudio &&
+           InfoCustomAllievo.LinguaCommnt != LiNoAudio;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "quiz/SchedaEsameLook.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "platform/PathMap.h"
@@ -86,13 +87,13 @@ QImage figuraEsame(const QString& Figura, QSize box, const QString& classe) {
     if (!numero || figura == 0)
         return {};
     const QString name = Figura.trimmed() + QStringLiteral(".JPG");
-    const QString file = platform::PathMap::resolveFile(PathSgn, name);
+    const QString file = platform::PathMap::resolveFile(installPaths().PathSgn, name);
     if (QFileInfo(file).isFile()) {
         const QImage image = caricaFigura(file, box);
         if (!image.isNull())
             return image;
     }
-    const QString quoted = QLatin1Char('"') + PathSgn + name + QLatin1Char('"');
+    const QString quoted = QLatin1Char('"') + installPaths().PathSgn + name + QLatin1Char('"');
     WriteLog(QString(), 2,
              classe + QStringLiteral(".DisplayFigSim() > Errore di visualizzazione figure - if file NomeFileFigura: ") +
                  quoted + QStringLiteral(" non esiste."));

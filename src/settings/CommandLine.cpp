@@ -2,6 +2,7 @@
 
 #include "settings/CommandLine.h"
 
+#include "core/InstallPaths.h"
 #include "core/MessageService.h"
 #include "settings/Opzioni.h"
 
@@ -79,45 +80,46 @@ bool TOpzioni::LeggiParam(QString& CodiceAllievo, QString& CAllievo, QString& NA
     }
 
     if (param(1) == QLatin1String("-importVr")) {
-        PathVrp = PathMap::folder(QStringLiteral("C:\\Varisten\\program\\"));
+        installPaths().PathVrp = PathMap::folder(QStringLiteral("C:\\Varisten\\program\\"));
         if (hooks.importEarlierConfig)
             hooks.importEarlierConfig();
     }
 
     QString riga3;
     if (OperateMode == omCustomKey) {
-        PathPrg = platform::executableDir();
+        installPaths().PathPrg = platform::executableDir();
         const QString homeContents =
             PathMap::folder(QStringLiteral("C:\\Users\\Public\\Documents\\Vudedeza ULMO\\Vantorigo home\\"));
-        const QString contents = QFileInfo(homeContents).isDir() ? homeContents : PathPrg;
+        const QString contents = QFileInfo(homeContents).isDir() ? homeContents : installPaths().PathPrg;
 
         int lingua = LAllievo;
         QString riga10, riga11;
-        LeggiDatAllKey(PathMap::resolveFile(PathPrg, QStringLiteral("Allievo.dat")), CodiceAllievo, CAllievo, NAllievo,
-                       PAllievo, lingua, ArgomentiKey, NumDomandeKey, riga3, riga10, riga11);
+        LeggiDatAllKey(PathMap::resolveFile(installPaths().PathPrg, QStringLiteral("Allievo.dat")), CodiceAllievo,
+                       CAllievo, NAllievo, PAllievo, lingua, ArgomentiKey, NumDomandeKey, riga3, riga10, riga11);
         if (riga3 != QLatin1String("0")) {
-            PathMst = PathAll = PathStu = PathRdb = PathPrg;
-            PathSgn = subFolder(contents, QStringLiteral("Signal"));
-            PathFot = subFolder(contents, QStringLiteral("Photo"));
-            PathLib = subFolder(contents, QStringLiteral("Book"));
-            PathAud = subFolder(contents, QStringLiteral("Audio"));
-            PathVid = subFolder(contents, QStringLiteral("Video"));
-            PathCrs = subFolder(contents, QStringLiteral("Cross"));
+            installPaths().PathMst = installPaths().PathAll = installPaths().PathStu = installPaths().PathRdb =
+                installPaths().PathPrg;
+            installPaths().PathSgn = subFolder(contents, QStringLiteral("Signal"));
+            installPaths().PathFot = subFolder(contents, QStringLiteral("Photo"));
+            installPaths().PathLib = subFolder(contents, QStringLiteral("Book"));
+            installPaths().PathAud = subFolder(contents, QStringLiteral("Audio"));
+            installPaths().PathVid = subFolder(contents, QStringLiteral("Video"));
+            installPaths().PathCrs = subFolder(contents, QStringLiteral("Cross"));
 
             const std::pair<const char*, QString> folders[] = {
-                {"PathRdbFolder", PathPrg},
-                {"PathRprFolder", PathPrg},
-                {"PathMstFolder", PathPrg},
-                {"PathAllFolder", PathPrg},
-                {"PathStuFolder", PathPrg},
-                {"PathVrpFolder", PathPrg},
+                {"PathRdbFolder", installPaths().PathPrg},
+                {"PathRprFolder", installPaths().PathPrg},
+                {"PathMstFolder", installPaths().PathPrg},
+                {"PathAllFolder", installPaths().PathPrg},
+                {"PathStuFolder", installPaths().PathPrg},
+                {"PathVrpFolder", installPaths().PathPrg},
                 {"PathRdtFolder", contents},
-                {"PathSgnFolder", PathSgn},
-                {"PathFotFolder", PathFot},
-                {"PathLibFolder", PathLib},
-                {"PathCrsFolder", PathCrs},
-                {"PathVidFolder", PathVid},
-                {"PathAudFolder", PathAud},
+                {"PathSgnFolder", installPaths().PathSgn},
+                {"PathFotFolder", installPaths().PathFot},
+                {"PathLibFolder", installPaths().PathLib},
+                {"PathCrsFolder", installPaths().PathCrs},
+                {"PathVidFolder", installPaths().PathVid},
+                {"PathAudFolder", installPaths().PathAud},
                 {"PathHtmFolder", subFolder(contents, QStringLiteral("Html"))},
                 {"PathBakFolder", subFolder(contents, QStringLiteral("Backup"))},
             };
@@ -169,8 +171,9 @@ bool TOpzioni::LeggiParam(QString& CodiceAllievo, QString& CAllievo, QString& NA
         WriteLog({}, 2,
                  QStringLiteral("TFormOpzioni.LeggiParam() > Modalità d'uso CustomKey non conforme. - OperateMode: ") +
                      enumName(OperateMode) + QStringLiteral(" - ResultDatAllKey: ") + riga3 +
-                     QStringLiteral(" - Parametri: ") + firstThree + QStringLiteral(" - PathMst: ") + PathMst +
-                     QStringLiteral(" - Exe drive: ") + drive + QStringLiteral(" - Exe folder: ") + folder);
+                     QStringLiteral(" - Parametri: ") + firstThree + QStringLiteral(" - PathMst: ") +
+                     installPaths().PathMst + QStringLiteral(" - Exe drive: ") + drive +
+                     QStringLiteral(" - Exe folder: ") + folder);
         OperateMode = omUdefined;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "settings/ConfigVr.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "packages/JfPkgVars.h"
@@ -122,14 +123,21 @@ struct FolderWord {
 
 QList<FolderWord> folderWords(const EarlierConfig& cfg) {
     return {
-        {&PathRdb, "PathRdbFolder", cfg.rdb}, {nullptr, "PathRdtFolder", cfg.mst},
-        {nullptr, "PathRprFolder", cfg.rdb},  {&PathMst, "PathMstFolder", cfg.mst},
-        {&PathAll, "PathAllFolder", cfg.all}, {&PathStu, "PathStuFolder", cfg.stu},
-        {&PathVrp, "PathVrpFolder", cfg.vrp}, {&PathSgn, "PathSgnFolder", cfg.sgn},
-        {&PathFot, "PathFotFolder", cfg.fot}, {&PathLib, "PathLibFolder", cfg.lib},
-        {&PathCrs, "PathCrsFolder", cfg.crs}, {&PathVid, "PathVidFolder", cfg.vid},
-        {&PathAud, "PathAudFolder", cfg.aud}, {&PathHtm, "PathHtmFolder", cfg.htm},
-        {&PathBak, "PathBakFolder", cfg.bak},
+        {&installPaths().PathRdb, "PathRdbFolder", cfg.rdb},
+        {nullptr, "PathRdtFolder", cfg.mst},
+        {nullptr, "PathRprFolder", cfg.rdb},
+        {&installPaths().PathMst, "PathMstFolder", cfg.mst},
+        {&installPaths().PathAll, "PathAllFolder", cfg.all},
+        {&installPaths().PathStu, "PathStuFolder", cfg.stu},
+        {&installPaths().PathVrp, "PathVrpFolder", cfg.vrp},
+        {&installPaths().PathSgn, "PathSgnFolder", cfg.sgn},
+        {&installPaths().PathFot, "PathFotFolder", cfg.fot},
+        {&installPaths().PathLib, "PathLibFolder", cfg.lib},
+        {&installPaths().PathCrs, "PathCrsFolder", cfg.crs},
+        {&installPaths().PathVid, "PathVidFolder", cfg.vid},
+        {&installPaths().PathAud, "PathAudFolder", cfg.aud},
+        {&installPaths().PathHtm, "PathHtmFolder", cfg.htm},
+        {&installPaths().PathBak, "PathBakFolder", cfg.bak},
     };
 }
 
@@ -149,11 +157,12 @@ void applyOptions(TOpzioni& opzioni, const EarlierConfig& cfg) {
 
 // The earlier product's standard tree, so that the program at least finds its own files.
 void fallBackToEarlierTree() {
-    PathMst = PathAll = PathStu = PathPrg;
-    PathRdb = PathMap::folder(EarlierRoot);
+    installPaths().PathMst = installPaths().PathAll = installPaths().PathStu = installPaths().PathPrg;
+    installPaths().PathRdb = PathMap::folder(EarlierRoot);
     const std::pair<QString*, const char*> folders[] = {
-        {&PathSgn, "Signal"}, {&PathFot, "Photo"}, {&PathLib, "Book"},    {&PathVid, "Video"},
-        {&PathCrs, "Cross"},  {&PathHtm, "Html"},  {&PathVrp, "Program"}, {&PathBak, "Backup"},
+        {&installPaths().PathSgn, "Signal"},  {&installPaths().PathFot, "Photo"},  {&installPaths().PathLib, "Book"},
+        {&installPaths().PathVid, "Video"},   {&installPaths().PathCrs, "Cross"},  {&installPaths().PathHtm, "Html"},
+        {&installPaths().PathVrp, "Program"}, {&installPaths().PathBak, "Backup"},
     };
     for (const auto& [global, name] : folders)
         *global = PathMap::folder(subFolder(EarlierRoot, QLatin1String(name)));
@@ -162,7 +171,7 @@ void fallBackToEarlierTree() {
 } // namespace
 
 void CaricaConfigVr(TOpzioni& opzioni, bool ImportParam) {
-    const QString file = PathMap::resolveFile(PathVrp, ConfigFileName);
+    const QString file = PathMap::resolveFile(installPaths().PathVrp, ConfigFileName);
     const QString importText = QStringLiteral(" - ImportParam: ") + QLatin1String(boolText(ImportParam));
     WriteLog(
         {}, 5,
@@ -208,7 +217,7 @@ void CaricaConfigVr(TOpzioni& opzioni, bool ImportParam) {
     WriteLog(
         {}, 5,
         QStringLiteral("TFormOpzioni.CaricaConfigVr() > End import configurazione da Varisten = Ok - FileConfig:") +
-            file + importText + QStringLiteral(" - PathVrp: ") + PathVrp + QStringLiteral(" - PathVrz: ") + PathRdb +
-            QStringLiteral(" - CodiceInse: ") + opzioni.CodiceInsegnante + QStringLiteral(" - OperateMode: ") +
-            enumName(OperateMode));
+            file + importText + QStringLiteral(" - PathVrp: ") + installPaths().PathVrp +
+            QStringLiteral(" - PathVrz: ") + installPaths().PathRdb + QStringLiteral(" - CodiceInse: ") +
+            opzioni.CodiceInsegnante + QStringLiteral(" - OperateMode: ") + enumName(OperateMode));
 }

@@ -1,6 +1,7 @@
 #include "settings/FolderConfig.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "platform/PathMap.h"
 #include "settings/Opzioni.h"
@@ -140,11 +141,13 @@ void SyncPath(TOpzioni& opzioni) {
         paths.SetParameter(QLatin1String(name), value);
 
     const std::pair<QString*, const char*> globals[] = {
-        {&PathRdb, "PathRdbFolder"}, {&PathMst, "PathMstFolder"}, {&PathAll, "PathAllFolder"},
-        {&PathStu, "PathStuFolder"}, {&PathVrp, "PathVrpFolder"}, {&PathSgn, "PathSgnFolder"},
-        {&PathFot, "PathFotFolder"}, {&PathLib, "PathLibFolder"}, {&PathCrs, "PathCrsFolder"},
-        {&PathVid, "PathVidFolder"}, {&PathAud, "PathAudFolder"}, {&PathHtm, "PathHtmFolder"},
-        {&PathBak, "PathBakFolder"},
+        {&installPaths().PathRdb, "PathRdbFolder"}, {&installPaths().PathMst, "PathMstFolder"},
+        {&installPaths().PathAll, "PathAllFolder"}, {&installPaths().PathStu, "PathStuFolder"},
+        {&installPaths().PathVrp, "PathVrpFolder"}, {&installPaths().PathSgn, "PathSgnFolder"},
+        {&installPaths().PathFot, "PathFotFolder"}, {&installPaths().PathLib, "PathLibFolder"},
+        {&installPaths().PathCrs, "PathCrsFolder"}, {&installPaths().PathVid, "PathVidFolder"},
+        {&installPaths().PathAud, "PathAudFolder"}, {&installPaths().PathHtm, "PathHtmFolder"},
+        {&installPaths().PathBak, "PathBakFolder"},
     };
     for (const auto& [global, name] : globals)
         *global = platform::PathMap::folder(paths.GetParameter(QLatin1String(name)));

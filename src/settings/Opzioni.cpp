@@ -1,6 +1,7 @@
 #include "settings/Opzioni.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "platform/AppDirs.h"
@@ -289,13 +290,19 @@ void TOpzioni::applyDerivedValues(TOptionFlMode mode) {
         QString* copy;
     };
     const FolderValue folders[] = {
-        {&PathRdb, "PathRdbFolder", &tmp_PathVrz}, {&PathMst, "PathMstFolder", &tmp_PathMst},
-        {&PathAll, "PathAllFolder", &tmp_PathAll}, {&PathStu, "PathStuFolder", &tmp_PathStu},
-        {&PathVrp, "PathVrpFolder", &tmp_PathVrp}, {&PathSgn, "PathSgnFolder", &tmp_PathSgn},
-        {&PathFot, "PathFotFolder", &tmp_PathFot}, {&PathLib, "PathLibFolder", &tmp_PathLib},
-        {&PathCrs, "PathCrsFolder", &tmp_PathCrs}, {&PathVid, "PathVidFolder", &tmp_PathVid},
-        {&PathAud, "PathAudFolder", &tmp_PathAud}, {&PathHtm, "PathHtmFolder", &tmp_PathHtm},
-        {&PathBak, "PathBakFolder", &tmp_PathBak},
+        {&installPaths().PathRdb, "PathRdbFolder", &tmp_PathVrz},
+        {&installPaths().PathMst, "PathMstFolder", &tmp_PathMst},
+        {&installPaths().PathAll, "PathAllFolder", &tmp_PathAll},
+        {&installPaths().PathStu, "PathStuFolder", &tmp_PathStu},
+        {&installPaths().PathVrp, "PathVrpFolder", &tmp_PathVrp},
+        {&installPaths().PathSgn, "PathSgnFolder", &tmp_PathSgn},
+        {&installPaths().PathFot, "PathFotFolder", &tmp_PathFot},
+        {&installPaths().PathLib, "PathLibFolder", &tmp_PathLib},
+        {&installPaths().PathCrs, "PathCrsFolder", &tmp_PathCrs},
+        {&installPaths().PathVid, "PathVidFolder", &tmp_PathVid},
+        {&installPaths().PathAud, "PathAudFolder", &tmp_PathAud},
+        {&installPaths().PathHtm, "PathHtmFolder", &tmp_PathHtm},
+        {&installPaths().PathBak, "PathBakFolder", &tmp_PathBak},
     };
     for (const FolderValue& f : folders)
         *f.global = platform::PathMap::folder(Param_EPath.GetParameter(QLatin1String(f.parameter)));
@@ -377,17 +384,20 @@ void TOpzioni::RW_Opzioni(TOptionFlMode FileMode, const QString& Sender) {
 // A school's stations share the school name, school code and teacher code through the settings
 // file in the server's program folder.
 void TOpzioni::clientSharedSettings(TOptionFlMode mode) {
-    if (!QFileInfo(PathVrp).isDir()) {
+    if (!QFileInfo(installPaths().PathVrp).isDir()) {
         if (hooks.showWarning)
             hooks.showWarning(QStringLiteral("Attenzione! Server non accessibile oppure percorsi non corretti."),
-                              QStringLiteral("Opzioni globali: path ") + PathVrp + QStringLiteral(" non accessibile"));
+                              QStringLiteral("Opzioni globali: path ") + installPaths().PathVrp +
+                                  QStringLiteral(" non accessibile"));
         WriteLog({}, 2,
                  QStringLiteral("TFormOpzioni.RW_Opzioni > Errore di accesso alla configurazione delle opzioni "
                                 "globali del client - PathVrp: ") +
-                     PathVrp + QStringLiteral(" - Errore: Server non accessibile oppure percorsi non corretti."));
+                     installPaths().PathVrp +
+                     QStringLiteral(" - Errore: Server non accessibile oppure percorsi non corretti."));
         return;
     }
-    const QString fileName = platform::PathMap::resolveFile(PathVrp, QFileInfo(settingsFileName()).fileName());
+    const QString fileName =
+        platform::PathMap::resolveFile(installPaths().PathVrp, QFileInfo(settingsFileName()).fileName());
     try {
         {
             TXmlIni ini(fileName);

@@ -1,6 +1,7 @@
 #include "shell/CheckFilesNeedful.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/LogText.h"
 #include "core/WaitCursor.h"
@@ -128,15 +129,15 @@ bool TCheckFiles::CheckFilesNeedful(int CodiceAllievo, TModalitaQuiz ModoQuiz, b
         hooks.progress(m_html);
 
     const WaitCursor hourglass;
-    const QString master = platform::PathMap::resolveFile(PathMst, row.master);
+    const QString master = platform::PathMap::resolveFile(installPaths().PathMst, row.master);
     required(fileExists(master) && rkTools.TestRkd(master, row.minRecords),
              QStringLiteral("Db.Master [") + master + QLatin1Char(']'), QuietMode);
-    const QString topics = platform::PathMap::resolveFile(PathMst, row.topics);
+    const QString topics = platform::PathMap::resolveFile(installPaths().PathMst, row.topics);
     required(fileExists(topics) && rkTools.TestXml(topics), QStringLiteral("Argomenti [") + topics + QLatin1Char(']'),
              QuietMode);
 
     const bool client = OperateMode == omVtScClient;
-    const QString list = platform::PathMap::resolveFile(PathStu, QStringLiteral("Allievi.rec"));
+    const QString list = platform::PathMap::resolveFile(installPaths().PathStu, QStringLiteral("Allievi.rec"));
     if (OperateMode == omVtScServer || client || OperateMode == omCustomScool)
         required(fileExists(list) && rkTools.TestRec(list), QStringLiteral("Lista.All [") + list + QLatin1Char(']'),
                  QuietMode);
@@ -150,23 +151,29 @@ bool TCheckFiles::CheckFilesNeedful(int CodiceAllievo, TModalitaQuiz ModoQuiz, b
     required(archiveOk, QStringLiteral("DbAllievo [") + archive + QLatin1Char(']'), QuietMode);
 
     const QString settingsName = QFileInfo(TOpzioni::settingsFileName()).fileName();
-    const QString settings = platform::PathMap::resolveFile(client ? PathVrp : PathPrg, settingsName);
+    const QString settings =
+        platform::PathMap::resolveFile(client ? installPaths().PathVrp : installPaths().PathPrg, settingsName);
     required(fileExists(settings) && rkTools.TestXml(settings),
              (client ? QStringLiteral("Gl.Option [") : QStringLiteral("Lc.Option [")) + settings + QLatin1Char(']'),
              QuietMode);
 
     if (!QuietMode) {
         m_html += QStringLiteral("<br>");
-        optional(folderExists(PathFot), QStringLiteral("Dir.Photo [") + PathFot + QLatin1Char(']'));
+        optional(folderExists(installPaths().PathFot),
+                 QStringLiteral("Dir.Photo [") + installPaths().PathFot + QLatin1Char(']'));
         if (!row.book.isEmpty()) {
-            const QString book = platform::PathMap::resolveFile(PathLib, row.book);
+            const QString book = platform::PathMap::resolveFile(installPaths().PathLib, row.book);
             optional(fileExists(book), QStringLiteral("File.Book [") + book + QLatin1Char(']'));
         }
-        optional(folderExists(PathCrs), QStringLiteral("Dir.Cross [") + PathCrs + QLatin1Char(']'));
-        optional(folderExists(PathVid), QStringLiteral("Dir.Video [") + PathVid + QLatin1Char(']'));
-        optional(folderExists(PathAud), QStringLiteral("Dir.Audio [") + PathAud + QLatin1Char(']'));
+        optional(folderExists(installPaths().PathCrs),
+                 QStringLiteral("Dir.Cross [") + installPaths().PathCrs + QLatin1Char(']'));
+        optional(folderExists(installPaths().PathVid),
+                 QStringLiteral("Dir.Video [") + installPaths().PathVid + QLatin1Char(']'));
+        optional(folderExists(installPaths().PathAud),
+                 QStringLiteral("Dir.Audio [") + installPaths().PathAud + QLatin1Char(']'));
         if (OperateMode < omVtScClient)
-            optional(folderExists(PathBak), QStringLiteral("Dir.Backp [") + PathBak + QLatin1Char(']'));
+            optional(folderExists(installPaths().PathBak),
+                     QStringLiteral("Dir.Backp [") + installPaths().PathBak + QLatin1Char(']'));
 
         m_html +=
             QStringLiteral("</FONT><br><FONT face=\"Arial\">") + Rule + QStringLiteral("<br><br>") +

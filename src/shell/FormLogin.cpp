@@ -1,6 +1,7 @@
 #include "shell/FormLogin.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/LogText.h"
 #include "core/MessageService.h"
@@ -275,7 +276,7 @@ bool TFormLogin::InitAndCheckAudioDevices() {
 }
 
 void TFormLogin::loadRoadSigns() {
-    const QString file = platform::PathMap::resolveFile(PathPrg, QStringLiteral("Signal.pim"));
+    const QString file = platform::PathMap::resolveFile(installPaths().PathPrg, QStringLiteral("Signal.pim"));
     if (!QFileInfo(file).isFile()) {
         WriteLog({}, 2, QStringLiteral("TFormLogin.FormShow() - Errore: libreria segnali non trovato - File: ") + file);
         return;
@@ -367,8 +368,8 @@ void TFormLogin::FormActivate() {
     if (OperateMode == omVtHome && HomeMode && !ArchivioAllievoAperto) {
         SpLoginRiflesso->hide();
         QString codice, cognome, nome;
-        HomeMode = Opzioni.LeggiDatAllHome(platform::PathMap::resolveFile(PathPrg, QStringLiteral("Home.dat")), codice,
-                                           cognome, nome);
+        HomeMode = Opzioni.LeggiDatAllHome(
+            platform::PathMap::resolveFile(installPaths().PathPrg, QStringLiteral("Home.dat")), codice, cognome, nome);
         CodiceAllievo = codice.toInt();
         IdLingua = InfoCustomAllievo.LinguaTxtDom;
         ModoQuiz = InfoCustomAllievo.ModalitaQuiz;

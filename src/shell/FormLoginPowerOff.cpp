@@ -1,5 +1,6 @@
 // The login window as a school station: the power-off secret, the orders it hears and the
 // question it asks before switching off.
+#include "core/InstallPaths.h"
 #include "shell/FormLogin.h"
 
 #include "core/Globals.h"
@@ -22,12 +23,12 @@ constexpr int kRimanda = 3;
 void TFormLogin::prepareServerSecret() {
     QString error;
     bool made = false;
-    if (poweroff::ensureSecret(PathStu, &error, &made).isEmpty())
+    if (poweroff::ensureSecret(installPaths().PathStu, &error, &made).isEmpty())
         WriteLog({}, 2, QStringLiteral("TFormLogin.FormShow() - Chiave di spegnimento non creata - Errore: ") + error);
     else if (made)
         WriteLog({}, 5,
                  QStringLiteral("TFormLogin.FormShow() > Chiave di spegnimento creata - File: ") +
-                     poweroff::secretFile(PathStu));
+                     poweroff::secretFile(installPaths().PathStu));
 }
 
 void TFormLogin::removeStaleSaveCopies() {
@@ -35,7 +36,8 @@ void TFormLogin::removeStaleSaveCopies() {
     const QStringList patterns = {QStringLiteral("*.rec"), QStringLiteral("*.rkd"), QStringLiteral("*.xml"),
                                   QStringLiteral("*.dat"), QStringLiteral("*.key"), QStringLiteral("*.xxx"),
                                   QStringLiteral("*.vtb")};
-    QStringList folders = {PathPrg, PathStu, PathAll, PathBak};
+    QStringList folders = {installPaths().PathPrg, installPaths().PathStu, installPaths().PathAll,
+                           installPaths().PathBak};
     folders.removeDuplicates();
     for (const QString& folder : folders) {
         if (folder.isEmpty())
@@ -51,7 +53,7 @@ void TFormLogin::removeStaleSaveCopies() {
 void TFormLogin::startPowerOffListener() {
     // Read at every activation: a client hears the server as soon as the server has made the key.
     QString error;
-    m_powerOffSecret = poweroff::readSecret(PathStu, &error);
+    m_powerOffSecret = poweroff::readSecret(installPaths().PathStu, &error);
     if (m_powerOffSecret.isEmpty()) {
         IdUDPServer->setActive(false);
         if (!m_secretMissingLogged)

@@ -1,6 +1,7 @@
 #include "shell/FrmDebug.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "dataset/ClientDataSet.h"
@@ -146,7 +147,8 @@ void TFrmDebug::buildComponents() {
     connect(CkDebugAvanzato, &QCheckBox::clicked, this, &TFrmDebug::CkDebugAvanzatoClick);
     connect(CkDbXml, &QCheckBox::clicked, this, &TFrmDebug::CkDbXmlClick);
     connect(BtApriDbAllievo, &QPushButton::clicked, this, [this] {
-        ApriDbAllievo(QFileDialog::getOpenFileName(this, QStringLiteral("Apri un archivio allievo"), PathAll));
+        ApriDbAllievo(
+            QFileDialog::getOpenFileName(this, QStringLiteral("Apri un archivio allievo"), installPaths().PathAll));
     });
 }
 

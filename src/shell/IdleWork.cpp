@@ -1,6 +1,7 @@
 #include "shell/IdleWork.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "platform/Clock.h"
 #include "platform/InstallerPackage.h"
@@ -50,9 +51,10 @@ void IdleWork::serverWork() {
     if (ran)
         return;
     TimeWaitAppIdle = kServerRestMs;
-    if (!PathBak.isEmpty()) {
-        rkTools.PurgeFiles(PathBak + platform::installerFileMask(), kInstallerKeepDays, false);
-        rkTools.PurgeFiles(PathBak + platform::installerFileMask() + QStringLiteral(".sig"), kInstallerKeepDays, false);
+    if (!installPaths().PathBak.isEmpty()) {
+        rkTools.PurgeFiles(installPaths().PathBak + platform::installerFileMask(), kInstallerKeepDays, false);
+        rkTools.PurgeFiles(installPaths().PathBak + platform::installerFileMask() + QStringLiteral(".sig"),
+                           kInstallerKeepDays, false);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/LoginShell.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/LogText.h"
 #include "core/MessageService.h"
@@ -217,9 +218,9 @@ bool LoginShell::teacherLogin(const QString& UserText, const QString& KeyText) {
 bool LoginShell::InitForNewPath() {
     WriteLog({}, 5, QStringLiteral("TFormLogin.InitForNewPath > Begin check paths..."));
     bool result = false;
-    if (!QFileInfo(PathMst).isDir()) {
+    if (!QFileInfo(installPaths().PathMst).isDir()) {
         WriteLog({}, 3,
-                 QStringLiteral("TFormLogin.InitForNewPath - Percorso ") + quoted(PathMst) +
+                 QStringLiteral("TFormLogin.InitForNewPath - Percorso ") + quoted(installPaths().PathMst) +
                      QStringLiteral(" non valido, accesso ai db Master e Argomenti impossibile."));
     } else if (loginServices().initMasterFilesForModeQuiz) {
         result = loginServices().initMasterFilesForModeQuiz(ModoQuiz);
@@ -343,7 +344,7 @@ TConvalida LoginShell::ConvalidaCodiceVr(const QString& UserText, const QString&
                                          TModalitaQuiz& ModoQuizOut, QString& Nome, QString& Cognome) {
     Codice = 0;
     const QString user = UserText.trimmed().toUpper();
-    const QString file = platform::PathMap::resolveFile(PathStu, QStringLiteral("Allievi.rec"));
+    const QString file = platform::PathMap::resolveFile(installPaths().PathStu, QStringLiteral("Allievi.rec"));
     if (!QFileInfo(file).isFile()) {
         WriteLog({}, 2, Convalida + QStringLiteral("- Il file ") + quoted(file) + QStringLiteral(" non esiste."));
         messages().vTShowMessage(nullptr, {QStringLiteral("Errore, l'archivio degli allievi non è stato trovato, "

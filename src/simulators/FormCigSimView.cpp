@@ -1,3 +1,4 @@
+#include "core/InstallPaths.h"
 #include "simulators/FormCigSim.h"
 
 #include "core/Globals.h"
@@ -82,7 +83,8 @@ void TFormCigSim::ImpostaLayout(TvtScreenMode mode) {
         QStringLiteral("QTextEdit{background:white;padding:4px;font:%1pt \"Arial\";}").arg(l.fontSize));
 
     // The moped statements have no audio of their own.
-    azzeraPagina(QDir(PathAud).exists() && ModoQuiz != mqCig && InfoCustomAllievo.LinguaCommnt != LiNoAudio);
+    azzeraPagina(QDir(installPaths().PathAud).exists() && ModoQuiz != mqCig &&
+                 InfoCustomAllievo.LinguaCommnt != LiNoAudio);
 }
 
 void TFormCigSim::ImpostaTesti() {

@@ -1,3 +1,4 @@
+#include "core/InstallPaths.h"
 #include "simulators/SingleStatementExamWindow.h"
 
 #include "core/Globals.h"
@@ -71,7 +72,7 @@ void SingleStatementExamWindow::ImpostaLayout(TvtScreenMode mode) {
         MemoDom->setStyleSheet(TestoDomanda.arg(testo.fontSize));
     disponiPagina(mode, W, MemoDom, QRect(testo.left, testo.top, testo.width, 130),
                   QMargins(testo.corniceLato, testo.corniceSopra, testo.corniceLato, testo.corniceSopra));
-    azzeraPagina(QDir(PathAud).exists() && InfoCustomAllievo.LinguaCommnt != LiNoAudio);
+    azzeraPagina(QDir(installPaths().PathAud).exists() && InfoCustomAllievo.LinguaCommnt != LiNoAudio);
     ScrollTipo4 = true; // the options store offers only the four-row style
 }
 

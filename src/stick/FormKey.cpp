@@ -1,6 +1,7 @@
 #include "stick/FormKey.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "core/WaitCursor.h"
@@ -740,7 +741,7 @@ bool TFormKey::Build_NewKey() {
     QCoreApplication::processEvents();
     const QString unita = Drives.selezionata;
     const QString cartellaKey = Drives.cartella(unita) + QStringLiteral("/Vantorigo");
-    const QString immagine = platform::PathMap::folder(PathMst) + QStringLiteral("CustomKey/");
+    const QString immagine = platform::PathMap::folder(installPaths().PathMst) + QStringLiteral("CustomKey/");
     const QString contesto =
         QStringLiteral("Allievo: %1 %2, Cod. %3 - Cat. %4, Lng: %5, DomTot: %6 - CkArrDomSeq: Nrm. %7 / Dif. %8 / "
                        "Dub. %9 / Err. %10 / Esa. %11 - CkTmp (su disco): %12 - CkDir (su chiavetta): %13")

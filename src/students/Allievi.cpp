@@ -2,6 +2,7 @@
 
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "core/WaitCursor.h"
@@ -33,7 +34,7 @@ QString boolText(bool value) {
 }
 
 QString fileInPathStu(const QString& nome) {
-    return platform::PathMap::resolveFile(PathStu, nome);
+    return platform::PathMap::resolveFile(installPaths().PathStu, nome);
 }
 
 int codiceDi(const QString& codice) {
@@ -202,7 +203,7 @@ void TrkAllievi::segnalaErrore(const QString& operazione, const QString& passo, 
                                const QString& messaggio) {
     const QString metodo = QStringLiteral("TrkAllievi.") + operazione + QStringLiteral("()");
     WriteLog({}, 2, metodo + QStringLiteral(" > ") + passo + QStringLiteral(" - Eccezione: ") + causa);
-    const QString rifiuto = PathStu.isEmpty() ? QString() : listFilesRefusal();
+    const QString rifiuto = installPaths().PathStu.isEmpty() ? QString() : listFilesRefusal();
     messages().vTShowMessage(nullptr, {rifiuto.isEmpty() ? messaggio : messaggio + QStringLiteral("<br>") + rifiuto,
                                     metodo + QStringLiteral(" - ") + passo + QStringLiteral(" - ") + causa});
 }
@@ -219,10 +220,10 @@ bool TrkAllievi::bloccaElenco(StudentsListLock& blocco, const QString& operazion
 QString TrkAllievi::GetFileArchivioStu(bool Silent) const {
     const QString nome = fileInPathStu(QStringLiteral("Allievi.rec"));
     // Without a students folder the name would point into whatever folder the program runs in.
-    if (!PathStu.isEmpty() && QFileInfo(nome).isFile())
+    if (!installPaths().PathStu.isEmpty() && QFileInfo(nome).isFile())
         return nome;
     const QFileInfo trovato(nome);
-    if (!Silent && !PathStu.isEmpty() && (trovato.exists() || trovato.isSymLink())) {
+    if (!Silent && !installPaths().PathStu.isEmpty() && (trovato.exists() || trovato.isSymLink())) {
         // A FIFO, a folder or a link to a device is no list: it is left as it is, never replaced.
         WriteLog({}, 2,
                  QStringLiteral("TrkAllievi.GetFileArchivioStu() > Errore: l'archivio degli allievi \"") + nome +

@@ -1,6 +1,7 @@
 #include "students/MasterFiles.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/LogText.h"
 #include "packages/JfPkgImages.h"
@@ -26,7 +27,7 @@ bool bookOptional(TModalitaQuiz mode) {
 }
 
 bool loadWith(const std::function<bool(const QString&)>& loader, const QString& name) {
-    return !name.isEmpty() && loader && loader(fileWithProgramFallback(PathMst, name));
+    return !name.isEmpty() && loader && loader(fileWithProgramFallback(installPaths().PathMst, name));
 }
 
 bool loadBook(const TMasterFiles& files, TModalitaQuiz mode, TJfPkgImages& libro) {
@@ -35,7 +36,7 @@ bool loadBook(const TMasterFiles& files, TModalitaQuiz mode, TJfPkgImages& libro
         libro.Clear();
         return true;
     }
-    const QString file = fileWithProgramFallback(PathLib, files.book);
+    const QString file = fileWithProgramFallback(installPaths().PathLib, files.book);
     // Every login of the licence kind asks for the book again: an unchanged file is not reread.
     if (libro.Images()->Count() > 0 && libro.LoadedFileStamp().matches(platform::FileStamp::of(file)))
         return true;
@@ -51,7 +52,7 @@ bool loadBook(const TMasterFiles& files, TModalitaQuiz mode, TJfPkgImages& libro
         return true;
     WriteLog({}, 3,
              Where + QStringLiteral(" - Il file ") + quoted(files.book) + QStringLiteral(" non esiste ne in ") +
-                 quoted(PathLib) + QStringLiteral(" ne in ") + quoted(PathPrg) +
+                 quoted(installPaths().PathLib) + QStringLiteral(" ne in ") + quoted(installPaths().PathPrg) +
                  QStringLiteral(": impossibile visualizzare le pagine del libro. - Result: False"));
     return false;
 }
@@ -60,7 +61,7 @@ bool loadBook(const TMasterFiles& files, TModalitaQuiz mode, TJfPkgImages& libro
 
 QString fileWithProgramFallback(const QString& folder, const QString& name) {
     const QString inFolder = platform::PathMap::resolveFile(folder, name);
-    return QFileInfo::exists(inFolder) ? inFolder : platform::PathMap::resolveFile(PathPrg, name);
+    return QFileInfo::exists(inFolder) ? inFolder : platform::PathMap::resolveFile(installPaths().PathPrg, name);
 }
 
 bool InitMasterFilesForModeQuiz(TModalitaQuiz mode, const MasterFileLoaders& loaders, TJfPkgImages& libro) {
@@ -69,7 +70,7 @@ bool InitMasterFilesForModeQuiz(TModalitaQuiz mode, const MasterFileLoaders& loa
                  QStringLiteral(" - ModoQuiz: ") + enumName(mode));
     const TMasterFiles files = MasterFilesForModeQuiz(mode);
     bool result = true;
-    if (QFileInfo(PathMst).isDir()) {
+    if (QFileInfo(installPaths().PathMst).isDir()) {
         // Both are loaded even when the first fails: each reports its own failure.
         const bool master = loadWith(loaders.caricaMaster, files.master);
         const bool topics = loadWith(loaders.caricaArgomenti, files.topics);
@@ -77,7 +78,7 @@ bool InitMasterFilesForModeQuiz(TModalitaQuiz mode, const MasterFileLoaders& loa
     } else {
         result = false;
         WriteLog({}, 3,
-                 Where + QStringLiteral(" - Percorso ") + quoted(PathMst) +
+                 Where + QStringLiteral(" - Percorso ") + quoted(installPaths().PathMst) +
                      QStringLiteral(" non valido, accesso ai db Master e Argomenti impossibile."));
     }
     if (!loadBook(files, mode, libro))

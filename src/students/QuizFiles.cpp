@@ -1,6 +1,7 @@
 #include "students/QuizFiles.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "toolbox/ToolsText.h"
 
 namespace {
@@ -16,7 +17,7 @@ bool isHomeEdition() {
 
 QString archiveName(const char* schoolPrefix, const char* homePrefix, int code) {
     const QString prefix = QString::fromLatin1(isHomeEdition() ? homePrefix : schoolPrefix);
-    return PathAll + prefix + TrkToolsText::PadL0(code, 4) + QStringLiteral(".RKD");
+    return installPaths().PathAll + prefix + TrkToolsText::PadL0(code, 4) + QStringLiteral(".RKD");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "textbook/FormLibro.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "core/TextTable.h"
@@ -303,7 +304,7 @@ void TFormLibro::ChiudiLente() {
 
 void TFormLibro::importaPagine(std::size_t manuale) {
     const bookimport::Manual& manual = bookimport::manuals()[manuale];
-    QString domanda = bookimport::confirmText(manual, PathLib);
+    QString domanda = bookimport::confirmText(manual, installPaths().PathLib);
     domanda.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     if (messages().DialogScelta(QStringLiteral("Libro"), domanda,
                                 {{QStringLiteral("Sì"), MessageService::mrYes},
@@ -311,9 +312,9 @@ void TFormLibro::importaPagine(std::size_t manuale) {
         !m_libro)
         return;
     const bookimport::Outcome outcome =
-        bookimport::importa(manual, bookimport::sourceFolder(manual), PathLib, *m_libro);
+        bookimport::importa(manual, bookimport::sourceFolder(manual), installPaths().PathLib, *m_libro);
     // The last line of the box is its technical line: none here.
-    messages().vTShowMessage(this, bookimport::reportLines(manual, outcome, PathLib) << QString());
+    messages().vTShowMessage(this, bookimport::reportLines(manual, outcome, installPaths().PathLib) << QString());
 }
 
 bool TFormLibro::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #include "toolbox/DeletionGuard.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "platform/AppDirs.h"
 #include "platform/PathMap.h"
 
@@ -20,8 +21,11 @@ QStringList dataRoots() {
     QStringList roots{platform::PathMap::root(), platform::executableDir()};
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         roots << platform::PathMap::driveFolder(QLatin1Char(letter));
-    for (const QString* folder : {&PathRdb, &PathPrg, &PathMst, &PathAll, &PathStu, &PathSgn, &PathFot, &PathLib,
-                                  &PathCrs, &PathVid, &PathVrp, &PathAud, &PathHtm, &PathBak})
+    for (const QString* folder :
+         {&installPaths().PathRdb, &installPaths().PathPrg, &installPaths().PathMst, &installPaths().PathAll,
+          &installPaths().PathStu, &installPaths().PathSgn, &installPaths().PathFot, &installPaths().PathLib,
+          &installPaths().PathCrs, &installPaths().PathVid, &installPaths().PathVrp, &installPaths().PathAud,
+          &installPaths().PathHtm, &installPaths().PathBak})
         if (!folder->isEmpty())
             roots << platform::PathMap::toLocal(*folder);
     QStringList canonical;

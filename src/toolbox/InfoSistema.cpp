@@ -1,6 +1,7 @@
 #include "toolbox/InfoSistema.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "platform/Display.h"
 #include "platform/Drives.h"
 #include "platform/SystemFacts.h"
@@ -98,11 +99,13 @@ void TInfoSistema::CaricaInfoSistema(const QString& versionText) {
     setValue(QStringLiteral("Info_AudPc"), TrkToolsText::BoolToAtt(rkTools.TestAudio()));
 
     setValue(QStringLiteral("Info_VerVt"), versionText);
-    setValue(QStringLiteral("Info_MstDr"), PathMst);
-    setValue(QStringLiteral("Info_AllDr"), PathAll);
+    setValue(QStringLiteral("Info_MstDr"), installPaths().PathMst);
+    setValue(QStringLiteral("Info_AllDr"), installPaths().PathAll);
     setValue(QStringLiteral("Info_ModOp"), enumName(OperateMode));
     // The data folder is where the students' work is written: its disk is the one that must not fill.
-    const QString dataFolder = !PathRdb.isEmpty() ? PathRdb : !PathAll.isEmpty() ? PathAll : PathPrg;
+    const QString dataFolder = !installPaths().PathRdb.isEmpty()   ? installPaths().PathRdb
+                               : !installPaths().PathAll.isEmpty() ? installPaths().PathAll
+                                                                   : installPaths().PathPrg;
     const qint64 freeDisk = dataFolder.isEmpty() ? -1 : platform::drives().freeBytes(dataFolder);
     setValue(QStringLiteral("Info_DskSp"), freeDisk < 0 ? Unknown : gigabytesText(freeDisk));
     // The windows are drawn by the toolkit, the program's only browser component.

@@ -1,5 +1,6 @@
 // The lesson window's behaviour: the list, the transport buttons, the seek and volume bars and
 // the keys. The window's parts and the layouts are in FormVideo.cpp.
+#include "core/InstallPaths.h"
 #include "video/FormVideo.h"
 
 #include "core/Globals.h"
@@ -108,7 +109,7 @@ void TFormVideo::closeEvent(QCloseEvent* event) {
 void TFormVideo::DisplayVideoItem() {
     for (int i = 0; i < ListaVideo->count(); ++i) {
         const int numero = ListaVideo->item(i)->data(Qt::UserRole).toInt();
-        ListaVideo->item(i)->setHidden(videolessons::firstExistingFile(PathVid, numero).isEmpty());
+        ListaVideo->item(i)->setHidden(videolessons::firstExistingFile(installPaths().PathVid, numero).isEmpty());
     }
 }
 
@@ -117,7 +118,8 @@ void TFormVideo::ListaVideoValidate() {
     if (!item)
         return;
     LbSelezionato->setText(videolessons::caption(item->text()));
-    JfB_PLAY->setEnabled(!videolessons::firstExistingFile(PathVid, item->data(Qt::UserRole).toInt()).isEmpty());
+    JfB_PLAY->setEnabled(
+        !videolessons::firstExistingFile(installPaths().PathVid, item->data(Qt::UserRole).toInt()).isEmpty());
 }
 
 void TFormVideo::ListaVideoDblClick() {
@@ -144,7 +146,7 @@ void TFormVideo::ApriVideo(int Numero, TVideoSize VSize) {
         PlayPauseAni(amWait);
     SetSize(layout);
     bool exists = false;
-    const QString file = videolessons::playableFile(PathVid, Numero, &exists);
+    const QString file = videolessons::playableFile(installPaths().PathVid, Numero, &exists);
     if (!exists) {
         WriteLog(QString(), 2,
                  QStringLiteral("TFormVideo.ApriVideo() > Errore player video: il file non esiste - VSize: ") +

@@ -4,6 +4,7 @@
 
 #include "backup/VtbReader.h"
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "maintenance/model/Backup.h"
 #include "settings/Opzioni.h"
@@ -20,7 +21,7 @@ class TrkBackupTest : public testing::Test {
 protected:
     TrkBackupTest() {
         ResetGlobalsForTesting();
-        PathPrg = tmp.programDir();
+        installPaths().PathPrg = tmp.programDir();
         useDataFolders();
         ModoLogging = 2;
         Opzioni.hooks = {};
@@ -37,12 +38,12 @@ protected:
 
     // The folders of the settings are set again whenever the settings are read or written.
     void useDataFolders() {
-        PathStu = tmp.path() + QStringLiteral("dati/Allievi/");
-        PathAll = tmp.path() + QStringLiteral("dati/Schede/");
-        PathBak = tmp.path() + QStringLiteral("dati/Backup/");
-        QDir().mkpath(PathStu);
-        QDir().mkpath(PathAll);
-        QDir().mkpath(PathBak);
+        installPaths().PathStu = tmp.path() + QStringLiteral("dati/Allievi/");
+        installPaths().PathAll = tmp.path() + QStringLiteral("dati/Schede/");
+        installPaths().PathBak = tmp.path() + QStringLiteral("dati/Backup/");
+        QDir().mkpath(installPaths().PathStu);
+        QDir().mkpath(installPaths().PathAll);
+        QDir().mkpath(installPaths().PathBak);
     }
 
     QStringList logTexts(const QString& tag) const {
@@ -67,17 +68,17 @@ protected:
 
     // Students 0001 and 0360 with archive and history, 0002 with a stick archive and its history.
     static void school() {
-        BackupTree::put(PathStu + "Allievi.rec", BackupTree::contents(1, 3 * 484));
-        BackupTree::put(PathStu + "Allievi0.Rec", "zero");
-        BackupTree::put(PathStu + "Allievi1.Rec", BackupTree::contents(1, 3 * 484));
+        BackupTree::put(installPaths().PathStu + "Allievi.rec", BackupTree::contents(1, 3 * 484));
+        BackupTree::put(installPaths().PathStu + "Allievi0.Rec", "zero");
+        BackupTree::put(installPaths().PathStu + "Allievi1.Rec", BackupTree::contents(1, 3 * 484));
         for (const char* name :
              {"NQA0001.RKD", "STS0001.RKD", "VTK0002.RKD", "STK0002.RKD", "NQA0360.RKD", "STS0360.RKD"})
-            BackupTree::put(PathAll + name, BackupTree::contents(name[5] + name[6], 5000));
+            BackupTree::put(installPaths().PathAll + name, BackupTree::contents(name[5] + name[6], 5000));
     }
 
     QMap<QString, QByteArray> snapshot() const {
         QMap<QString, QByteArray> files;
-        for (const QString& folder : {PathStu, PathAll}) {
+        for (const QString& folder : {installPaths().PathStu, installPaths().PathAll}) {
             QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();

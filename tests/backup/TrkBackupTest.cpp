@@ -2,6 +2,7 @@
 
 #include "backup/BackupRestore.h"
 #include "backup/VtbWriter.h"
+#include "core/InstallPaths.h"
 #include "demo/DemoTree.h"
 
 #include <QRegularExpression>
@@ -11,8 +12,8 @@ TEST_F(TrkBackupTest, FullBackupPacksTheListThenEachStudentInCodeOrder) {
     QList<int> bar;
     backup.hooks.progressRange = [&](int maximum) { bar.append(-maximum); };
     backup.hooks.progressPosition = [&](int position) { bar.append(position); };
-    const QString file = PathBak + "manuale.vtb";
-    QDir().mkpath(PathBak);
+    const QString file = installPaths().PathBak + "manuale.vtb";
+    QDir().mkpath(installPaths().PathBak);
 
     ASSERT_TRUE(backup.EseguiFullBackup(file));
     EXPECT_EQ(entryNames(file),
@@ -28,10 +29,10 @@ TEST_F(TrkBackupTest, FullBackupPacksTheListThenEachStudentInCodeOrder) {
 }
 
 TEST_F(TrkBackupTest, MissingCopiesAreSkippedAndAnEmptyFileGetsNoEntry) {
-    BackupTree::put(PathStu + "allievi.rec", "lista");
-    BackupTree::put(PathStu + "Allievi1.Rec", {});
-    BackupTree::put(PathAll + "nqa0001.rkd", "archivio");
-    const QString file = PathBak + "b.vtb";
+    BackupTree::put(installPaths().PathStu + "allievi.rec", "lista");
+    BackupTree::put(installPaths().PathStu + "Allievi1.Rec", {});
+    BackupTree::put(installPaths().PathAll + "nqa0001.rkd", "archivio");
+    const QString file = installPaths().PathBak + "b.vtb";
 
     ASSERT_TRUE(backup.EseguiFullBackup(file));
     EXPECT_EQ(entryNames(file), QStringList({"Allievi.rec", "NQA0001.RKD"}));
@@ -42,8 +43,8 @@ TEST_F(TrkBackupTest, MissingCopiesAreSkippedAndAnEmptyFileGetsNoEntry) {
 }
 
 TEST_F(TrkBackupTest, WithoutStudentsListTheBackupFailsAndLeavesNoFile) {
-    BackupTree::put(PathAll + "NQA0001.RKD", "archivio");
-    const QString file = PathBak + "b.vtb";
+    BackupTree::put(installPaths().PathAll + "NQA0001.RKD", "archivio");
+    const QString file = installPaths().PathBak + "b.vtb";
     EXPECT_FALSE(backup.EseguiFullBackup(file));
     EXPECT_EQ(backup.Status, bsErrore);
     EXPECT_FALSE(QFileInfo::exists(file));
@@ -58,9 +59,9 @@ TEST_F(TrkBackupTest, DeclinedQuestionWritesNothing) {
     school();
     ScopedOption ask(Opzioni.Param_EBakUpd, "PConfermaBackup", "Abilitato");
     script.pushAnswer("No");
-    EXPECT_FALSE(backup.EseguiFullBackup(PathBak + "b.vtb"));
+    EXPECT_FALSE(backup.EseguiFullBackup(installPaths().PathBak + "b.vtb"));
     EXPECT_EQ(backup.Status, bsDafare);
-    EXPECT_FALSE(QFileInfo::exists(PathBak + "b.vtb"));
+    EXPECT_FALSE(QFileInfo::exists(installPaths().PathBak + "b.vtb"));
     ASSERT_EQ(script.shownDialogs().size(), 1);
     EXPECT_EQ(script.shownDialogs()[0].caption, "Vantorigo full backup");
 }
@@ -68,11 +69,11 @@ TEST_F(TrkBackupTest, DeclinedQuestionWritesNothing) {
 TEST_F(TrkBackupTest, RestorePutsTheSchoolBackIntoItsTwoFolders) {
     school();
     const QMap<QString, QByteArray> before = snapshot();
-    const QString file = PathBak + "b.vtb";
+    const QString file = installPaths().PathBak + "b.vtb";
     ASSERT_TRUE(backup.EseguiFullBackup(file));
-    BackupTree::put(PathStu + "Allievi.rec", "cambiato");
-    BackupTree::put(PathAll + "STS0360.RKD", "cambiato");
-    QFile::remove(PathAll + "NQA0001.RKD");
+    BackupTree::put(installPaths().PathStu + "Allievi.rec", "cambiato");
+    BackupTree::put(installPaths().PathAll + "STS0360.RKD", "cambiato");
+    QFile::remove(installPaths().PathAll + "NQA0001.RKD");
 
     ASSERT_TRUE(backup.RipristinoFullBakup(file));
     EXPECT_EQ(snapshot(), before);
@@ -80,7 +81,7 @@ TEST_F(TrkBackupTest, RestorePutsTheSchoolBackIntoItsTwoFolders) {
                     .contains("UrkUtils/TrkBackup.RipristinoFullBakup() > End ripristino backup = "
                               "True - File: " +
                               file + " - Num.files: 9"));
-    EXPECT_FALSE(backup.RipristinoFullBakup(PathBak + "nessuno.vtb"));
+    EXPECT_FALSE(backup.RipristinoFullBakup(installPaths().PathBak + "nessuno.vtb"));
     EXPECT_TRUE(script.shownTexts().isEmpty());
 }
 
@@ -108,7 +109,7 @@ TEST_F(TrkBackupTest, BadContainersChangeNothingAndSaySo) {
         {"empty", {}},
     };
     for (const auto& [what, bytes] : cases) {
-        const QString file = PathBak + "bad.vtb";
+        const QString file = installPaths().PathBak + "bad.vtb";
         BackupTree::put(file, bytes);
         script.shownTexts();
         EXPECT_FALSE(backup.RipristinoFullBakup(file)) << what;
@@ -126,17 +127,17 @@ TEST_F(TrkBackupTest, AutomaticBackupsRotateThroughTheCycle) {
     ScopedOption hours(Opzioni.Param_EBakUpd, "POreTraAutoBak", " 2 ");
     ScopedOption cycle(Opzioni.Param_EBakUpd, "PNumeroBackup", " 6 ");
     ScopedOption once(Opzioni.Param_EBakUpd, "PEnableAutoBackup", "Disabilitato");
-    BackupTree::put(PathStu + "Allievi.rec", "lista");
+    BackupTree::put(installPaths().PathStu + "Allievi.rec", "lista");
     auto next = [&] {
         time.clock.advanceMs(3 * 3600 * 1000);
-        const QStringList before = QDir(PathBak).entryList(QDir::Files);
+        const QStringList before = QDir(installPaths().PathBak).entryList(QDir::Files);
         EXPECT_TRUE(backup.AutoBackup());
         // The backup just written is the last one used, as its file times say.
         QString written;
-        for (const QFileInfo& f : QDir(PathBak).entryInfoList(QDir::Files, QDir::Time))
+        for (const QFileInfo& f : QDir(installPaths().PathBak).entryInfoList(QDir::Files, QDir::Time))
             if (written.isEmpty())
                 written = f.fileName();
-        QFile file(PathBak + written);
+        QFile file(installPaths().PathBak + written);
         file.open(QIODevice::ReadWrite);
         file.setFileTime(time.clock.now(), QFileDevice::FileModificationTime);
         file.setFileTime(time.clock.now(), QFileDevice::FileAccessTime);
@@ -149,12 +150,12 @@ TEST_F(TrkBackupTest, AutomaticBackupsRotateThroughTheCycle) {
 
     // The teacher opens "03": it is now the one used last, and the cycle goes on after it.
     time.clock.advanceMs(60 * 1000);
-    QFile opened(PathBak + "03-Vantorigo.vtb");
+    QFile opened(installPaths().PathBak + "03-Vantorigo.vtb");
     opened.open(QIODevice::ReadWrite);
     opened.setFileTime(time.clock.now(), QFileDevice::FileAccessTime);
     opened.close();
     EXPECT_EQ(next(), "04");
-    EXPECT_EQ(QDir(PathBak).entryList(QDir::Files).size(), 7);
+    EXPECT_EQ(QDir(installPaths().PathBak).entryList(QDir::Files).size(), 7);
 }
 
 TEST_F(TrkBackupTest, DueRule) {
@@ -184,7 +185,7 @@ TEST_F(TrkBackupTest, DueRule) {
 }
 
 TEST_F(TrkBackupTest, AutoBackupOnlyWhileTheLoginShowsAndNothingElseRuns) {
-    BackupTree::put(PathStu + "Allievi.rec", "lista");
+    BackupTree::put(installPaths().PathStu + "Allievi.rec", "lista");
     ScopedOption enabled(Opzioni.Param_EBakUpd, "PEnableAutoBackup", "Abilitato");
     bool loginVisible = false;
     bool busy = true;
@@ -200,7 +201,7 @@ TEST_F(TrkBackupTest, AutoBackupOnlyWhileTheLoginShowsAndNothingElseRuns) {
     EXPECT_TRUE(backup.AutoBackup());
     EXPECT_TRUE(backup.PrimoBackupOk);
     EXPECT_EQ(AppOperation, opNone);
-    EXPECT_TRUE(QFileInfo::exists(PathBak + "01-Vantorigo.vtb"));
+    EXPECT_TRUE(QFileInfo::exists(installPaths().PathBak + "01-Vantorigo.vtb"));
     EXPECT_FALSE(backup.AutoBackup()); // once per run; the hours rule after it
 }
 
@@ -224,7 +225,7 @@ TEST_F(TrkBackupTest, AnAutomaticBackupChangesOnlyItsDateInTheSettings) {
     const QString settings = TOpzioni::settingsFileName();
     const QByteArray before = BackupTree::get(settings);
     ASSERT_FALSE(before.isEmpty());
-    BackupTree::put(PathStu + "Allievi.rec", "lista");
+    BackupTree::put(installPaths().PathStu + "Allievi.rec", "lista");
 
     // The teacher has changed an option in the open window and not confirmed it yet.
     ScopedOption unconfirmed(Opzioni.Param_EBakUpd, "PNumeroBackup", " 3 ");
@@ -245,14 +246,15 @@ TEST_F(TrkBackupTest, TheDemoSchoolRoundTripsFileForFile) {
     demo::DemoTreeOptions small;
     small.small = true;
     ASSERT_TRUE(demo::buildDemoTree(root, small, &error)) << qPrintable(error);
-    PathStu = root + "Allievi/";
-    PathAll = root + "Schede/";
+    installPaths().PathStu = root + "Allievi/";
+    installPaths().PathAll = root + "Schede/";
     auto relative = [this] {
         QMap<QString, QByteArray> files;
         const QMap<QString, QByteArray> all = snapshot();
         for (auto it = all.cbegin(); it != all.cend(); ++it)
-            files.insert(it.key().startsWith(PathStu) ? "Allievi/" + it.key().mid(PathStu.size())
-                                                      : "Schede/" + it.key().mid(PathAll.size()),
+            files.insert(it.key().startsWith(installPaths().PathStu)
+                             ? "Allievi/" + it.key().mid(installPaths().PathStu.size())
+                             : "Schede/" + it.key().mid(installPaths().PathAll.size()),
                          it.value());
         return files;
     };
@@ -264,8 +266,8 @@ TEST_F(TrkBackupTest, TheDemoSchoolRoundTripsFileForFile) {
     ASSERT_TRUE(backup.EseguiFullBackup(tmp.path() + "again.vtb"));
     EXPECT_EQ(BackupTree::get(tmp.path() + "again.vtb"), BackupTree::get(demoBackup));
 
-    PathStu = tmp.path() + "nuova/Allievi/";
-    PathAll = tmp.path() + "nuova/Schede/";
+    installPaths().PathStu = tmp.path() + "nuova/Allievi/";
+    installPaths().PathAll = tmp.path() + "nuova/Schede/";
     ASSERT_TRUE(backup.RipristinoFullBakup(demoBackup));
     EXPECT_EQ(relative(), school);
 }

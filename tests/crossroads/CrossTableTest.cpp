@@ -1,5 +1,6 @@
 #include "CrossroadsFixture.h"
 
+#include "core/InstallPaths.h"
 #include "crossroads/model/CrossHelp.h"
 #include "crossroads/model/CrossLists.h"
 #include "dataset/ClientDataSet.h"
@@ -146,7 +147,7 @@ TEST(CrossListsTest, ListsSpinnerAndSpecialNumbers) {
 }
 
 TEST_F(CrossTableTest, HelpLinesAreReadAsWindows1252AndTheLastOfANumberCounts) {
-    const QString file = PathPrg + QStringLiteral("Crosshlp.txt");
+    const QString file = installPaths().PathPrg + QStringLiteral("Crosshlp.txt");
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(platform::cp1252::encode(QStringLiteral("Incrocio 604: prima\r\nIncrocio 019: emergenza\r\n"
@@ -162,7 +163,7 @@ TEST_F(CrossTableTest, HelpLinesAreReadAsWindows1252AndTheLastOfANumberCounts) {
     const int emergency = crosshelp::lineOf(lines, crosshelp::nameFor("619", 2));
     EXPECT_EQ(crosshelp::textOf(lines[emergency], "619"), "Incrocio 619: emergenza");
     EXPECT_EQ(crosshelp::nameFor("619", 1), "619");
-    EXPECT_FALSE(crosshelp::load(PathPrg, lines, error)); // a folder
+    EXPECT_FALSE(crosshelp::load(installPaths().PathPrg, lines, error)); // a folder
 }
 
 } // namespace

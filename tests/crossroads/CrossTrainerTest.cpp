@@ -1,5 +1,6 @@
 #include "CrossroadsFixture.h"
 
+#include "core/InstallPaths.h"
 #include "settings/Opzioni.h"
 #include "support/ScopedOption.h"
 
@@ -225,8 +226,8 @@ TEST_F(CrossTrainerTest, ALoadIsNeverEnteredTwiceAndAlwaysReleasesItsGuard) {
     EXPECT_EQ(boxes.shownDialogs().size(), 2);
 
     // Nothing on disk was renamed or unmasked.
-    EXPECT_TRUE(QFile::exists(PathCrs + "Crs604.RKA"));
-    EXPECT_FALSE(QFile::exists(PathCrs + "Crs604.AVI"));
+    EXPECT_TRUE(QFile::exists(installPaths().PathCrs + "Crs604.RKA"));
+    EXPECT_FALSE(QFile::exists(installPaths().PathCrs + "Crs604.AVI"));
 }
 
 TEST_F(CrossTrainerTest, PointerViewsSeekToTheVehicleAndToItsRightAndStayInTheClip) {

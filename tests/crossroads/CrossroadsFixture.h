@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "crossroads/model/CrossEngine.h"
 #include "crossroads/model/CrossTrainer.h"
@@ -43,10 +44,10 @@ protected:
         ResetGlobalsForTesting();
         ModoLogging = 2;
         ModoBeep = 1;
-        PathPrg = folder.path() + QStringLiteral("Program/");
-        PathCrs = folder.path() + QStringLiteral("Cross/");
-        QDir().mkpath(PathPrg);
-        QDir().mkpath(PathCrs);
+        installPaths().PathPrg = folder.path() + QStringLiteral("Program/");
+        installPaths().PathCrs = folder.path() + QStringLiteral("Cross/");
+        QDir().mkpath(installPaths().PathPrg);
+        QDir().mkpath(installPaths().PathCrs);
         CrossEngineInfo = TCrossEngineInfo();
     }
     void TearDown() override {
@@ -55,7 +56,7 @@ protected:
         ResetGlobalsForTesting();
     }
 
-    QString tableFile() const { return PathPrg + QStringLiteral("rk_cross.cds"); }
+    QString tableFile() const { return installPaths().PathPrg + QStringLiteral("rk_cross.cds"); }
 
     void writeTable(const QList<TCrossRecord>& records) {
         QString error;
@@ -69,10 +70,10 @@ protected:
             records << c.record;
         writeTable(records);
         QString error;
-        ASSERT_TRUE(demo::writeCrossroadsHelp(PathPrg + QStringLiteral("Crosshlp.txt"), &error));
+        ASSERT_TRUE(demo::writeCrossroadsHelp(installPaths().PathPrg + QStringLiteral("Crosshlp.txt"), &error));
     }
     void writeClip(const QString& name) {
-        QFile clip(PathCrs + QStringLiteral("Crs") + name + QStringLiteral(".RKA"));
+        QFile clip(installPaths().PathCrs + QStringLiteral("Crs") + name + QStringLiteral(".RKA"));
         ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
         clip.write("VT\xA7"
                    "Aclip");
@@ -82,7 +83,7 @@ protected:
     void start() {
         ASSERT_TRUE(table.Open(tableFile()));
         trainer = std::make_unique<CrossTrainer>(table, engine);
-        trainer->AvvioCross(PathPrg + QStringLiteral("Crosshlp.txt"), 7);
+        trainer->AvvioCross(installPaths().PathPrg + QStringLiteral("Crosshlp.txt"), 7);
         trainer->Attivazione(mqAuto);
     }
     void load(const QString& number) {

@@ -1,5 +1,6 @@
 #include "crossroads/FormCross.h"
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "dataset/ClientDataSet.h"
 #include "settings/Opzioni.h"
 #include "support/DemoTreeFixture.h"
@@ -26,11 +27,11 @@ protected:
         ResetGlobalsForTesting();
         tree = std::make_unique<DemoTreeFixture>(folder);
         ASSERT_TRUE(tree->built()) << tree->error().toStdString();
-        PathPrg = tree->root() + QStringLiteral("Program/");
-        PathCrs = tree->root() + QStringLiteral("Cross/");
-        QDir().mkpath(PathCrs);
+        installPaths().PathPrg = tree->root() + QStringLiteral("Program/");
+        installPaths().PathCrs = tree->root() + QStringLiteral("Cross/");
+        QDir().mkpath(installPaths().PathCrs);
         for (const char* number : {"604", "606", "617", "619", "635"}) {
-            QFile clip(PathCrs + QStringLiteral("Crs%1.RKA").arg(QLatin1String(number)));
+            QFile clip(installPaths().PathCrs + QStringLiteral("Crs%1.RKA").arg(QLatin1String(number)));
             ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
             clip.write("VT\xA7"
                        "Aclip");
@@ -191,7 +192,7 @@ TEST_F(FormCrossTest, HelpVereAndTheCounter) {
 }
 
 TEST_F(FormCrossTest, WithoutATableTheWindowShowsNothingOfItsOwnAndStillCloses) {
-    QFile::remove(PathPrg + "rk_cross.cds");
+    QFile::remove(installPaths().PathPrg + "rk_cross.cds");
     form = new TFormCross;
     form->show();
     QTest::qWait(300);

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "core/InstallPaths.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,7 +34,7 @@ TEST(ArchiveSaveLoop, DISABLED_Child) {
     const QString folderPath = qEnvironmentVariable(LoopFolderVariable);
     ASSERT_FALSE(folderPath.isEmpty());
     ResetGlobalsForTesting();
-    PathAll = folderPath;
+    installPaths().PathAll = folderPath;
     DialogScript boxes;
     QuizSession session;
     ASSERT_TRUE(session.OpenArchivioAllievo(7, false));
@@ -89,7 +90,7 @@ TEST_F(ArchiveKillTest, KillDuringSavesLeavesOldOrNewArchive) {
     session.CdsAllievo()->Close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(LoopFolderVariable), PathAll);
+    environment.insert(QLatin1String(LoopFolderVariable), installPaths().PathAll);
     QList<int> seen;
     for (int kill = 0; kill < 12; ++kill) {
         QProcess child;

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "core/InstallPaths.h"
 #include "support/FakeClock.h"
 
 #include <QFileInfo>
@@ -51,7 +52,7 @@ TEST_F(HistoryTest, OpeningAMissingHistoryCreatesAnEmptyOne) {
     EXPECT_EQ(session.CdsStoricoSchede()->FieldCount(), 7);
 
     // Without the students' folder there is nothing to open.
-    PathAll = folder.file(QStringLiteral("nowhere/"));
+    installPaths().PathAll = folder.file(QStringLiteral("nowhere/"));
     EXPECT_FALSE(session.OpenArchivioStorico(8));
 }
 
@@ -92,12 +93,12 @@ TEST_F(HistoryTest, NewHistoryReplacesTheSheetsAndLeavesNoneOpen) {
     ASSERT_TRUE(openStudent(7, mqAuto));
     answerSheet(30, 1);
     ASSERT_EQ(session.StoreSchedaEsame(rwWrite, 1, 30, QStringLiteral("TFNewSim"), QStringLiteral("TFNewSim")), 1);
-    EXPECT_EQ(loadFile(PathAll + QStringLiteral("STS0007.XML"))->RecordCount(), 1);
+    EXPECT_EQ(loadFile(installPaths().PathAll + QStringLiteral("STS0007.XML"))->RecordCount(), 1);
 
     ASSERT_TRUE(session.CreaNuovoStorico(7));
     EXPECT_EQ(session.CdsStoricoSchede(), nullptr);
     EXPECT_EQ(loadFile(GetNameArkStorico(7))->RecordCount(), 0);
-    EXPECT_EQ(loadFile(PathAll + QStringLiteral("STS0007.XML"))->RecordCount(), 0);
+    EXPECT_EQ(loadFile(installPaths().PathAll + QStringLiteral("STS0007.XML"))->RecordCount(), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "students/QuizFiles.h"
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFamily, QuizFilesTable,
 
 TEST(ArchiveNames, SchoolAndHomeEditionsUseTheirOwnPrefixes) {
     ResetGlobalsForTesting();
-    PathAll = QStringLiteral("/dati/Schede/");
+    installPaths().PathAll = QStringLiteral("/dati/Schede/");
     const struct {
         TOperateModes mode;
         const char* archive;

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "core/InstallPaths.h"
 
 #include "core/Log.h"
 #include "support/FakeClock.h"
@@ -242,7 +243,7 @@ TEST_F(StudentArchiveTest, XmlCopyBesideABinarySave) {
     ASSERT_TRUE(openStudent(7, mqAuto));
     ASSERT_TRUE(session.SaveDatabaseAllievo());
     const QString binary = GetNameArkAllievo(7);
-    const QString copy = PathAll + QStringLiteral("NQA0007.XML");
+    const QString copy = installPaths().PathAll + QStringLiteral("NQA0007.XML");
     QFile rkd(binary);
     ASSERT_TRUE(rkd.open(QIODevice::ReadOnly));
     EXPECT_FALSE(rkd.read(5).startsWith("<?xml"));
@@ -252,9 +253,9 @@ TEST_F(StudentArchiveTest, XmlCopyBesideABinarySave) {
     EXPECT_EQ(loadFile(copy)->RecordCount(), session.CdsAllievo()->RecordCount());
 
     // An archive kept in XML form is written once, in that form.
-    const QString xmlArchive = PathAll + QStringLiteral("nqa0008.xml");
+    const QString xmlArchive = installPaths().PathAll + QStringLiteral("nqa0008.xml");
     ASSERT_TRUE(session.MakeDataSet(xmlArchive, &session.CdsMaster(), true));
-    EXPECT_EQ(QDir(PathAll).entryList({QStringLiteral("nqa0008*")}, QDir::Files),
+    EXPECT_EQ(QDir(installPaths().PathAll).entryList({QStringLiteral("nqa0008*")}, QDir::Files),
               QStringList{QStringLiteral("nqa0008.xml")});
 }
 

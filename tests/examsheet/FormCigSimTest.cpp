@@ -1,5 +1,6 @@
 #include "ExamSheetFixture.h"
 
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "engine/CigSheet.h"
 #include "platform/Clock.h"
@@ -105,8 +106,8 @@ TEST_F(FormCigSimTest, MopedPageShowsStemAndStatementOfTheTriplet) {
 
 TEST_F(FormCigSimTest, AmPageShowsTheWholeTextAndItsAudio) {
     openStudent(mqAm);
-    PathAud = folder.path() + QStringLiteral("Audio/");
-    ASSERT_TRUE(QDir().mkpath(PathAud));
+    installPaths().PathAud = folder.path() + QStringLiteral("Audio/");
+    ASSERT_TRUE(QDir().mkpath(installPaths().PathAud));
     InfoCustomAllievo.LinguaCommnt = liItaliano;
     apri();
     EXPECT_EQ(form->LbTimeCig->text(), "25:00");

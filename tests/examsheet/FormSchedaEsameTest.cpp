@@ -3,6 +3,7 @@
 // and find domanda.png, riepilogo.png and esito.png in build/tests/examsheet/screenshots/.
 #include "ExamSheetFixture.h"
 
+#include "core/InstallPaths.h"
 #include "engine/ExamDispatcher.h"
 #include "quiz/EngineForms.h"
 #include "quiz/FormSchedaEsame.h"
@@ -329,7 +330,7 @@ TEST_F(FormSchedaEsameTest, MissingFigureIsReportedUnlessTheOptionSilencesIt) {
             withFigure = q;
     }
     ASSERT_NE(withFigure, 0);
-    ASSERT_TRUE(QDir(PathSgn).removeRecursively());
+    ASSERT_TRUE(QDir(installPaths().PathSgn).removeRecursively());
     for (const char* word : {"Disabilitata", "Abilitata"}) {
         ScopedBaseOption silence(QStringLiteral("PIgnoraFileExistFile"), QString::fromLatin1(word));
         const qsizetype before = boxes->shownDialogs().size();

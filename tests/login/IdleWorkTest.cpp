@@ -1,5 +1,6 @@
 #include "LoginFixture.h"
 
+#include "core/InstallPaths.h"
 #include "platform/InstallerPackage.h"
 #include "platform/PathMap.h"
 #include "shell/IdleWork.h"
@@ -50,14 +51,14 @@ protected:
 };
 
 TEST_F(IdleWorkTest, ServerBacksUpOrChecksForUpdatesThenRestsAndDropsOldInstallers) {
-    PathBak = platform::PathMap::folder(tmp.path() + QStringLiteral("root/C/Varisten/Backup/"));
-    QDir().mkpath(PathBak);
+    installPaths().PathBak = platform::PathMap::folder(tmp.path() + QStringLiteral("root/C/Varisten/Backup/"));
+    QDir().mkpath(installPaths().PathBak);
     const QDate today = time.clock.now().date();
     const QString old = platform::installerFileName("1.99.001");
     const QString recent = platform::installerFileName("1.99.002");
     for (const auto& [name, age] : {std::pair{old, 201}, std::pair{old + ".sig", 201}, std::pair{recent, 199},
                                     std::pair{QString("Backup_2026.vtb"), 201}}) {
-        QFile file(PathBak + name);
+        QFile file(installPaths().PathBak + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.setFileTime(QDateTime(today.addDays(-age), QTime(12, 0)), QFileDevice::FileModificationTime);
     }
@@ -66,10 +67,10 @@ TEST_F(IdleWorkTest, ServerBacksUpOrChecksForUpdatesThenRestsAndDropsOldInstalle
     idleAfter(idle, 2001);
     EXPECT_EQ(calls, QStringList({"backup", "update"}));
     EXPECT_EQ(idle.TimeWaitAppIdle, 30 * 60 * 1000);
-    EXPECT_FALSE(QFile::exists(PathBak + old));
-    EXPECT_FALSE(QFile::exists(PathBak + old + ".sig"));
-    EXPECT_TRUE(QFile::exists(PathBak + recent));
-    EXPECT_TRUE(QFile::exists(PathBak + "Backup_2026.vtb")) << "only installers go";
+    EXPECT_FALSE(QFile::exists(installPaths().PathBak + old));
+    EXPECT_FALSE(QFile::exists(installPaths().PathBak + old + ".sig"));
+    EXPECT_TRUE(QFile::exists(installPaths().PathBak + recent));
+    EXPECT_TRUE(QFile::exists(installPaths().PathBak + "Backup_2026.vtb")) << "only installers go";
 
     calls.clear();
     idleAfter(idle, 2001);

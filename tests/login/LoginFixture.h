@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
@@ -30,7 +31,7 @@ protected:
     LoginTest() {
         ResetGlobalsForTesting();
         ResetProgramEndForTesting();
-        PathPrg = tmp.programDir();
+        installPaths().PathPrg = tmp.programDir();
         loginLinks() = LoginLinks{};
         freshOptions();
         ModoLogging = 2;

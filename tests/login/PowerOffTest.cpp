@@ -1,5 +1,6 @@
 #include "LoginFixture.h"
 
+#include "core/InstallPaths.h"
 #include "shell/PowerOffListener.h"
 #include "shell/PowerOffOrder.h"
 #include "shell/PowerOffSecret.h"
@@ -21,7 +22,7 @@ protected:
         }
         saveSettings();
         startStation();
-        secret = poweroff::ensureSecret(PathStu);
+        secret = poweroff::ensureSecret(installPaths().PathStu);
         reactivate();
     }
 
@@ -156,7 +157,7 @@ TEST_F(LoginTest, TheSchoolServerMakesTheSecretAtItsStartAndListens) {
     saveSettings([] { OperateMode = omVtScServer; });
     startLogin();
     ASSERT_TRUE(login->isStarted());
-    EXPECT_EQ(poweroff::readSecret(PathStu).size(), poweroff::SecretBytes);
+    EXPECT_EQ(poweroff::readSecret(installPaths().PathStu).size(), poweroff::SecretBytes);
     EXPECT_TRUE(waitFor([&] { return login->IdUDPServer->isActive(); }, 2000));
 }
 

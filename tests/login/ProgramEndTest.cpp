@@ -3,6 +3,7 @@
 // "USCITA dal PROGRAMMA" and the login window's own exit.
 #include "LoginFixture.h"
 
+#include "core/InstallPaths.h"
 #include "options/FormOpzioni.h"
 #include "quiz/FormSchedaEsame.h"
 #include "quiz/FormSimVr.h"
@@ -133,7 +134,7 @@ TEST_P(ProgramEndTest, SavesTheStudentsAnswersThenLogsTheStop) {
     switch (GetParam()) {
     case WayOut::PowerOffOrder: {
         // The school's secret is read when the login window becomes active.
-        const QByteArray secret = poweroff::ensureSecret(PathStu);
+        const QByteArray secret = poweroff::ensureSecret(installPaths().PathStu);
         QWidget other;
         other.show();
         other.activateWindow();

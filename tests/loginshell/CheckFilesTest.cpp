@@ -1,4 +1,5 @@
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "demo/DemoInstallation.h"
 #include "settings/Opzioni.h"
 #include "shell/CheckFilesNeedful.h"
@@ -24,16 +25,17 @@ protected:
 
     void SetUp() override {
         ResetGlobalsForTesting();
-        PathPrg = folder.programDir();
+        installPaths().PathPrg = folder.programDir();
         OperateMode = omStandAlone;
         demoTree = std::make_unique<DemoTreeFixture>(folder);
         ASSERT_TRUE(demoTree->built()) << demoTree->error().toStdString();
         setMasterSize(kCapBMinimum);
-        QFile settings(PathPrg + QFileInfo(TOpzioni::settingsFileName()).fileName());
+        QFile settings(installPaths().PathPrg + QFileInfo(TOpzioni::settingsFileName()).fileName());
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.write("<?xml version=\"1.0\"?>\n<Opzioni/>\n");
         settings.close();
-        for (QString* path : {&PathFot, &PathCrs, &PathVid, &PathAud, &PathBak}) {
+        for (QString* path : {&installPaths().PathFot, &installPaths().PathCrs, &installPaths().PathVid,
+                              &installPaths().PathAud, &installPaths().PathBak}) {
             *path = folder.path() + QStringLiteral("optional%1/").arg(quintptr(path) % 97);
             ASSERT_TRUE(QDir().mkpath(*path));
         }
@@ -43,13 +45,14 @@ protected:
     // School stations also check the students list.
     void writeStudentsList() {
         QString error;
-        ASSERT_TRUE(QDir().mkpath(PathStu));
-        ASSERT_TRUE(demo::writeStudentsList(PathStu + QStringLiteral("Allievi.rec"), &error)) << error.toStdString();
+        ASSERT_TRUE(QDir().mkpath(installPaths().PathStu));
+        ASSERT_TRUE(demo::writeStudentsList(installPaths().PathStu + QStringLiteral("Allievi.rec"), &error))
+            << error.toStdString();
     }
 
     void setMasterSize(int records) {
         ASSERT_TRUE(demoTree->rewriteMaster(mqCapB, records)) << demoTree->error().toStdString();
-        QDir().mkpath(PathAll);
+        QDir().mkpath(installPaths().PathAll);
         QFile::remove(GetNameArkAllievo(1));
         ASSERT_TRUE(QFile::copy(demoTree->masterFile(mqCapB), GetNameArkAllievo(1)));
     }
@@ -84,7 +87,7 @@ TEST_F(CheckFilesTest, TooSmallMasterOrArchiveOrMissingFilesFail) {
     EXPECT_FALSE(check.CheckFilesNeedful(1, mqCapB, true));
 
     setMasterSize(kCapBMinimum);
-    ASSERT_TRUE(QFile::remove(PathPrg + QFileInfo(TOpzioni::settingsFileName()).fileName()));
+    ASSERT_TRUE(QFile::remove(installPaths().PathPrg + QFileInfo(TOpzioni::settingsFileName()).fileName()));
     EXPECT_FALSE(check.CheckFilesNeedful(1, mqCapB, false));
     EXPECT_TRUE(check.html().contains(QStringLiteral("Files e percorsi non accessibili, esecuzione non consentita.")));
 }
@@ -106,8 +109,8 @@ TEST_F(CheckFilesTest, ReportListsEachCheckAndTheVerdict) {
 }
 
 TEST_F(CheckFilesTest, MissingOptionalContentsNeverBlock) {
-    QDir(PathFot).removeRecursively();
-    QDir(PathBak).removeRecursively();
+    QDir(installPaths().PathFot).removeRecursively();
+    QDir(installPaths().PathBak).removeRecursively();
     EXPECT_TRUE(check.CheckFilesNeedful(1, mqCapB, true));
     EXPECT_TRUE(check.CheckFilesNeedful(1, mqCapB, false));
     EXPECT_TRUE(check.missing());
@@ -119,12 +122,12 @@ TEST_F(CheckFilesTest, MissingOptionalContentsNeverBlock) {
 TEST_F(CheckFilesTest, SchoolClientUsesTheSharedSettingsAndSkipsTheBackupFolder) {
     OperateMode = omVtScClient;
     writeStudentsList();
-    PathVrp = folder.path() + QStringLiteral("server/");
-    ASSERT_TRUE(QDir().mkpath(PathVrp));
-    ASSERT_TRUE(QFile::copy(PathPrg + QFileInfo(TOpzioni::settingsFileName()).fileName(),
-                            PathVrp + QFileInfo(TOpzioni::settingsFileName()).fileName()));
+    installPaths().PathVrp = folder.path() + QStringLiteral("server/");
+    ASSERT_TRUE(QDir().mkpath(installPaths().PathVrp));
+    ASSERT_TRUE(QFile::copy(installPaths().PathPrg + QFileInfo(TOpzioni::settingsFileName()).fileName(),
+                            installPaths().PathVrp + QFileInfo(TOpzioni::settingsFileName()).fileName()));
     EXPECT_TRUE(check.CheckFilesNeedful(1, mqCapB, false)) << check.html().toStdString();
-    EXPECT_TRUE(check.html().contains(QStringLiteral("Gl.Option [") + PathVrp));
+    EXPECT_TRUE(check.html().contains(QStringLiteral("Gl.Option [") + installPaths().PathVrp));
     EXPECT_TRUE(check.html().contains(QStringLiteral("Lista.All [")));
     EXPECT_FALSE(check.html().contains(QStringLiteral("Dir.Backp")));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "engine/QuizSession.h"
 #include "quiz/SessionLinks.h"
@@ -33,7 +34,7 @@ protected:
 
     void SetUp() override {
         ResetGlobalsForTesting();
-        PathPrg = folder.programDir();
+        installPaths().PathPrg = folder.programDir();
         ModoLogging = 2;
         demoTree = std::make_unique<DemoTreeFixture>(folder);
         ASSERT_TRUE(demoTree->built()) << demoTree->error().toStdString();
@@ -86,7 +87,7 @@ protected:
         }
         ASSERT_TRUE(list.salva(studentsList())) << list.errore().toStdString();
     }
-    static QString studentsList() { return PathStu + QStringLiteral("Allievi.rec"); }
+    static QString studentsList() { return installPaths().PathStu + QStringLiteral("Allievi.rec"); }
 
     QStringList logLines() const {
         QFile f(logwriter::logFileFor(time.clock.now().date()));

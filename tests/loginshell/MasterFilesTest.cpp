@@ -1,5 +1,6 @@
 #include "students/MasterFiles.h"
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "packages/JfPkgImages.h"
 #include "support/DemoTreeFixture.h"
 #include "support/TestEnvironment.h"
@@ -17,7 +18,7 @@ class MasterFilesTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetGlobalsForTesting();
-        PathPrg = folder.programDir();
+        installPaths().PathPrg = folder.programDir();
         demoTree = std::make_unique<DemoTreeFixture>(folder);
         ASSERT_TRUE(demoTree->built()) << demoTree->error().toStdString();
         loaders.caricaMaster = [this](const QString& file) {
@@ -73,14 +74,14 @@ TEST_F(MasterFilesTest, ModesWithoutFilesLoadNothing) {
 }
 
 TEST_F(MasterFilesTest, MasterMissingInTheMastersFolderIsTakenFromTheProgramFolder) {
-    ASSERT_TRUE(QFile::rename(demoTree->masterFile(mqAuto), PathPrg + QStringLiteral("NQM2016.RKD")));
+    ASSERT_TRUE(QFile::rename(demoTree->masterFile(mqAuto), installPaths().PathPrg + QStringLiteral("NQM2016.RKD")));
     EXPECT_TRUE(InitMasterFilesForModeQuiz(mqAuto, loaders, libro));
-    EXPECT_EQ(loaded.first(), PathPrg + QStringLiteral("NQM2016.RKD"));
-    EXPECT_TRUE(loaded.last().startsWith(PathMst));
+    EXPECT_EQ(loaded.first(), installPaths().PathPrg + QStringLiteral("NQM2016.RKD"));
+    EXPECT_TRUE(loaded.last().startsWith(installPaths().PathMst));
 }
 
 TEST_F(MasterFilesTest, MissingMastersFolderFails) {
-    PathMst = folder.path() + QStringLiteral("nowhere/");
+    installPaths().PathMst = folder.path() + QStringLiteral("nowhere/");
     EXPECT_FALSE(InitMasterFilesForModeQuiz(mqAuto, loaders, libro));
     EXPECT_TRUE(loaded.isEmpty());
 }
@@ -93,23 +94,24 @@ TEST_F(MasterFilesTest, BookIsLoadedAndItsAbsenceRefusedOnlyWhereTheModeHasOne) 
     EXPECT_TRUE(InitMasterFilesForModeQuiz(mqCig, loaders, libro));
     EXPECT_EQ(libro.Images()->Count(), 0);
 
-    ASSERT_TRUE(QFile::remove(PathLib + QStringLiteral("BKM2013.PIM")));
+    ASSERT_TRUE(QFile::remove(installPaths().PathLib + QStringLiteral("BKM2013.PIM")));
     EXPECT_FALSE(InitMasterFilesForModeQuiz(mqAuto, loaders, libro));
     // Where the book is only a help, its absence is no failure.
-    ASSERT_TRUE(QFile::remove(PathLib + QStringLiteral("BKQ2015.PIM")));
+    ASSERT_TRUE(QFile::remove(installPaths().PathLib + QStringLiteral("BKQ2015.PIM")));
     EXPECT_TRUE(InitMasterFilesForModeQuiz(mqCqc1M, loaders, libro));
     OperateMode = omVtHome;
     EXPECT_TRUE(InitMasterFilesForModeQuiz(mqAuto, loaders, libro));
 }
 
 TEST_F(MasterFilesTest, BookFoundInTheProgramFolder) {
-    ASSERT_TRUE(QFile::rename(PathLib + QStringLiteral("BKM2013.PIM"), PathPrg + QStringLiteral("BKM2013.PIM")));
+    ASSERT_TRUE(QFile::rename(installPaths().PathLib + QStringLiteral("BKM2013.PIM"),
+                              installPaths().PathPrg + QStringLiteral("BKM2013.PIM")));
     EXPECT_TRUE(InitMasterFilesForModeQuiz(mqAuto, loaders, libro));
     EXPECT_GT(libro.Images()->Count(), 0);
 }
 
 TEST_F(MasterFilesTest, DamagedBookIsRefusedWithoutHarm) {
-    QFile book(PathLib + QStringLiteral("BKM2013.PIM"));
+    QFile book(installPaths().PathLib + QStringLiteral("BKM2013.PIM"));
     ASSERT_TRUE(book.open(QIODevice::WriteOnly | QIODevice::Truncate));
     book.write(QByteArray(64, '\x7f'));
     book.close();
@@ -118,7 +120,7 @@ TEST_F(MasterFilesTest, DamagedBookIsRefusedWithoutHarm) {
 }
 
 TEST_F(MasterFilesTest, AnUnchangedBookIsKeptAndARewrittenOneReadAgain) {
-    const QString file = PathLib + QStringLiteral("BKM2013.PIM");
+    const QString file = installPaths().PathLib + QStringLiteral("BKM2013.PIM");
     ASSERT_TRUE(InitMasterFilesForModeQuiz(mqAuto, loaders, libro));
     const int pages = libro.Images()->Count();
     constexpr int kSpare = 9000; // ids no demo book uses

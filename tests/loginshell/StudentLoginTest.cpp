@@ -1,4 +1,5 @@
 #include "LoginShellFixture.h"
+#include "core/InstallPaths.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -92,7 +93,7 @@ TEST_F(LoginShellTest, AKeyAddedByTheStudentsToolInLowerCaseLogsTheStudentIn) {
     // The demo tree's own 0002 holds GIULIA22 already: a key lookup finds the first holder.
     QProcess tool;
     tool.start(QStringLiteral(VT_STUDENTS_TOOL),
-               {"add", PathRdb, "--cognome", "Ferrari", "--nome", "Marta", "--chiave", "marta31"});
+               {"add", installPaths().PathRdb, "--cognome", "Ferrari", "--nome", "Marta", "--chiave", "marta31"});
     ASSERT_TRUE(tool.waitForFinished(60000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     const int code = QString::fromUtf8(tool.readAllStandardOutput()).trimmed().toInt();
@@ -132,7 +133,7 @@ TEST_F(LoginShellTest, DamagedStudentsListIsReportedAndRefused) {
 
 TEST_F(LoginShellTest, MissingMastersFolderGivesInvalidPaths) {
     writeStudents({{"0007", "", "B", 'S'}});
-    PathMst = folder.path() + QStringLiteral("nowhere/");
+    installPaths().PathMst = folder.path() + QStringLiteral("nowhere/");
     EXPECT_FALSE(shell.vTLogin(QStringLiteral("7"), QString()));
     EXPECT_TRUE(statuses.contains(QStringLiteral("  Percorsi non validi.")));
     EXPECT_TRUE(logContains(QStringLiteral("Login fallito: percorsi non validi.")));
@@ -153,7 +154,7 @@ TEST_F(LoginShellTest, FailedHomeLoginEndsTheProgram) {
         CodiceAllievo = 3;
         ModoQuiz = mqAuto;
         terminated = false;
-        PathMst = folder.path() + QStringLiteral("nowhere/");
+        installPaths().PathMst = folder.path() + QStringLiteral("nowhere/");
         EXPECT_FALSE(shell.vTLogin(QString(), QString()));
         EXPECT_TRUE(terminated);
         EXPECT_TRUE(statuses.contains(QStringLiteral("  Errore di caricamento.")));

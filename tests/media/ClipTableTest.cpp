@@ -1,5 +1,6 @@
 #include "MediaFixture.h"
 
+#include "core/InstallPaths.h"
 #include "engine/ClipPlayback.h"
 #include "engine/ClipTable.h"
 #include "engine/RandomSource.h"
@@ -78,8 +79,8 @@ TEST_F(ClipTableTest, ChoosesTheClipFileByKindAndStoredForm) {
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(PathVid).removeRecursively();
-        QDir(PathCrs).removeRecursively();
+        QDir(installPaths().PathVid).removeRecursively();
+        QDir(installPaths().PathCrs).removeRecursively();
         for (const QString& name : c.stored)
             writeFile(clipsFolder() + name, clipBytes(name));
         const TClipPlan plan = planClip(c.type, c.fields);

@@ -1,5 +1,6 @@
 #include "MediaFixture.h"
 
+#include "core/InstallPaths.h"
 #include "crossroads/model/CrossEngine.h"
 #include "crossroads/model/CrossTrainer.h"
 #include "crossroads/model/VideoCrossPlayer.h"
@@ -20,15 +21,16 @@ protected:
         MediaTest::SetUp();
         if (!demo::ffmpegAvailable())
             GTEST_SKIP() << "ffmpeg non installato";
-        PathPrg = folder.path() + QStringLiteral("Program/");
-        QDir().mkpath(PathPrg);
+        installPaths().PathPrg = folder.path() + QStringLiteral("Program/");
+        QDir().mkpath(installPaths().PathPrg);
         const demo::DemoCrossroads& c = demo::demoCrossroads().first();
         length = c.length;
         QString error;
-        ASSERT_TRUE(demo::writeCrossroadsTable(PathPrg + "rk_cross.cds", {c.record}, &error)) << error.toStdString();
-        ASSERT_TRUE(demo::buildCrossroadsClip(PathCrs, c, &error)) << error.toStdString();
-        ASSERT_TRUE(table.Open(PathPrg + "rk_cross.cds"));
-        before = checksums(PathCrs);
+        ASSERT_TRUE(demo::writeCrossroadsTable(installPaths().PathPrg + "rk_cross.cds", {c.record}, &error))
+            << error.toStdString();
+        ASSERT_TRUE(demo::buildCrossroadsClip(installPaths().PathCrs, c, &error)) << error.toStdString();
+        ASSERT_TRUE(table.Open(installPaths().PathPrg + "rk_cross.cds"));
+        before = checksums(installPaths().PathCrs);
         CrossEngineInfo = TCrossEngineInfo();
     }
     void TearDown() override {
@@ -97,12 +99,12 @@ TEST_F(CrossroadsClipTest, HoverPressAndTheRightAnimationShowTheirFrames) {
     EXPECT_EQ(trainer->SetSeq, 1);
 
     engine.CloseCross();
-    EXPECT_EQ(checksums(PathCrs), before);
+    EXPECT_EQ(checksums(installPaths().PathCrs), before);
 }
 
 TEST_F(CrossroadsClipTest, PausedSeeksShowThePictureOfTheirFrame) {
     QString error;
-    ASSERT_TRUE(player.open(PathCrs + QStringLiteral("Crs604.RKA"), error)) << error.toStdString();
+    ASSERT_TRUE(player.open(installPaths().PathCrs + QStringLiteral("Crs604.RKA"), error)) << error.toStdString();
     // At once after opening, then in quick succession, then apart.
     const struct {
         int gapMs;

@@ -1,5 +1,6 @@
 #include "MediaFixture.h"
 
+#include "core/InstallPaths.h"
 #include "demo/DemoClips.h"
 #include "engine/ClipTable.h"
 #include "platform/ClipMask.h"
@@ -26,8 +27,8 @@ TEST_F(DemoClipsTest, ClipIsStoredMaskedAndPlaysThroughTheReader) {
     statement.blocco = QStringLiteral("0100001");
     statement.domanda = 2;
     QString error;
-    ASSERT_TRUE(demo::buildExplanationClips(PathVid, {statement}, &error)) << error.toStdString();
-    EXPECT_EQ(QDir(PathVid + QStringLiteral("Explain")).entryList(QDir::Files),
+    ASSERT_TRUE(demo::buildExplanationClips(installPaths().PathVid, {statement}, &error)) << error.toStdString();
+    EXPECT_EQ(QDir(installPaths().PathVid + QStringLiteral("Explain")).entryList(QDir::Files),
               QStringList({QStringLiteral("0100001_2_00.RKS")}));
 
     TClipFields fields;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "settings/Opzioni.h"
 #include "support/TestEnvironment.h"
 #include "widgets/DialogScript.h"
@@ -20,10 +21,10 @@ class MediaTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetGlobalsForTesting();
-        PathVid = folder.path() + QStringLiteral("clips/Video/");
-        PathCrs = folder.path() + QStringLiteral("clips/Cross/");
-        QDir().mkpath(PathVid + QStringLiteral("Explain"));
-        QDir().mkpath(PathCrs);
+        installPaths().PathVid = folder.path() + QStringLiteral("clips/Video/");
+        installPaths().PathCrs = folder.path() + QStringLiteral("clips/Cross/");
+        QDir().mkpath(installPaths().PathVid + QStringLiteral("Explain"));
+        QDir().mkpath(installPaths().PathCrs);
         setIgnoraFileMancanti(false);
     }
     void TearDown() override {

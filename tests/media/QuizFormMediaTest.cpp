@@ -1,5 +1,6 @@
 #include "MediaFixture.h"
 
+#include "core/InstallPaths.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/ClipPlayback.h"
 #include "packages/JfPkgImages.h"
@@ -92,8 +93,8 @@ protected:
         return fileName;
     }
     QString explanationFile() {
-        return PathVid + QStringLiteral("Explain/") + field("Blocco") + QLatin1Char('_') + field("Domanda") +
-               QStringLiteral("_00.RKS");
+        return installPaths().PathVid + QStringLiteral("Explain/") + field("Blocco") + QLatin1Char('_') +
+               field("Domanda") + QStringLiteral("_00.RKS");
     }
 
     ScopedOption aiuto{Opzioni.Param_EBase, QStringLiteral("PVisualizzaAiuto"), QStringLiteral("Abilitato")};
@@ -106,9 +107,9 @@ protected:
 TEST_F(QuizFormMediaTest, VideoButtonPlaysTheClipOfTheMomentAndLeavesTheStoredClipsAsTheyWere) {
     setFields({{"Video2", "8"}, {"Edl2", "10/50"}, {"Video3", "9"}, {"Figura", "659"}});
     storeMasked(explanationFile());
-    storeMasked(PathVid + QStringLiteral("Flm8.RKS"));
-    storeMasked(PathVid + QStringLiteral("Flm9.RKV"));
-    storeMasked(PathCrs + QStringLiteral("Crs657.RKA"));
+    storeMasked(installPaths().PathVid + QStringLiteral("Flm8.RKS"));
+    storeMasked(installPaths().PathVid + QStringLiteral("Flm9.RKV"));
+    storeMasked(installPaths().PathCrs + QStringLiteral("Crs657.RKA"));
     const auto before = checksums(folder.path() + QStringLiteral("clips/"));
 
     // The crossroads table of the crossroads window knows figure 659 and the crossroads it animates.
@@ -129,11 +130,11 @@ TEST_F(QuizFormMediaTest, VideoButtonPlaysTheClipOfTheMomentAndLeavesTheStoredCl
         int start, end;
     };
     const QList<Case> cases = {
-        {"help shown", false, "Abilitato", false, PathVid + "Flm8.MP4", "Video di aiuto", 10, 50},
-        {"help hidden", false, "Disabilitato", false, PathVid + "Flm9.MPG", "Video di ripasso", 0, 0},
+        {"help shown", false, "Abilitato", false, installPaths().PathVid + "Flm8.MP4", "Video di aiuto", 10, 50},
+        {"help hidden", false, "Disabilitato", false, installPaths().PathVid + "Flm9.MPG", "Video di ripasso", 0, 0},
         {"correction", true, "Abilitato", false, explanationFile().replace(".RKS", ".MP4"),
          "Video di commento all'errore", 0, 0},
-        {"correction of a crossroads", true, "Abilitato", true, PathCrs + "Crs657.AVI",
+        {"correction of a crossroads", true, "Abilitato", true, installPaths().PathCrs + "Crs657.AVI",
          "Precedenza animata [Click sull'animazione]", 4, 120},
     };
     for (const Case& c : cases) {
@@ -189,7 +190,7 @@ TEST_F(QuizFormMediaTest, MissingClipIsReportedAndMissingCrossroadsIsPlayedWitho
 
     // The table knows the figure but not the crossroads it animates: reported, then played anyway.
     setFields({{"Figura", "659"}});
-    storeMasked(PathCrs + QStringLiteral("Crs657.RKA"));
+    storeMasked(installPaths().PathCrs + QStringLiteral("Crs657.RKA"));
     form->hooks.tabellaIncroci = [](const QString& incrocio, int& start, int& end) {
         start = 7;
         end = 70;
@@ -209,7 +210,8 @@ TEST_F(QuizFormMediaTest, MissingClipIsReportedAndMissingCrossroadsIsPlayedWitho
 TEST_F(QuizFormMediaTest, BookButtonOpensTheBookOnTheStatementsPage) {
     TJfPkgImages book;
     QString error;
-    ASSERT_TRUE(book.LoadFromFile(PathLib + MasterFilesForModeQuiz(mqAuto).book, &error)) << error.toStdString();
+    ASSERT_TRUE(book.LoadFromFile(installPaths().PathLib + MasterFilesForModeQuiz(mqAuto).book, &error))
+        << error.toStdString();
     ASSERT_GE(book.Images()->Count(), 2);
     const int secondPage = book.Images()->GetItems(1)->Id();
     setFields({{"Libro1", QString::number(secondPage)}});

@@ -1,5 +1,6 @@
 #include "MediaFixture.h"
 
+#include "core/InstallPaths.h"
 #include "engine/MenuContents.h"
 #include "quiz/FormMenu.h"
 #include "support/FakeShell.h"
@@ -35,10 +36,10 @@ TEST(StickContentsTest, NoticeNamesTheContentsInstalled) {
 // The guide of the stick edition: the all-users copy first, else the one beside the program.
 TEST_F(MediaTest, GuideOpensTheInstalledCopyElseTheProgramsOwn) {
     ScopedFake<FakeShell, platform::setShell> shell;
-    PathPrg = folder.programDir();
+    installPaths().PathPrg = folder.programDir();
     const QString installed = QDir(rkTools.GetAllUsersComDocDataPath())
                                   .filePath(QStringLiteral("Vudedeza ULMO/Vantorigo home/Guide/Vantorigo.pdf"));
-    const QString beside = PathPrg + QStringLiteral("Vantorigo.pdf");
+    const QString beside = installPaths().PathPrg + QStringLiteral("Vantorigo.pdf");
     TFormMenu menu;
 
     menu.BtGuidaClick();

@@ -1,5 +1,6 @@
 #include "MediaFixture.h"
 
+#include "core/InstallPaths.h"
 #include "engine/EntryContext.h"
 #include "packages/JfPkgImages.h"
 #include "students/QuizFiles.h"
@@ -20,7 +21,8 @@ protected:
         demoTree = std::make_unique<DemoTreeFixture>(folder);
         ASSERT_TRUE(demoTree->built()) << demoTree->error().toStdString();
         QString error;
-        ASSERT_TRUE(book.LoadFromFile(PathLib + MasterFilesForModeQuiz(mqAuto).book, &error)) << error.toStdString();
+        ASSERT_TRUE(book.LoadFromFile(installPaths().PathLib + MasterFilesForModeQuiz(mqAuto).book, &error))
+            << error.toStdString();
         ASSERT_GE(book.Images()->Count(), 3);
     }
 

@@ -1,5 +1,6 @@
 #include "MediaFixture.h"
 
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "platform/ClipMask.h"
 #include "support/FakeClock.h"
@@ -29,7 +30,7 @@ protected:
         engine.hooks.checkPlayerNotify = [this] { routed << QStringLiteral("incroci"); };
         engine.hooks.fineLezione = [this] { routed << QStringLiteral("lezione"); };
         engine.hooks.playPauseAniWaitClose = [this] { ++waitCloses; };
-        clip = PathVid + QStringLiteral("Flm1.RKS");
+        clip = installPaths().PathVid + QStringLiteral("Flm1.RKS");
         writeFile(clip, platform::clipMaskForStored(clip)->mask + QByteArray(64, 'x'));
     }
 
@@ -138,14 +139,14 @@ TEST_F(VideoEngineTest, EachEndIsHandledOnceAsTheClipsOwnerWants) {
 }
 
 TEST_F(VideoEngineTest, AClipThatDoesNotOpenIsReportedAndLeavesNothingOpen) {
-    const auto before = checksums(PathVid);
+    const auto before = checksums(installPaths().PathVid);
     struct Case {
         QString file;
         QString error;
         QString expected;
     };
     const Case cases[] = {
-        {PathVid + QStringLiteral("Flm9.RKS"), QString(),
+        {installPaths().PathVid + QStringLiteral("Flm9.RKS"), QString(),
          QStringLiteral("Impossibile visualizzare il filmato, il file non esiste.")},
         {clip, QStringLiteral("formato del filmato non riconosciuto"),
          QStringLiteral("Impossibile visualizzare il filmato: formato del filmato non riconosciuto")},
@@ -165,7 +166,7 @@ TEST_F(VideoEngineTest, AClipThatDoesNotOpenIsReportedAndLeavesNothingOpen) {
             QStringLiteral("È avvenuto un errore durante l'apertura di un filmato.")));
     }
     EXPECT_EQ(boxes.shownDialogs().size(), 2);
-    EXPECT_EQ(checksums(PathVid), before);
+    EXPECT_EQ(checksums(installPaths().PathVid), before);
 }
 
 } // namespace

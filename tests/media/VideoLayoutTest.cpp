@@ -1,5 +1,6 @@
 #include "MediaFixture.h"
 
+#include "core/InstallPaths.h"
 #include "platform/ClipMask.h"
 #include "support/FakeVideoPlayback.h"
 #include "video/FormPlayPause.h"
@@ -140,7 +141,7 @@ protected:
     }
 
     bool startQuizClip(int start, int end) {
-        const QString stored = PathVid + QStringLiteral("Flm3.RKS");
+        const QString stored = installPaths().PathVid + QStringLiteral("Flm3.RKS");
         writeFile(stored, platform::clipMaskForStored(stored)->mask + QByteArray(64, 'x'));
         auto clip = std::make_unique<platform::MaskedClipReader>(stored);
         EXPECT_TRUE(clip->open(QIODevice::ReadOnly));

@@ -1,5 +1,6 @@
 #include "MediaFixture.h"
 
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "demo/DemoClips.h"
 #include "platform/MediaVolume.h"
@@ -28,7 +29,7 @@ protected:
         ModoLogging = 2;
         InfoCustomAllievo.VolumeMMedia = 2400;
         QString error;
-        ASSERT_TRUE(demo::buildLessonClips(PathVid, &error)) << error.toStdString();
+        ASSERT_TRUE(demo::buildLessonClips(installPaths().PathVid, &error)) << error.toStdString();
         video = std::make_unique<TFormVideo>();
         floating = std::make_unique<TFormVfloat>();
     }
@@ -74,7 +75,7 @@ protected:
 };
 
 TEST_F(VideoLessonMediaTest, TheLessonsPlayToTheirEndAndTheSequenceGoesOn) {
-    const auto before = checksums(PathVid);
+    const auto before = checksums(installPaths().PathVid);
     ASSERT_EQ(before.size(), 4);
     video->show();
     video->Bt_AutoSeq->setChecked(true);
@@ -96,7 +97,7 @@ TEST_F(VideoLessonMediaTest, TheLessonsPlayToTheirEndAndTheSequenceGoesOn) {
     EXPECT_FALSE(log.contains(QStringLiteral("Errore player video")));
     video->close();
     EXPECT_FALSE(video->Player->isOpen());
-    EXPECT_EQ(checksums(PathVid), before);
+    EXPECT_EQ(checksums(installPaths().PathVid), before);
     EXPECT_TRUE(boxes.problems().isEmpty());
 }
 

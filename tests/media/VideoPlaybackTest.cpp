@@ -1,5 +1,6 @@
 #include "MediaFixture.h"
 
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "demo/DemoClips.h"
 #include "platform/MaskedClipReader.h"
@@ -26,7 +27,7 @@ protected:
         MediaTest::SetUp();
         if (!demo::ffmpegAvailable())
             GTEST_SKIP() << "ffmpeg non installato";
-        const QString playable = PathCrs + QStringLiteral("Crs604.AVI");
+        const QString playable = installPaths().PathCrs + QStringLiteral("Crs604.AVI");
         QProcess ffmpeg;
         ffmpeg.start(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
                      {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
@@ -37,8 +38,8 @@ protected:
         ASSERT_EQ(clipmasking::convert(playable, clipmasking::Direction::Mask, {QStringLiteral(".AVI")}, error),
                   clipmasking::Outcome::Converted)
             << error.toStdString();
-        stored = PathCrs + QStringLiteral("Crs604.RKA");
-        before = checksums(PathCrs);
+        stored = installPaths().PathCrs + QStringLiteral("Crs604.RKA");
+        before = checksums(installPaths().PathCrs);
         ModoBeep = 1;
     }
 
@@ -72,13 +73,13 @@ TEST_F(VideoPlaybackTest, SeeksShowExactlyTheirFrames) {
         EXPECT_TRUE(shows(frame)) << "frame " << frame << ", on show " << player.shownFrameMs();
     }
     engine.Chiudi();
-    EXPECT_EQ(checksums(PathCrs), before);
+    EXPECT_EQ(checksums(installPaths().PathCrs), before);
 }
 
 // The player reads the file by a name of its own making: characters that mean something in an
 // address reach it as they are.
 TEST_F(VideoPlaybackTest, AClipUnderANameWithAddressCharactersPlays) {
-    const QString folder = PathCrs + QStringLiteral("Scuola è #1 %20?&/");
+    const QString folder = installPaths().PathCrs + QStringLiteral("Scuola è #1 %20?&/");
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::copy(stored, folder + QStringLiteral("Crs604.RKA")));
     ASSERT_TRUE(open(folder + QStringLiteral("Crs604.RKA"), 0, 0));
@@ -107,7 +108,7 @@ TEST_F(VideoPlaybackTest, AQuizClipStopsOnItsEndMarkOnceAndStaysOpen) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return engine.StatoVideo == VideoEngine::svFermo; }, 10000));
     EXPECT_TRUE(shows(30));
     engine.Chiudi();
-    EXPECT_EQ(checksums(PathCrs), before);
+    EXPECT_EQ(checksums(installPaths().PathCrs), before);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "MediaFixture.h"
 
+#include "core/InstallPaths.h"
 #include "demo/DemoClips.h"
 #include "engine/ClipPlayback.h"
 #include "platform/ClipMask.h"
@@ -29,7 +30,7 @@ protected:
         statement.blocco = QStringLiteral("0100001");
         statement.domanda = 2;
         QString error;
-        ASSERT_TRUE(demo::buildExplanationClips(PathVid, {statement}, &error)) << error.toStdString();
+        ASSERT_TRUE(demo::buildExplanationClips(installPaths().PathVid, {statement}, &error)) << error.toStdString();
         fields.Blocco = statement.blocco;
         fields.Domanda = QStringLiteral("2");
         video = std::make_unique<TFormVideo>();
@@ -55,9 +56,9 @@ protected:
 
 TEST_F(VideoWindowTest, PlaysAMaskedClipInTheFloatingWindowAndLeavesEveryClipAsItWas) {
     // A clip that is not a film at all, stored masked next to the good one.
-    const QString broken = PathVid + QStringLiteral("Flm5.RKS");
+    const QString broken = installPaths().PathVid + QStringLiteral("Flm5.RKS");
     writeFile(broken, platform::clipMaskForStored(broken)->mask + QByteArray(4096, '\x5a'));
-    const auto before = checksums(PathVid);
+    const auto before = checksums(installPaths().PathVid);
     ASSERT_EQ(before.size(), 2);
 
     TClipPlan plan = planClip(vtCommento, fields);
@@ -93,14 +94,14 @@ TEST_F(VideoWindowTest, PlaysAMaskedClipInTheFloatingWindowAndLeavesEveryClipAsI
     EXPECT_FALSE(video->clipShowing());
     EXPECT_FALSE(video->Player->isOpen());
 
-    EXPECT_EQ(checksums(PathVid), before);
+    EXPECT_EQ(checksums(installPaths().PathVid), before);
     EXPECT_TRUE(boxes.problems().isEmpty());
 }
 
 using VideoWithoutMediaModule = MediaTest;
 
 TEST_F(VideoWithoutMediaModule, AClipFailsWithTheReasonAndIsLetGo) {
-    const QString stored = PathVid + QStringLiteral("Flm5.RKS");
+    const QString stored = installPaths().PathVid + QStringLiteral("Flm5.RKS");
     writeFile(stored, platform::clipMaskForStored(stored)->mask + QByteArray(4096, '\x5a'));
     platform::setMediaModuleFolderForTesting(folder.path());
     TFormVideo video;

@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 
+#include "core/InstallPaths.h"
 #include "quiz/BlockCheckPanel.h"
 #include "quiz/FormSchedaEsame.h"
 #include "shell/FormLogin.h"
@@ -298,7 +299,7 @@ TEST_F(QuizFormTest, AnswersByButtonAndKeysAndAWrongOneWaitsOnTheCorrection) {
 TEST_F(QuizFormTest, KeysSpeakTheQuestionAndRepeatTheComment) {
     ScopedFake<FakeAudioPlayer, platform::setAudioPlayer> player;
     BassAvviato = true;
-    PathAud = folder.path() + QStringLiteral("Audio/");
+    installPaths().PathAud = folder.path() + QStringLiteral("Audio/");
     InfoCustomAllievo.LinguaTxtDom = liItaliano;
     InfoCustomAllievo.LinguaCommnt = liItaliano;
     startPractice();
@@ -310,8 +311,9 @@ TEST_F(QuizFormTest, KeysSpeakTheQuestionAndRepeatTheComment) {
         QFile(file).open(QIODevice::WriteOnly);
         return file;
     };
-    const QString question = place(PathAud + QStringLiteral("Italiano/it_IT_") + field("Audio1") + ".ogg");
-    const QString comment = place(PathAud + QStringLiteral("Commenti/") + field("Blocco") + "_" +
+    const QString question =
+        place(installPaths().PathAud + QStringLiteral("Italiano/it_IT_") + field("Audio1") + ".ogg");
+    const QString comment = place(installPaths().PathAud + QStringLiteral("Commenti/") + field("Blocco") + "_" +
                                   QStringLiteral("00%1").arg(field("Domanda").trimmed()).right(2) + ".ogg");
 
     typeKey(Qt::Key_A);
@@ -362,10 +364,12 @@ TEST_F(QuizFormTest, FiguresAndPhotosAndTheirMissingFiles) {
     simVr->DisplayFoto(QStringLiteral("999"));
     ASSERT_EQ(boxes.shownDialogs().size(), 2);
     EXPECT_EQ(boxes.shownDialogs()[0].text.toStdString(),
-              (QStringLiteral("Attenzione il file della figura \"") + PathSgn + QStringLiteral(" 3.JPG\" non esiste."))
+              (QStringLiteral("Attenzione il file della figura \"") + installPaths().PathSgn +
+               QStringLiteral(" 3.JPG\" non esiste."))
                   .toStdString());
     EXPECT_EQ(boxes.shownDialogs()[1].text.toStdString(),
-              (QStringLiteral("Attenzione il file della foto \"") + PathFot + QStringLiteral("999.RKP\" non esiste."))
+              (QStringLiteral("Attenzione il file della foto \"") + installPaths().PathFot +
+               QStringLiteral("999.RKP\" non esiste."))
                   .toStdString());
     EXPECT_FALSE(simVr->FiDomFigura->isVisible());
     EXPECT_FALSE(simVr->FiComFigura->isVisible());

@@ -1,5 +1,6 @@
 #include "OptionsFixture.h"
 
+#include "core/InstallPaths.h"
 #include "packages/JfPkgHost.h"
 #include "packages/JfPkgVars.h"
 #include "platform/Cp1252.h"
@@ -16,7 +17,7 @@ QString scrambled(const QString& text) {
 
 class ConfigVrTest : public OptionsTest {
 protected:
-    ConfigVrTest() { PathVrp = PathMap::folder("C:\\Varisten\\Program\\"); }
+    ConfigVrTest() { installPaths().PathVrp = PathMap::folder("C:\\Varisten\\Program\\"); }
 
     // "Vrw.rkc" in the shared program folder, as the earlier product wrote it.
     void writeConfig(bool home, bool client) {
@@ -39,10 +40,10 @@ protected:
             ASSERT_TRUE(vars.WriteString(path, scrambled(QString::fromUtf8(text))));
         ASSERT_TRUE(vars.WriteBool("VR_VRH/F0", home));
         ASSERT_TRUE(vars.WriteBool("VR_PRG/P6", client));
-        QDir().mkpath(PathVrp);
+        QDir().mkpath(installPaths().PathVrp);
         ASSERT_TRUE(vars.SaveToFile(configFile()));
     }
-    QString configFile() const { return PathVrp + "Vrw.rkc"; }
+    QString configFile() const { return installPaths().PathVrp + "Vrw.rkc"; }
     QString settingsFile() const { return tmp.programDir() + "Vantorigo.xml"; }
 
     JfPkgHost host;
@@ -56,15 +57,15 @@ TEST_F(ConfigVrTest, ImportSetsFoldersModeAndSchoolAndSavesThem) {
     CaricaConfigVr(opz, true);
 
     EXPECT_EQ(OperateMode, omVtScServer);
-    EXPECT_EQ(PathRdb, PathMap::root() + "F/Vecchio/");
-    EXPECT_EQ(PathAll, PathMap::root() + "F/Vecchio/Schede/");
-    EXPECT_EQ(PathStu, PathMap::root() + "F/Vecchio/Allievi/");
-    EXPECT_EQ(PathVrp, PathMap::root() + "F/Vecchio/Program/");
+    EXPECT_EQ(installPaths().PathRdb, PathMap::root() + "F/Vecchio/");
+    EXPECT_EQ(installPaths().PathAll, PathMap::root() + "F/Vecchio/Schede/");
+    EXPECT_EQ(installPaths().PathStu, PathMap::root() + "F/Vecchio/Allievi/");
+    EXPECT_EQ(installPaths().PathVrp, PathMap::root() + "F/Vecchio/Program/");
     // D3 names a sub-folder of the old data folder: masters and backups go to that folder.
-    EXPECT_EQ(PathMst, PathMap::root() + "F/Dati/");
-    EXPECT_EQ(PathBak, PathMap::root() + "F/Dati/Backup/");
-    EXPECT_EQ(PathCrs, PathMap::root() + "F/Dati/Incroci/");
-    EXPECT_EQ(PathAud, PathMap::root() + "F/Dati/Audio/");
+    EXPECT_EQ(installPaths().PathMst, PathMap::root() + "F/Dati/");
+    EXPECT_EQ(installPaths().PathBak, PathMap::root() + "F/Dati/Backup/");
+    EXPECT_EQ(installPaths().PathCrs, PathMap::root() + "F/Dati/Incroci/");
+    EXPECT_EQ(installPaths().PathAud, PathMap::root() + "F/Dati/Audio/");
 
     // Read back from the settings file by a fresh options object.
     TOpzioni saved;
@@ -92,19 +93,19 @@ TEST_F(ConfigVrTest, HomeAndClientTogetherMakeAClient) {
 
 TEST_F(ConfigVrTest, MissingFileChangesNothing) {
     OperateMode = omStandAlone;
-    const QString mst = PathMst;
+    const QString mst = installPaths().PathMst;
     CaricaConfigVr(opz, true);
     EXPECT_EQ(logTexts(">ALERTS:"),
               QStringList{"TFormOpzioni.CaricaConfigVr() > Import configurazione di Varisten non avvenuta. Il file \"" +
                           configFile() + "\" non esiste."});
     EXPECT_EQ(OperateMode, omStandAlone);
-    EXPECT_EQ(PathMst, mst);
+    EXPECT_EQ(installPaths().PathMst, mst);
     EXPECT_FALSE(QFile::exists(settingsFile()));
     EXPECT_TRUE(script.shownDialogs().isEmpty());
 }
 
 TEST_F(ConfigVrTest, UnreadableFileIsReportedAndFallsBackToTheEarlierTree) {
-    QDir().mkpath(PathVrp);
+    QDir().mkpath(installPaths().PathVrp);
     QFile bad(configFile());
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("non è un pacchetto");
@@ -119,17 +120,17 @@ TEST_F(ConfigVrTest, UnreadableFileIsReportedAndFallsBackToTheEarlierTree) {
                         configFile()));
     EXPECT_TRUE(script.shownTexts().contains(
         QString::fromUtf8("È avvenuto un errore durante l'importazione della configurazione da Varisten.")));
-    EXPECT_EQ(PathMst, PathPrg);
-    EXPECT_EQ(PathStu, PathPrg);
-    EXPECT_EQ(PathRdb, PathMap::root() + "C/Varisten/");
-    EXPECT_EQ(PathSgn, PathMap::root() + "C/Varisten/Signal/");
+    EXPECT_EQ(installPaths().PathMst, installPaths().PathPrg);
+    EXPECT_EQ(installPaths().PathStu, installPaths().PathPrg);
+    EXPECT_EQ(installPaths().PathRdb, PathMap::root() + "C/Varisten/");
+    EXPECT_EQ(installPaths().PathSgn, PathMap::root() + "C/Varisten/Signal/");
     EXPECT_FALSE(QFile::exists(settingsFile()));
 }
 
 TEST_F(ConfigVrTest, PackageWithoutItsFoldersIsRefused) {
     TJfPkgVars vars;
     ASSERT_TRUE(vars.WriteString("VR_DIR/D1", scrambled("F:\\Vecchio\\")));
-    QDir().mkpath(PathVrp);
+    QDir().mkpath(installPaths().PathVrp);
     ASSERT_TRUE(vars.SaveToFile(configFile()));
 
     CaricaConfigVr(opz, true);

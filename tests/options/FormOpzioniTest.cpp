@@ -1,5 +1,6 @@
 #include "OptionsFixture.h"
 
+#include "core/InstallPaths.h"
 #include "options/FormOpzioni.h"
 #include "options/ParameterTree.h"
 #include "shell/CheckFilesReport.h"
@@ -161,18 +162,18 @@ TEST_F(FormOpzioniTest, AnnullaRestoresTheFoldersButKeepsTheSlidersMode) {
     const QString before = settingsText();
     window->Situazione.InitServer = true;
     show();
-    const QString pathAll = PathAll;
+    const QString pathAll = installPaths().PathAll;
 
     window->SlModoOperativo->click(); // SERVER -> CLIENT
     EXPECT_EQ(OperateMode, omVtScClient);
     EXPECT_FALSE(window->LabelWarning->isHidden());
     EXPECT_TRUE(window->LabelWarning->text().startsWith("Attenzione! cambiando"));
     EXPECT_EQ(Opzioni.Param_EPath.GetParameter("PathRdbFolder"), "\\\\SERVER\\Varisten\\");
-    EXPECT_NE(PathAll, pathAll);
+    EXPECT_NE(installPaths().PathAll, pathAll);
 
     window->BtOpzioniAnnulla->click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(PathAll, pathAll);
+    EXPECT_EQ(installPaths().PathAll, pathAll);
     EXPECT_EQ(OperateMode, omVtScClient);
     EXPECT_EQ(settingsText(), before);
 }

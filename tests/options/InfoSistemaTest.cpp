@@ -1,5 +1,6 @@
 #include "OptionsFixture.h"
 
+#include "core/InstallPaths.h"
 #include "support/FakeDisplay.h"
 #include "support/FakeDrives.h"
 #include "support/FakeMediaVolume.h"
@@ -19,12 +20,12 @@ TEST_F(OptionsTest, InformationPageShowsTheFactsInItsFormats) {
     facts.fake.administrator = true;
     facts.fake.connected = true;
     display.fake.mode = {1366, 768, 24};
-    PathRdb = "/srv/vt/";
-    drives.fake.free.insert(PathRdb, 123'456'789'012LL);
+    installPaths().PathRdb = "/srv/vt/";
+    drives.fake.free.insert(installPaths().PathRdb, 123'456'789'012LL);
     audio.fake.device = false;
     OperateMode = omVtScClient;
-    PathMst = "/srv/vt/";
-    PathAll = "/srv/vt/Schede/";
+    installPaths().PathMst = "/srv/vt/";
+    installPaths().PathAll = "/srv/vt/Schede/";
 
     TInfoSistema info;
     EXPECT_EQ(info.value("Info_SysOp"), "?");

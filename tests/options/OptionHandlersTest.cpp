@@ -1,5 +1,6 @@
 #include "OptionsFixture.h"
 
+#include "core/InstallPaths.h"
 #include "platform/AppDirs.h"
 #include "settings/LoginAccess.h"
 #include "settings/OptionHandlers.h"
@@ -161,11 +162,11 @@ TEST_F(OptionHandlersTest, PresetDerivesEveryFolderFromItsRoots) {
     };
     for (const auto& [name, word] : expected)
         EXPECT_EQ(path(name), word) << name;
-    EXPECT_EQ(PathRdb, PathMap::root() + "net/SERVER/Varisten/");
-    EXPECT_EQ(PathAll, PathMap::root() + "net/SERVER/Varisten/Schede/");
-    EXPECT_EQ(PathVrp, PathMap::root() + "net/SERVER/Varisten/Program/");
-    EXPECT_EQ(PathBak, PathMap::root() + "C/Varisten/Backup/");
-    EXPECT_EQ(PathMst, PathMap::root() + "C/Varisten/");
+    EXPECT_EQ(installPaths().PathRdb, PathMap::root() + "net/SERVER/Varisten/");
+    EXPECT_EQ(installPaths().PathAll, PathMap::root() + "net/SERVER/Varisten/Schede/");
+    EXPECT_EQ(installPaths().PathVrp, PathMap::root() + "net/SERVER/Varisten/Program/");
+    EXPECT_EQ(installPaths().PathBak, PathMap::root() + "C/Varisten/Backup/");
+    EXPECT_EQ(installPaths().PathMst, PathMap::root() + "C/Varisten/");
     EXPECT_EQ(handlers.PathTipePreset, "Varisten client");
 }
 
@@ -181,9 +182,9 @@ TEST_F(OptionHandlersTest, TypedRootIsCustomUntilSyncPathAddsTheSeparator) {
     EXPECT_EQ(path("PathStuFolder"), "D:\\Dati\\Allievi\\");
     EXPECT_EQ(path("PathMstFolder"), "/srv/contenuti/");
     EXPECT_EQ(path("PathSgnFolder"), "/srv/contenuti/Signal/");
-    EXPECT_EQ(PathRdb, PathMap::root() + "D/Dati/");
-    EXPECT_EQ(PathAll, PathMap::root() + "D/Dati/Schede/");
-    EXPECT_EQ(PathSgn, "/srv/contenuti/Signal/");
+    EXPECT_EQ(installPaths().PathRdb, PathMap::root() + "D/Dati/");
+    EXPECT_EQ(installPaths().PathAll, PathMap::root() + "D/Dati/Schede/");
+    EXPECT_EQ(installPaths().PathSgn, "/srv/contenuti/Signal/");
     EXPECT_TRUE(logTexts(">STATUS:")
                     .contains("TFormOpzioni.Param_EPathParamClick() > SyncPath: Make folder name by root names"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "platform/PathMap.h"
 #include "settings/Opzioni.h"
@@ -20,7 +21,7 @@ class OptionsTest : public testing::Test {
 protected:
     OptionsTest() {
         ResetGlobalsForTesting();
-        PathPrg = tmp.programDir();
+        installPaths().PathPrg = tmp.programDir();
         ModoLogging = 2;
         opz.hooks.terminate = [] {};
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
@@ -54,16 +55,16 @@ class PracticeTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetGlobalsForTesting();
-        PathAll = folder.path();
-        PathMst = folder.path();
+        installPaths().PathAll = folder.path();
+        installPaths().PathMst = folder.path();
         ModoQuiz = mqAuto;
         const demo::DemoMaster& plan = *demo::demoMasterFor(mqAuto);
         const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
         QString error;
         const TMasterFiles files = MasterFilesForModeQuiz(mqAuto);
-        ASSERT_TRUE(
-            demo::writeMaster(PathMst + files.master, plan, demo::generateStatements(plan, topics, 3, true), &error) &&
-            demo::writeTopicList(PathMst + files.topics, plan, topics, &error))
+        ASSERT_TRUE(demo::writeMaster(installPaths().PathMst + files.master, plan,
+                                      demo::generateStatements(plan, topics, 3, true), &error) &&
+                    demo::writeTopicList(installPaths().PathMst + files.topics, plan, topics, &error))
             << error.toStdString();
         ASSERT_TRUE(session.LoadMasterFilesForModeQuiz(mqAuto));
         ASSERT_TRUE(session.MakeDataSet(GetNameArkAllievo(1), &session.CdsMaster(), true));

@@ -1,5 +1,6 @@
 #include "PracticeFixture.h"
 
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "engine/QuestionAudio.h"
 #include "shell/FormLogin.h"
@@ -12,7 +13,7 @@ namespace {
 
 TEST(AudioPaths, EveryModeLanguageAndRequest) {
     ResetGlobalsForTesting();
-    PathAud = "/a/";
+    installPaths().PathAud = "/a/";
     const TAudioQuestion q{"0101", "", "B12", " 7"};
     const TAudioQuestion withComment{"0101", "C0012345", "B12", "7"};
     const TAudioQuestion shortComment{"0101", "1234", "B12", "17"};
@@ -58,7 +59,7 @@ class QuestionAudioTest : public PracticeTest {
 protected:
     void SetUp() override {
         PracticeTest::SetUp();
-        PathAud = folder.path() + "Audio/";
+        installPaths().PathAud = folder.path() + "Audio/";
         BassAvviato = true;
         ModoLogging = 2;
         ClientDataSet& master = session.CdsMaster();
@@ -75,7 +76,7 @@ protected:
     }
 
     QString place(const QString& relative) {
-        const QString file = PathAud + relative;
+        const QString file = installPaths().PathAud + relative;
         QDir().mkpath(QFileInfo(file).path());
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -124,8 +125,8 @@ TEST_F(QuestionAudioTest, NothingPlaysWithoutEngineOrInThreeStatementKinds) {
     EXPECT_FALSE(audio.AudioDomanda(mpStop, "", LiNoAudio));
     EXPECT_TRUE(player.fake.played.isEmpty());
     EXPECT_EQ(player.fake.stops, 0);
-    EXPECT_TRUE(logText().contains("Audio non riprodotto, dispositivi audio non rilevati - NomeFileAud: " + PathAud +
-                                   "Italiano/it_IT_0001.ogg"))
+    EXPECT_TRUE(logText().contains("Audio non riprodotto, dispositivi audio non rilevati - NomeFileAud: " +
+                                   installPaths().PathAud + "Italiano/it_IT_0001.ogg"))
         << "without a sound card the log tells which question was not heard";
 }
 
@@ -150,7 +151,8 @@ TEST_F(QuestionAudioTest, SetQuizVolumeClampsAndReads) {
 
 TEST_F(QuestionAudioTest, CommentFileCheckListsTheMissingOnes) {
     EXPECT_EQ(audio.TestFilesAudioQuiz(), -1);
-    EXPECT_TRUE(boxes.shownTexts().value(0).startsWith("Errore: la cartella \"" + PathAud + "Commenti/\" non esite."));
+    EXPECT_TRUE(boxes.shownTexts().value(0).startsWith("Errore: la cartella \"" + installPaths().PathAud +
+                                                       "Commenti/\" non esite."));
 
     place("Commenti/B01_03.ogg");
     ClientDataSet& master = session.CdsMaster();
@@ -161,7 +163,7 @@ TEST_F(QuestionAudioTest, CommentFileCheckListsTheMissingOnes) {
     EXPECT_EQ(master.FieldByName("Id").AsInteger(), current) << "the master stays where it was";
     EXPECT_TRUE(boxes.shownTexts().value(1).contains(QString("File trovati: 1\nFile non trovati: %1").arg(missing)));
 
-    QFile report(PathAud + "Commenti/_LogTestFilesAudioQuiz.txt");
+    QFile report(installPaths().PathAud + "Commenti/_LogTestFilesAudioQuiz.txt");
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(report.readAll()).split("\r\n");
     EXPECT_EQ(lines.size(), missing);

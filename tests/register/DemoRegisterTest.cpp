@@ -1,5 +1,6 @@
 #include "RegisterFixture.h"
 
+#include "core/InstallPaths.h"
 #include "demo/DemoTree.h"
 #include "platform/AppDirs.h"
 #include "settings/Opzioni.h"
@@ -22,8 +23,8 @@ TEST_F(RegisterTest, DemoSchoolShowsItsStudentsWithTheirSheets) {
         TOpzioni settings;
         settings.RW_Opzioni(ofmRead, "test");
         EXPECT_EQ(OperateMode, mode);
-        EXPECT_EQ(PathStu, root + "Allievi/");
-        EXPECT_EQ(PathVrp, root + "Program/");
+        EXPECT_EQ(installPaths().PathStu, root + "Allievi/");
+        EXPECT_EQ(installPaths().PathVrp, root + "Program/");
     }
     platform::setExecutablePathForTesting(folder.programDir() + "Vantorigo");
 

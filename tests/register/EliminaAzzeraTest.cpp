@@ -1,5 +1,6 @@
 #include "RegisterFixture.h"
 
+#include "core/InstallPaths.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoTree.h"
 #include "register/model/EliminaAzzeraAllievi.h"
@@ -140,9 +141,9 @@ TEST_F(RegisterTest, ResettingAStudentsSheetsLeavesTheLoggedInStudentsStateAlone
     options.small = true;
     QString error;
     ASSERT_TRUE(demo::buildDemoTree(root, options, &error)) << error.toStdString();
-    PathRdb = PathMst = root;
-    PathStu = root + QStringLiteral("Allievi/");
-    PathAll = root + QStringLiteral("Schede/");
+    installPaths().PathRdb = installPaths().PathMst = root;
+    installPaths().PathStu = root + QStringLiteral("Allievi/");
+    installPaths().PathAll = root + QStringLiteral("Schede/");
 
     ModoQuiz = mqCapB;
     TArgomento argomento;

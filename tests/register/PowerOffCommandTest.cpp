@@ -1,5 +1,6 @@
 #include "RegisterFixture.h"
 
+#include "core/InstallPaths.h"
 #include "maintenance/PowerOffCommand.h"
 #include "platform/Power.h"
 #include "shell/PowerOffListener.h"
@@ -88,14 +89,14 @@ protected:
 
 TEST_F(PowerOffCommandTest, TheOrderArrivesThreeTimesAndOnlyOnceIsObeyed) {
     QString error;
-    const QByteArray order = poweroff::serverOrder(PathStu, time.clock.now(), &error);
+    const QByteArray order = poweroff::serverOrder(installPaths().PathStu, time.clock.now(), &error);
     ASSERT_FALSE(order.isEmpty()) << qPrintable(error);
     ASSERT_TRUE(command.sender.send(order, &error)) << qPrintable(error);
     waitFor([&] { return received.size() >= 3; }, 3000);
     QCoreApplication::processEvents();
     ASSERT_EQ(received.size(), 3);
 
-    const QByteArray secret = poweroff::readSecret(PathStu);
+    const QByteArray secret = poweroff::readSecret(installPaths().PathStu);
     poweroff::OrderGuard guard;
     QByteArray tampered = received[0];
     tampered[tampered.size() - 1] = tampered.back() == 'a' ? 'b' : 'a';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "register/model/SituazioneAllievi.h"
 #include "students/QuizFiles.h"
@@ -22,11 +23,11 @@ public:
     RegisterTest() {
         ResetGlobalsForTesting();
         OperateMode = omVtScServer;
-        PathPrg = folder.programDir();
-        PathStu = folder.path() + QStringLiteral("Allievi/");
-        PathAll = folder.path() + QStringLiteral("Schede/");
-        QDir().mkpath(PathStu);
-        QDir().mkpath(PathAll);
+        installPaths().PathPrg = folder.programDir();
+        installPaths().PathStu = folder.path() + QStringLiteral("Allievi/");
+        installPaths().PathAll = folder.path() + QStringLiteral("Schede/");
+        QDir().mkpath(installPaths().PathStu);
+        QDir().mkpath(installPaths().PathAll);
         ModoLogging = 2;
         situa.hooks.initMasterFiles = [this](TModalitaQuiz) { return mastersLoad; };
         situa.InitServer = true;
@@ -45,7 +46,7 @@ public:
         QString scadenza = {};
     };
 
-    static QString listFile() { return PathStu + QStringLiteral("Allievi.rec"); }
+    static QString listFile() { return installPaths().PathStu + QStringLiteral("Allievi.rec"); }
 
     // The list in this order, each student with an archive and a history.
     static void writeStudents(const QList<Student>& students) {

@@ -1,5 +1,6 @@
 #include "RegisterFixture.h"
 
+#include "core/InstallPaths.h"
 #include "maintenance/model/Backup.h"
 #include "maintenance/model/InfoBakUpd.h"
 #include "maintenance/model/Update.h"
@@ -38,8 +39,8 @@ class RegisterPageTest : public RegisterTest {
 protected:
     RegisterPageTest() {
         Opzioni.RW_Opzioni(ofmRead, "test");
-        PathStu = folder.path() + QStringLiteral("Allievi/");
-        PathAll = folder.path() + QStringLiteral("Schede/");
+        installPaths().PathStu = folder.path() + QStringLiteral("Allievi/");
+        installPaths().PathAll = folder.path() + QStringLiteral("Schede/");
         window = std::make_unique<TFormOpzioni>();
         window->Situazione.hooks.initMasterFiles = [this](TModalitaQuiz) { return mastersLoad; };
         window->Situazione.hooks.mostraRisultati = [this](ClientDataSet*, ClientDataSet*) { ++resultsShown; };
@@ -193,14 +194,15 @@ TEST_F(RegisterPageTest, CheckFilesOnAServerWhoseRegisterFailedPreparesItNow) {
     ASSERT_TRUE(tree.built()) << tree.error().toStdString();
     ASSERT_TRUE(tree.rewriteMaster(mqAuto, 7144)) << tree.error().toStdString();
     saveSettings(omVtScServer); // the local settings file the check looks for
-    PathMst = tree.root();
+    installPaths().PathMst = tree.root();
     writeStudents({{"0001", "Rossi", "Mario", "B", {2}}});
     ASSERT_TRUE(FakeStudentArchiveService::writeArchive(GetNameArkAllievo(1), 7144));
-    for (QString* path : {&PathFot, &PathCrs, &PathVid, &PathAud, &PathBak, &PathLib}) {
+    for (QString* path : {&installPaths().PathFot, &installPaths().PathCrs, &installPaths().PathVid,
+                          &installPaths().PathAud, &installPaths().PathBak, &installPaths().PathLib}) {
         *path = folder.path() + QStringLiteral("optional%1/").arg(quintptr(path) % 97);
         ASSERT_TRUE(QDir().mkpath(*path));
     }
-    ASSERT_TRUE(QFile::copy(tree.root() + "Book/BKM2013.PIM", PathLib + "BKM2013.PIM"));
+    ASSERT_TRUE(QFile::copy(tree.root() + "Book/BKM2013.PIM", installPaths().PathLib + "BKM2013.PIM"));
     window->Situazione.InitServer = false;
     window->Pager_Impostazioni->setTabVisible(3, false);
     window->Pager_Impostazioni->setTabVisible(4, false);
@@ -292,7 +294,7 @@ TEST_F(RegisterPageTest, EnterEditsTheStudentFieldByFieldAndEscCancels) {
 TEST_F(RegisterPageTest, BackupPageMakesABackupAndRestoresItIntoTheRegister) {
     writeStudents({{"0001", "Rossi", "Mario", "B", {2}}, {"0002", "Bianchi", "Luca", "B", {}}});
     saveSettings(omVtScServer);
-    PathBak = folder.path() + QStringLiteral("Backup/");
+    installPaths().PathBak = folder.path() + QStringLiteral("Backup/");
     window->Situazione.InitServer = true;
     show();
     QList<FileDialogRequest> asked;
@@ -308,9 +310,9 @@ TEST_F(RegisterPageTest, BackupPageMakesABackupAndRestoresItIntoTheRegister) {
     EXPECT_TRUE(asked[0].save);
     EXPECT_EQ(asked[0].title, "Digitare il nome del backup da creare...");
     EXPECT_EQ(asked[0].proposedName, TrkBackup::NomeBackupManuale(time.clock.now()));
-    EXPECT_TRUE(QDir(PathBak).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(installPaths().PathBak).entryList(QDir::Files).isEmpty());
 
-    answer = PathBak + asked[0].proposedName;
+    answer = installPaths().PathBak + asked[0].proposedName;
     window->BtMakeBackup->click();
     EXPECT_TRUE(QFileInfo::exists(answer));
     EXPECT_EQ(window->lbBackup->text(), "Ultimo backup: " + TestoDataBakUpd(time.clock.now()));

@@ -1,5 +1,6 @@
 #include "RegisterFixture.h"
 
+#include "core/InstallPaths.h"
 #include "dataset/ClientDataSet.h"
 
 #include <stdexcept>
@@ -189,7 +190,7 @@ TEST_F(RegisterTest, KeysGiveTheEnabledCommands) {
 
 TEST_F(RegisterTest, ServerStartKeepsTheLastGoodCopyOfTheList) {
     writeStudents(kTre);
-    const QString copy = PathStu + "Allievi1.rec";
+    const QString copy = installPaths().PathStu + "Allievi1.rec";
     EXPECT_TRUE(situa.InitSituazioneAll());
     EXPECT_EQ(readFile(copy), readFile(listFile()));
     EXPECT_TRUE(logTexts(">STATUS:").contains("TFormOpzioni.InitSituazioneAll() > Inizializzazione server = True"));

@@ -1,6 +1,7 @@
 #include "BookFixture.h"
 #include "ResultsFixture.h"
 
+#include "core/InstallPaths.h"
 #include "settings/Opzioni.h"
 #include "textbook/FormLibro.h"
 #include "textbook/model/BookImport.h"
@@ -19,8 +20,8 @@ protected:
     void SetUp() override {
         ResultsTest::SetUp();
         qputenv("VANTORIGO_BOOK_SOURCE", (folder.path() + QStringLiteral("sorgenti")).toUtf8());
-        PathLib = folder.path() + QStringLiteral("Lib/");
-        QDir().mkpath(PathLib);
+        installPaths().PathLib = folder.path() + QStringLiteral("Lib/");
+        QDir().mkpath(installPaths().PathLib);
         makeFixtureBook(book, target());
         source = bookimport::sourceFolder(ab());
         QDir().mkpath(source);
@@ -30,7 +31,7 @@ protected:
         ResultsTest::TearDown();
     }
     static const bookimport::Manual& ab() { return bookimport::manuals()[0]; }
-    static QString target() { return PathLib + QStringLiteral("BKM2013.PIM"); }
+    static QString target() { return installPaths().PathLib + QStringLiteral("BKM2013.PIM"); }
     void writePage(int id) {
         QImage page(460, 653, QImage::Format_RGB32);
         page.fill(QColor(id, 0, 0));
@@ -50,7 +51,7 @@ TEST_F(BookImportTest, ImportsThePagesThatExistAndReports) {
     for (int id : {0, 1, 5})
         writePage(id);
     QDir().mkpath(source + QStringLiteral("Pag3.jpg")); // a folder by a page's name is no page
-    const bookimport::Outcome outcome = bookimport::importa(ab(), source, PathLib, book);
+    const bookimport::Outcome outcome = bookimport::importa(ab(), source, installPaths().PathLib, book);
     EXPECT_TRUE(outcome.salvato) << outcome.errore.toStdString();
     EXPECT_EQ(outcome.importate, 3);
     TJfPkgImages readBack;
@@ -59,8 +60,9 @@ TEST_F(BookImportTest, ImportsThePagesThatExistAndReports) {
     EXPECT_EQ(readBack.Images()->GetItems(2)->Id(), 5);
     EXPECT_EQ(readBack.Images()->GetItems(2)->ReadNativeStream(), bytes(source + QStringLiteral("Pag5.jpg")));
     EXPECT_EQ(book.Images()->Count(), 3);
-    EXPECT_EQ(QDir(PathLib).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("BKM2013.PIM")});
-    EXPECT_EQ(bookimport::reportLines(ab(), outcome, PathLib),
+    EXPECT_EQ(QDir(installPaths().PathLib).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("BKM2013.PIM")});
+    EXPECT_EQ(bookimport::reportLines(ab(), outcome, installPaths().PathLib),
               (QStringList{QStringLiteral("Ok, fine importazione AB"), QStringLiteral("Pagine previste: 219"),
                            QStringLiteral("Pagine importate: 3"), QStringLiteral("Pagine in BKM2013.PIM: 3"), QString(),
                            QStringLiteral("File: ") + target()}));
@@ -68,17 +70,17 @@ TEST_F(BookImportTest, ImportsThePagesThatExistAndReports) {
 
 TEST_F(BookImportTest, WithoutPagesNothingIsSavedAndTheBookStays) {
     const QByteArray before = bytes(target());
-    const bookimport::Outcome outcome = bookimport::importa(ab(), source, PathLib, book);
+    const bookimport::Outcome outcome = bookimport::importa(ab(), source, installPaths().PathLib, book);
     EXPECT_FALSE(outcome.salvato);
     EXPECT_EQ(bytes(target()), before);
     EXPECT_EQ(book.Images()->Count(), 5);
-    EXPECT_EQ(bookimport::reportLines(ab(), outcome, PathLib),
+    EXPECT_EQ(bookimport::reportLines(ab(), outcome, installPaths().PathLib),
               (QStringList{QStringLiteral("Attenzione errore durante l'importazione delle pagine libro AB"),
                            QStringLiteral("Nessuna pagina importata: BKM2013.PIM non modificato.")}));
     // Without a source root there is no folder to read.
     qunsetenv("VANTORIGO_BOOK_SOURCE");
     EXPECT_TRUE(bookimport::sourceFolder(ab()).isEmpty());
-    EXPECT_FALSE(bookimport::importa(ab(), QString(), PathLib, book).salvato);
+    EXPECT_FALSE(bookimport::importa(ab(), QString(), installPaths().PathLib, book).salvato);
     EXPECT_EQ(bytes(target()), before);
 }
 

@@ -1,5 +1,6 @@
 #include "ResultsFixture.h"
 
+#include "core/InstallPaths.h"
 #include "platform/ClipMask.h"
 #include "platform/MediaVolume.h"
 #include "settings/Opzioni.h"
@@ -38,8 +39,8 @@ class VideoLessonWindowTest : public ResultsTest {
 protected:
     void SetUp() override {
         ResultsTest::SetUp();
-        PathVid = folder.path() + QStringLiteral("Video/");
-        QDir().mkpath(PathVid);
+        installPaths().PathVid = folder.path() + QStringLiteral("Video/");
+        QDir().mkpath(installPaths().PathVid);
         setOption("PVideoEngineCross", "DShow");
         setOption("PVideoFullScreen", "Finestra");
         setOption("PIgnoraFileExistFile", "Disabilitata");
@@ -64,7 +65,7 @@ protected:
     }
     // A stored lesson file: masked as its extension says, with bytes of no film after the mask.
     void writeLesson(int numero, const char* extension) {
-        const QString name = videolessons::fileName(PathVid, numero, extension);
+        const QString name = videolessons::fileName(installPaths().PathVid, numero, extension);
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         const auto mask = platform::clipMaskForStored(name);
@@ -72,7 +73,7 @@ protected:
     }
     QMap<QString, QByteArray> checksums() const {
         QMap<QString, QByteArray> sums;
-        QDirIterator files(PathVid, QDir::Files);
+        QDirIterator files(installPaths().PathVid, QDir::Files);
         while (files.hasNext()) {
             QFile file(files.next());
             if (file.open(QIODevice::ReadOnly))
@@ -121,8 +122,8 @@ TEST_F(VideoLessonWindowTest, ListsTheLessonsThatHaveAFile) {
         {{}, {}},
     };
     for (const Case& c : cases) {
-        QDir(PathVid).removeRecursively();
-        QDir().mkpath(PathVid);
+        QDir(installPaths().PathVid).removeRecursively();
+        QDir().mkpath(installPaths().PathVid);
         for (const auto& [numero, extension] : c.files)
             writeLesson(numero, extension);
         video->hide();
@@ -259,7 +260,7 @@ TEST_F(VideoLessonWindowTest, ALessonThatDoesNotPlayOrIsMissingLeavesTheWindowUs
     EXPECT_TRUE(logText().contains(
         QStringLiteral("TFormVideo.ApriVideo() > Errore player video: apertura filmato fallita - VSize: vsVovrW - "
                        "NomeFile: ") +
-        PathVid + QStringLiteral("Flm1.RKS - Eccezione: formato non riconosciuto")));
+        installPaths().PathVid + QStringLiteral("Flm1.RKS - Eccezione: formato non riconosciuto")));
     EXPECT_EQ(checksums(), before);
 
     // The window still plays the next lesson.
@@ -269,7 +270,7 @@ TEST_F(VideoLessonWindowTest, ALessonThatDoesNotPlayOrIsMissingLeavesTheWindowUs
     video->JfB_STOPClick();
 
     // A lesson without files: logged, and the box unless the teacher hides them.
-    const QString missing = PathVid + QStringLiteral("Flm678.MPG");
+    const QString missing = installPaths().PathVid + QStringLiteral("Flm678.MPG");
     boxes.pushAnswer(QStringLiteral("Ok"));
     video->ApriVideo(678, vsVovrW);
     EXPECT_EQ(boxes.shownDialogs().size(), 2);

@@ -1,5 +1,6 @@
 #include "SelectionFixture.h"
 
+#include "core/InstallPaths.h"
 #include "engine/ArchiveReset.h"
 #include "support/FakeSoundCue.h"
 
@@ -199,7 +200,7 @@ TEST_F(ArchiveResetTest, HomeEditionKeepsUnsavedAnswersAndReopens) {
 }
 
 TEST_F(ArchiveResetTest, MissingArchiveFile) {
-    EXPECT_FALSE(ResetPerSequenze(session, PathAll + "NQA0042.RKD", tsNormale, false, mqAuto, hooks));
+    EXPECT_FALSE(ResetPerSequenze(session, installPaths().PathAll + "NQA0042.RKD", tsNormale, false, mqAuto, hooks));
     EXPECT_EQ(boxes.shownTexts(), QStringList{"Problemi di accesso agli archivi dell'allievo."});
 }
 

@@ -2,6 +2,7 @@
 // position ("position chapter IdMaster Blocco") before its report.
 #include "SelectionFixture.h"
 
+#include "core/InstallPaths.h"
 #include "demo/DemoExamBank.h"
 
 #include <QDir>
@@ -18,12 +19,13 @@ protected:
         const QList<demo::DemoStatement> bank = demo::examBank(mode, blocks);
         const demo::DemoMaster& plan = *demo::demoMasterFor(mode);
         const TMasterFiles files = MasterFilesForModeQuiz(mode);
-        PathMst = folder.path();
-        PathAll = folder.path() + QStringLiteral("Schede/");
-        ASSERT_TRUE(QDir().mkpath(PathAll));
+        installPaths().PathMst = folder.path();
+        installPaths().PathAll = folder.path() + QStringLiteral("Schede/");
+        ASSERT_TRUE(QDir().mkpath(installPaths().PathAll));
         QString error;
-        ASSERT_TRUE(demo::writeMaster(PathMst + files.master, plan, bank, &error)) << error.toStdString();
-        ASSERT_TRUE(demo::writeTopicList(PathMst + files.topics, plan, demo::topicsOf(plan), &error));
+        ASSERT_TRUE(demo::writeMaster(installPaths().PathMst + files.master, plan, bank, &error))
+            << error.toStdString();
+        ASSERT_TRUE(demo::writeTopicList(installPaths().PathMst + files.topics, plan, demo::topicsOf(plan), &error));
         ASSERT_TRUE(session.LoadMasterFilesForModeQuiz(mode));
         const QString archiveFile = GetNameArkAllievo(1);
         ASSERT_TRUE(session.MakeDataSet(archiveFile, &session.CdsMaster(), true));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/InstallPaths.h"
 #include "support/ScopedOption.h"
 
 #include "core/Globals.h"
@@ -81,8 +82,8 @@ class SelectionTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetGlobalsForTesting();
-        PathAll = folder.path();
-        PathMst = folder.path();
+        installPaths().PathAll = folder.path();
+        installPaths().PathMst = folder.path();
         TipoSequenza = tsEsame;
     }
     void TearDown() override {
@@ -95,8 +96,9 @@ protected:
         const demo::DemoMaster& plan = *demo::demoMasterFor(mode);
         QString error;
         const TMasterFiles files = MasterFilesForModeQuiz(mode);
-        const bool ok = demo::writeMaster(PathMst + files.master, plan, statementsOf(mode, perTopic), &error) &&
-                        demo::writeTopicList(PathMst + files.topics, plan, demo::topicsOf(plan), &error);
+        const bool ok =
+            demo::writeMaster(installPaths().PathMst + files.master, plan, statementsOf(mode, perTopic), &error) &&
+            demo::writeTopicList(installPaths().PathMst + files.topics, plan, demo::topicsOf(plan), &error);
         EXPECT_TRUE(ok) << error.toStdString();
         return ok;
     }

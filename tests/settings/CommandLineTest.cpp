@@ -1,5 +1,6 @@
 #include "SettingsFixture.h"
 
+#include "core/InstallPaths.h"
 #include "platform/AppDirs.h"
 #include "platform/PathMap.h"
 #include "settings/CommandLine.h"
@@ -124,7 +125,7 @@ TEST_F(CommandLineTest, ImportSwitchPointsAtTheEarlierProgramFolder) {
     opz.hooks.importEarlierConfig = [&imports] { ++imports; };
     EXPECT_FALSE(run({"-importVr"}));
     EXPECT_EQ(imports, 1);
-    EXPECT_EQ(PathVrp, PathMap::root() + "C/Varisten/program/");
+    EXPECT_EQ(installPaths().PathVrp, PathMap::root() + "C/Varisten/program/");
 }
 
 TEST_F(CommandLineTest, StickStartMovesEveryFolderToTheStick) {
@@ -148,11 +149,12 @@ TEST_F(CommandLineTest, StickStartMovesEveryFolderToTheStick) {
         EXPECT_EQ(name, "ADA");
         EXPECT_EQ(licence, "AM");
         EXPECT_EQ(NumDomandeKey, 20);
-        EXPECT_EQ(PathPrg, stick());
-        for (const QString* folder : {&PathMst, &PathAll, &PathStu, &PathRdb})
+        EXPECT_EQ(installPaths().PathPrg, stick());
+        for (const QString* folder :
+             {&installPaths().PathMst, &installPaths().PathAll, &installPaths().PathStu, &installPaths().PathRdb})
             EXPECT_EQ(*folder, stick());
-        EXPECT_EQ(PathSgn, contents + "Signal/");
-        EXPECT_EQ(PathCrs, contents + "Cross/");
+        EXPECT_EQ(installPaths().PathSgn, contents + "Signal/");
+        EXPECT_EQ(installPaths().PathCrs, contents + "Cross/");
         EXPECT_EQ(opz.Param_EPath.GetParameter("PathVrpFolder"), stick());
         EXPECT_EQ(opz.Param_EPath.GetParameter("PathRdtFolder"), contents);
         EXPECT_EQ(opz.Param_EPath.GetParameter("PathBakFolder"), contents + "Backup/");
@@ -189,11 +191,11 @@ TEST_F(CommandLineTest, StickStartRefusals) {
     // No student file beside the program: the program ends, the folders stay as they were.
     placeExecutable(Place::StickFolder);
     OperateMode = omCustomKey;
-    PathMst.clear();
+    installPaths().PathMst.clear();
     EXPECT_TRUE(run({"-rk2010"}));
     EXPECT_EQ(terminations, 1);
     EXPECT_EQ(OperateMode, omCustomKey);
-    EXPECT_EQ(PathMst, "");
+    EXPECT_EQ(installPaths().PathMst, "");
     EXPECT_EQ(script.shownDialogs().size(), 1);
     EXPECT_TRUE(script.problems().isEmpty());
 }

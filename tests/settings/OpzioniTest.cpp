@@ -1,5 +1,6 @@
 #include "SettingsFixture.h"
 
+#include "core/InstallPaths.h"
 #include "platform/AppDirs.h"
 #include "platform/Cp1252.h"
 #include "platform/PathMap.h"
@@ -72,10 +73,10 @@ TEST_F(SettingsTest, NoSettingsFileGivesTheDefaults) {
     EXPECT_EQ(opz.CodiceInsegnante, "VT");
     EXPECT_EQ(opz.DataLastBackup, DataNulla);
     EXPECT_EQ(opz.DataLastUpdate, DataNulla);
-    EXPECT_EQ(PathAll, PathMap::root() + "C/Varisten/Schede/");
-    EXPECT_EQ(PathVrp, PathMap::root() + "C/Varisten/Program/");
-    EXPECT_EQ(opz.tmp_PathVrz, PathRdb);
-    EXPECT_EQ(opz.tmp_PathBak, PathBak);
+    EXPECT_EQ(installPaths().PathAll, PathMap::root() + "C/Varisten/Schede/");
+    EXPECT_EQ(installPaths().PathVrp, PathMap::root() + "C/Varisten/Program/");
+    EXPECT_EQ(opz.tmp_PathVrz, installPaths().PathRdb);
+    EXPECT_EQ(opz.tmp_PathBak, installPaths().PathBak);
     EXPECT_EQ(StatoDebug, 0);
     EXPECT_EQ(ModoLogging, 0);
     EXPECT_EQ(ModoBeep, 0);
@@ -140,7 +141,7 @@ TEST_F(SettingsTest, AKeyThatDoesNotReadTakesItsDefaultAloneAndTheStartKeepsTheO
     EXPECT_EQ(OperateMode, omStandAlone);
     EXPECT_TRUE(AutoResumeResolution);
     EXPECT_EQ(StatoDebug, 2); // the derived values are refreshed
-    EXPECT_FALSE(PathAll.isEmpty());
+    EXPECT_FALSE(installPaths().PathAll.isEmpty());
     const TXmlIni written(settingsFile());
     const auto stored = [&](const char* key) { return written.ReadString("Opzioni", key, "(manca)"); };
     EXPECT_EQ(stored("NumberStartApp"), "42");
@@ -252,7 +253,7 @@ TEST_F(SettingsTest, DamagedSettingsFileIsSetAsideAndReportedOnce) {
 
     EXPECT_EQ(readAll(settingsFile() + ".bad"), damaged);
     EXPECT_EQ(OperateMode, omStandAlone);
-    EXPECT_EQ(PathAll, PathMap::root() + "C/Varisten/Schede/");
+    EXPECT_EQ(installPaths().PathAll, PathMap::root() + "C/Varisten/Schede/");
     ASSERT_EQ(script.shownTexts().size(), 1);
     EXPECT_TRUE(script.shownTexts()[0].contains("Vantorigo.xml.bad"));
 
@@ -308,7 +309,7 @@ TEST_F(SettingsTest, SchoolClientWithoutItsServerKeepsTheLocalValues) {
     opz.RW_Opzioni(ofmRead, "test");
     EXPECT_EQ(opz.NomeAutoscuola, "Locale");
     const QString vrp = PathMap::root() + "net/SERVER/Varisten/Program/";
-    EXPECT_EQ(PathVrp, vrp);
+    EXPECT_EQ(installPaths().PathVrp, vrp);
     EXPECT_EQ(warning, QStringList({"Attenzione! Server non accessibile oppure percorsi non corretti.",
                                     "Opzioni globali: path " + vrp + " non accessibile"}));
     EXPECT_TRUE(logTexts().contains("TFormOpzioni.RW_Opzioni > Errore di accesso alla configurazione delle opzioni "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "settings/Opzioni.h"
 #include "support/FakeClock.h"
@@ -20,7 +21,7 @@ class SettingsTest : public testing::Test {
 protected:
     SettingsTest() {
         ResetGlobalsForTesting();
-        PathPrg = tmp.programDir();
+        installPaths().PathPrg = tmp.programDir();
         ModoLogging = 2;
         opz.hooks.terminate = [this] { ++terminations; };
         opz.hooks.hideWindow = [this] { ++hidden; };

@@ -1,5 +1,6 @@
 #include "StickFixture.h"
 
+#include "core/InstallPaths.h"
 #include "platform/AppDirs.h"
 #include "stick/model/KeyCheck.h"
 #include "stick/model/StickTransfer.h"
@@ -201,8 +202,8 @@ TEST_F(KeyCheckTest, ContentsAlreadyOnTheStick) {
 
 // The stick writer's own output, from school files shaped as a real installation's.
 TEST_F(KeyCheckTest, AStickTheWriterWrotePassesTheCheck) {
-    PathRdb = folder.path() + "rdb/";
-    PathMst = folder.path() + "mst/";
+    installPaths().PathRdb = folder.path() + "rdb/";
+    installPaths().PathMst = folder.path() + "mst/";
     FakeStick scuola(folder.path() + "scuola");
     ASSERT_TRUE(scuola.writeComplete());
     const auto sposta = [&](const QString& nome, const QString& dove) {
@@ -212,11 +213,11 @@ TEST_F(KeyCheckTest, AStickTheWriterWrotePassesTheCheck) {
     for (const char* nome : {"Vantorigo", "libvantorigo-media.so", "libvantorigo-network.so"})
         sposta(nome, platform::executableDir() + nome);
     for (const char* nome : {"Signal.pim", "rk_cross.cds"})
-        sposta(nome, PathRdb + "Program/" + nome);
-    sposta("NQM2016.RKD", PathMst + "NQM2016.RKD");
-    sposta("ARG2013.XML", PathMst + "ARG2013.XML");
-    sposta("Vantorigo.pdf", PathMst + "Guide/Vantorigo_Key.pdf");
-    const QString immagine = PathMst + "CustomKey/";
+        sposta(nome, installPaths().PathRdb + "Program/" + nome);
+    sposta("NQM2016.RKD", installPaths().PathMst + "NQM2016.RKD");
+    sposta("ARG2013.XML", installPaths().PathMst + "ARG2013.XML");
+    sposta("Vantorigo.pdf", installPaths().PathMst + "Guide/Vantorigo_Key.pdf");
+    const QString immagine = installPaths().PathMst + "CustomKey/";
     sposta("VTK0002.RKD", immagine + "VTK0002.RKD");
     sposta("Allievo.dat", immagine + "Allievo.dat");
 

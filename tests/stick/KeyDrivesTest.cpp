@@ -1,6 +1,7 @@
 #include "StickFixture.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "platform/DriveWatcher.h"
 #include "platform/MountTable.h"
 #include "platform/PathMap.h"
@@ -84,8 +85,8 @@ TEST_F(StickTest, EjectAttemptsAndTheirTexts) {
 
 TEST_F(StickTest, FormatOnlyAConfirmedStickHoldingNoProgramFolder) {
     TKeyDrives d;
-    PathAll = root() + "F/Schede/";
-    QDir().mkpath(PathAll);
+    installPaths().PathAll = root() + "F/Schede/";
+    QDir().mkpath(installPaths().PathAll);
     drives.fake.plug(root() + "E", "DATI");
     drives.fake.plug(root() + "F"); // holds the students' folder
     drives.fake.plug("/");          // a system disk reported as removable

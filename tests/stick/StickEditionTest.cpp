@@ -1,5 +1,6 @@
 #include "StickFixture.h"
 
+#include "core/InstallPaths.h"
 #include "demo/DemoTree.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
@@ -30,9 +31,9 @@ protected:
         }
         OperateMode = omVtScServer;
         ModoQuiz = mqAuto;
-        PathRdb = PathMst = scuola();
-        PathAll = scuola() + "Schede/";
-        PathStu = scuola() + "Allievi/";
+        installPaths().PathRdb = installPaths().PathMst = scuola();
+        installPaths().PathAll = scuola() + "Schede/";
+        installPaths().PathStu = scuola() + "Allievi/";
     }
     ~StickEditionTest() override {
         unlinkSessionFromLogin();
@@ -58,7 +59,7 @@ TEST_F(StickEditionTest, TheProgramOnAWrittenStickLogsItsStudentIn) {
     arr[ksNormali].NumeroDomande = 40;
     arr[ksEsame].NumeroDomande = 30;
     QString nome;
-    const QString immagine = PathMst + "CustomKey/";
+    const QString immagine = installPaths().PathMst + "CustomKey/";
     ASSERT_TRUE(fase1.MakeKeyArchive(immagine, archivio, {2, "BIANCHI", "GIULIA", "B", 0}, arr, 70, nome));
     TStickTransfer fasi23;
     fasi23.modo = mqAuto;
@@ -79,7 +80,7 @@ TEST_F(StickEditionTest, TheProgramOnAWrittenStickLogsItsStudentIn) {
     ASSERT_TRUE(Opzioni.LeggiParam(codice, cognome, nomeAllievo, patente, InfoCustomAllievo.LinguaTxtDom));
     CodiceAllievo = codice.toInt();
     EXPECT_EQ(OperateMode, omCustomKey);
-    EXPECT_EQ(QDir(PathMst).canonicalPath(), QDir(chiavetta()).canonicalPath());
+    EXPECT_EQ(QDir(installPaths().PathMst).canonicalPath(), QDir(chiavetta()).canonicalPath());
 
     QuizSession casa;
     linkSessionToLogin(casa);

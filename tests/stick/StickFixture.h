@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/ArchiveLayout.h"
 #include "platform/PathMap.h"
@@ -24,10 +25,10 @@ public:
     StickTest() {
         ResetGlobalsForTesting();
         platform::PathMap::setRoot(folder.path() + QStringLiteral("root"));
-        PathAll = folder.path() + QStringLiteral("Schede/");
-        PathStu = folder.path() + QStringLiteral("Allievi/");
-        QDir().mkpath(PathAll);
-        QDir().mkpath(PathStu);
+        installPaths().PathAll = folder.path() + QStringLiteral("Schede/");
+        installPaths().PathStu = folder.path() + QStringLiteral("Allievi/");
+        QDir().mkpath(installPaths().PathAll);
+        QDir().mkpath(installPaths().PathStu);
     }
     ~StickTest() override {
         ResetGlobalsForTesting();

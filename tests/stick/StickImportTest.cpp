@@ -1,5 +1,6 @@
 #include "StickFixture.h"
 
+#include "core/InstallPaths.h"
 #include "settings/Opzioni.h"
 #include "shell/LoginShell.h"
 #include "stick/FormKey.h"
@@ -79,7 +80,7 @@ static void scriviRegistro(const QString& cognome, const QString& nome) {
     rec.Cognome = cognome;
     rec.Nome = nome;
     rec.CatPat = "B";
-    QFile f(PathStu + "Allievi.rec");
+    QFile f(installPaths().PathStu + "Allievi.rec");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(rec.toBytes());
 }
@@ -374,7 +375,7 @@ TEST_F(StickImportTest, AStickOfAnotherStudentOrSchoolIsRefused) {
             scriviChiavetta();
             Opzioni.NomeAutoscuola = "Autoscuola Alfa";
         },
-        [&] { QFile::remove(PathStu + "Allievi.rec"); },
+        [&] { QFile::remove(installPaths().PathStu + "Allievi.rec"); },
     };
     for (const auto& prepara : casi) {
         prepara();

@@ -1,5 +1,6 @@
 #include "StickFixture.h"
 
+#include "core/InstallPaths.h"
 #include "platform/AppDirs.h"
 #include "stick/model/KeyTypes.h"
 #include "stick/model/StickTransfer.h"
@@ -16,9 +17,9 @@ namespace {
 class StickTransferTest : public StickTest {
 protected:
     StickTransferTest() {
-        PathRdb = folder.path() + "rdb/";
-        PathMst = folder.path() + "mst/";
-        const QString programma = PathRdb + "Program/";
+        installPaths().PathRdb = folder.path() + "rdb/";
+        installPaths().PathMst = folder.path() + "mst/";
+        const QString programma = installPaths().PathRdb + "Program/";
         // The program and its modules are those of this station's installation, not the school's.
         for (const QString& cartella : {installato(), programma}) {
             const QByteArray build = cartella == programma ? "1.0.0.6" : "1.0.0.7";
@@ -29,9 +30,9 @@ protected:
         }
         scrivi(programma + "Signal.pim", QByteArray(300, 's'));
         scrivi(programma + "rk_cross.cds", QByteArray(200, 'c'));
-        scrivi(PathMst + "NQM2016.RKD", QByteArray(1000, 'q'));
-        scrivi(PathMst + "ARG2013.XML", QByteArray(100, 'a'));
-        scrivi(PathMst + "Guide/Vantorigo_Key.pdf", QByteArray(700, 'g'));
+        scrivi(installPaths().PathMst + "NQM2016.RKD", QByteArray(1000, 'q'));
+        scrivi(installPaths().PathMst + "ARG2013.XML", QByteArray(100, 'a'));
+        scrivi(installPaths().PathMst + "Guide/Vantorigo_Key.pdf", QByteArray(700, 'g'));
         scrivi(immagine() + "VTK0002.RKD", QByteArray(400, 'k'));
         scrivi(immagine() + "Allievo.dat", QByteArray(60, 'd'));
         drives.fake.plug(root() + "E");
@@ -85,7 +86,7 @@ TEST_F(StickTransferTest, ASecondWriteCopiesOnlyTheStudentsFiles) {
     EXPECT_TRUE(stati.contains("Fase 3 di 3 -  verifica file: nqm2016.rkd, OK"));
 
     // A master of the same name but a new size reaches the stick.
-    scrivi(PathMst + "NQM2016.RKD", QByteArray(1200, 'Q'));
+    scrivi(installPaths().PathMst + "NQM2016.RKD", QByteArray(1200, 'Q'));
     ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
     ASSERT_TRUE(scrivi(1 << 30));
     EXPECT_EQ(QFileInfo(chiavetta() + "/NQM2016.RKD").size(), 1200);
@@ -145,14 +146,14 @@ TEST_F(StickTransferTest, ImageProblems) {
     qint64 dimensione = 0;
     EXPECT_FALSE(trasferimento.ExtractFileKey(folder.path() + "nessuna/", "VTK0002.RKD", dimensione));
     EXPECT_EQ(stati.last(), "Attenzione! Cartella temporanea non disponibile.");
-    QFile::remove(PathMst + "NQM2016.RKD");
+    QFile::remove(installPaths().PathMst + "NQM2016.RKD");
     EXPECT_FALSE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
     EXPECT_EQ(stati.last(), "Attenzione! Errore durante la copia dei files temporanei.");
 }
 
 TEST_F(StickTransferTest, AChosenSetupGoesLastAndIsReplacedWhenItChanged) {
     const QString setup = "Contenuti Vantorigo USB bp.exe";
-    scrivi(PathMst + setup, QByteArray(5000, 'b'));
+    scrivi(installPaths().PathMst + setup, QByteArray(5000, 'b'));
     trasferimento.SetupContenuti = setup;
     QList<bool> attese;
     trasferimento.AttesaSetup = [&](bool inizio) { attese << inizio; };
@@ -171,7 +172,7 @@ TEST_F(StickTransferTest, AChosenSetupGoesLastAndIsReplacedWhenItChanged) {
     EXPECT_EQ(attese.size(), 2) << "an unchanged setup is not copied again";
 
     // Another version of the setup replaces the one on the stick.
-    scrivi(PathMst + setup, QByteArray(6000, 'B'));
+    scrivi(installPaths().PathMst + setup, QByteArray(6000, 'B'));
     ASSERT_TRUE(scrivi(1 << 30));
     EXPECT_EQ(QFileInfo(chiavetta() + "/" + setup).size(), 6000);
 
@@ -198,7 +199,7 @@ TEST_F(StickTransferTest, EachPhaseLogsTheFilesItHandled) {
     EXPECT_TRUE(logs[1].second.startsWith("0) " + immagine() + "VTK0002.RKD  ->  " + chiavetta() + "/VTK0002.RKD\r\n"));
     EXPECT_TRUE(logs[1].second.endsWith("\r\rMove result: True"));
 
-    QFile::remove(PathMst + "ARG2013.XML");
+    QFile::remove(installPaths().PathMst + "ARG2013.XML");
     EXPECT_FALSE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
     EXPECT_TRUE(logs.last().second.endsWith("Copy result: False"));
 }

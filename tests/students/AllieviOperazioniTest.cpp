@@ -1,5 +1,6 @@
 #include "StudentsFixture.h"
 
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "students/Allievi.h"
@@ -200,8 +201,8 @@ TEST_F(StudentsOperations, DeleteThenSaveDropsTheStudentAndHisFiles) {
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0].Codice, QStringLiteral("0001"));
     EXPECT_EQ(list[1].Codice, QStringLiteral("0003"));
-    EXPECT_TRUE(QFile::exists(PathStu + QStringLiteral("Allievi.xxx")));
-    EXPECT_EQ(readFile(PathStu + QStringLiteral("Allievi1.rec")), readFile(listFile()));
+    EXPECT_TRUE(QFile::exists(installPaths().PathStu + QStringLiteral("Allievi.xxx")));
+    EXPECT_EQ(readFile(installPaths().PathStu + QStringLiteral("Allievi1.rec")), readFile(listFile()));
     EXPECT_TRUE(script.shownTexts().isEmpty());
 }
 
@@ -210,8 +211,8 @@ TEST_F(StudentsOperations, SaveWithoutCompactionOnlyRefreshesTheSafetyCopy) {
     const QByteArray before = readFile(listFile());
     EXPECT_TRUE(rkAllievi.SalvaModificheArchivio(false));
     EXPECT_EQ(readFile(listFile()), before);
-    EXPECT_EQ(readFile(PathStu + QStringLiteral("Allievi1.rec")), before);
-    EXPECT_FALSE(QFile::exists(PathStu + QStringLiteral("Allievi.xxx")));
+    EXPECT_EQ(readFile(installPaths().PathStu + QStringLiteral("Allievi1.rec")), before);
+    EXPECT_FALSE(QFile::exists(installPaths().PathStu + QStringLiteral("Allievi.xxx")));
 }
 
 TEST_F(StudentsOperations, FailedSaveLeavesTheListAsItWas) {
@@ -220,7 +221,7 @@ TEST_F(StudentsOperations, FailedSaveLeavesTheListAsItWas) {
         SCOPED_TRACE(blocked);
         writeList({student("0001"), student("0002", 'C'), student("0003")});
         const QByteArray before = readFile(listFile());
-        const QString blocker = PathStu + QString::fromLatin1(blocked);
+        const QString blocker = installPaths().PathStu + QString::fromLatin1(blocked);
         QFile::remove(blocker);
         ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
 
@@ -369,7 +370,7 @@ TEST_F(StudentsOperations, AListThatIsALinkOutOfTheTreeIsNeverWrittenThrough) {
 TEST_F(StudentsOperations, AConfirmedInsertWhoseSaveFailsIsTakenBackWithTheStudentsFiles) {
     writeList({student("0001"), student("0002", 'C', QStringLiteral("Verdi")), student("0003")});
     const QByteArray before = readFile(listFile());
-    const QString safetyCopy = PathStu + QStringLiteral("Allievi1.rec");
+    const QString safetyCopy = installPaths().PathStu + QStringLiteral("Allievi1.rec");
     ASSERT_TRUE(QDir().mkpath(safetyCopy + QStringLiteral("/dentro"))); // no file can be written there
     DettaglioAllievo d = bianchi();
 
@@ -413,5 +414,6 @@ TEST_F(StudentsOperations, AListWhoseLastRecordIsCutIsKeptAsideBeforeAWriterDrop
 
     // Whole again: the next writer keeps nothing more aside.
     EXPECT_TRUE(rkAllievi.SalvaModificheArchivio(true));
-    EXPECT_EQ(QDir(PathStu).entryList({QStringLiteral("Allievi.rec.cut-*")}), QStringList({QFileInfo(kept).fileName()}));
+    EXPECT_EQ(QDir(installPaths().PathStu).entryList({QStringLiteral("Allievi.rec.cut-*")}),
+              QStringList({QFileInfo(kept).fileName()}));
 }

@@ -1,5 +1,6 @@
 #include "StudentsFixture.h"
 
+#include "core/InstallPaths.h"
 #include "students/AllieviFile.h"
 
 namespace {
@@ -163,8 +164,8 @@ TEST_F(StudentsListFile, LookupByCodeOrKey) {
         EXPECT_EQ(esito.posizione, c.posizione) << c.testo;
         EXPECT_EQ(esito.stato == EsitoRicercaAllievo::Stato::Trovato, c.posizione >= 0) << c.testo;
     }
-    const EsitoRicercaAllievo mancante =
-        REC_CercaAllievo(PathStu + QStringLiteral("Nessuno.rec"), TipoRicercaAllievo::PerCodice, QStringLiteral("1"));
+    const EsitoRicercaAllievo mancante = REC_CercaAllievo(installPaths().PathStu + QStringLiteral("Nessuno.rec"),
+                                                          TipoRicercaAllievo::PerCodice, QStringLiteral("1"));
     EXPECT_EQ(mancante.stato, EsitoRicercaAllievo::Stato::ErroreAccesso);
     EXPECT_FALSE(mancante.errore.isEmpty());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "students/RecAll.h"
 #include "students/StudentArchiveService.h"
 #include "support/FakeStudentArchiveService.h"
@@ -19,14 +20,14 @@ class StudentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetGlobalsForTesting();
-        PathStu = folder.path() + QStringLiteral("Allievi/");
-        PathAll = folder.path() + QStringLiteral("Schede/");
-        QDir().mkpath(PathStu);
-        QDir().mkpath(PathAll);
+        installPaths().PathStu = folder.path() + QStringLiteral("Allievi/");
+        installPaths().PathAll = folder.path() + QStringLiteral("Schede/");
+        QDir().mkpath(installPaths().PathStu);
+        QDir().mkpath(installPaths().PathAll);
     }
     void TearDown() override { ResetGlobalsForTesting(); }
 
-    static QString listFile() { return PathStu + QStringLiteral("Allievi.rec"); }
+    static QString listFile() { return installPaths().PathStu + QStringLiteral("Allievi.rec"); }
 
     static REC_ALL student(const QString& codice, char presenza = 'S', const QString& cognome = QStringLiteral("Rossi"),
                            const QString& nome = QStringLiteral("Mario"), const QString& catPat = QStringLiteral("B")) {

@@ -1,5 +1,6 @@
 #include "StudentsFixture.h"
 
+#include "core/InstallPaths.h"
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
 #include "students/StudentsListLock.h"
@@ -57,9 +58,9 @@ using StudentsListLockTest = StudentsTest;
 
 TEST_F(StudentsListLockTest, ALockKeptByALiveWriterIsRefusedAndADeadOrSilentOneIsTakenOver) {
     OtherWriter writer;
-    writeLockOf(PathStu, writer.pid(), QStringLiteral("sleep"), QSysInfo::machineHostName());
+    writeLockOf(installPaths().PathStu, writer.pid(), QStringLiteral("sleep"), QSysInfo::machineHostName());
     {
-        StudentsListLock lock(PathStu, 200);
+        StudentsListLock lock(installPaths().PathStu, 200);
         EXPECT_FALSE(lock.acquire());
         EXPECT_TRUE(lock.errorString().contains(QSysInfo::machineHostName())) << qPrintable(lock.errorString());
         EXPECT_TRUE(lock.errorString().contains(QString::number(writer.pid())));
@@ -67,24 +68,24 @@ TEST_F(StudentsListLockTest, ALockKeptByALiveWriterIsRefusedAndADeadOrSilentOneI
 
     writer.stop(); // killed while holding it
     {
-        StudentsListLock lock(PathStu, 200);
+        StudentsListLock lock(installPaths().PathStu, 200);
         EXPECT_TRUE(lock.acquire()) << qPrintable(lock.errorString());
     }
-    EXPECT_FALSE(QFile::exists(StudentsListLock::fileName(PathStu))) << "released when the holder goes";
+    EXPECT_FALSE(QFile::exists(StudentsListLock::fileName(installPaths().PathStu))) << "released when the holder goes";
 
     // A station of another host cannot be asked whether it lives: its lock is trusted until it is
     // older than the stale time.
-    writeLockOf(PathStu, 4242, QStringLiteral("Vantorigo"), QStringLiteral("altra-postazione"));
-    EXPECT_FALSE(StudentsListLock(PathStu, 200).acquire());
-    ageFile(StudentsListLock::fileName(PathStu), StudentsListLock::StaleMs / 1000 + 5);
-    EXPECT_TRUE(StudentsListLock(PathStu, 200).acquire());
+    writeLockOf(installPaths().PathStu, 4242, QStringLiteral("Vantorigo"), QStringLiteral("altra-postazione"));
+    EXPECT_FALSE(StudentsListLock(installPaths().PathStu, 200).acquire());
+    ageFile(StudentsListLock::fileName(installPaths().PathStu), StudentsListLock::StaleMs / 1000 + 5);
+    EXPECT_TRUE(StudentsListLock(installPaths().PathStu, 200).acquire());
 }
 
 TEST_F(StudentsListLockTest, AWriterThatCannotHaveTheLockWritesNothingAndSaysSo) {
     writeList({student(QStringLiteral("0001")), student(QStringLiteral("0002"), 'C')});
     const QByteArray before = readFile(listFile());
     OtherWriter writer;
-    writeLockOf(PathStu, writer.pid(), QStringLiteral("sleep"), QSysInfo::machineHostName());
+    writeLockOf(installPaths().PathStu, writer.pid(), QStringLiteral("sleep"), QSysInfo::machineHostName());
 
     DettaglioAllievo d;
     d.Cognome = QStringLiteral("Bianchi");
@@ -94,7 +95,7 @@ TEST_F(StudentsListLockTest, AWriterThatCannotHaveTheLockWritesNothingAndSaysSo)
     EXPECT_FALSE(rkAllievi.SalvaModificheArchivio(true));
 
     EXPECT_EQ(readFile(listFile()), before);
-    EXPECT_FALSE(QFile::exists(PathStu + QStringLiteral("Allievi1.rec")));
+    EXPECT_FALSE(QFile::exists(installPaths().PathStu + QStringLiteral("Allievi1.rec")));
     EXPECT_TRUE(archives.fake.requests.isEmpty());
     const QStringList shown = script.shownTexts();
     ASSERT_EQ(shown.size(), 3);
@@ -160,12 +161,12 @@ TEST(StudentsListTwoStations, AddingAtOnceLosesNoStudentAndNoReaderSeesATornList
 // A writer that crashed between creating the lock file and writing its name into it leaves the
 // file empty (or half written): nobody can say who holds it.
 TEST_F(StudentsListLockTest, ALockWhoseHolderCannotBeKnownIsTakenOverOnceAFewSecondsOld) {
-    const QString lockFile = StudentsListLock::fileName(PathStu);
+    const QString lockFile = StudentsListLock::fileName(installPaths().PathStu);
     for (const QByteArray& content : {QByteArray(), QByteArray("\x01\x02 senza senso")}) {
         SCOPED_TRACE(content.toStdString());
         writeFile(lockFile, content);
         {
-            StudentsListLock lock(PathStu, 0);
+            StudentsListLock lock(installPaths().PathStu, 0);
             EXPECT_FALSE(lock.acquire()) << "just made: its writer may be writing it now";
             EXPECT_TRUE(lock.errorString().contains(QStringLiteral("non dice chi lo tiene")))
                 << qPrintable(lock.errorString());
@@ -178,21 +179,21 @@ TEST_F(StudentsListLockTest, ALockWhoseHolderCannotBeKnownIsTakenOverOnceAFewSec
             QFile held(lockFile);
             ASSERT_TRUE(held.open(QIODevice::ReadOnly));
             ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
-            EXPECT_FALSE(StudentsListLock(PathStu, 0).acquire());
+            EXPECT_FALSE(StudentsListLock(installPaths().PathStu, 0).acquire());
         }
 
-        StudentsListLock lock(PathStu, 0);
+        StudentsListLock lock(installPaths().PathStu, 0);
         EXPECT_TRUE(lock.acquire()) << qPrintable(lock.errorString());
     }
 }
 
 TEST_F(StudentsListLockTest, ALockNameThatIsNoRegularFileIsRefusedAtOnceAndLeftAlone) {
-    const QString lockFile = StudentsListLock::fileName(PathStu);
+    const QString lockFile = StudentsListLock::fileName(installPaths().PathStu);
     ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
     ageFile(lockFile, 600);
     QElapsedTimer timer;
     timer.start();
-    StudentsListLock lock(PathStu, 200);
+    StudentsListLock lock(installPaths().PathStu, 200);
     EXPECT_FALSE(lock.acquire());
     EXPECT_LT(timer.elapsed(), 5000) << "a FIFO's holder is never read";
     EXPECT_TRUE(lock.errorString().contains(QStringLiteral("coda FIFO"))) << qPrintable(lock.errorString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
 #include "demo/DemoStatements.h"
@@ -20,13 +21,13 @@ class DemoTreeFixture {
 public:
     explicit DemoTreeFixture(const TestFolder& folder) : m_root(folder.path() + QStringLiteral("demo/")) {
         m_built = copyTree(original(&m_error), m_root);
-        PathRdb = m_root;
-        PathMst = m_root;
-        PathAll = m_root + QStringLiteral("Schede/");
-        PathStu = m_root + QStringLiteral("Allievi/");
-        PathSgn = m_root + QStringLiteral("Signal/");
-        PathFot = m_root + QStringLiteral("Photo/");
-        PathLib = m_root + QStringLiteral("Book/");
+        installPaths().PathRdb = m_root;
+        installPaths().PathMst = m_root;
+        installPaths().PathAll = m_root + QStringLiteral("Schede/");
+        installPaths().PathStu = m_root + QStringLiteral("Allievi/");
+        installPaths().PathSgn = m_root + QStringLiteral("Signal/");
+        installPaths().PathFot = m_root + QStringLiteral("Photo/");
+        installPaths().PathLib = m_root + QStringLiteral("Book/");
     }
 
     bool built() const { return m_built; }

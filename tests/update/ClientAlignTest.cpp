@@ -1,5 +1,6 @@
 #include "UpdateFixture.h"
 
+#include "core/InstallPaths.h"
 #include "maintenance/model/ClientAlign.h"
 #include "platform/BuildMarker.h"
 
@@ -11,10 +12,10 @@ class ClientAlignTest : public UpdateTest {
 protected:
     ClientAlignTest() {
         OperateMode = omVtScClient;
-        PathVrp = tmp.path() + QStringLiteral("server/Programma/");
-        PathRdb = tmp.path() + QStringLiteral("server/Dati/");
-        QDir().mkpath(PathVrp);
-        QDir().mkpath(PathRdb + QStringLiteral("Backup"));
+        installPaths().PathVrp = tmp.path() + QStringLiteral("server/Programma/");
+        installPaths().PathRdb = tmp.path() + QStringLiteral("server/Dati/");
+        QDir().mkpath(installPaths().PathVrp);
+        QDir().mkpath(installPaths().PathRdb + QStringLiteral("Backup"));
         align.hooks.windowShown = [] { return true; };
         align.hooks.buttonCaption = [] { return QStringLiteral("Aggiornamento client / server"); };
         align.hooks.balloon = [this](QPoint, const QString& title, const QString& text, int) {
@@ -22,7 +23,9 @@ protected:
         };
     }
 
-    static QString serverExe() { return PathVrp + QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
+    static QString serverExe() {
+        return installPaths().PathVrp + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    }
     static QByteArray marker(const QString& version) {
         return "ELF....VANTORIGO-FILEVERSION:" + version.toLatin1() + QByteArray(1, '\0') + "....";
     }
@@ -36,7 +39,7 @@ protected:
         put(installer(), "setup");
         put(installer() + ".sig", FakeNetworkBackend::sign("setup", key()));
     }
-    static QString installer() { return PathRdb + "Backup/" + newer(); }
+    static QString installer() { return installPaths().PathRdb + "Backup/" + newer(); }
 
     TClientAlign align;
     bool notified = false;
@@ -111,8 +114,8 @@ TEST_F(ClientAlignTest, OnlyAnotherBuildWithASignedInstallerCounts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OperateMode = omVtScClient;
-        QDir(PathRdb + "Backup").removeRecursively();
-        QDir().mkpath(PathRdb + "Backup");
+        QDir(installPaths().PathRdb + "Backup").removeRecursively();
+        QDir().mkpath(installPaths().PathRdb + "Backup");
         c.arrange();
         EXPECT_FALSE(align.TestAlignServer(false, notified));
         EXPECT_FALSE(align.TestAlignServer(true, notified));
@@ -137,7 +140,7 @@ TEST_F(ClientAlignTest, TheButtonRunsAVerifiedPrivateCopy) {
                                           "l'installazione?");
     ASSERT_EQ(shell.fake.requests.size(), 1);
     const QString copy = shell.fake.requests[0].mid(QStringLiteral("install ").size());
-    EXPECT_FALSE(copy.startsWith(PathRdb)) << "other stations can write to the shared folder";
+    EXPECT_FALSE(copy.startsWith(installPaths().PathRdb)) << "other stations can write to the shared folder";
     EXPECT_EQ(QFileInfo(copy).fileName(), newer());
     QFile f(copy);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -1,4 +1,5 @@
 #include "UpdateFixture.h"
+#include "core/InstallPaths.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -35,7 +36,7 @@ TEST_F(UpdateTest, AskedDownloadOfASignedInstallerEndsInTheInstallerAfterTheProg
 
     EXPECT_TRUE(rkUpdate.TestUpgrades());
 
-    const QString installer = PathBak + newer();
+    const QString installer = installPaths().PathBak + newer();
     EXPECT_EQ(net.requests, QStringList({"page " + updatesite::paginaAggiornamenti(),
                                          "download " + updatesite::indirizzoFile(newer() + ".sig"),
                                          "download " + updatesite::indirizzoFile(newer())}));
@@ -64,7 +65,7 @@ TEST_F(UpdateTest, AskedDownloadOfASignedInstallerEndsInTheInstallerAfterTheProg
 // Whatever goes wrong, no installer that the maker did not sign is ever offered or started.
 TEST_F(UpdateTest, NothingIsOfferedUnlessItsSignatureVerifies) {
     ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kPrima);
-    const QString installer = PathBak + newer();
+    const QString installer = installPaths().PathBak + newer();
     const QString sigUrl = updatesite::indirizzoFile(newer() + ".sig");
     const QString corrupt = "Vantorigo internet updates\nAggiornamento " + installer;
     struct Case {
@@ -149,8 +150,8 @@ TEST_F(UpdateTest, NothingIsOfferedUnlessItsSignatureVerifies) {
         net.pages.clear();
         net.files.clear();
         facts.fake.connected = true;
-        QDir(PathBak).removeRecursively();
-        QDir().mkpath(PathBak);
+        QDir(installPaths().PathBak).removeRecursively();
+        QDir().mkpath(installPaths().PathBak);
         c.arrange();
         const qsizetype before = script.shownTexts().size();
         for (const QString& a : c.answers)
@@ -207,7 +208,7 @@ TEST_F(UpdateTest, StopDuringASlowDownloadLeavesNothingAndShowsNoErrorBox) {
     EXPECT_TRUE(labels.contains("Download interrotto dall'utente."));
     EXPECT_EQ(script.shownTexts().size(), 1) << "only the download question";
     EXPECT_EQ(rkUpdate.StatusDownld, sdStop);
-    EXPECT_TRUE(QDir(PathBak).isEmpty()) << "neither the signature nor a part of the installer stays";
+    EXPECT_TRUE(QDir(installPaths().PathBak).isEmpty()) << "neither the signature nor a part of the installer stays";
     net.release();
     EXPECT_EQ(net.stopped(), 1);
     EXPECT_TRUE(shell.fake.requests.isEmpty());
@@ -234,7 +235,7 @@ TEST_F(UpdateTest, BackgroundDownloadShowsABalloonAndAsksWhenItEnds) {
 
     script.pushAnswer("No");
     waitWhileDownloading();
-    const QString installer = PathBak + newer();
+    const QString installer = installPaths().PathBak + newer();
     EXPECT_EQ(script.shownTexts(),
               QStringList({"Il file " + installer + " è disponibile.\nConfermando si procederà con l'installazione."}));
     EXPECT_EQ(rkUpdate.StatusDownld, sdScaricato);
@@ -262,7 +263,7 @@ TEST_F(UpdateTest, BackgroundDownloadWithABadSignatureEndsInAnError) {
     EXPECT_EQ(script.shownTexts(),
               QStringList({"È avvenuto un errore durante l'esecuzione del download in background."}));
     EXPECT_EQ(rkUpdate.StatusDownld, sdErrore);
-    EXPECT_TRUE(QDir(PathBak).isEmpty());
+    EXPECT_TRUE(QDir(installPaths().PathBak).isEmpty());
     EXPECT_TRUE(logged("firma non valida"));
     EXPECT_FALSE(rkUpdate.PrimoUpdateOk);
 }

@@ -1,5 +1,6 @@
 #include "UpdateFixture.h"
 
+#include "core/InstallPaths.h"
 #include "support/net/DetachedSigning.h"
 #include "support/net/LoopbackHttpsServer.h"
 
@@ -49,8 +50,8 @@ TEST_F(LoopbackUpdateTest, SignedInstallerOverHttpsIsOfferedAndStartedFromTheBac
     EXPECT_TRUE(rkUpdate.TestUpgrades());
 
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
-    EXPECT_EQ(shell.fake.requests, QStringList({"install " + PathBak + newer()}));
-    EXPECT_EQ(QFileInfo(PathBak + newer()).size(), 300000);
+    EXPECT_EQ(shell.fake.requests, QStringList({"install " + installPaths().PathBak + newer()}));
+    EXPECT_EQ(QFileInfo(installPaths().PathBak + newer()).size(), 300000);
 }
 
 TEST_F(LoopbackUpdateTest, UntrustedCertificateOrCutBodyOffersNothing) {
@@ -73,5 +74,5 @@ TEST_F(LoopbackUpdateTest, UntrustedCertificateOrCutBodyOffersNothing) {
     EXPECT_TRUE(script.shownTexts().last().startsWith("Vantorigo internet updates\nAggiornamento "));
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
     EXPECT_TRUE(shell.fake.requests.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(PathBak + newer()));
+    EXPECT_FALSE(QFileInfo::exists(installPaths().PathBak + newer()));
 }

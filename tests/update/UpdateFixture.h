@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "maintenance/model/Update.h"
 #include "maintenance/model/UpdateSite.h"
@@ -29,9 +30,9 @@ class UpdateTest : public testing::Test {
 protected:
     UpdateTest() {
         ResetGlobalsForTesting();
-        PathPrg = tmp.programDir();
-        PathBak = tmp.path() + QStringLiteral("dati/Backup/");
-        QDir().mkpath(PathBak);
+        installPaths().PathPrg = tmp.programDir();
+        installPaths().PathBak = tmp.path() + QStringLiteral("dati/Backup/");
+        QDir().mkpath(installPaths().PathBak);
         ModoLogging = 2;
         Opzioni.hooks = {};
         Opzioni.hooks.terminate = [] {};

@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 
+#include "core/InstallPaths.h"
 #include "platform/AppDirs.h"
 #include "support/TestEnvironment.h"
 
@@ -14,8 +15,10 @@ void disturbGlobals() {
     ModoGrCorrente = platform::DisplayMode{1366, 768, 32};
     AutoResumeResolution = true;
     IdLingua = 3;
-    PathRdb = PathMst = PathAll = PathStu = PathSgn = PathFot = PathLib = QStringLiteral("/x/");
-    PathCrs = PathVid = PathVrp = PathAud = PathHtm = PathBak = PathPrg = QStringLiteral("/x/");
+    installPaths().PathRdb = installPaths().PathMst = installPaths().PathAll = installPaths().PathStu =
+        installPaths().PathSgn = installPaths().PathFot = installPaths().PathLib = QStringLiteral("/x/");
+    installPaths().PathCrs = installPaths().PathVid = installPaths().PathVrp = installPaths().PathAud =
+        installPaths().PathHtm = installPaths().PathBak = installPaths().PathPrg = QStringLiteral("/x/");
     CodiceAllievo = 7;
     ArchivioAllievoAperto = true;
     OperateMode = omCustomKey;
@@ -63,9 +66,12 @@ TEST(Globals, ResetRestoresEveryStartValue) {
     EXPECT_EQ(ModoGrCorrente, platform::DisplayMode{});
     EXPECT_FALSE(AutoResumeResolution);
     EXPECT_EQ(IdLingua, 0);
-    EXPECT_EQ(PathPrg, folder.programDir());
-    for (const QString* path : {&PathRdb, &PathMst, &PathAll, &PathStu, &PathSgn, &PathFot, &PathLib, &PathCrs,
-                                &PathVid, &PathVrp, &PathAud, &PathHtm, &PathBak})
+    EXPECT_EQ(installPaths().PathPrg, folder.programDir());
+    for (const QString* path :
+         {&installPaths().PathRdb, &installPaths().PathMst, &installPaths().PathAll, &installPaths().PathStu,
+          &installPaths().PathSgn, &installPaths().PathFot, &installPaths().PathLib, &installPaths().PathCrs,
+          &installPaths().PathVid, &installPaths().PathVrp, &installPaths().PathAud, &installPaths().PathHtm,
+          &installPaths().PathBak})
         EXPECT_TRUE(path->isEmpty());
     EXPECT_EQ(CodiceAllievo, 0);
     EXPECT_FALSE(ArchivioAllievoAperto);

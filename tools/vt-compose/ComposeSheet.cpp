@@ -1,6 +1,7 @@
 #include "ComposeSheet.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/Filtri.h"
 #include "engine/QuizSession.h"
@@ -41,10 +42,10 @@ bool loadArchive(const ComposeRequest& request, QuizSession& session, ClientData
 
 int composeSheet(const ComposeRequest& request, QTextStream& out, QTextStream& err) {
     const QString root = QDir(request.root).absolutePath() + QLatin1Char('/');
-    PathRdb = root;
-    PathMst = root;
-    PathPrg = root + QStringLiteral("Program/");
-    PathAll = root + QStringLiteral("Schede/");
+    installPaths().PathRdb = root;
+    installPaths().PathMst = root;
+    installPaths().PathPrg = root + QStringLiteral("Program/");
+    installPaths().PathAll = root + QStringLiteral("Schede/");
     OperateMode = omStandAlone;
     ModoQuiz = request.mode;
     TipoSequenza = tsEsame;

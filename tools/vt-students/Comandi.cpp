@@ -1,6 +1,7 @@
 #include "Comandi.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "platform/PathMap.h"
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
@@ -29,9 +30,9 @@ const QStringList kCategorie = categorieAmmesse();
 
 // The data tree's students folder and archives folder become the program's folders.
 void usaAlbero(const QString& albero) {
-    PathRdb = platform::PathMap::folder(albero);
-    PathStu = PathRdb + QStringLiteral("Allievi/");
-    PathAll = PathRdb + QStringLiteral("Schede/");
+    installPaths().PathRdb = platform::PathMap::folder(albero);
+    installPaths().PathStu = installPaths().PathRdb + QStringLiteral("Allievi/");
+    installPaths().PathAll = installPaths().PathRdb + QStringLiteral("Schede/");
 }
 
 // A student's code as typed: one to four digits, 1 to 9999, written back with four. Anything else
@@ -68,7 +69,7 @@ bool dataValida(const QString& testo) {
 
 // A key opens one student's archives only: no other student of the list may have it.
 bool chiaveLibera(const QString& chiave, const QString& codice, QTextStream& err) {
-    const QString file = PathStu + QStringLiteral("Allievi.rec");
+    const QString file = installPaths().PathStu + QStringLiteral("Allievi.rec");
     FileAllievi lista;
     if (chiave.isEmpty() || !QFile::exists(file) || !lista.carica(file))
         return true;
@@ -138,13 +139,13 @@ bool applicaValori(const ValoriDettaglio& valori, DettaglioAllievo& d, QTextStre
 // A new tree gets an empty list; under the list's lock, so that a station adding at the same time
 // never sees its first student replaced by the empty list.
 bool preparaElenco(QString& errore) {
-    StudentsListLock blocco(PathStu);
+    StudentsListLock blocco(installPaths().PathStu);
     if (!blocco.acquire()) {
         errore = blocco.errorString();
         return false;
     }
     return !rkAllievi.GetFileArchivioStu(true).isEmpty() ||
-           FileAllievi::scriviFile(PathStu + QStringLiteral("Allievi.rec"), {}, &errore);
+           FileAllievi::scriviFile(installPaths().PathStu + QStringLiteral("Allievi.rec"), {}, &errore);
 }
 
 } // namespace
@@ -191,8 +192,9 @@ int aggiungiAllievo(const QString& albero, const ValoriDettaglio& valori, QTextS
     if (!applicaValori(valori, d, err) || !chiaveLibera(d.Chiave, {}, err))
         return 2;
     QString errore;
-    if (!QDir().mkpath(PathStu) || !QDir().mkpath(PathAll) || !preparaElenco(errore)) {
-        err << "vt-students: impossibile preparare l'elenco allievi in \"" << PathStu << "\" " << errore << '\n';
+    if (!QDir().mkpath(installPaths().PathStu) || !QDir().mkpath(installPaths().PathAll) || !preparaElenco(errore)) {
+        err << "vt-students: impossibile preparare l'elenco allievi in \"" << installPaths().PathStu << "\" " << errore
+            << '\n';
         return 1;
     }
     const int codice = rkAllievi.addStudent(ModalitaDaCodice(d.CatPat), d);

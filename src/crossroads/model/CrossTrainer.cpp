@@ -1,6 +1,7 @@
 #include "crossroads/model/CrossTrainer.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "crossroads/model/CrossHelp.h"
@@ -180,7 +181,7 @@ void CrossTrainer::LoadCross() {
     if (!CrossEngineInfo.FileName.isEmpty())
         m_engine.CloseCross();
     // The installed clip is read masked, as it is: nothing is renamed, unmasked or deleted.
-    const QString base = PathCrs + QStringLiteral("Crs") + IncExtractName;
+    const QString base = installPaths().PathCrs + QStringLiteral("Crs") + IncExtractName;
     QString clip = base + QStringLiteral(".RKA");
     if (!QFileInfo(clip).isFile())
         clip = base + QStringLiteral(".AVI");

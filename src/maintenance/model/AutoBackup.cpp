@@ -2,6 +2,7 @@
 
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "platform/Clock.h"
@@ -79,15 +80,15 @@ bool TrkBackup::BackupDovuto(bool Abilitato, bool PrimoBackupOk, int OreImpostat
 // The first free name of the cycle; when all are taken, the one after the backup used last.
 QString TrkBackup::nomeAutoBackup() const {
     const int n = numericOption(QStringLiteral("PNumeroBackup"), 5);
-    const QString primo =
-        ProssimoNomeBackup(PathBak + QStringLiteral("00-") + autoBackupLabel() + QStringLiteral(".vtb"), n);
+    const QString primo = ProssimoNomeBackup(
+        installPaths().PathBak + QStringLiteral("00-") + autoBackupLabel() + QStringLiteral(".vtb"), n);
     QString nome = primo;
     for (int i = 0; i <= n; ++i) {
         if (!QFileInfo::exists(nome))
             return nome;
         nome = ProssimoNomeBackup(nome, n);
     }
-    const QString ultimo = FindLastFileBak(PathBak, autoBackupLabel());
+    const QString ultimo = FindLastFileBak(installPaths().PathBak, autoBackupLabel());
     return ultimo.isEmpty() ? primo : ProssimoNomeBackup(ultimo, n);
 }
 
@@ -108,7 +109,7 @@ bool TrkBackup::AutoBackup() {
     WriteLog({}, 5,
              metodo + QStringLiteral(" > ...AutoBackup... PathBak: %1 - Sono passate %2 ore dall'ultimo backup: %3 - "
                                      "Ore impostate: %4")
-                          .arg(PathBak)
+                          .arg(installPaths().PathBak)
                           .arg(ore)
                           .arg(FormatDateTime(QStringLiteral("dd/mm/yy - hh:nn:ss"), ultimo, FormatSettingsIta))
                           .arg(oreImpostate));
@@ -126,7 +127,7 @@ bool TrkBackup::AutoBackup() {
     QString nome;
     bool result = false;
     try {
-        QDir().mkpath(PathBak);
+        QDir().mkpath(installPaths().PathBak);
         nome = nomeAutoBackup();
         // A backup that succeeds has already saved its date.
         result = EseguiFullBackup(nome);

@@ -5,6 +5,7 @@
 #include "backup/VtbWriter.h"
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "core/WaitCursor.h"
@@ -63,7 +64,7 @@ bool TrkBackup::EseguiFullBackup(const QString& NomeFile) {
     QString errore;
     {
         WaitCursor wait;
-        const BackupFileList list = listBackupFiles(PathStu, PathAll);
+        const BackupFileList list = listBackupFiles(installPaths().PathStu, installPaths().PathAll);
         allievi = list.students;
         // Reported (and shown) by the students list itself when it is missing.
         if (rkAllievi.GetFileArchivioStu(false).isEmpty() || !list.hasStudentsList) {
@@ -118,10 +119,10 @@ bool TrkBackup::RipristinoFullBakup(const QString& NomeFile) {
         if (restore.check(NomeFile)) {
             setProgressRange(int(restore.entries().size()) - 1);
             restore.progress = [this](int done, int) { setProgress(done); };
-            StudentsListLock lock(PathStu);
+            StudentsListLock lock(installPaths().PathStu);
             if (!lock.acquire())
                 errore = lock.errorString();
-            else if (!restore.restore(PathStu, PathAll))
+            else if (!restore.restore(installPaths().PathStu, installPaths().PathAll))
                 errore = restore.errorString();
         } else {
             errore = restore.errorString();

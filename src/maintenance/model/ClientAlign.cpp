@@ -1,6 +1,7 @@
 #include "maintenance/model/ClientAlign.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "maintenance/model/Update.h"
@@ -16,13 +17,13 @@
 
 TClientAlign::Files TClientAlign::filesOnServer() {
     Files files;
-    files.serverExe = PathVrp + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    files.serverExe = installPaths().PathVrp + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     quint16 v1 = 0, v2 = 0, v3 = 0, v4 = 0;
     if (QFileInfo(files.serverExe).isFile())
         files.serverBuild = rkTools.GetBuildInfoV(files.serverExe, v1, v2, v3, v4);
     if (!files.serverBuild.isEmpty())
         files.installerName = platform::installerFileName(files.serverBuild);
-    files.installer = PathRdb + QStringLiteral("Backup/") + files.installerName;
+    files.installer = installPaths().PathRdb + QStringLiteral("Backup/") + files.installerName;
     return files;
 }
 

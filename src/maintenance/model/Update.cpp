@@ -3,6 +3,7 @@
 #include "maintenance/model/Update.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "maintenance/model/UpdatePage.h"
@@ -136,7 +137,7 @@ bool TrkUpdate::InternetUpdates(bool SoloCheck) {
         return false;
     }
     FileDaScaricare = updatesite::indirizzoFile(voce->file);
-    FileScaricato = PathBak + voce->file;
+    FileScaricato = installPaths().PathBak + voce->file;
     const QString V = voce->versione;
     etichetta(QStringLiteral("Rilevato aggiornamento, versione ") + V);
     const QString nomi = QStringLiteral("FileDaScaricare: ") + FileDaScaricare + QStringLiteral("\nFileScaricato: ") +

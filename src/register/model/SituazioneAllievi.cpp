@@ -2,6 +2,7 @@
 
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/LogText.h"
 #include "core/MessageService.h"
@@ -28,7 +29,7 @@ namespace {
 using G = AllieviGrid;
 
 QString fileInPathStu(const QString& nome) {
-    return platform::PathMap::resolveFile(PathStu, nome);
+    return platform::PathMap::resolveFile(installPaths().PathStu, nome);
 }
 
 int codiceDi(const QString& codice) {

@@ -1,6 +1,7 @@
 #include "stick/model/KeyDrives.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/AppDirs.h"
@@ -62,8 +63,11 @@ QString unitaDi(const QString& unita) {
 // Folders a format must never wipe: the system's and the program's.
 QStringList cartelleProtette() {
     QStringList cartelle{QStringLiteral("/"), QDir::homePath(), QStringLiteral("/home"), platform::executableDir()};
-    for (const QString* folder : {&PathRdb, &PathPrg, &PathMst, &PathAll, &PathStu, &PathSgn, &PathFot, &PathLib,
-                                  &PathCrs, &PathVid, &PathVrp, &PathAud, &PathHtm, &PathBak})
+    for (const QString* folder :
+         {&installPaths().PathRdb, &installPaths().PathPrg, &installPaths().PathMst, &installPaths().PathAll,
+          &installPaths().PathStu, &installPaths().PathSgn, &installPaths().PathFot, &installPaths().PathLib,
+          &installPaths().PathCrs, &installPaths().PathVid, &installPaths().PathVrp, &installPaths().PathAud,
+          &installPaths().PathHtm, &installPaths().PathBak})
         if (!folder->isEmpty())
             cartelle << PathMap::toLocal(*folder);
     QStringList canoniche;

@@ -1,5 +1,6 @@
 #include "stick/model/StickTransfer.h"
 
+#include "core/InstallPaths.h"
 #include "stick/model/KeyTypes.h"
 
 #include "core/Globals.h"
@@ -46,8 +47,8 @@ QString nelFolder(const QString& folder, const QString& nome) {
 
 QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio) {
     const QString installato = platform::executableDir();
-    const QString programma = PathMap::folder(PathRdb) + QStringLiteral("Program/");
-    const QString master = PathMap::folder(PathMst);
+    const QString programma = PathMap::folder(installPaths().PathRdb) + QStringLiteral("Program/");
+    const QString master = PathMap::folder(installPaths().PathMst);
     const TMasterFiles files = MasterFilesForModeQuiz(modo);
     QList<TStickFile> layout = {
         {{}, nomeArchivio, nomeArchivio, false},
@@ -107,7 +108,7 @@ bool TStickTransfer::avanza(int p) {
 QString TStickTransfer::FileSetup() const {
     if (SetupContenuti.isEmpty())
         return {};
-    const QString file = nelFolder(PathMap::folder(PathMst), SetupContenuti);
+    const QString file = nelFolder(PathMap::folder(installPaths().PathMst), SetupContenuti);
     return QFileInfo(file).isFile() ? file : QString();
 }
 

@@ -1,6 +1,7 @@
 #include "demo/DemoAnsweredStick.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoMasters.h"
 #include "engine/ArchiveLayout.h"
@@ -24,10 +25,11 @@ namespace {
 class WriterGlobals {
 public:
     WriterGlobals()
-        : m_mst(PathMst), m_all(PathAll), m_mode(OperateMode), m_quiz(ModoQuiz), m_info(InfoCustomAllievo) {}
+        : m_mst(installPaths().PathMst), m_all(installPaths().PathAll), m_mode(OperateMode), m_quiz(ModoQuiz),
+          m_info(InfoCustomAllievo) {}
     ~WriterGlobals() {
-        PathMst = m_mst;
-        PathAll = m_all;
+        installPaths().PathMst = m_mst;
+        installPaths().PathAll = m_all;
         OperateMode = m_mode;
         ModoQuiz = m_quiz;
         InfoCustomAllievo = m_info;
@@ -104,8 +106,8 @@ bool writeSheets(const QString& fileName, const QDateTime& now, QString* error) 
 
 bool writeAnsweredStick(const QString& root, QString* error) {
     const WriterGlobals restore;
-    PathMst = root;
-    PathAll = root + QStringLiteral("Schede/");
+    installPaths().PathMst = root;
+    installPaths().PathAll = root + QStringLiteral("Schede/");
     OperateMode = omVtScServer;
     ModoQuiz = mqAuto;
     const QString folder = root + QStringLiteral("drives/F/Vantorigo/");
@@ -114,7 +116,7 @@ bool writeAnsweredStick(const QString& root, QString* error) {
     if (!session.CdsMaster().LoadFromFile(masterName))
         return fail(error, QStringLiteral("master non leggibile: ") + masterName);
     ClientDataSet school;
-    if (!school.LoadFromFile(PathAll + QStringLiteral("NQA0002.RKD")))
+    if (!school.LoadFromFile(installPaths().PathAll + QStringLiteral("NQA0002.RKD")))
         return fail(error, QStringLiteral("archivio dell'allievo 0002 non leggibile"));
 
     SeededRandomSource random(43);

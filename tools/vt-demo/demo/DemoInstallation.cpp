@@ -1,6 +1,7 @@
 #include "demo/DemoInstallation.h"
 
 #include "core/Globals.h"
+#include "core/InstallPaths.h"
 #include "engine/QuizSession.h"
 #include "platform/AppDirs.h"
 #include "settings/Opzioni.h"
@@ -59,11 +60,11 @@ bool writeStudentsList(const QString& fileName, QString* error) {
 }
 
 bool writeStudentArchives(const QString& root, QString* error) {
-    const QString previousMst = PathMst;
-    const QString previousAll = PathAll;
+    const QString previousMst = installPaths().PathMst;
+    const QString previousAll = installPaths().PathAll;
     const TOperateModes previousMode = OperateMode;
-    PathMst = root;
-    PathAll = root + QStringLiteral("Schede/");
+    installPaths().PathMst = root;
+    installPaths().PathAll = root + QStringLiteral("Schede/");
     OperateMode = omStandAlone;
     QuizSession session;
     bool built = true;
@@ -75,8 +76,8 @@ bool writeStudentArchives(const QString& root, QString* error) {
             break;
         }
     }
-    PathMst = previousMst;
-    PathAll = previousAll;
+    installPaths().PathMst = previousMst;
+    installPaths().PathAll = previousAll;
     OperateMode = previousMode;
     return built;
 }
