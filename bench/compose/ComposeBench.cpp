@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoExamBank.h"
@@ -53,8 +54,8 @@ struct ComposeArchive {
     // composes.
     void compose(benchmark::State& state, bool naturalOrder) {
         state.PauseTiming();
-        ModoQuiz = mode;
-        TipoSequenza = tsEsame;
+        studentSession().ModoQuiz = mode;
+        studentSession().TipoSequenza = tsEsame;
         if (naturalOrder)
             archive.SetIndexFieldNames(QString());
         archive.SetFiltered(true);

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
@@ -69,9 +70,9 @@ void EndThirtyQuestionSheet(benchmark::State& state) {
     QuizSession session;
     if (!session.ApriArchivioAllievo(Student, true, mqAuto))
         state.SkipWithError("the student's archive did not open");
-    ModoQuiz = mqAuto;
-    CodiceAllievo = Student;
-    TipoSequenza = tsEsame;
+    studentSession().ModoQuiz = mqAuto;
+    studentSession().CodiceAllievo = Student;
+    studentSession().TipoSequenza = tsEsame;
     session.CdsAllievo()->SetOnFilterRecord(OnFilterRecordAllievo);
     session.CdsAllievo()->SetFiltered(true);
     SeededRandomSource random{20261212};

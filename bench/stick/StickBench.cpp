@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/ArchiveLayout.h"
 #include "platform/MountTable.h"
@@ -224,7 +225,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bench::quietProgram();
     OperateMode = omVtScServer;
-    ModoQuiz = mqAuto;
+    studentSession().ModoQuiz = mqAuto;
     QTemporaryDir folder;
     const QString root = folder.path() + QLatin1Char('/');
     installPaths().PathAll = root + QStringLiteral("Schede/");

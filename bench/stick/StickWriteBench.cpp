@@ -21,6 +21,7 @@
 
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoStatements.h"
@@ -207,7 +208,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bench::quietProgram();
     OperateMode = omVtScServer;
-    ModoQuiz = mqAuto;
+    studentSession().ModoQuiz = mqAuto;
     QTemporaryDir folder;
     g_root = folder.path() + QLatin1Char('/');
     installPaths().PathAll = g_root + QStringLiteral("Schede/");

@@ -2,6 +2,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 
 namespace {
@@ -21,5 +22,5 @@ Txt rigaGiudizio(double ratio) {
 } // namespace
 
 QString GetGiudizio(double ratio, bool tradotto) {
-    return MaiuscoleAscii(tableText(rigaGiudizio(ratio), tradotto ? IdLingua : 0));
+    return MaiuscoleAscii(tableText(rigaGiudizio(ratio), tradotto ? studentSession().IdLingua : 0));
 }

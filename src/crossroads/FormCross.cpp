@@ -1,8 +1,10 @@
 #include "crossroads/FormCross.h"
 
+#include "core/DisplayState.h"
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "crossroads/CrossFade.h"
 #include "crossroads/model/VideoCrossPlayer.h"
@@ -57,7 +59,7 @@ QColor coloreSkin(const QString& name) {
 }
 
 QString testo(Txt row) {
-    return tableText(row, IdLingua);
+    return tableText(row, studentSession().IdLingua);
 }
 
 void suggerisci(QWidget* control, const char* hint) {
@@ -302,7 +304,7 @@ void TFormCross::ImpostaInterfaccia() {
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         area.moveCenter(screen->availableGeometry().center());
     setGeometry(area);
-    const int arrow = vtScreenMode == smWide ? 40 : vtScreenMode == smFilm ? 45 : 35;
+    const int arrow = displayState().vtScreenMode == smWide ? 40 : displayState().vtScreenMode == smFilm ? 45 : 35;
     Bt_Prec->setGeometry(Schermo->x() - arrow - 12, Schermo->y() + Schermo->height() / 2 - 40, arrow, 80);
     Bt_Succ->setGeometry(Schermo->geometry().right() + 12, Schermo->y() + Schermo->height() / 2 - 40, arrow, 80);
     PnVere->setGeometry(10, 140, GbFunzionalita->width() - 20, 190);
@@ -370,7 +372,7 @@ void TFormCross::showEvent(QShowEvent* event) {
     m_engine->CrossEngineInit();
     if (!m_attivata) {
         m_attivata = true;
-        m_trainer->Attivazione(ModoQuiz);
+        m_trainer->Attivazione(studentSession().ModoQuiz);
         ImpostaMenu();
     }
     m_avvio->start();

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "toolbox/TrkTools.h"
 
@@ -127,7 +128,7 @@ std::optional<TGivenAnswer> TAnswerKeys::doubtMarkClick(bool trueMark, TTipoSequ
 bool TAnswerKeys::confermaRitornoMenu() {
     return messages().DialogQuery(nullptr, pmaLeft,
                                   {QStringLiteral("Ritorno al menu principale"),
-                                   tableText(Txt::TerminareEsercitazione, IdLingua),
+                                   tableText(Txt::TerminareEsercitazione, studentSession().IdLingua),
                                    QStringLiteral("TFormSimVr.FormKeyDown()")}) == MessageService::mrOk;
 }
 

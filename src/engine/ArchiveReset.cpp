@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/Filtri.h"
@@ -40,17 +41,17 @@ TTopicSet chooseTopics(ClientDataSet& archive, TTipoSequenza kind, const TResetH
                       QStringLiteral("TFormSimVr.ResetPerSequenze() - ") + error});
         return TTopicSet();
     }
-    const TTipoOrdineSq saved = TipoOrdineSq;
-    TipoOrdineSq = toArgReset;
+    const TTipoOrdineSq saved = studentSession().TipoOrdineSq;
+    studentSession().TipoOrdineSq = toArgReset;
     const TTopicSet chosen = hooks.sceltaArgomenti(archive, kind);
-    TipoOrdineSq = saved;
+    studentSession().TipoOrdineSq = saved;
     return chosen;
 }
 
 bool inChosenTopic(const QString& indice, TTopicSet chosen) {
-    const int last = qMin(int(ArrArgomenti.size()) - 1, MaxTopicIndex);
+    const int last = qMin(int(studentSession().ArrArgomenti.size()) - 1, MaxTopicIndex);
     for (int k = 0; k <= last; ++k)
-        if (chosen.contains(k + 1) && ArrArgomenti[k].Indice == indice)
+        if (chosen.contains(k + 1) && studentSession().ArrArgomenti[k].Indice == indice)
             return true;
     return false;
 }
@@ -159,7 +160,8 @@ ResetOutcome resetFile(QuizSession& session, const QString& NomeFileCds, TTipoSe
     if (isHomeEdition() && !(session.CdsAllievo() && session.CdsAllievo()->Active())) {
         if (hooks.azzeraPreselezione)
             hooks.azzeraPreselezione();
-        ArchivioAllievoAperto = session.ApriArchivioAllievo(CodiceAllievo, false, ModoQuiz);
+        studentSession().ArchivioAllievoAperto =
+            session.ApriArchivioAllievo(studentSession().CodiceAllievo, false, ModoQuiz);
     }
     return result;
 }
@@ -173,37 +175,38 @@ bool ResetPerSequenze(QuizSession& session, const QString& NomeFileCds, TTipoSeq
 
 bool ResetArkAllievo(QuizSession& session, const QString& CdAllievo, TTipoSequenza TipoSeq, bool PerArgomento,
                      TModalitaQuiz ModoQuiz, const TResetHooks& hooks) {
-    const int savedCode = CodiceAllievo;
+    const int savedCode = studentSession().CodiceAllievo;
     WaitCursor wait;
     bool number = false;
     const int code = CdAllievo.trimmed().toInt(&number);
-    CodiceAllievo = number ? code : 0;
+    studentSession().CodiceAllievo = number ? code : 0;
     bool result = false;
     bool historyToo = false; // only when the archive's exam answers went too
-    if (CodiceAllievo > 0) {
+    if (studentSession().CodiceAllievo > 0) {
         WriteLog(QString(), 5,
                  QStringLiteral("TFormSimVr.ResetArkAllievo() > Reset archivio allievo: ") + CdAllievo +
                      QStringLiteral(" - TipoSeq: ") + enumName(TipoSeq) + QStringLiteral(" - PerArgomento: ") +
                      TrueFalse(PerArgomento) + QStringLiteral(" - ModoQuiz: ") + enumName(ModoQuiz));
         if (TipoSeq == tsAll) {
-            const int lingua = IdLingua;
-            ArchivioAllievoAperto = false;
-            if (session.CreaNuovoAllievo(CodiceAllievo, ModoQuiz))
-                ArchivioAllievoAperto = session.ApriArchivioAllievo(CodiceAllievo, true, ModoQuiz);
+            const int lingua = studentSession().IdLingua;
+            studentSession().ArchivioAllievoAperto = false;
+            if (session.CreaNuovoAllievo(studentSession().CodiceAllievo, ModoQuiz))
+                studentSession().ArchivioAllievoAperto =
+                    session.ApriArchivioAllievo(studentSession().CodiceAllievo, true, ModoQuiz);
             if (OperateMode == omVtHome)
-                IdLingua = lingua;
-            result = ArchivioAllievoAperto;
+                studentSession().IdLingua = lingua;
+            result = studentSession().ArchivioAllievoAperto;
             historyToo = result;
         } else if (TipoSeq != tsNulla && TipoSeq != tsCustom) {
             session.initMasterFiles(ModoQuiz);
-            const ResetOutcome outcome =
-                resetFile(session, GetNameArkAllievo(CodiceAllievo), TipoSeq, PerArgomento, ModoQuiz, hooks);
+            const ResetOutcome outcome = resetFile(session, GetNameArkAllievo(studentSession().CodiceAllievo), TipoSeq,
+                                                   PerArgomento, ModoQuiz, hooks);
             result = outcome != ResetOutcome::Failed;
             historyToo = outcome == ResetOutcome::Done && TipoSeq == tsEsame;
         }
         if (historyToo)
-            result = session.CreaNuovoStorico(CodiceAllievo);
+            result = session.CreaNuovoStorico(studentSession().CodiceAllievo);
     }
-    CodiceAllievo = savedCode;
+    studentSession().CodiceAllievo = savedCode;
     return result;
 }

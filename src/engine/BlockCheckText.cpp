@@ -1,12 +1,13 @@
 #include "engine/BlockCheckText.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 
 namespace {
 
 QString text(Txt row) {
-    return tableText(row, IdLingua);
+    return tableText(row, studentSession().IdLingua);
 }
 
 // Minutes within the hour and seconds, as "nn:ss".

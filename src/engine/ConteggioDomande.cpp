@@ -1,6 +1,7 @@
 #include "engine/ConteggioDomande.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 
 #include <QHash>
@@ -60,7 +61,7 @@ bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateT
     if (!DataSet || !DataSet->Active())
         return false;
     ClientDataSet& archive = *DataSet;
-    const int topicCount = qMin(int(ArrArgomenti.size()), TopicSlots);
+    const int topicCount = qMin(int(studentSession().ArrArgomenti.size()), TopicSlots);
     prepareTopics(c.ArgNormali, topicCount);
     prepareTopics(c.ArgDifficili, topicCount);
     prepareTopics(c.ArgEsame, topicCount);
@@ -77,7 +78,7 @@ bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateT
     // The topics a record's key belongs to, found once per key instead of per record and kind.
     QHash<QString, QVarLengthArray<int, 2>> topicsOfKey;
     for (int j = 0; j < topicCount; ++j)
-        topicsOfKey[ArrArgomenti[j].Indice].append(j);
+        topicsOfKey[studentSession().ArrArgomenti[j].Indice].append(j);
     const QVarLengthArray<int, 2> noTopic;
 
     const bool onStick = OperateMode == omCustomKey;

@@ -1,3 +1,4 @@
+#include "core/StudentSession.h"
 #include "engine/QuizSession.h"
 
 #include "core/Globals.h"
@@ -9,11 +10,11 @@ namespace {
 
 // Reading starts from the defaults; the names come from the students list and stay.
 void resetInfoCustomAllievo() {
-    const QString cognome = InfoCustomAllievo.Cogn_Allievo;
-    const QString nome = InfoCustomAllievo.Nome_Allievo;
-    InfoCustomAllievo = InfoCustomIniziale(ModoQuiz);
-    InfoCustomAllievo.Cogn_Allievo = cognome;
-    InfoCustomAllievo.Nome_Allievo = nome;
+    const QString cognome = studentSession().InfoCustomAllievo.Cogn_Allievo;
+    const QString nome = studentSession().InfoCustomAllievo.Nome_Allievo;
+    studentSession().InfoCustomAllievo = InfoCustomIniziale(studentSession().ModoQuiz);
+    studentSession().InfoCustomAllievo.Cogn_Allievo = cognome;
+    studentSession().InfoCustomAllievo.Nome_Allievo = nome;
 }
 
 } // namespace
@@ -25,7 +26,7 @@ bool QuizSession::ArkInfoCustomAllievo(ClientDataSet* ADataSet, TReadWrite Mode)
     if (Mode == rwRead)
         resetInfoCustomAllievo();
     else if (OperateMode == omVtHome)
-        InfoCustomAllievo.LinguaTxtDom = static_cast<TLinguaggioId>(IdLingua);
+        studentSession().InfoCustomAllievo.LinguaTxtDom = static_cast<TLinguaggioId>(studentSession().IdLingua);
 
     if (!ADataSet || !ADataSet->Active() || !ADataSet->FindField(QStringLiteral("Data")))
         return false;
@@ -39,14 +40,14 @@ bool QuizSession::ArkInfoCustomAllievo(ClientDataSet* ADataSet, TReadWrite Mode)
     bool result = false;
     QString error;
     if (Mode == rwRead) {
-        result = LeggiInfoCustom(archive, InfoCustomAllievo);
+        result = LeggiInfoCustom(archive, studentSession().InfoCustomAllievo);
         // The text language also picks the interface column, of which there are four.
-        if (InfoCustomAllievo.LinguaTxtDom > liSloveno)
-            InfoCustomAllievo.LinguaTxtDom = liItaliano;
+        if (studentSession().InfoCustomAllievo.LinguaTxtDom > liSloveno)
+            studentSession().InfoCustomAllievo.LinguaTxtDom = liItaliano;
         if (result && hooks.setQuizVolume)
-            hooks.setQuizVolume(InfoCustomAllievo.VolumeAuQuiz);
+            hooks.setQuizVolume(studentSession().InfoCustomAllievo.VolumeAuQuiz);
     } else {
-        result = ScriviInfoCustom(archive, InfoCustomAllievo);
+        result = ScriviInfoCustom(archive, studentSession().InfoCustomAllievo);
         if (!result) {
             error = archive.ErrorString();
             archive.Cancel();
@@ -70,9 +71,9 @@ bool QuizSession::ArkInfoCustomAllievo(ClientDataSet* ADataSet, TReadWrite Mode)
         return false;
     }
     // Topic titles come in the question-text language.
-    if (InfoCustomAllievo.LinguaTxtDom != IdLingua) {
-        IdLingua = InfoCustomAllievo.LinguaTxtDom;
-        initMasterFiles(InfoCustomAllievo.ModalitaQuiz);
+    if (studentSession().InfoCustomAllievo.LinguaTxtDom != studentSession().IdLingua) {
+        studentSession().IdLingua = studentSession().InfoCustomAllievo.LinguaTxtDom;
+        initMasterFiles(studentSession().InfoCustomAllievo.ModalitaQuiz);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/ExamDispatcher.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "engine/SheetComposer.h"
 #include "settings/Opzioni.h"
 #include "toolbox/TrkTools.h"
@@ -29,8 +30,8 @@ bool AvviaSimulazioneEsame(ExamScoring& scoring, RandomSource& random, const TDi
     scoring.IdDomandaEsame = 1;
     if (hooks.pulisciInterfaccia)
         hooks.pulisciInterfaccia();
-    ShuffleArrCapitoliEsame(chapterSchemeFor(ModoQuiz), random);
-    const TFinestraEsame which = FinestraEsamePerModo(ModoQuiz, UsaSchedaNuovoStile());
+    ShuffleArrCapitoliEsame(chapterSchemeFor(studentSession().ModoQuiz), random);
+    const TFinestraEsame which = FinestraEsamePerModo(studentSession().ModoQuiz, UsaSchedaNuovoStile());
     if (QWidget* window = hooks.finestra ? hooks.finestra(which) : nullptr)
         if (hooks.mostraModale)
             hooks.mostraModale(window);

@@ -1,20 +1,22 @@
 #include "engine/ExamResultDialog.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 
 TDialogoEsito DialogoEsito(int errori, const QString& esito, bool nuovaPossibile) {
     TDialogoEsito dialogo;
-    dialogo.caption = tableText(Txt::SimulazioneQuizFacSimile, IdLingua);
+    dialogo.caption = tableText(Txt::SimulazioneQuizFacSimile, studentSession().IdLingua);
     dialogo.body = QStringLiteral("<FONT size=\"1\"><hr><br></FONT><FONT size=\"11\"><P align=\"center\"><b>") + esito +
-                   QStringLiteral("</b><br>") + tableText(Txt::PremereCorrezione, IdLingua) + QStringLiteral(", <br>") +
-                   tableText(Txt::NuovaRisultatiUscita, IdLingua) + QStringLiteral(" </P></FONT>");
+                   QStringLiteral("</b><br>") + tableText(Txt::PremereCorrezione, studentSession().IdLingua) +
+                   QStringLiteral(", <br>") + tableText(Txt::NuovaRisultatiUscita, studentSession().IdLingua) +
+                   QStringLiteral(" </P></FONT>");
     if (errori > 0)
-        dialogo.buttons.append({tableText(Txt::Correzione, IdLingua), EsitoCorrezione});
+        dialogo.buttons.append({tableText(Txt::Correzione, studentSession().IdLingua), EsitoCorrezione});
     if (nuovaPossibile)
-        dialogo.buttons.append({tableText(Txt::Nuova, IdLingua), EsitoNuova});
-    dialogo.buttons.append({tableText(Txt::Risultati, IdLingua), EsitoRisultati});
-    dialogo.buttons.append({tableText(Txt::Uscita, IdLingua), EsitoUscita});
+        dialogo.buttons.append({tableText(Txt::Nuova, studentSession().IdLingua), EsitoNuova});
+    dialogo.buttons.append({tableText(Txt::Risultati, studentSession().IdLingua), EsitoRisultati});
+    dialogo.buttons.append({tableText(Txt::Uscita, studentSession().IdLingua), EsitoUscita});
     dialogo.fill = QColor(0xD1, 0xE7, 0xD8);
     return dialogo;
 }

@@ -4,6 +4,7 @@
 #include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "engine/Filtri.h"
 #include "engine/QuizSession.h"
@@ -25,7 +26,7 @@ QString boolWord(bool value) {
 }
 
 QString text(Txt row) {
-    return tableText(row, IdLingua);
+    return tableText(row, studentSession().IdLingua);
 }
 
 QString fieldText(ClientDataSet& data, const char* name) {
@@ -35,7 +36,7 @@ QString fieldText(ClientDataSet& data, const char* name) {
 // The question text in the student's text language; a language without a column of its own in this
 // master reads the Italian text rather than nothing.
 QString testoNellaLingua(ClientDataSet& master) {
-    const int lingua = int(InfoCustomAllievo.LinguaTxtDom);
+    const int lingua = int(studentSession().InfoCustomAllievo.LinguaTxtDom);
     if (lingua != 0) {
         if (Field* field = master.FindField(QStringLiteral("Lingua") + QString::number(lingua)))
             return field->AsString();
@@ -45,8 +46,9 @@ QString testoNellaLingua(ClientDataSet& master) {
 
 bool autoPlaysQuestion() {
     return baseOption("PAutoAudioPlayBase") == QLatin1String("Abilitata") &&
-           (ModoQuiz == mqAuto || ModoQuiz == mqAm || (ModoQuiz >= mqRevAm && ModoQuiz <= mqRevD) ||
-            IsModalitaSuperCD(ModoQuiz));
+           (studentSession().ModoQuiz == mqAuto || studentSession().ModoQuiz == mqAm ||
+            (studentSession().ModoQuiz >= mqRevAm && studentSession().ModoQuiz <= mqRevD) ||
+            IsModalitaSuperCD(studentSession().ModoQuiz));
 }
 
 bool explainVideoExists(ClientDataSet& master) {
@@ -86,7 +88,7 @@ bool TExercise::Esercitazione(int IdDomanda) {
     m_listener.clearComment();
     rkTools.SvuotaCodaMousekey();
     PermessoDiRispondere = false;
-    if (TipoSequenza == tsNulla || !m_listener.quizFormVisible())
+    if (studentSession().TipoSequenza == tsNulla || !m_listener.quizFormVisible())
         return true;
 
     ClientDataSet& master = m_session.CdsMaster();
@@ -95,11 +97,11 @@ bool TExercise::Esercitazione(int IdDomanda) {
     WriteLog(kTag, 5,
              QStringLiteral("TFormSimVr.Esercitazione > Begin esercitazione... - TipoSequenza: %1 - "
                             "CdsAllievo.RecordCount: %2 - ModalitàQuiz: %3")
-                 .arg(enumName(TipoSequenza))
+                 .arg(enumName(studentSession().TipoSequenza))
                  .arg(viewCount)
-                 .arg(enumName(ModoQuiz)));
+                 .arg(enumName(studentSession().ModoQuiz)));
 
-    const int perBlock = GetNumDomXScheda(ModoQuiz);
+    const int perBlock = GetNumDomXScheda(studentSession().ModoQuiz);
     TypeVerifyEndSk = typeVerifyEndSkFromOptions();
     if (ProgressivoScheda > 0 && ProgressivoDomanda == perBlock * ProgressivoScheda)
         m_listener.verificaFineScheda(
@@ -111,17 +113,17 @@ bool TExercise::Esercitazione(int IdDomanda) {
         WriteLog(kTag, 2,
                  QStringLiteral("TFormSimVr.Esercitazione > Errore durante l'esercitazione - Database non attivi - "
                                 "Tipo sequenza: %1%2 - CdsAllievo.RecordCount: %3 - CdsMaster.RecordCount: %4")
-                     .arg(enumName(TipoSequenza), files)
+                     .arg(enumName(studentSession().TipoSequenza), files)
                      .arg(viewCount)
                      .arg(master.Active() ? master.RecordCount() : 0));
         messages().vTShowMessage(nullptr, {QStringLiteral("È avvenuto un errore durante l'esercitazione."),
                                            QStringLiteral("TFormSimVr.Esercitazione - Database non attivi - Tipo "
                                                           "sequenza: ") +
-                                               enumName(TipoSequenza) + files});
+                                               enumName(studentSession().TipoSequenza) + files});
         return false;
     }
 
-    if (archive->IsEmpty() && TipoSequenza != tsEsame) {
+    if (archive->IsEmpty() && studentSession().TipoSequenza != tsEsame) {
         showExhausted();
         return true;
     }
@@ -143,7 +145,7 @@ void TExercise::showExhausted() {
     WriteLog(kTag, 5,
              QStringLiteral("TFormSimVr.Esercitazione > Esercitazione: Domande esaurite - TipoSequenza: %1 - "
                             "CdsAllievo.RecordCount: %2")
-                 .arg(enumName(TipoSequenza))
+                 .arg(enumName(studentSession().TipoSequenza))
                  .arg(m_session.CdsAllievo()->RecordCount()));
 }
 
@@ -154,7 +156,7 @@ int TExercise::chooseQuestion(int IdDomanda) {
         archive.Locate(QStringLiteral("IdMaster"), IdDomanda);
         return IdDomanda;
     }
-    if (TipoSequenza == tsEsame) {
+    if (studentSession().TipoSequenza == tsEsame) {
         // A position outside the sheet names no question, which the master lookup then reports.
         if (IdDomandaEsame < 1 || IdDomandaEsame > TArrDomandeEsame::MaxPosizioni)
             return 0;
@@ -162,11 +164,11 @@ int TExercise::chooseQuestion(int IdDomanda) {
         archive.Locate(QStringLiteral("IdMaster"), id);
         return id;
     }
-    if (TipoSequenza == tsDifficile || TipoOrdineSq == toArgSequenziale)
+    if (studentSession().TipoSequenza == tsDifficile || studentSession().TipoOrdineSq == toArgSequenziale)
         return current();
     int nRec = 0;
     QString blocco;
-    return m_draw.IndiceDomandaRandom(archive, TipoSequenza, false, 0, nRec, blocco);
+    return m_draw.IndiceDomandaRandom(archive, studentSession().TipoSequenza, false, 0, nRec, blocco);
 }
 
 void TExercise::reportExerciseError(const QString& logDetail, const QString& technical) {
@@ -182,19 +184,19 @@ bool TExercise::showChosen(int id, int perBlock) {
         reportExerciseError(QStringLiteral("L'IdDomanda dell'allievo, non trova corrispondenze nel db Master - Tipo "
                                            "sequenza: %1 - IdDomanda: %2 - CdsAllievo.RecordCount: %3 - "
                                            "CdsMaster.RecordCount: %4")
-                                .arg(enumName(TipoSequenza))
+                                .arg(enumName(studentSession().TipoSequenza))
                                 .arg(id)
                                 .arg(archive.RecordCount())
                                 .arg(master.RecordCount()),
                             QStringLiteral("IdDomanda allievo non trovato nel db Master - Tipo sequenza: %1 - "
                                            "IdDomanda: %2")
-                                .arg(enumName(TipoSequenza))
+                                .arg(enumName(studentSession().TipoSequenza))
                                 .arg(id));
         return false;
     }
 
     int total = perBlock;
-    if (TipoSequenza == tsEsame) {
+    if (studentSession().TipoSequenza == tsEsame) {
         ProgressivoDomanda = IdDomandaEsame;
     } else {
         total = archive.RecordCount() + ProgressivoDomanda;
@@ -214,7 +216,7 @@ bool TExercise::showChosen(int id, int perBlock) {
     shown.videoVisible = !fieldText(master, "Video3").isEmpty() || StatoDebug == 2;
     shown.rispostaGiusta = master.FieldByName(QStringLiteral("Risposta")).AsBoolean();
     const bool underReview = m_listener.reviewPanelVisible() || m_listener.reviewButtonsVisible();
-    if (TipoSequenza != tsEsame && baseOption("PVisualizzaAiuto") == QLatin1String("Abilitato")) {
+    if (studentSession().TipoSequenza != tsEsame && baseOption("PVisualizzaAiuto") == QLatin1String("Abilitato")) {
         shown.material = TQuestionMaterial::Help;
         shown.materialFoto = fieldText(master, "Foto2");
         shown.materialTesto = fieldText(master, "Aiuto");
@@ -231,10 +233,11 @@ bool TExercise::showChosen(int id, int perBlock) {
     m_listener.showQuestion(shown);
 
     if (!m_listener.reviewPanelVisible())
-        m_listener.scriviInfoDomanda(
-            QStringLiteral("Domanda"),
-            text(Txt::Allievo) + InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') + InfoCustomAllievo.Nome_Allievo,
-            QStringLiteral("%1 / %2").arg(ProgressivoDomanda).arg(total), fieldText(master, "Blocco"));
+        m_listener.scriviInfoDomanda(QStringLiteral("Domanda"),
+                                     text(Txt::Allievo) + studentSession().InfoCustomAllievo.Cogn_Allievo +
+                                         QLatin1Char(' ') + studentSession().InfoCustomAllievo.Nome_Allievo,
+                                     QStringLiteral("%1 / %2").arg(ProgressivoDomanda).arg(total),
+                                     fieldText(master, "Blocco"));
     m_listener.impostaPannelloRisposte(true, true);
 
     if (autoPlaysQuestion()) {
@@ -252,13 +255,13 @@ TAnswerOutcome TExercise::RispostaAllaDomandaCorrente(bool InputRisposta, bool D
     m_listener.hideBlockPanel();
 
     ClientDataSet* archive = m_session.CdsAllievo();
-    if (!PermessoDiRispondere || !archive || !archive->Active() || archive->IsEmpty() || TipoSequenza == tsNulla ||
-        BloccoCommento) {
+    if (!PermessoDiRispondere || !archive || !archive->Active() || archive->IsEmpty() ||
+        studentSession().TipoSequenza == tsNulla || BloccoCommento) {
         TrkToolsText::Delay(20);
         return TAnswerOutcome::Ignored;
     }
     // The sheet under review was scored and stored when it ended; its toggles only show the answers.
-    if (TipoSequenza == tsEsame)
+    if (studentSession().TipoSequenza == tsEsame)
         return TAnswerOutcome::NotRecorded;
 
     PermessoDiRispondere = false;
@@ -340,7 +343,7 @@ bool TExercise::consistent(const QString& detailPrefix) {
 
     QString detail = QStringLiteral("TipoSequenza: %1 - IdDomandaAllievo: %2 - CdsAllievo.IdMaster: %3 | "
                                     "CdsMaster.Id: %4 -  - ")
-                         .arg(enumName(TipoSequenza))
+                         .arg(enumName(studentSession().TipoSequenza))
                          .arg(IdDomandaAllievo)
                          .arg(fieldText(archive, "IdMaster"), fieldText(master, "Id"));
     QStringList pairs;
@@ -367,8 +370,10 @@ bool TExercise::writeAnswer(bool right, bool Dubbia) {
     };
     if (!archive.Edit())
         return false;
-    bool written = pair(CampoDataSequenza(TipoSequenza), CampoRisultatoSequenza(TipoSequenza), right);
-    if (!right && (TipoSequenza == tsNormale || TipoSequenza == tsDifficile || TipoSequenza == tsDubbia))
+    bool written = pair(CampoDataSequenza(studentSession().TipoSequenza),
+                        CampoRisultatoSequenza(studentSession().TipoSequenza), right);
+    if (!right && (studentSession().TipoSequenza == tsNormale || studentSession().TipoSequenza == tsDifficile ||
+                   studentSession().TipoSequenza == tsDubbia))
         written = written && pair(QStringLiteral("dtErrori"), QStringLiteral("rsErrori"), false);
     if (Dubbia)
         written = written && pair(QStringLiteral("dtDubbie"), QStringLiteral("rsDubbie"), false);
@@ -405,7 +410,8 @@ void TExercise::showCorrectionOf(bool right, bool commentoSuDubbia) {
     correction.videoVisible = !fieldText(master, "Video1").isEmpty() || explainVideoExists(master) || StatoDebug == 2;
     BloccoCommento = true;
     m_listener.showCorrection(correction);
-    if (baseOption("PAutoAudioPlayBase") == QLatin1String("Abilitata") && (ModoQuiz == mqAuto || ModoQuiz == mqAm))
+    if (baseOption("PAutoAudioPlayBase") == QLatin1String("Abilitata") &&
+        (studentSession().ModoQuiz == mqAuto || studentSession().ModoQuiz == mqAm))
         m_listener.playCommentAudio();
 }
 
@@ -422,7 +428,7 @@ void TExercise::ProssimaDomanda() {
 void TExercise::SaltaDomanda() {
     // Only a question waiting for its answer can be passed over: a correction on screen, an exam
     // review or no sequence at all would lose their place.
-    if (!PermessoDiRispondere || BloccoCommento || ProgressivoDomanda <= 0 || TipoSequenza == tsEsame)
+    if (!PermessoDiRispondere || BloccoCommento || ProgressivoDomanda <= 0 || studentSession().TipoSequenza == tsEsame)
         return;
     ClientDataSet* archive = m_session.CdsAllievo();
     if (archive && Opzioni.Param_EBase.GetParameter(QStringLiteral("POrdineArgomento")) != QLatin1String("Mista"))

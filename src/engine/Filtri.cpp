@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "engine/QuizSession.h"
 #include "settings/Opzioni.h"
 #include "toolbox/TrkTools.h"
@@ -27,16 +28,16 @@ bool isFalse(ClientDataSet& record, const QString& field) {
 }
 
 bool passesKindTest(ClientDataSet& record, bool accept) {
-    switch (TipoSequenza) {
+    switch (studentSession().TipoSequenza) {
     case tsNormale:
     case tsDifficile:
-        return !hasDate(record, CampoDataSequenza(TipoSequenza));
+        return !hasDate(record, CampoDataSequenza(studentSession().TipoSequenza));
     case tsEsame:
         return true;
     case tsDubbia:
     case tsErrore:
-        return hasDate(record, CampoDataSequenza(TipoSequenza)) &&
-               isFalse(record, CampoRisultatoSequenza(TipoSequenza));
+        return hasDate(record, CampoDataSequenza(studentSession().TipoSequenza)) &&
+               isFalse(record, CampoRisultatoSequenza(studentSession().TipoSequenza));
     default:
         return accept;
     }
@@ -59,9 +60,9 @@ QString stickTag(TTipoSequenza kind) {
 
 bool inSelectedTopic(ClientDataSet& record) {
     const QString indice = record.FieldByName(QStringLiteral("Indice")).AsString();
-    const int topics = qMin(MaxTopicNumber, int(ArrArgomenti.size()));
+    const int topics = qMin(MaxTopicNumber, int(studentSession().ArrArgomenti.size()));
     for (int n = 1; n <= topics; ++n)
-        if (ArgomentiSelezionati.contains(n) && ArrArgomenti[n - 1].Indice == indice)
+        if (studentSession().ArgomentiSelezionati.contains(n) && studentSession().ArrArgomenti[n - 1].Indice == indice)
             return true;
     return false;
 }
@@ -106,11 +107,11 @@ QString CampoRisultatoSequenza(TTipoSequenza TipoSeq) {
 void OnFilterRecordAllievo(ClientDataSet& DataSet, bool& Accept) {
     Accept = passesKindTest(DataSet, Accept);
     if (Accept && OperateMode == omCustomKey) {
-        const QString tag = stickTag(TipoSequenza);
+        const QString tag = stickTag(studentSession().TipoSequenza);
         if (!tag.isEmpty())
             Accept = DataSet.FieldByName(QStringLiteral("TagSk")).AsString() == tag;
     }
-    if (Accept && isByTopic(TipoOrdineSq) && TipoSequenza != tsEsame)
+    if (Accept && isByTopic(studentSession().TipoOrdineSq) && studentSession().TipoSequenza != tsEsame)
         Accept = inSelectedTopic(DataSet);
 }
 
@@ -134,20 +135,20 @@ bool PredisponiFiltri(QuizSession& session, const TFiltriHooks& hooks) {
     archive->SetFiltered(false);
 
     bool ordered = true;
-    if (TipoSequenza == tsEsame || !isByTopic(TipoOrdineSq)) {
+    if (studentSession().TipoSequenza == tsEsame || !isByTopic(studentSession().TipoOrdineSq)) {
         call(hooks.abilitaStatistiche);
     } else {
         call(hooks.pulisciDomanda);
-        ArgomentiSelezionati = hooks.sceltaArgomenti ? hooks.sceltaArgomenti() : TTopicSet();
-        if (ArgomentiSelezionati.isEmpty()) {
+        studentSession().ArgomentiSelezionati = hooks.sceltaArgomenti ? hooks.sceltaArgomenti() : TTopicSet();
+        if (studentSession().ArgomentiSelezionati.isEmpty()) {
             call(innerMenuEnabled() ? hooks.clearInterfaccia : hooks.gotoMenuGenerale);
             return false;
         }
-        if (TipoOrdineSq == toArgSequenziale)
+        if (studentSession().TipoOrdineSq == toArgSequenziale)
             ordered = OrdinaPer(*archive, QLatin1String(NomeIndiceNRec), QStringLiteral("IdMaster"),
                                 ClientDataSet::IndexOption::Primary);
     }
-    if (ordered && TipoSequenza == tsDifficile)
+    if (ordered && studentSession().TipoSequenza == tsDifficile)
         ordered = OrdinaPer(*archive, QLatin1String(NomeIndiceDifficolta), QStringLiteral("Difficolta"),
                             ClientDataSet::IndexOption::Descending);
     if (!ordered) {
@@ -155,16 +156,17 @@ bool PredisponiFiltri(QuizSession& session, const TFiltriHooks& hooks) {
         WriteLog(QString(), 2,
                  QStringLiteral("TFormSimVr.PredisponiFiltri > Impossibile filtrare il database allievo. - "
                                 "TTipoSequenza: ") +
-                     enumName(TipoSequenza) + QStringLiteral(" - Eccezione: ") + error);
-        messages().vTShowMessage(nullptr, {QStringLiteral("Impossibile filtrare l'archivio dell'allievo."),
-                                           QStringLiteral("TFormSimVr.PredisponiFiltri - TTipoSequenza: ") +
-                                               enumName(TipoSequenza) + QStringLiteral(" - ") + error});
+                     enumName(studentSession().TipoSequenza) + QStringLiteral(" - Eccezione: ") + error);
+        messages().vTShowMessage(nullptr,
+                                 {QStringLiteral("Impossibile filtrare l'archivio dell'allievo."),
+                                  QStringLiteral("TFormSimVr.PredisponiFiltri - TTipoSequenza: ") +
+                                      enumName(studentSession().TipoSequenza) + QStringLiteral(" - ") + error});
         return false;
     }
 
     QCoreApplication::processEvents();
-    archive->SetFiltered(TipoSequenza != tsNulla);
-    if (TipoSequenza == tsEsame)
+    archive->SetFiltered(studentSession().TipoSequenza != tsNulla);
+    if (studentSession().TipoSequenza == tsEsame)
         call(hooks.avviaSimulazioneEsame);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "engine/QuizSession.h"
 
 #include "core/Globals.h"
@@ -64,7 +65,7 @@ QHash<QString, int> statementsPerTopic(ClientDataSet& master) {
 // Each topic of ArrArgomenti with its statements in the master and none done yet.
 void countStatements(ClientDataSet& master) {
     const QHash<QString, int> totals = statementsPerTopic(master);
-    for (TArgomento& topic : ArrArgomenti) {
+    for (TArgomento& topic : studentSession().ArrArgomenti) {
         topic.RecordTotali = totals.value(topic.Indice, 0);
         topic.RecordSvolti = 0;
     }
@@ -164,8 +165,8 @@ bool QuizSession::CaricaArgomenti(const QString& NomeFileXml) {
             QStringLiteral("TFormSimVr.CaricaArgomenti() - il file ") + Quoted(NomeFileXml) +
                 QStringLiteral(" non esiste."));
     } else if (const platform::FileStamp stamp = platform::FileStamp::of(NomeFileXml);
-               m_loadedTopics.stamp.matches(stamp) && m_loadedTopics.lingua == IdLingua) {
-        ArrArgomenti = m_loadedTopics.topics;
+               m_loadedTopics.stamp.matches(stamp) && m_loadedTopics.lingua == studentSession().IdLingua) {
+        studentSession().ArrArgomenti = m_loadedTopics.topics;
         countStatements(m_master);
         result = true;
     } else {
@@ -184,20 +185,20 @@ bool QuizSession::CaricaArgomenti(const QString& NomeFileXml) {
                     QStringLiteral("TFormSimVr.CaricaArgomenti() - il file ") + Quoted(NomeFileXml) +
                         QStringLiteral(" è vuoto o corrotto."));
             } else {
-                ArrArgomenti.resize(totale);
-                const QString testoKey = QStringLiteral("Testo") + QString::number(IdLingua);
+                studentSession().ArrArgomenti.resize(totale);
+                const QString testoKey = QStringLiteral("Testo") + QString::number(studentSession().IdLingua);
                 for (int i = 0; i < totale; ++i) {
                     const QString section = topicSection(i);
-                    TArgomento& topic = ArrArgomenti[i];
+                    TArgomento& topic = studentSession().ArrArgomenti[i];
                     topic.Testo = ini.ReadString(section, testoKey, QString());
                     topic.Indice = ini.ReadString(section, QStringLiteral("Indice"), QString());
                     topic.Argomento = ini.ReadString(section, QStringLiteral("Argomento"), QString()).left(1);
                     topic.SubArgomento = ini.ReadString(section, QStringLiteral("SubArgomento"), QString()).left(2);
                 }
                 countStatements(m_master);
-                result = !ArrArgomenti.isEmpty();
+                result = !studentSession().ArrArgomenti.isEmpty();
                 if (result) {
-                    m_loadedTopics = {stamp, IdLingua, ArrArgomenti};
+                    m_loadedTopics = {stamp, studentSession().IdLingua, studentSession().ArrArgomenti};
                     xmlcheck::remember(stamp, xmlcheck::passes(contents));
                 }
             }
@@ -223,10 +224,10 @@ void QuizSession::GetNumDomandePerArg(ClientDataSet* ADataSet, TTipoSequenza Typ
         archive.SetFiltered(false);
 
         QHash<QString, QList<int>> topicsByKey;
-        for (int i = 0; i < ArrArgomenti.size(); ++i)
-            topicsByKey[ArrArgomenti[i].Indice].append(i);
-        QList<int> totals(ArrArgomenti.size(), 0);
-        QList<int> done(ArrArgomenti.size(), 0);
+        for (int i = 0; i < studentSession().ArrArgomenti.size(); ++i)
+            topicsByKey[studentSession().ArrArgomenti[i].Indice].append(i);
+        QList<int> totals(studentSession().ArrArgomenti.size(), 0);
+        QList<int> done(studentSession().ArrArgomenti.size(), 0);
 
         const QString letter = sequenceLetter(TypeSeq);
         // Stick archives carry one letter per sequence kind; doubtful and wrong answers are counted
@@ -248,9 +249,9 @@ void QuizSession::GetNumDomandePerArg(ClientDataSet* ADataSet, TTipoSequenza Typ
                     ++done[i];
             }
         }
-        for (int i = 0; i < ArrArgomenti.size(); ++i) {
-            ArrArgomenti[i].RecordTotali = totals[i];
-            ArrArgomenti[i].RecordSvolti = done[i];
+        for (int i = 0; i < studentSession().ArrArgomenti.size(); ++i) {
+            studentSession().ArrArgomenti[i].RecordTotali = totals[i];
+            studentSession().ArrArgomenti[i].RecordSvolti = done[i];
         }
         archive.SetFiltered(wasFiltered);
         archive.EnableControls();

@@ -5,6 +5,7 @@
 #include "core/LocalPath.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "engine/QuizSession.h"
 #include "platform/AudioPlayer.h"
 #include "platform/SaveFile.h"
@@ -87,8 +88,8 @@ QStringList audioCandidates(TModalitaQuiz mode, const TAudioQuestion& question, 
 }
 
 bool TQuestionAudio::AudioDomanda(TMplayCommand Command, const QString& fName, TLinguaggioId Lang) {
-    if (Command == mpPause || !QFileInfo(localPath(installPaths().PathAud)).isDir() || ModoQuiz == mqCapB ||
-        ModoQuiz == mqCig)
+    if (Command == mpPause || !QFileInfo(localPath(installPaths().PathAud)).isDir() ||
+        studentSession().ModoQuiz == mqCapB || studentSession().ModoQuiz == mqCig)
         return false;
     platform::AudioPlayer& player = platform::audioPlayer();
     if (BassAvviato)
@@ -100,7 +101,7 @@ bool TQuestionAudio::AudioDomanda(TMplayCommand Command, const QString& fName, T
     const auto field = [&master](const char* name) { return master.FieldByName(QLatin1String(name)).AsString(); };
     const TAudioQuestion question{field("Audio1"), field("Audio2"), field("Blocco"), field("Domanda")};
     QString file;
-    for (const QString& candidate : audioCandidates(ModoQuiz, question, fName, Lang)) {
+    for (const QString& candidate : audioCandidates(studentSession().ModoQuiz, question, fName, Lang)) {
         if (fileExists(candidate)) {
             file = candidate;
             break;

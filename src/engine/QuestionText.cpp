@@ -1,6 +1,7 @@
 #include "engine/QuestionText.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 
 namespace {
@@ -52,12 +53,12 @@ TInfoStrip ScriviInfoDomanda(const QString& Kind, const QString& Title, const QS
         return {Title, Text, WrongColor};
     if (Kind != QLatin1String("Domanda"))
         return {Title, Text, StripColor};
-    QString html = QStringLiteral("<FONT size=\"10\"><SUB>") + tableText(Txt::Domanda, IdLingua) +
+    QString html = QStringLiteral("<FONT size=\"10\"><SUB>") + tableText(Txt::Domanda, studentSession().IdLingua) +
                    QStringLiteral(" </SUB></FONT><FONT size=\"15\"><SUB><SUP>") + Text +
                    QStringLiteral("</SUP></SUB></FONT>");
     if (!Block.isEmpty())
         html += QStringLiteral("&nbsp;&nbsp;<FONT color=\"#99AA77\"><FONT size=\"10\"><SUB>(") +
-                tableText(Txt::Blocco, IdLingua) + QStringLiteral("  ") + Block +
+                tableText(Txt::Blocco, studentSession().IdLingua) + QStringLiteral("  ") + Block +
                 QStringLiteral(") </SUB></FONT></FONT>");
     return {Title, html, StripColor};
 }

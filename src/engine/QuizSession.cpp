@@ -1,11 +1,12 @@
 #include "engine/QuizSession.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 
 QuizSession::QuizSession() = default;
 
 QuizSession::~QuizSession() {
-    ArrArgomenti.clear();
+    studentSession().ArrArgomenti.clear();
 }
 
 bool QuizSession::stickReachable() {

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "engine/QuestionText.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
@@ -53,12 +54,12 @@ bool SchedaCapModel::StartNuovaSchedaSimCap() {
         copia.Svolta.clear();
         ArrDomandeCAPB[std::size_t(t)][std::size_t(k)] = copia;
     }
-    if (ModoQuiz != mqCapB || NumQuesitiXSchedaCap / PerTerzina != NumTerzine || t != NumTerzine)
+    if (studentSession().ModoQuiz != mqCapB || NumQuesitiXSchedaCap / PerTerzina != NumTerzine || t != NumTerzine)
         WriteLog(
             QString(), 2,
             QStringLiteral("TFormSimCap.StartNuovaSchedaSimCap() > Incongruenza tra la modalità operativa e i dati "
                            "CAP-B. - ModalitàQuiz: ") +
-                enumName(ModoQuiz) + QStringLiteral(" - N. domande (terzine): ") + QString::number(t));
+                enumName(studentSession().ModoQuiz) + QStringLiteral(" - N. domande (terzine): ") + QString::number(t));
     IndiceDomSimCap = 1;
     NavigaDomSim(1);
     SkCapCompletata = false;

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/QuestionText.h"
@@ -31,7 +32,7 @@ QString dueCifre(int value) {
 
 // The field holding the question text in the language the student reads.
 QString campoTesto() {
-    const int lingua = int(InfoCustomAllievo.LinguaTxtDom);
+    const int lingua = int(studentSession().InfoCustomAllievo.LinguaTxtDom);
     return lingua == 0 || lingua > 3 ? QStringLiteral("Testo") : QStringLiteral("Lingua") + QString::number(lingua);
 }
 
@@ -43,14 +44,14 @@ QString righeMessaggio(QString testo) {
 QString verdetto(int errori, bool perTempo) {
     QString esito;
     if (errori == 0)
-        esito = tableText(Txt::NonHaiCommessoErrori, IdLingua);
+        esito = tableText(Txt::NonHaiCommessoErrori, studentSession().IdLingua);
     else if (errori == 1)
-        esito = tableText(Txt::HaiCommessoUnSoloErrore, IdLingua);
+        esito = tableText(Txt::HaiCommessoUnSoloErrore, studentSession().IdLingua);
     else
-        esito = tableText(Txt::HaiCommesso, IdLingua) + QString::number(errori) + QLatin1Char(' ') +
-                tableText(Txt::Errori, IdLingua) + QLatin1Char('.');
+        esito = tableText(Txt::HaiCommesso, studentSession().IdLingua) + QString::number(errori) + QLatin1Char(' ') +
+                tableText(Txt::Errori, studentSession().IdLingua) + QLatin1Char('.');
     if (perTempo)
-        esito = tableText(Txt::TempoScaduto, IdLingua).toUpper() + QStringLiteral("! ") + esito;
+        esito = tableText(Txt::TempoScaduto, studentSession().IdLingua).toUpper() + QStringLiteral("! ") + esito;
     return esito;
 }
 
@@ -60,8 +61,9 @@ SchedaEsameModel::SchedaEsameModel(const TServiziEsame& servizi, TConfigScheda c
     : m_servizi(servizi), m_config(std::move(config)) {}
 
 void SchedaEsameModel::AvviaSchedaEsame() {
-    NumDomXSkd_Sim = qBound(1, m_config.numDomande > 0 ? m_config.numDomande : GetNumDomXScheda(ModoQuiz), MaxDomande);
-    ShuffleArrCapitoliEsame(m_config.schema.value_or(chapterSchemeFor(ModoQuiz)), m_servizi.random);
+    NumDomXSkd_Sim = qBound(
+        1, m_config.numDomande > 0 ? m_config.numDomande : GetNumDomXScheda(studentSession().ModoQuiz), MaxDomande);
+    ShuffleArrCapitoliEsame(m_config.schema.value_or(chapterSchemeFor(studentSession().ModoQuiz)), m_servizi.random);
     NumGroupsAsk = NumDomXSkd_Sim / NumSingleAsk;
     // Bookmarks belong to one sheet: a new sheet in the same window starts without them.
     m_DomBookFlag.fill(false);
@@ -94,7 +96,7 @@ bool SchedaEsameModel::SchedaCompleta() const {
 int SchedaEsameModel::minutiScheda() const {
     if (diagnosticaSviluppo())
         return 2;
-    return m_config.minuti > 0 ? m_config.minuti : GetMinutiEsame(ModoQuiz);
+    return m_config.minuti > 0 ? m_config.minuti : GetMinutiEsame(studentSession().ModoQuiz);
 }
 
 QString SchedaEsameModel::testoCountdown() const {
@@ -194,14 +196,14 @@ TDomandaMostrata SchedaEsameModel::LetturaDomandaDaDb(int posizione) {
                 archive && archive->Active() ? archive->FieldByName(QStringLiteral("IdMaster")).AsString() : QString();
             messages().vTShowMessage(
                 nullptr, {QStringLiteral("Archivio allievo: problemi di locazione dell'indice della domanda."),
-                          righeMessaggio(prefissi.letturaMessaggio +
-                                         QStringLiteral(".LetturaDomandaDaDb - Simulazione esame: mancato locate in "
-                                                        "CdsAllievo - TipoSequenza: ") +
-                                         enumName(TipoSequenza) + QStringLiteral(" - ") + identificativo +
-                                         QStringLiteral(" - nRec (ArrDomandeEsame[IndiceDomSim].nRecAl): ") +
-                                         QString::number(domanda.nRecAl) +
-                                         QStringLiteral(" - Posizione disallineata attuale > CdsAllievo.IdMaster: ") +
-                                         attuale)});
+                          righeMessaggio(
+                              prefissi.letturaMessaggio +
+                              QStringLiteral(".LetturaDomandaDaDb - Simulazione esame: mancato locate in "
+                                             "CdsAllievo - TipoSequenza: ") +
+                              enumName(studentSession().TipoSequenza) + QStringLiteral(" - ") + identificativo +
+                              QStringLiteral(" - nRec (ArrDomandeEsame[IndiceDomSim].nRecAl): ") +
+                              QString::number(domanda.nRecAl) +
+                              QStringLiteral(" - Posizione disallineata attuale > CdsAllievo.IdMaster: ") + attuale)});
         }
         return shown;
     }
@@ -214,7 +216,7 @@ TDomandaMostrata SchedaEsameModel::LetturaDomandaDaDb(int posizione) {
                  righeMessaggio(prefissi.lettura +
                                 QStringLiteral(".LetturaDomandaDaDb - Simulazione esame: mancato locate in CdsMaster - "
                                                "TipoSequenza: ") +
-                                enumName(TipoSequenza) + QStringLiteral(" - ") + identificativo +
+                                enumName(studentSession().TipoSequenza) + QStringLiteral(" - ") + identificativo +
                                 QStringLiteral(" - CdsAllievo.IdMaster: ") +
                                 m_servizi.session.CdsAllievo()->FieldByName(QStringLiteral("IdMaster")).AsString() +
                                 QStringLiteral(" - Posizione disallineata attuale > CdsMaster.Id: ") +
@@ -226,7 +228,7 @@ TDomandaMostrata SchedaEsameModel::LetturaDomandaDaDb(int posizione) {
     shown.testo = SenzaRiferimentoFigura(testoMaster(), shown.figura);
     shown.testoMaster = campoMaster(QStringLiteral("Testo"));
     shown.testoItaliano = SenzaRiferimentoFigura(shown.testoMaster, shown.figura);
-    if (InfoCustomAllievo.LinguaTxtDom != liItaliano && campoTesto() != QLatin1String("Testo"))
+    if (studentSession().InfoCustomAllievo.LinguaTxtDom != liItaliano && campoTesto() != QLatin1String("Testo"))
         shown.traduzione = SenzaRiferimentoFigura(campoMaster(campoTesto()), shown.figura);
     return shown;
 }
@@ -320,7 +322,7 @@ bool SchedaEsameModel::CorrispondenzaMasterArchivio(int posizione, int terzina) 
         return QStringLiteral(" - CdsMaster.") + inMaster + QStringLiteral(": ") + campo(master, inMaster) +
                QStringLiteral(" | CdsAllievo.") + inArchive + QStringLiteral(": ") + campo(archive, inArchive);
     };
-    QString details = QStringLiteral("TipoSequenza: ") + enumName(TipoSequenza) +
+    QString details = QStringLiteral("TipoSequenza: ") + enumName(studentSession().TipoSequenza) +
                       QStringLiteral(" | ArrDomandeEsame[%1].IdMaster: %2").arg(posizione).arg(idMaster);
     if (terzina > 0)
         details += QStringLiteral(" - Terzina (dom n.): %1").arg(terzina);
@@ -370,7 +372,7 @@ TAvvisoDoppie SchedaEsameModel::ControlloDoppie(bool ricomponi) {
     ClientDataSet* archive = m_servizi.session.CdsAllievo();
     if (ricomponi && archive)
         m_servizi.composer.FilterCdsAndLoadArrSim(*archive, false);
-    return AvvisoDoppie(m_servizi.session.ArrDomandeEsame(), NumDomXSkd_Sim, ModoQuiz);
+    return AvvisoDoppie(m_servizi.session.ArrDomandeEsame(), NumDomXSkd_Sim, studentSession().ModoQuiz);
 }
 
 int SchedaEsameModel::ContaSimEsame() const {
@@ -440,7 +442,7 @@ int SchedaEsameModel::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk) {
 bool SchedaEsameModel::proseguiAutomatica(int numScheda) const {
     const int cap = m_config.capAutomatica == TConfigScheda::CapNumDomande ? NumDomXSkd_Sim
                     : m_config.capAutomatica > 0                           ? m_config.capAutomatica
-                                                                           : GetNumMaxFSchede(ModoQuiz);
+                                                 : GetNumMaxFSchede(studentSession().ModoQuiz);
     return numScheda >= 0 && numScheda < cap;
 }
 

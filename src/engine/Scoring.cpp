@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/QuizSession.h"
@@ -18,7 +19,7 @@ constexpr int StepUnanswered = 999;
 constexpr int StepToQuestion = 100; // 100 + n goes to question n
 
 int numDomande() {
-    return qMin(GetNumDomXScheda(ModoQuiz), int(TArrDomandeEsame::MaxPosizioni));
+    return qMin(GetNumDomXScheda(studentSession().ModoQuiz), int(TArrDomandeEsame::MaxPosizioni));
 }
 
 bool unanswered(const TArrDomandeEsame& sheet, int position) {
@@ -34,14 +35,14 @@ int firstUnanswered(const TArrDomandeEsame& sheet, int from, int to) {
 
 QString judgement(int errors, int allowed) {
     if (errors == 0)
-        return tableText(Txt::ComplimentiNessunErrore, IdLingua);
-    const QString count =
-        QString::number(errors) + QLatin1Char(' ') + tableText(Txt::Errori, IdLingua) + QLatin1Char('!');
+        return tableText(Txt::ComplimentiNessunErrore, studentSession().IdLingua);
+    const QString count = QString::number(errors) + QLatin1Char(' ') +
+                          tableText(Txt::Errori, studentSession().IdLingua) + QLatin1Char('!');
     if (errors > allowed)
-        return tableText(Txt::NonIdoneoHaiCommesso, IdLingua) + count;
+        return tableText(Txt::NonIdoneoHaiCommesso, studentSession().IdLingua) + count;
     if (errors == 1)
-        return tableText(Txt::IdoneoUnErrore, IdLingua);
-    return tableText(Txt::IdoneoMaHaiCommesso, IdLingua) + count;
+        return tableText(Txt::IdoneoUnErrore, studentSession().IdLingua);
+    return tableText(Txt::IdoneoMaHaiCommesso, studentSession().IdLingua) + count;
 }
 
 } // namespace
@@ -110,7 +111,7 @@ Field* ExamScoring::rispostaArchivio(const QString& metodo) {
     WriteLog(QString(), 2,
              QStringLiteral("TFormSimVr.") + metodo +
                  QStringLiteral(" > Problema durante la rilevazione errori nella scheda esame. - TipoSequenza: ") +
-                 enumName(TipoSequenza) + QStringLiteral(" - Eccezione: ") + error);
+                 enumName(studentSession().TipoSequenza) + QStringLiteral(" - Eccezione: ") + error);
     messages().vTShowMessage(nullptr,
                              {QStringLiteral("Problema durante la rilevazione degli errori nella scheda Esame."),
                               QStringLiteral("TFormSimVr.") + metodo + QStringLiteral(" - ") + error});
@@ -141,7 +142,7 @@ QString ExamScoring::ErroriFattiInSkEsame() {
     segnaErrori(*risposta, [](bool vera, const QString& svolta) {
         return (svolta == QLatin1String("V") && vera) || (svolta == QLatin1String("F") && !vera);
     });
-    return judgement(TotaleErroriSkeda, GetNumErrsIdoneo(ModoQuiz));
+    return judgement(TotaleErroriSkeda, GetNumErrsIdoneo(studentSession().ModoQuiz));
 }
 
 void ExamScoring::ErroriFattiInSkEsameCap() {
@@ -166,7 +167,7 @@ void ExamScoring::NavigaDomandaEsame(int step, const TNavigaHooks& hooks) {
         hooks.impostaRisposta(svolta == QLatin1String("V"), svolta == QLatin1String("F"));
     if (hooks.revisioneVisibile && hooks.revisioneVisibile() && hooks.didascaliaRevisione)
         hooks.didascaliaRevisione(
-            tableText(Txt::RevisioneErroreDomanda, IdLingua) +
+            tableText(Txt::RevisioneErroreDomanda, studentSession().IdLingua) +
             QStringLiteral("%1/%2 (%3)").arg(ProgressivoErrori).arg(TotaleErroriSkeda).arg(IdDomandaEsame));
     if (hooks.esercitazione)
         hooks.esercitazione();

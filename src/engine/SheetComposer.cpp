@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomDraw.h"
@@ -21,7 +22,7 @@ constexpr int MopedChapters = 10;
 constexpr int MaxListDraws = 121; // draws that try to avoid the questions already listed
 
 bool isTripletMode() {
-    return ModoQuiz == mqCig || ModoQuiz == mqCapB;
+    return studentSession().ModoQuiz == mqCig || studentSession().ModoQuiz == mqCapB;
 }
 
 bool ctrlAltHeld() {
@@ -81,7 +82,7 @@ bool SheetComposer::useList() const {
 int SheetComposer::estraiDomandaNonEstratta(ClientDataSet& dataSet, int p) {
     TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
     for (int draws = 1;; ++draws) {
-        m_draw.drawInto(sheet, p, dataSet, TipoSequenza, true, 0);
+        m_draw.drawInto(sheet, p, dataSet, studentSession().TipoSequenza, true, 0);
         if (draws >= MaxListDraws || !ListaEstratte.contains(QString::number(sheet[p].IdMaster)))
             break;
     }
@@ -94,7 +95,7 @@ void SheetComposer::drawStandard(ClientDataSet& dataSet, int q, int excluded) {
     if (useList())
         estraiDomandaNonEstratta(dataSet, q);
     else
-        m_draw.drawInto(m_session.ArrDomandeEsame(), q, dataSet, TipoSequenza, false, excluded);
+        m_draw.drawInto(m_session.ArrDomandeEsame(), q, dataSet, studentSession().TipoSequenza, false, excluded);
 }
 
 void SheetComposer::reportStandard(int q, const QString& capitolo, int available) {
@@ -124,7 +125,8 @@ int SheetComposer::redrawRepeat(ClientDataSet& dataSet, int q, int k, const QStr
             break;
         const bool anyDone = widened || m_giaSvolte > 0 || dataSet.RecordCount() == 0;
         for (int draws = 0; draws < MaxListDraws; ++draws) {
-            const int drawn = m_draw.drawInto(sheet, k, dataSet, TipoSequenza, anyDone, sheet[q].IdMaster);
+            const int drawn =
+                m_draw.drawInto(sheet, k, dataSet, studentSession().TipoSequenza, anyDone, sheet[q].IdMaster);
             if (firstDrawn == 0)
                 firstDrawn = drawn;
             if (drawn == 0 || !repeatsUpTo(sheet, k, q))
@@ -163,13 +165,13 @@ bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuil
     if (OperateMode == omCustomKey)
         ListaEstratte.clear();
     m_forBuildKey = forBuildKey;
-    m_numDomande = qMin(GetNumDomXScheda(ModoQuiz), int(TArrDomandeEsame::MaxPosizioni));
+    m_numDomande = qMin(GetNumDomXScheda(studentSession().ModoQuiz), int(TArrDomandeEsame::MaxPosizioni));
     WriteLog(QString(), 5,
              QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim > Caricamento dell'array delle schede tipo esame - "
                             "DataSet: ") +
                  ADataSet.FileName() + QStringLiteral(" - forBuildKey: ") + TrueFalse(forBuildKey) +
-                 QStringLiteral(" - ModalitàQuiz: ") + enumName(ModoQuiz) + QStringLiteral(" - NumeroDomEsame: ") +
-                 QString::number(m_numDomande) +
+                 QStringLiteral(" - ModalitàQuiz: ") + enumName(studentSession().ModoQuiz) +
+                 QStringLiteral(" - NumeroDomEsame: ") + QString::number(m_numDomande) +
                  QStringLiteral(" (<= High(ArrDomandeEsame): %1)").arg(TArrDomandeEsame::MaxPosizioni));
 
     m_scoring.AzzeraErrori();
@@ -183,7 +185,7 @@ bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuil
     for (int q = 1; q <= m_numDomande; ++q)
         sheet[q] = TDomandaEsame();
 
-    const QStringList capitoli = chapterArray(chapterSchemeFor(ModoQuiz));
+    const QStringList capitoli = chapterArray(chapterSchemeFor(studentSession().ModoQuiz));
     if (isTripletMode())
         composeGroups(ADataSet, capitoli);
     else
@@ -241,7 +243,7 @@ void SheetComposer::composeSingles(ClientDataSet& dataSet, const QStringList& ca
             if (useList())
                 estraiDomandaNonEstratta(dataSet, q);
             else
-                m_draw.drawInto(sheet, q, dataSet, TipoSequenza, true, excluded);
+                m_draw.drawInto(sheet, q, dataSet, studentSession().TipoSequenza, true, excluded);
             if (sheet[q].IdMaster != 0) {
                 reportFallback(q, capitolo, available);
                 ++m_giaSvolte;
@@ -262,7 +264,7 @@ void SheetComposer::reportMissing(const QStringList& capitoli) {
                                                        capitoli.join(QStringLiteral(", "))
                                                  : m_rangeError;
     ReportFailure(QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim > Scheda d'esame incompleta - ModalitàQuiz: ") +
-                      enumName(ModoQuiz) + QStringLiteral(" - Eccezione: ") + error,
+                      enumName(studentSession().ModoQuiz) + QStringLiteral(" - Eccezione: ") + error,
                   QStringLiteral("Impossibile comporre una scheda d'esame completa: l'archivio dell'allievo non ha "
                                  "abbastanza domande."),
                   QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim - ") + error);
@@ -285,7 +287,7 @@ void SheetComposer::refuse(const QList<Shortfall>& shortfalls) {
     WriteLog(QString(), 2,
              QStringLiteral("TFormSimVr.FilterCdsAndLoadArrSim > Scheda d'esame non avviata: domande insufficienti "
                             "- ModalitàQuiz: ") +
-                 enumName(ModoQuiz) + QStringLiteral(" - ") + counts.join(QStringLiteral(" - ")));
+                 enumName(studentSession().ModoQuiz) + QStringLiteral(" - ") + counts.join(QStringLiteral(" - ")));
     // No text of the four-language table says this: the sentence is Italian, as the other
     // failures of the composition are.
     const QString which = capitoli.size() == 1
@@ -329,7 +331,7 @@ bool SheetComposer::CkDomSufficientiXSkEsKey(ClientDataSet& ADataSet) {
     ADataSet.CancelRange();
     const QVariantList keys{QString(), QStringLiteral("E")};
     const bool enough = ADataSet.SetIndexFieldNames(QStringLiteral("dtEsame;TagSk")) && ADataSet.SetRange(keys, keys) &&
-                        ADataSet.RecordCount() >= GetNumDomXScheda(ModoQuiz);
+                        ADataSet.RecordCount() >= GetNumDomXScheda(studentSession().ModoQuiz);
     ADataSet.CancelRange();
     ADataSet.SetFiltered(filtered);
     return enough;
@@ -359,7 +361,7 @@ bool SheetComposer::CkDomSufficientiXSkEsCap(ClientDataSet& ADataSet) {
 }
 
 bool SheetComposer::NuovaSchedaPossibile(ClientDataSet& ADataSet) {
-    if (ModoQuiz == mqCapB && OperateMode != omCustomKey)
+    if (studentSession().ModoQuiz == mqCapB && OperateMode != omCustomKey)
         return CkDomSufficientiXSkEsCap(ADataSet);
     return CkDomSufficientiXSkEsKey(ADataSet);
 }

@@ -1,4 +1,5 @@
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "engine/QuizSession.h"
 
 #include "core/Globals.h"
@@ -156,7 +157,7 @@ int QuizSession::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDoman
         // abrupt end can leave a number unused but never hand the same number to two sheets.
         SaveDatabaseAllievo();
         if (!m_storico || !m_storico->Active())
-            OpenArchivioStorico(CodiceAllievo);
+            OpenArchivioStorico(studentSession().CodiceAllievo);
         const QString detail = QStringLiteral("Mode: ") + enumName(Mode) + QStringLiteral(" - numSchedeEsame: ") +
                                QString::number(numScheda) + QStringLiteral(" - TotErroriSk: ") +
                                QString::number(TotErroriSk);

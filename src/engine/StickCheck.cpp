@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "engine/QuizSession.h"
 #include "platform/AppDirs.h"
@@ -59,7 +60,8 @@ int StickCheck::askForStick(const QString& folder) const {
 
 void StickCheck::abandon() {
     loopkeyTnt = kMaxRetries;
-    messages().MessaggioAvviso(pmaCenter, tableText(Txt::UscitaDalProgramma, IdLingua), exitNoticeMs, false);
+    messages().MessaggioAvviso(pmaCenter, tableText(Txt::UscitaDalProgramma, studentSession().IdLingua), exitNoticeMs,
+                               false);
     WriteLog(QString(), 5, QStringLiteral("TFormSimVr.CheckDriveConnect() > Application.Terminate"));
     if (terminate)
         terminate();

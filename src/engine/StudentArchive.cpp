@@ -1,3 +1,4 @@
+#include "core/StudentSession.h"
 #include "engine/QuizSession.h"
 
 #include "core/Globals.h"
@@ -193,7 +194,7 @@ bool QuizSession::OpenArchivioAllievo(int codice, bool Build) {
     if (OperateMode == omVtHome &&
         (Build || firstParameter(hooks.commandLineParameters) == QLatin1String("-rebuild")) &&
         !QFileInfo::exists(name)) {
-        const bool rebuilt = rkAllievi.CreaArchivioAllievo(codice, ModoQuiz);
+        const bool rebuilt = rkAllievi.CreaArchivioAllievo(codice, studentSession().ModoQuiz);
         WriteLog(QString(), 4,
                  QStringLiteral("TFormSimVr.OpenArchivioAllievo > Archivio allievo home ") + Quoted(name) +
                      QStringLiteral(" non trovato - Ricostruzione: ") + TrueFalse(rebuilt));
@@ -227,7 +228,7 @@ bool QuizSession::OpenArchivioAllievo(int codice, bool Build) {
 }
 
 bool QuizSession::ApriArchivioAllievo(int codice, bool Build, TModalitaQuiz modo) {
-    CodiceAllievo = codice;
+    studentSession().CodiceAllievo = codice;
     logStatus(QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Apertura archivi allievo n. ") +
               QString::number(codice) + QStringLiteral(" - Build: ") + TrueFalse(Build) +
               QStringLiteral(" - ModoQuiz: ") + enumName(modo));
@@ -274,12 +275,12 @@ bool QuizSession::ApriArchivioAllievo(int codice, bool Build, TModalitaQuiz modo
     m_allievo->First();
     OpenArchivioStorico(codice);
     ArkInfoCustomAllievo(m_allievo.get(), rwRead);
-    if (InfoCustomAllievo.ModalitaQuiz != modo) {
-        InfoCustomAllievo.ModalitaQuiz = modo;
+    if (studentSession().InfoCustomAllievo.ModalitaQuiz != modo) {
+        studentSession().InfoCustomAllievo.ModalitaQuiz = modo;
         initMasterFiles(modo);
     }
     if (modo == mqCig || modo == mqCapB)
-        InfoCustomAllievo.LinguaCommnt = LiNoAudio; // these modes have no comment audio
+        studentSession().InfoCustomAllievo.LinguaCommnt = LiNoAudio; // these modes have no comment audio
     ArkInfoCustomAllievo(m_allievo.get(), rwWrite);
     return true;
 }
@@ -291,27 +292,27 @@ bool QuizSession::rebuildArchive(int codice, TModalitaQuiz& modo) {
                                                   "più compatibile con i nuovi database<br>sarà "
                                                   "automaticamente azzerato. Attendere..."),
                                    noticeDelays.beforeRebuild, false);
-    if (InfoCustomAllievo.ModalitaQuiz == mqCqcC) {
+    if (studentSession().InfoCustomAllievo.ModalitaQuiz == mqCqcC) {
         modo = mqCqc1M;
-        ModoQuiz = mqCqc1M;
+        studentSession().ModoQuiz = mqCqc1M;
     }
     const QString name = GetNameArkAllievo(codice);
     freeArchivio();
     logStatus(QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Database danneggiato o non compatibile: RESET per il "
                              "file ") +
               name + QStringLiteral(" in corso!"));
-    ArchivioAllievoAperto = false;
+    studentSession().ArchivioAllievoAperto = false;
     // The old archive and history stay on disk until the new archive is complete, so a failed
     // rebuild loses nothing; the history is emptied only together with a rebuilt archive.
     if (keepOldArchivesAside(codice) && CreaNuovoAllievo(codice, modo)) {
         CreaNuovoStorico(codice);
-        ArchivioAllievoAperto = ApriArchivioAllievo(codice, true, modo);
+        studentSession().ArchivioAllievoAperto = ApriArchivioAllievo(codice, true, modo);
     }
-    TipoSequenza = tsNulla;
+    studentSession().TipoSequenza = tsNulla;
     if (hooks.pulisciInterfaccia)
         hooks.pulisciInterfaccia();
     messages().ChiudiAvviso(notice);
-    return ArchivioAllievoAperto;
+    return studentSession().ArchivioAllievoAperto;
 }
 
 bool QuizSession::SaveDatabaseAllievo() {

@@ -1,5 +1,6 @@
 #include "options/FormOpzioni.h"
 
+#include "core/DisplayState.h"
 #include "maintenance/model/Update.h"
 
 #include "core/Globals.h"
@@ -183,7 +184,7 @@ void TFormOpzioni::showEvent(QShowEvent* event) {
 
 void TFormOpzioni::FormShow() {
     WriteLog({}, 5, QStringLiteral("TFormOpzioni.FormShow() > Show form opzioni"));
-    ImpostaLayout(vtScreenMode);
+    ImpostaLayout(displayState().vtScreenMode);
     if (FormLogin) {
         move(FormLogin->x() + (FormLogin->width() - width()) / 2,
              FormLogin->y() + (FormLogin->height() - height()) / 2);
@@ -379,9 +380,9 @@ void TFormOpzioni::BtOpzioniOkClick() {
         if (displayOption("PImgsFormsFade") != QLatin1String("Abilitata")) {
             if (FormBlend)
                 FormBlend->close();
-            if (BackFormAttivo)
+            if (displayState().BackFormAttivo)
                 windowTools._NormalForms();
-            BackFormAttivo = false;
+            displayState().BackFormAttivo = false;
             if (FormLogin)
                 FormLogin->raise();
         }

@@ -1,5 +1,6 @@
 // The register of students (page 4) and the backup and update page (page 3) of the options window.
 
+#include "core/DisplayState.h"
 #include "options/FormOpzioni.h"
 
 #include "core/Globals.h"
@@ -317,7 +318,7 @@ bool TFormOpzioni::InitSituazioneAll() {
 }
 
 void TFormOpzioni::impostaColonne() {
-    const bool larga = vtScreenMode != smNormal;
+    const bool larga = displayState().vtScreenMode != smNormal;
     QHeaderView* header = GrAllievi->horizontalHeader();
     for (int c = 0; c < G::NumColonne; ++c)
         GrAllievi->setColumnHidden(c, c == G::ColRecord || c > G::ColLinguaAudio);

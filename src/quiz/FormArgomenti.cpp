@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "quiz/FormSimVr.h"
 #include "settings/Opzioni.h"
@@ -44,16 +45,16 @@ TFormArgomenti::TFormArgomenti() : TGlobalForm(FormArgomenti) {
     SpArgomenti = new SmoothPanel(this);
     SpArgomenti->setObjectName(QStringLiteral("SpArgomenti"));
     SpArgomenti->setShapesWindow(true);
-    SpArgomenti->setCaption(tableText(Txt::SelezioneArgomenti, IdLingua));
+    SpArgomenti->setCaption(tableText(Txt::SelezioneArgomenti, studentSession().IdLingua));
     LbTotale = new QLabel(SpArgomenti);
     LbTotale->setObjectName(QStringLiteral("LbTotale"));
     LbDomSelect = new QLabel(SpArgomenti);
     LbDomSelect->setObjectName(QStringLiteral("LbDomSelect"));
     for (QLabel* label : {LbTotale, LbDomSelect})
         label->setStyleSheet(QStringLiteral("font: bold 12pt 'Arial'; color: rgb(53, 86, 41);"));
-    ArkOK = new QPushButton(tableText(Txt::Ok, IdLingua), SpArgomenti);
+    ArkOK = new QPushButton(tableText(Txt::Ok, studentSession().IdLingua), SpArgomenti);
     ArkOK->setObjectName(QStringLiteral("ArkOK"));
-    ArkAnnulla = new QPushButton(tableText(Txt::Annulla, IdLingua), SpArgomenti);
+    ArkAnnulla = new QPushButton(tableText(Txt::Annulla, studentSession().IdLingua), SpArgomenti);
     ArkAnnulla->setObjectName(QStringLiteral("ArkAnnulla"));
     for (QPushButton* button : {ArkOK, ArkAnnulla}) {
         button->setFocusPolicy(Qt::NoFocus);
@@ -79,15 +80,15 @@ void TFormArgomenti::CaricaBottoni() {
     qDeleteAll(bars);
     topicButtons.clear();
     bars.clear();
-    m_model.reset(int(ArrArgomenti.size()));
+    m_model.reset(int(studentSession().ArrArgomenti.size()));
     QFont captionFont(QStringLiteral("Arial"));
     captionFont.setPixelSize(15);
     captionFont.setBold(true);
     for (int i = 0; i < m_model.count(); ++i) {
         auto* button = new BadgeButton(SpArgomenti);
         button->setObjectName(QStringLiteral("BtArgomento%1").arg(i));
-        button->setText(TopicButtonCaption(ArrArgomenti[i].Testo).trimmed());
-        button->setToolTip(ArrArgomenti[i].Testo);
+        button->setText(TopicButtonCaption(studentSession().ArrArgomenti[i].Testo).trimmed());
+        button->setToolTip(studentSession().ArrArgomenti[i].Testo);
         button->setFont(captionFont);
         button->setBadge(QStringLiteral("0"));
         connect(button, &BadgeButton::clicked, this, [this, i] { TopicClick(i); });
@@ -130,7 +131,7 @@ void TFormArgomenti::showEvent(QShowEvent* event) {
 
 void TFormArgomenti::FormShow() {
     WriteLog({}, 5, QStringLiteral("TFormArgomenti.FormShow() > Show form scelta argomenti"));
-    const TopicUse use = topicUseFor(TipoOrdineSq);
+    const TopicUse use = topicUseFor(studentSession().TipoOrdineSq);
     const int height = TopicChooserModel::windowHeight(int(topicButtons.size()), use);
     resize(kWidth, height);
     SpArgomenti->setGeometry(0, 0, kWidth, height);
@@ -142,7 +143,7 @@ void TFormArgomenti::FormShow() {
 
     LbTotale->hide();
     LbDomSelect->hide();
-    SpArgomenti->setCaption(tableText(Txt::SelezioneArgomenti, IdLingua));
+    SpArgomenti->setCaption(tableText(Txt::SelezioneArgomenti, studentSession().IdLingua));
     ArgomentiScelti.clear();
     TempNumrDom = 0;
     m_model.clearFocus();
@@ -154,7 +155,7 @@ void TFormArgomenti::FormShow() {
     QuizSession* session = FormSimVr ? &FormSimVr->Session() : nullptr;
     if (practice) {
         if (session)
-            session->GetNumDomandePerArg(session->CdsAllievo(), TipoSequenza, true);
+            session->GetNumDomandePerArg(session->CdsAllievo(), studentSession().TipoSequenza, true);
     } else {
         if (session)
             session->GetNumDomandePerArg(TempDataset, TempTipoSeq, use == TopicUse::Stick);
@@ -179,7 +180,7 @@ void TFormArgomenti::closeEvent(QCloseEvent* event) {
 }
 
 void TFormArgomenti::AggiornaConteggi(TTipoSequenza kind, bool disableFull) {
-    m_model.refresh(ArrArgomenti, kind, disableFull);
+    m_model.refresh(studentSession().ArrArgomenti, kind, disableFull);
     for (int i = 0; i < m_model.count(); ++i) {
         const TopicChooserModel::Topic& topic = m_model.topic(i);
         bars[i]->setRange(0, topic.total);
@@ -208,27 +209,27 @@ int TFormArgomenti::ContaDomSelezionate() {
     LbDomSelect->adjustSize();
     LbTotale->show();
     LbDomSelect->show();
-    if (topicUseFor(TipoOrdineSq) == TopicUse::Stick && TempDNflash > 0 && sum > TempDNflash) {
+    if (topicUseFor(studentSession().TipoOrdineSq) == TopicUse::Stick && TempDNflash > 0 && sum > TempDNflash) {
         LbTotale->setText(QStringLiteral("Numero di domande eccessivo:"));
         PlayBeep(7);
         TimerLbLamp->start();
     } else {
-        LbTotale->setText(tableText(Txt::DomandeSelezionateConteggio, IdLingua));
+        LbTotale->setText(tableText(Txt::DomandeSelezionateConteggio, studentSession().IdLingua));
     }
     LbTotale->adjustSize();
     return sum;
 }
 
 TTopicSet TFormArgomenti::SceltaPerReset(ClientDataSet& archive, TTipoSequenza kind) {
-    const TTipoOrdineSq order = TipoOrdineSq;
-    TipoOrdineSq = toArgReset;
+    const TTipoOrdineSq order = studentSession().TipoOrdineSq;
+    studentSession().TipoOrdineSq = toArgReset;
     TempDataset = &archive;
     TempTipoSeq = kind;
     TempStartSetArg.clear();
     ShowModal();
     TempDataset = nullptr;
     TempTipoSeq = tsNulla;
-    TipoOrdineSq = order;
+    studentSession().TipoOrdineSq = order;
     return ArgomentiScelti;
 }
 

@@ -5,6 +5,7 @@
 #include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "engine/ConteggioDomande.h"
 #include "engine/MenuContents.h"
@@ -214,11 +215,11 @@ void TFormMenu::syncView() {
     const bool examGreyed = !menu.exam.enabled;
     EpEsame->setCaptionColors(colorFromBgr(examGreyed ? 8699308 : 3954500),
                               colorFromBgr(examGreyed ? 10930365 : 5997672));
-    LbGroupEp->setText(menu.esauriteShown
-                           ? QStringLiteral("<FONT size=\"20\" face=\"Arial\"><B><P align=\"center\">") +
-                                 QStringLiteral("<BR>").repeated(6) + tableText(Txt::DomandeEsaurite, IdLingua) +
-                                 QStringLiteral("</P></B></FONT>")
-                           : QString());
+    LbGroupEp->setText(menu.esauriteShown ? QStringLiteral("<FONT size=\"20\" face=\"Arial\"><B><P align=\"center\">") +
+                                                QStringLiteral("<BR>").repeated(6) +
+                                                tableText(Txt::DomandeEsaurite, studentSession().IdLingua) +
+                                                QStringLiteral("</P></B></FONT>")
+                                          : QString());
     BtOk->setEnabled(menu.okEnabled);
     QPalette palette = BtOk->palette();
     palette.setColor(QPalette::ButtonText, colorFromBgr(menu.okEnabled ? 1067683 : 7974634));
@@ -274,8 +275,8 @@ void TFormMenu::FormShow() {
         windowTools.HideBalloonTip();
     WriteLog({}, 5,
              QStringLiteral("TFormMenu.FormShow() > Show form del Menu principale - ModalitàQuiz: ") +
-                 enumName(ModoQuiz));
-    numMaxSkede = GetNumMaxFSchede(ModoQuiz);
+                 enumName(studentSession().ModoQuiz));
+    numMaxSkede = GetNumMaxFSchede(studentSession().ModoQuiz);
 
     menu.stickEdition = OperateMode == omCustomKey;
     const bool mediaFolders = folderExists(installPaths().PathCrs) || folderExists(installPaths().PathVid);
@@ -289,7 +290,7 @@ void TFormMenu::FormShow() {
     IndexCnt = VerificaContenuti(false, false) ? 5 : 4;
     SettaIconaContenuti(IndexCnt);
 
-    const bool allowed = multimediaAllowed(ModoQuiz);
+    const bool allowed = multimediaAllowed(studentSession().ModoQuiz);
     menu.finishShow(allowed && folderExists(installPaths().PathCrs), allowed && folderExists(installPaths().PathVid));
     applyEdition();
     if (SpOpzioni)
@@ -298,7 +299,7 @@ void TFormMenu::FormShow() {
     SettaNomiCalendario();
     AggiornaTesti();
     AzzeraSelezione();
-    InfoCustomAllievo.LastAppLogin = platform::clock().now();
+    studentSession().InfoCustomAllievo.LastAppLogin = platform::clock().now();
     if (FormLogin) {
         FormLogin->EdUser->clear();
         FormLogin->EdKey->clear();
@@ -331,21 +332,22 @@ void TFormMenu::LeggiDomandeRimanenti(TTipoSequenza TipoBase, int MinDomande, in
 }
 
 void TFormMenu::SettaLinguaggio(int NuovaLingua) {
-    if (NuovaLingua == IdLingua)
+    if (NuovaLingua == studentSession().IdLingua)
         return;
     WriteLog({}, 5,
              QStringLiteral("TFormMenu.SettaLinguaggio() > Cambia lingua corrente [%1] in [%2]")
-                 .arg(IdLingua)
+                 .arg(studentSession().IdLingua)
                  .arg(NuovaLingua));
-    IdLingua = NuovaLingua;
+    studentSession().IdLingua = NuovaLingua;
     AggiornaTesti();
 }
 
 void TFormMenu::AggiornaTesti() {
-    const auto text = [](Txt row) { return tableText(row, IdLingua); };
-    SpMenu->setCaption(text(Txt::MenuGenerale) + QStringLiteral(" - ") + InfoCustomAllievo.Cogn_Allievo +
-                       QLatin1Char(' ') + InfoCustomAllievo.Nome_Allievo);
-    LbListato->setText(text(Txt::Listato) + DescrizioneModalita(ModoQuiz));
+    const auto text = [](Txt row) { return tableText(row, studentSession().IdLingua); };
+    SpMenu->setCaption(text(Txt::MenuGenerale) + QStringLiteral(" - ") +
+                       studentSession().InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
+                       studentSession().InfoCustomAllievo.Nome_Allievo);
+    LbListato->setText(text(Txt::Listato) + DescrizioneModalita(studentSession().ModoQuiz));
     EpBase->setCaption(text(Txt::MenuEsercitazioniBase));
     const Txt baseRows[4] = {Txt::MenuDomandeNormali, Txt::MenuDomandeDifficili, Txt::MenuDomandeDubbie,
                              Txt::MenuDomandePerErrori};
@@ -373,7 +375,9 @@ void TFormMenu::AzzeraSelezione() {
 }
 
 void TFormMenu::SettaNomiCalendario() {
-    const QLocale locale(IdLingua == 1 ? QLocale::French : IdLingua == 2 ? QLocale::German : QLocale::Italian);
+    const QLocale locale(studentSession().IdLingua == 1   ? QLocale::French
+                         : studentSession().IdLingua == 2 ? QLocale::German
+                                                          : QLocale::Italian);
     for (int month = 1; month <= 12; ++month)
         FormatSettingsIta.longMonthNames[month - 1] = locale.monthName(month, QLocale::LongFormat);
     for (int day = 0; day < 7; ++day) // Sunday first
@@ -381,15 +385,17 @@ void TFormMenu::SettaNomiCalendario() {
 }
 
 bool TFormMenu::VerificaContenuti(bool MostraAvviso, bool Temporizzato) {
-    const QString audioFolder = contentsAudioFolder(installPaths().PathAud, InfoCustomAllievo.LinguaTxtDom);
+    const QString audioFolder =
+        contentsAudioFolder(installPaths().PathAud, studentSession().InfoCustomAllievo.LinguaTxtDom);
     const bool book = folderExists(installPaths().PathLib);
     const bool photo = folderExists(installPaths().PathFot);
     const bool audio = folderExists(audioFolder);
     if (MostraAvviso && !windowTools.CurrentBalloonTip()) {
         const QPoint point = IconContentKey->mapToGlobal(QPoint(35, 35));
-        windowTools.ShowBalloonTip(point, IconContentKey, 1, kBalloonTitle + tableText(Txt::ChiavettaUsb, IdLingua),
-                                   contentsNotice(book, photo, audio, IdLingua), kBalloonBack, kBalloonText,
-                                   Temporizzato ? 5000 : -1);
+        windowTools.ShowBalloonTip(point, IconContentKey, 1,
+                                   kBalloonTitle + tableText(Txt::ChiavettaUsb, studentSession().IdLingua),
+                                   contentsNotice(book, photo, audio, studentSession().IdLingua), kBalloonBack,
+                                   kBalloonText, Temporizzato ? 5000 : -1);
     }
     return book || photo || audio;
 }
@@ -436,9 +442,10 @@ void TFormMenu::FormActivate() {
                            menu.base[3].enabled || menu.exam.enabled;
     if (!anyChoice && !windowTools.CurrentBalloonTip()) {
         setMouseTracking(false);
-        windowTools.ShowBalloonTip(
-            BtLogOut->mapToGlobal(QPoint(40, 35)), BtLogOut, 1, kBalloonTitle + tableText(Txt::ChiavettaUsb, IdLingua),
-            tableText(Txt::DomandeEsauriteNuovaRicarica, IdLingua), kBalloonBack, kBalloonText, -1);
+        windowTools.ShowBalloonTip(BtLogOut->mapToGlobal(QPoint(40, 35)), BtLogOut, 1,
+                                   kBalloonTitle + tableText(Txt::ChiavettaUsb, studentSession().IdLingua),
+                                   tableText(Txt::DomandeEsauriteNuovaRicarica, studentSession().IdLingua),
+                                   kBalloonBack, kBalloonText, -1);
     }
 }
 
@@ -494,8 +501,9 @@ void TFormMenu::BtOkClick() {
     WriteLog({}, 5, QStringLiteral("BtOkClick() > Click tasto OK"));
     const bool media = menu.OutMenuSs == msVideo || menu.OutMenuSs == msIncroci;
     if (FormLogin)
-        FormLogin->WiewOperation(
-            tableText(media ? Txt::StatoCaricamentoMultimedia : Txt::StatoCaricamentoDomande, IdLingua), 0, 0);
+        FormLogin->WiewOperation(tableText(media ? Txt::StatoCaricamentoMultimedia : Txt::StatoCaricamentoDomande,
+                                           studentSession().IdLingua),
+                                 0, 0);
     QCoreApplication::processEvents();
     close();
 }

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "engine/ExamAutoFill.h"
 #include "engine/ExamResultDialog.h"
@@ -142,7 +143,7 @@ bool TFormSchedaEsame::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && watched == LbQuiz)
-        suonaDomanda(InfoCustomAllievo.LinguaTxtDom);
+        suonaDomanda(studentSession().InfoCustomAllievo.LinguaTxtDom);
     return TGlobalForm::eventFilter(watched, event);
 }
 
@@ -170,8 +171,8 @@ void TFormSchedaEsame::VisualizzaDomandaEsame(int NumDomanda) {
     const int n = m_model->NumDomXSkd_Sim;
     BtIndietro->setEnabled(q > 1);
     BtAvanti->setEnabled(q < n);
-    Lb_NumDomSim->setText(tableText(Txt::Domanda, IdLingua) + QLatin1Char(' ') + QString::number(q) +
-                          tableText(Txt::Di, IdLingua) + QString::number(n));
+    Lb_NumDomSim->setText(tableText(Txt::Domanda, studentSession().IdLingua) + QLatin1Char(' ') + QString::number(q) +
+                          tableText(Txt::Di, studentSession().IdLingua) + QString::number(n));
     schedaesame::mostraSvolta(BtVero, BtFalso, m_model->svolta(q));
     aggiornaNavigatore();
 
@@ -185,7 +186,7 @@ void TFormSchedaEsame::VisualizzaDomandaEsame(int NumDomanda) {
     MostraSegnalibro(q);
     if (Opzioni.Param_EBase.GetParameter(QStringLiteral("PAutoAudioPlaySimEs")) == QLatin1String("Abilitata") &&
         !(m_model->ContaSimEsame() >= n - 1 && m_model->risposta(q)))
-        suonaDomanda(InfoCustomAllievo.LinguaCommnt);
+        suonaDomanda(studentSession().InfoCustomAllievo.LinguaCommnt);
 }
 
 void TFormSchedaEsame::aggiornaNavigatore() {
@@ -360,7 +361,7 @@ void TFormSchedaEsame::keyReleaseEvent(QKeyEvent* event) {
             m_autoFill->commuta(m_model.get());
         break;
     case Qt::Key_D:
-        suonaDomanda(InfoCustomAllievo.LinguaTxtDom);
+        suonaDomanda(studentSession().InfoCustomAllievo.LinguaTxtDom);
         break;
     case Qt::Key_X:
         if (StatoDebug == 2)

@@ -1,4 +1,6 @@
+#include "core/DisplayState.h"
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "quiz/FormSchedaEsame.h"
 
 #include "core/Globals.h"
@@ -119,7 +121,8 @@ void TFormSchedaEsame::creaPaginaDomanda() {
     connect(BtIndietro, &QPushButton::clicked, this, [this] { VisualizzaDomandaEsame(m_model->IndiceDomSim - 1); });
     connect(BtAvanti, &QPushButton::clicked, this, [this] { VisualizzaDomandaEsame(m_model->IndiceDomSim + 1); });
     connect(Bt_FineSk, &QPushButton::clicked, this, &TFormSchedaEsame::Bt_FineSkClick);
-    connect(BtAudio, &QPushButton::clicked, this, [this] { suonaDomanda(InfoCustomAllievo.LinguaCommnt); });
+    connect(BtAudio, &QPushButton::clicked, this,
+            [this] { suonaDomanda(studentSession().InfoCustomAllievo.LinguaCommnt); });
     connect(ImgIconaBm, &QPushButton::clicked, this, [this] {
         const int q = m_model->IndiceDomSim;
         m_model->SetDomBookFlag(q, !m_model->segnalibro(q));
@@ -187,15 +190,15 @@ void TFormSchedaEsame::ImpostaLayout() {
         int larghezza, pnLeft, figW, figH;
     };
     Misure m{1024, 320, 200, 200};
-    if (vtScreenMode == smWide)
+    if (displayState().vtScreenMode == smWide)
         m = {1280, 340, 300, 255};
-    else if (vtScreenMode == smFilm)
+    else if (displayState().vtScreenMode == smFilm)
         m = {1366, 360, 355, 255};
     if (FormLogin && FormLogin->isVisible())
         setGeometry(FormLogin->geometry());
-    else if (vtScreenMode != smCustom)
+    else if (displayState().vtScreenMode != smCustom)
         resize(m.larghezza, 768);
-    if (vtScreenMode != smCustom) {
+    if (displayState().vtScreenMode != smCustom) {
         JPGfigura->setFixedWidth(m.pnLeft);
         FigMaxWidth = m.figW;
         FigMaxHeight = m.figH;
@@ -206,21 +209,23 @@ void TFormSchedaEsame::ImpostaLayout() {
     const int size = Opzioni.Param_EBase.GetParameter(QStringLiteral("PSizeTxtNewSimEs")).trimmed().toInt(&numero);
     LbQuiz->setStyleSheet(QStringLiteral("background:white;padding:8px;font-size:%1pt;").arg(numero ? size : 14));
     BtAudio->setVisible(!installPaths().PathAud.isEmpty() && QDir(installPaths().PathAud).exists() &&
-                        InfoCustomAllievo.LinguaCommnt != LiNoAudio);
+                        studentSession().InfoCustomAllievo.LinguaCommnt != LiNoAudio);
 }
 
 void TFormSchedaEsame::SettaTestiScheda() {
-    const int n = m_model ? m_model->NumDomXSkd_Sim : GetNumDomXScheda(ModoQuiz);
-    Lb_NumDomSim->setText(tableText(Txt::Domanda, IdLingua) + QStringLiteral(" 1") + tableText(Txt::Di, IdLingua) +
-                          QString::number(n));
-    findChild<QLabel*>(QStringLiteral("LbTimeInf"))->setText(tableText(Txt::TempoADisposizione, IdLingua));
-    findChild<QLabel*>(QStringLiteral("LbTimeTxt"))->setText(tableText(Txt::TempoADisposizione, IdLingua));
-    findChild<QLabel*>(QStringLiteral("LbRisposta"))->setText(tableText(Txt::Risposta, IdLingua));
-    Bt_FineSk->setText(tableText(Txt::Riepilogo, IdLingua));
+    const int n = m_model ? m_model->NumDomXSkd_Sim : GetNumDomXScheda(studentSession().ModoQuiz);
+    Lb_NumDomSim->setText(tableText(Txt::Domanda, studentSession().IdLingua) + QStringLiteral(" 1") +
+                          tableText(Txt::Di, studentSession().IdLingua) + QString::number(n));
+    findChild<QLabel*>(QStringLiteral("LbTimeInf"))
+        ->setText(tableText(Txt::TempoADisposizione, studentSession().IdLingua));
+    findChild<QLabel*>(QStringLiteral("LbTimeTxt"))
+        ->setText(tableText(Txt::TempoADisposizione, studentSession().IdLingua));
+    findChild<QLabel*>(QStringLiteral("LbRisposta"))->setText(tableText(Txt::Risposta, studentSession().IdLingua));
+    Bt_FineSk->setText(tableText(Txt::Riepilogo, studentSession().IdLingua));
     m_lbName->setText(m_hooks.nomeAllievo ? m_hooks.nomeAllievo() : QString());
-    m_lbAbilitazione->setText(DescrizioneModalita(ModoQuiz));
-    BtModifica->setText(tableText(Txt::Indietro, IdLingua).toUpper());
-    BtConferma->setText(tableText(Txt::TerminaEsame, IdLingua).toUpper());
+    m_lbAbilitazione->setText(DescrizioneModalita(studentSession().ModoQuiz));
+    BtModifica->setText(tableText(Txt::Indietro, studentSession().IdLingua).toUpper());
+    BtConferma->setText(tableText(Txt::TerminaEsame, studentSession().IdLingua).toUpper());
 }
 
 void TFormSchedaEsame::scorri(bool giu) {

@@ -1,6 +1,8 @@
 #include "quiz/FormSimVr.h"
 
+#include "core/DisplayState.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "quiz/EngineForms.h"
 #include "widgets/ModalShow.h"
 
@@ -74,7 +76,7 @@ TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr), m_random(semeDiProgramma()) {
             FormArgomenti->AggiornaConteggi(kind, disableFull);
     };
     m_session.hooks.pulisciInterfaccia = [this] { PulisciInterfaccia(); };
-    TipoSequenza = tsNulla;
+    studentSession().TipoSequenza = tsNulla;
 
     TimerDataOra = new QTimer(this);
     TimerDataOra->setInterval(6000);
@@ -120,7 +122,7 @@ void TFormSimVr::showEvent(QShowEvent* event) {
 
 void TFormSimVr::FormShow() {
     WriteLog({}, 5, QStringLiteral("TFormSimVr.FormShow() > Show form esercitazioni"));
-    AdattaLayoutSchermo(vtScreenMode);
+    AdattaLayoutSchermo(displayState().vtScreenMode);
     MemoDom->clear();
     LbInfoQuiz->clear();
     loopkeyTnt = 0;
@@ -166,16 +168,19 @@ void TFormSimVr::FormActivate() {
     if (!isVisible() || m_activating)
         return;
     m_activating = true;
-    if (!ArchivioAllievoAperto) {
+    if (!studentSession().ArchivioAllievoAperto) {
         // The student's archive is opened as it stands and built only when there is none: a fresh
         // one would wipe every answer already given.
-        const bool exists = QFileInfo::exists(GetNameArkAllievo(CodiceAllievo));
-        const bool created = exists || m_session.CreaNuovoAllievo(CodiceAllievo, ModoQuiz);
+        const bool exists = QFileInfo::exists(GetNameArkAllievo(studentSession().CodiceAllievo));
+        const bool created =
+            exists || m_session.CreaNuovoAllievo(studentSession().CodiceAllievo, studentSession().ModoQuiz);
         if (created) {
-            ArchivioAllievoAperto = m_session.ApriArchivioAllievo(CodiceAllievo, OperateMode != omCustomKey, ModoQuiz);
+            studentSession().ArchivioAllievoAperto = m_session.ApriArchivioAllievo(
+                studentSession().CodiceAllievo, OperateMode != omCustomKey, studentSession().ModoQuiz);
         } else {
             MessageDialog box(this, QStringLiteral("Archivio domande nuovi quiz"),
-                              QStringLiteral("Il database dell'allievo n.") + TrkToolsText::PadL0(CodiceAllievo, 4) +
+                              QStringLiteral("Il database dell'allievo n.") +
+                                  TrkToolsText::PadL0(studentSession().CodiceAllievo, 4) +
                                   QStringLiteral(" non è stato creato.<br>Impossibile proseguire. Risolvere le "
                                                  "possibili cause e riprovare"),
                               Qt::AlignCenter, {{QStringLiteral("Uscita"), 1}});
@@ -213,15 +218,15 @@ QString TFormSimVr::captionSequenza(TTipoSequenza kind) const {
     default:
         break;
     }
-    const Txt order = TipoOrdineSq == toArgomentoMista   ? Txt::PerArgomento
-                      : TipoOrdineSq == toArgSequenziale ? Txt::Sequenziali
-                                                         : Txt::Miste;
-    return tableText(row, IdLingua) + QLatin1Char(' ') + tableText(order, IdLingua);
+    const Txt order = studentSession().TipoOrdineSq == toArgomentoMista   ? Txt::PerArgomento
+                      : studentSession().TipoOrdineSq == toArgSequenziale ? Txt::Sequenziali
+                                                                          : Txt::Miste;
+    return tableText(row, studentSession().IdLingua) + QLatin1Char(' ') + tableText(order, studentSession().IdLingua);
 }
 
 void TFormSimVr::ClearInterfaccia() {
     setMenuItem(MenuOrdinamento, 0);
-    TipoOrdineSq = topicOrderFromOptions();
+    studentSession().TipoOrdineSq = topicOrderFromOptions();
     setMenuItem(MenuGenerale, 0);
     setMenuLook(MenuOrdinamento, false);
     setMenuLook(MenuGenerale, false);
@@ -233,11 +238,12 @@ void TFormSimVr::PulisciInterfaccia() {
     FiDomFigura->clear();
     DisplayFoto(QString());
     ImpostaPannelloRisposte(false, true, true);
-    if (TipoSequenza == tsNulla)
+    if (studentSession().TipoSequenza == tsNulla)
         PnBtnRisposta->hide();
     MemoHelp->clear();
-    SpAddQuiz->setCaption(tableText(Txt::Allievo, IdLingua) + InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
-                          InfoCustomAllievo.Nome_Allievo);
+    SpAddQuiz->setCaption(tableText(Txt::Allievo, studentSession().IdLingua) +
+                          studentSession().InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
+                          studentSession().InfoCustomAllievo.Nome_Allievo);
     LbInfoQuiz->clear();
     SpImgHelp->setColors(QColor(251, 255, 223), QColor(222, 252, 152));
     SpTxtHelp->setColors(QColor(251, 255, 223), QColor(222, 252, 152));
@@ -249,28 +255,29 @@ void TFormSimVr::PulisciInterfaccia() {
                             static_cast<QWidget*>(BtErrorSimPost)})
         hidden->hide();
     SpDomEsame->setCaption(QString());
-    MenuGenerale->setEnabled(ArchivioAllievoAperto);
-    const bool ordering = ArchivioAllievoAperto && TipoSequenza != tsEsame;
+    MenuGenerale->setEnabled(studentSession().ArchivioAllievoAperto);
+    const bool ordering = studentSession().ArchivioAllievoAperto && studentSession().TipoSequenza != tsEsame;
     MenuOrdinamento->setEnabled(ordering);
     if (ordering)
         setMenuLook(MenuOrdinamento, true);
-    const TLinguaggioId comment = InfoCustomAllievo.LinguaCommnt;
-    const bool switchShown =
-        comment != InfoCustomAllievo.LinguaTxtDom && comment < LiNoAudio && ModoQuiz != mqCig && ModoQuiz != mqCapB;
-    LbSwitchLng->setText(switchShown
-                             ? QStringLiteral("> ") +
-                                   NomiLingue[qBound(0, int(InfoCustomAllievo.LinguaTxtDom), 3)][comment].toString()
-                             : QStringLiteral(" "));
+    const TLinguaggioId comment = studentSession().InfoCustomAllievo.LinguaCommnt;
+    const bool switchShown = comment != studentSession().InfoCustomAllievo.LinguaTxtDom && comment < LiNoAudio &&
+                             studentSession().ModoQuiz != mqCig && studentSession().ModoQuiz != mqCapB;
+    LbSwitchLng->setText(
+        switchShown
+            ? QStringLiteral("> ") +
+                  NomiLingue[qBound(0, int(studentSession().InfoCustomAllievo.LinguaTxtDom), 3)][comment].toString()
+            : QStringLiteral(" "));
     QCoreApplication::processEvents();
 }
 
 void TFormSimVr::ImpostaPannelloRisposte(bool Visibile, bool Abilitato, bool ConDubbi) {
     PnBtnRisposta->setFixedWidth(ConDubbi ? 106 : 69);
     PnBtnRisposta->setVisible(Visibile);
-    const bool enabled = TipoSequenza == tsEsame || Abilitato;
+    const bool enabled = studentSession().TipoSequenza == tsEsame || Abilitato;
     for (QPushButton* button : {TbRispostaV, TbRispostaF}) {
         button->setEnabled(enabled);
-        if (TipoSequenza != tsEsame)
+        if (studentSession().TipoSequenza != tsEsame)
             button->setChecked(false);
     }
     for (QLabel* mark : {LbDubbV, LbDubbF}) {
@@ -315,14 +322,14 @@ void TFormSimVr::MenuGeneraleItemChange(int oldIndex, int newIndex) {
     setMenuItem(MenuGenerale, newIndex);
     if (newIndex == 0)
         setMenuLook(MenuGenerale, true);
-    CaricaDomanda(CodiceAllievo, kGeneraleKinds[newIndex]);
+    CaricaDomanda(studentSession().CodiceAllievo, kGeneraleKinds[newIndex]);
 }
 
 void TFormSimVr::MenuOrdinamentoItemClick(int index) {
     if (SpDomEsame->isVisible())
         return;
     setMenuItem(MenuOrdinamento, index);
-    TipoOrdineSq = index == 0 ? topicOrderFromOptions() : toMista;
+    studentSession().TipoOrdineSq = index == 0 ? topicOrderFromOptions() : toMista;
     MenuGeneraleItemChange(-1, MenuGenerale->property("item").toInt());
 }
 
@@ -358,7 +365,7 @@ void TFormSimVr::GotoMenuGenerale() {
         return;
     WriteLog({}, 5,
              QStringLiteral("TFormSimVr.GotoMenuGenerale() > Chiamata al menu generale - ModalitàQuiz: ") +
-                 enumName(ModoQuiz));
+                 enumName(studentSession().ModoQuiz));
     TTipoSequenza kind = tsNulla;
     TTipoOrdineSq order = toMista;
     const TMenuSelected choice = SelezioneMenuGenerale(kind, order);
@@ -388,7 +395,7 @@ void TFormSimVr::GotoMenuGenerale() {
         setMenuItem(MenuOrdinamento, order == toMista ? 1 : 0);
     if (item >= 0) {
         show();
-        TipoOrdineSq = order;
+        studentSession().TipoOrdineSq = order;
         MenuGeneraleItemChange(-1, item);
         setMenuLook(MenuGenerale, true);
     }
@@ -405,7 +412,7 @@ void TFormSimVr::GotoMenuGenerale() {
 }
 
 void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
-    if (!ArchivioAllievoAperto) {
+    if (!studentSession().ArchivioAllievoAperto) {
         WriteLog({}, 2,
                  QStringLiteral("TFormSimVr.CaricaDomanda() > Archivio dell'allievo ") +
                      TrkToolsText::PadL0(codice, 4) + QStringLiteral(" non accessibile."));
@@ -414,7 +421,7 @@ void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
                    QStringLiteral("TFormSimVr.CaricaDomanda() - Allievo: ") + TrkToolsText::PadL0(codice, 4)});
         return;
     }
-    TipoSequenza = kind;
+    studentSession().TipoSequenza = kind;
     SpTxtQuiz->setCaption(captionSequenza(kind));
     TFiltriHooks filtri;
     filtri.sceltaArgomenti = [this] { return SceltaArgomenti(); };
@@ -429,7 +436,7 @@ void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
     if (!PredisponiFiltri(m_session, filtri) || !isVisible())
         return;
     // An exam runs in its own window; the quiz form shows its questions only in the error review.
-    if (!SpDomEsame->isVisible() && TipoSequenza != tsEsame) {
+    if (!SpDomEsame->isVisible() && studentSession().TipoSequenza != tsEsame) {
         activateWindow(); // back from the topic chooser
         m_exercise.startSequence();
         ImpostaPannelloRisposte(m_exercise.ProgressivoDomanda > 0, true, true);
@@ -439,7 +446,7 @@ void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
 void TFormSimVr::avviaEsame() {
     // The exam windows are built after this form, some only for their first exam; they get the
     // exam services on their first exam.
-    finestraEsameDiProgramma(FinestraEsamePerModo(ModoQuiz, UsaSchedaNuovoStile()));
+    finestraEsameDiProgramma(FinestraEsamePerModo(studentSession().ModoQuiz, UsaSchedaNuovoStile()));
     collegaFinestreEsame();
     TDispatcherHooks dispatcher;
     dispatcher.pulisciInterfaccia = [this] { PulisciInterfaccia(); };
@@ -454,7 +461,8 @@ void TFormSimVr::collegaFinestreEsame() {
     THooksSchedaEsame hooks;
     hooks.clearInterfaccia = [this] { ClearInterfaccia(); };
     hooks.nomeAllievo = [] {
-        return InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') + InfoCustomAllievo.Nome_Allievo;
+        return studentSession().InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
+               studentSession().InfoCustomAllievo.Nome_Allievo;
     };
     hooks.correzione = [this] { ApriCorrezioneEsame(); };
     hooks.correzioneVisibile = [this] { return SpDomEsame->isVisible(); };
@@ -462,7 +470,7 @@ void TFormSimVr::collegaFinestreEsame() {
     hooks.fermaAudio = [this] { stopAudio(); };
     hooks.mostraRisultati = [this] {
         if (this->hooks.mostraRisultati)
-            this->hooks.mostraRisultati(EntryContextFor(TipoSequenza));
+            this->hooks.mostraRisultati(EntryContextFor(studentSession().TipoSequenza));
     };
     hooks.impostaVolume = [this](int volume) {
         if (m_session.hooks.setQuizVolume)
@@ -503,7 +511,7 @@ void TFormSimVr::LogOutAllievo(QString& context) {
     ClientDataSet* archive = m_session.CdsAllievo();
     if (archive && archive->Active())
         archive->Close();
-    ArchivioAllievoAperto = false;
+    studentSession().ArchivioAllievoAperto = false;
     if (FormLogin && FormLogin->isVisible()) {
         FormLogin->SpLogin->show();
         FormLogin->SpLoginRiflesso->show();
@@ -511,7 +519,7 @@ void TFormSimVr::LogOutAllievo(QString& context) {
 }
 
 void TFormSimVr::SalvaArchiviAllievo() {
-    if (ArchivioAllievoAperto)
+    if (studentSession().ArchivioAllievoAperto)
         m_session.SaveDatabaseAllievo();
     ClientDataSet* history = m_session.CdsStoricoSchede();
     if (history && history->Active())
@@ -520,13 +528,15 @@ void TFormSimVr::SalvaArchiviAllievo() {
 
 bool TFormSimVr::FormCloseQuery() {
     stopAudio();
-    if (ArchivioAllievoAperto)
+    if (studentSession().ArchivioAllievoAperto)
         m_session.SaveDatabaseAllievo();
     const QString body = QStringLiteral("<FONT size=\"1\"><hr><br></FONT><FONT size=\"11\"><P align=\"right\">") +
-                         tableText(Txt::TerminareEsercitazione, IdLingua) + QStringLiteral(" </P></FONT>");
-    MessageDialog box(FormLogin ? static_cast<QWidget*>(FormLogin) : this, tableText(Txt::UscitaDaVantorigo, IdLingua),
-                      body, Qt::AlignCenter,
-                      {{tableText(Txt::Si, IdLingua), 1}, {tableText(Txt::No, IdLingua), MessageDialog::CancelResult}});
+                         tableText(Txt::TerminareEsercitazione, studentSession().IdLingua) +
+                         QStringLiteral(" </P></FONT>");
+    MessageDialog box(FormLogin ? static_cast<QWidget*>(FormLogin) : this,
+                      tableText(Txt::UscitaDaVantorigo, studentSession().IdLingua), body, Qt::AlignCenter,
+                      {{tableText(Txt::Si, studentSession().IdLingua), 1},
+                       {tableText(Txt::No, studentSession().IdLingua), MessageDialog::CancelResult}});
     const bool canClose = box.run() == 1;
     WriteLog({}, 5,
              QStringLiteral("TFormSimVr.FormCloseQuery() > CloseQuery form esercitazioni - CanClose: ") +

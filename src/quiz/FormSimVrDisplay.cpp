@@ -1,4 +1,5 @@
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "quiz/FormSimVr.h"
 
 #include "core/Globals.h"
@@ -28,7 +29,7 @@ QString quoted(const QString& text) {
 }
 
 QString text(Txt row) {
-    return tableText(row, IdLingua);
+    return tableText(row, studentSession().IdLingua);
 }
 
 // Below this a text would be hard to read from a student's seat; the layouts never need it.
@@ -156,7 +157,7 @@ void TFormSimVr::VisualizzaTestoDomanda(const QString& Text) {
     m_testoDomanda = Text;
     const QString figura = m_session.CdsMaster().FieldByName(QStringLiteral("Figura")).AsString();
     QString html;
-    for (const TTextRun& run : questionTextRuns(Text, figura, ModoQuiz))
+    for (const TTextRun& run : questionTextRuns(Text, figura, studentSession().ModoQuiz))
         html += QStringLiteral("<span style=\"color:%1\">%2</span>")
                     .arg(run.color.name(),
                          run.text.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")));
@@ -181,9 +182,9 @@ void TFormSimVr::mostraCommento(const QString& Text) {
 }
 
 void TFormSimVr::MDomandaDblClick() {
-    const TLinguaggioId testo = InfoCustomAllievo.LinguaTxtDom;
-    const TLinguaggioId audio = InfoCustomAllievo.LinguaCommnt;
-    if (ModoQuiz == mqCig || ModoQuiz == mqCapB || audio == LiNoAudio)
+    const TLinguaggioId testo = studentSession().InfoCustomAllievo.LinguaTxtDom;
+    const TLinguaggioId audio = studentSession().InfoCustomAllievo.LinguaCommnt;
+    if (studentSession().ModoQuiz == mqCig || studentSession().ModoQuiz == mqCapB || audio == LiNoAudio)
         return;
     m_audio.AudioDomanda(mpPlay, QString(), testo);
     ClientDataSet& master = m_session.CdsMaster();

@@ -1,3 +1,4 @@
+#include "core/StudentSession.h"
 #include "quiz/FormSimVr.h"
 
 #include "core/Globals.h"
@@ -26,7 +27,7 @@
 namespace {
 
 QString text(Txt row) {
-    return tableText(row, IdLingua);
+    return tableText(row, studentSession().IdLingua);
 }
 
 const QColor kCommentPhotoFill(255, 200, 145);
@@ -108,7 +109,7 @@ void TFormSimVr::hideBlockPanel() {
 }
 
 void TFormSimVr::impostaPannelloRisposte(bool visible, bool enabled) {
-    ImpostaPannelloRisposte(visible, enabled, TipoSequenza != tsEsame);
+    ImpostaPannelloRisposte(visible, enabled, studentSession().TipoSequenza != tsEsame);
 }
 
 void TFormSimVr::showQuestion(const TQuestionShown& shown) {
@@ -171,7 +172,7 @@ bool TFormSimVr::crossroadsClipOf(const QString& figura) const {
 }
 
 void TFormSimVr::playCommentAudio() {
-    m_audio.AudioDomanda(mpPlay, QStringLiteral("Commento"), InfoCustomAllievo.LinguaCommnt);
+    m_audio.AudioDomanda(mpPlay, QStringLiteral("Commento"), studentSession().InfoCustomAllievo.LinguaCommnt);
 }
 
 void TFormSimVr::stopAudio() {
@@ -196,7 +197,7 @@ void TFormSimVr::attendiCommentoRevisione() {
     if (m_audio.isPlaying() && ++m_controlliCommento < kReviewCommentChecks)
         return;
     m_attesaCommento->stop();
-    if (!m_audio.AudioDomanda(mpPlay, QStringLiteral("Commento"), InfoCustomAllievo.LinguaCommnt))
+    if (!m_audio.AudioDomanda(mpPlay, QStringLiteral("Commento"), studentSession().InfoCustomAllievo.LinguaCommnt))
         m_audio.AudioDomanda(mpStop, QString(), LiNoAudio);
 }
 
@@ -210,7 +211,7 @@ void TFormSimVr::RispostaAllaDomandaCorrente(bool InputRisposta, bool Dubbia) {
 }
 
 void TFormSimVr::dubbiaClick(bool vero) {
-    const std::optional<TGivenAnswer> answer = TAnswerKeys::doubtMarkClick(vero, TipoSequenza);
+    const std::optional<TGivenAnswer> answer = TAnswerKeys::doubtMarkClick(vero, studentSession().TipoSequenza);
     if (!answer)
         return;
     (vero ? TbRispostaV : TbRispostaF)->setChecked(true);
@@ -230,7 +231,7 @@ void TFormSimVr::ClickUnlockCommento() {
 }
 
 void TFormSimVr::BtAudioClick() {
-    m_audio.AudioDomanda(mpPlay, QString(), InfoCustomAllievo.LinguaCommnt);
+    m_audio.AudioDomanda(mpPlay, QString(), studentSession().InfoCustomAllievo.LinguaCommnt);
 }
 
 void TFormSimVr::MDomandaClick() {
@@ -238,8 +239,9 @@ void TFormSimVr::MDomandaClick() {
         m_exercise.ProssimaDomanda();
         return;
     }
-    if (InfoCustomAllievo.LinguaTxtDom != LiNoAudio && InfoCustomAllievo.LinguaCommnt != LiNoAudio)
-        m_audio.AudioDomanda(mpPlay, QString(), InfoCustomAllievo.LinguaTxtDom);
+    if (studentSession().InfoCustomAllievo.LinguaTxtDom != LiNoAudio &&
+        studentSession().InfoCustomAllievo.LinguaCommnt != LiNoAudio)
+        m_audio.AudioDomanda(mpPlay, QString(), studentSession().InfoCustomAllievo.LinguaTxtDom);
 }
 
 void TFormSimVr::SpTxtHelpClick() {

@@ -1,4 +1,5 @@
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "quiz/FormSimVr.h"
 
 #include "quiz/BlockCheckPanel.h"
@@ -53,9 +54,10 @@ int layoutWidth(TvtScreenMode mode) {
 }
 
 bool audioShown() {
-    const bool modeWithAudio = ModoQuiz != mqCig && ModoQuiz != mqCapB && !(ModoQuiz >= mqOld1M && ModoQuiz <= mqCqc5B);
+    const bool modeWithAudio = studentSession().ModoQuiz != mqCig && studentSession().ModoQuiz != mqCapB &&
+                               !(studentSession().ModoQuiz >= mqOld1M && studentSession().ModoQuiz <= mqCqc5B);
     return !installPaths().PathAud.isEmpty() && QDir(installPaths().PathAud).exists() && modeWithAudio &&
-           InfoCustomAllievo.LinguaCommnt != LiNoAudio;
+           studentSession().InfoCustomAllievo.LinguaCommnt != LiNoAudio;
 }
 
 } // namespace
@@ -317,7 +319,7 @@ void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
 }
 
 void TFormSimVr::ImpostaTestiLingua() {
-    const auto text = [](Txt row) { return tableText(row, IdLingua); };
+    const auto text = [](Txt row) { return tableText(row, studentSession().IdLingua); };
     SpImgQuiz->setCaption(text(Txt::Figure));
     SpImgHelp->setCaption(text(Txt::FotoAiutoCommento));
     SpTxtQuiz->setCaption(text(Txt::Domande));

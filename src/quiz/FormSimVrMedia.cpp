@@ -1,3 +1,4 @@
+#include "core/StudentSession.h"
 #include "quiz/FormSimVr.h"
 
 #include "core/Globals.h"
@@ -143,7 +144,7 @@ void TFormSimVr::BtStatisticheClick() {
     ShowBackForm(true);
     try {
         if (hooks.mostraRisultati)
-            hooks.mostraRisultati(EntryContextFor(TipoSequenza));
+            hooks.mostraRisultati(EntryContextFor(studentSession().TipoSequenza));
     } catch (const std::exception& e) {
         reportOpenFailure("BtStatisticheClick", "risultati", "dei risultati", messageOf(e));
     }

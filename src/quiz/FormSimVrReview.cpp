@@ -1,3 +1,4 @@
+#include "core/StudentSession.h"
 #include "quiz/FormSimVr.h"
 
 #include "core/Globals.h"
@@ -50,7 +51,7 @@ void TFormSimVr::ApriCorrezioneEsame() {
     if (!isVisible())
         show();
     impostaPulsantiRevisione(reviewButtonsAtHandOver(nuovaSchedaPossibile()));
-    SpDomEsame->setCaption(tableText(Txt::RevisioneErroreDomanda, IdLingua) +
+    SpDomEsame->setCaption(tableText(Txt::RevisioneErroreDomanda, studentSession().IdLingua) +
                            QStringLiteral("1/%1").arg(m_scoring.TotaleErroriSkeda));
     SpDomEsame->show();
     SpDomEsame->raise();
@@ -106,5 +107,5 @@ void TFormSimVr::BtNuovaSchedaEsameClick() {
     hide();
     for (QWidget* button : {BtNuovaSchedaEsame, BtErrorSimPre, BtErrorSimPost})
         button->hide();
-    CaricaDomanda(CodiceAllievo, tsEsame);
+    CaricaDomanda(studentSession().CodiceAllievo, tsEsame);
 }

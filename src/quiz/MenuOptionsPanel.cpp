@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "engine/ArchiveReset.h"
 #include "quiz/FormArgomenti.h"
@@ -54,7 +55,7 @@ const QStringList& choicesOf(const GeneralOption& line) {
 }
 
 QString languageName(int index) {
-    return NomiLingue[qBound(0, IdLingua, 3)][qBound(0, index, 3)].toString();
+    return NomiLingue[qBound(0, studentSession().IdLingua, 3)][qBound(0, index, 3)].toString();
 }
 
 // Our own small language badge standing in for a flag.
@@ -221,7 +222,7 @@ bool MenuOptionsPanel::generalPageShown() const {
 }
 
 void MenuOptionsPanel::AggiornaTesti() {
-    const auto text = [](Txt row) { return tableText(row, IdLingua); };
+    const auto text = [](Txt row) { return tableText(row, studentSession().IdLingua); };
     SpOption1->setCaption(text(generalPageShown() ? Txt::OpzioniGenerali : Txt::OpzioniAllievo));
     Label_lt->setText(text(Txt::LinguaTestoDomande));
     Label_ld->setText(text(Txt::LinguaAudioDomande));
@@ -263,14 +264,14 @@ void MenuOptionsPanel::BtOpzioniClick() {
     WriteLog({}, 5, QStringLiteral("BtOpzioniClick() > Click tasto Opzioni"));
     if (windowTools.CurrentBalloonTip())
         windowTools.HideBalloonTip();
-    const bool cqc = ModoQuiz >= mqOld1M && ModoQuiz <= mqCqc5B;
-    JwLinguaTesto->setEnabled(ModoQuiz != mqCig);
-    JwLinguaAudio->setEnabled(ModoQuiz != mqCig && !cqc);
-    JwVolQuiz->setEnabled(ModoQuiz != mqCig && !cqc);
+    const bool cqc = studentSession().ModoQuiz >= mqOld1M && studentSession().ModoQuiz <= mqCqc5B;
+    JwLinguaTesto->setEnabled(studentSession().ModoQuiz != mqCig);
+    JwLinguaAudio->setEnabled(studentSession().ModoQuiz != mqCig && !cqc);
+    JwVolQuiz->setEnabled(studentSession().ModoQuiz != mqCig && !cqc);
     if (!isHidden()) {
         // A second press closes without storing; the live volume goes back to the stored one.
-        if (InfoCustomAllievo.VolumeAuQuiz != LocVolumeQuiz)
-            setQuizVolume(InfoCustomAllievo.VolumeAuQuiz);
+        if (studentSession().InfoCustomAllievo.VolumeAuQuiz != LocVolumeQuiz)
+            setQuizVolume(studentSession().InfoCustomAllievo.VolumeAuQuiz);
         hide();
         ChiudiOpzioniGenerali();
         return;
@@ -279,11 +280,11 @@ void MenuOptionsPanel::BtOpzioniClick() {
     raise();
     if (FormSimVr)
         FormSimVr->Session().ArkInfoCustomAllievo(FormSimVr->Session().CdsAllievo(), rwRead);
-    InfoCustomAllievo.ModalitaQuiz = ModoQuiz;
-    LocLinguaTxtDom = InfoCustomAllievo.LinguaTxtDom;
-    LocLinguaCommnt = InfoCustomAllievo.LinguaCommnt;
-    LocVolumeQuiz = InfoCustomAllievo.VolumeAuQuiz;
-    LocVolumeMMedia = InfoCustomAllievo.VolumeMMedia;
+    studentSession().InfoCustomAllievo.ModalitaQuiz = studentSession().ModoQuiz;
+    LocLinguaTxtDom = studentSession().InfoCustomAllievo.LinguaTxtDom;
+    LocLinguaCommnt = studentSession().InfoCustomAllievo.LinguaCommnt;
+    LocVolumeQuiz = studentSession().InfoCustomAllievo.VolumeAuQuiz;
+    LocVolumeMMedia = studentSession().InfoCustomAllievo.VolumeMMedia;
     const QSignalBlocker blockers[] = {QSignalBlocker(JwLinguaTesto), QSignalBlocker(JwLinguaAudio),
                                        QSignalBlocker(JwVolQuiz), QSignalBlocker(JwVolMmedia)};
     JwLinguaTesto->setValue(LocLinguaTxtDom * 100);
@@ -342,17 +343,17 @@ void MenuOptionsPanel::BtOpzOkClick() {
     if (!m_menu->isVisible())
         return;
     WriteLog({}, 5, QStringLiteral("BtOpzOkClick() > Click tasto Opzioni/Ok"));
-    InfoCustomAllievo.LinguaTxtDom = LocLinguaTxtDom;
-    InfoCustomAllievo.LinguaCommnt = LocLinguaCommnt;
-    InfoCustomAllievo.VolumeAuQuiz = LocVolumeQuiz;
-    InfoCustomAllievo.VolumeMMedia = LocVolumeMMedia;
+    studentSession().InfoCustomAllievo.LinguaTxtDom = LocLinguaTxtDom;
+    studentSession().InfoCustomAllievo.LinguaCommnt = LocLinguaCommnt;
+    studentSession().InfoCustomAllievo.VolumeAuQuiz = LocVolumeQuiz;
+    studentSession().InfoCustomAllievo.VolumeMMedia = LocVolumeMMedia;
     m_menu->SettaLinguaggio(LocLinguaTxtDom);
-    InfoCustomAllievo.ModalitaQuiz = ModoQuiz;
+    studentSession().InfoCustomAllievo.ModalitaQuiz = studentSession().ModoQuiz;
     if (FormSimVr) {
         QuizSession& session = FormSimVr->Session();
         session.ArkInfoCustomAllievo(session.CdsAllievo(), rwWrite);
-        setQuizVolume(InfoCustomAllievo.VolumeAuQuiz);
-        session.initMasterFiles(ModoQuiz);
+        setQuizVolume(studentSession().InfoCustomAllievo.VolumeAuQuiz);
+        session.initMasterFiles(studentSession().ModoQuiz);
     }
     if (generalPageShown()) {
         const QString sender = QStringLiteral("TFormMenu.BtOpzOkClick");
@@ -370,8 +371,8 @@ void MenuOptionsPanel::BtOpzOkClick() {
 
 void MenuOptionsPanel::BtOpzAnnullaClick() {
     WriteLog({}, 5, QStringLiteral("BtOpzAnnullaClick() > Click tasto Opzioni/Annulla"));
-    if (InfoCustomAllievo.VolumeAuQuiz != LocVolumeQuiz)
-        setQuizVolume(InfoCustomAllievo.VolumeAuQuiz);
+    if (studentSession().InfoCustomAllievo.VolumeAuQuiz != LocVolumeQuiz)
+        setQuizVolume(studentSession().InfoCustomAllievo.VolumeAuQuiz);
     hide();
     ChiudiOpzioniGenerali();
 }
@@ -398,10 +399,11 @@ void MenuOptionsPanel::ChiudiOpzioniGenerali() {
 }
 
 void MenuOptionsPanel::ResetArgomentoHome(TTipoSequenza TipoSeq) {
-    const QString code = (QStringLiteral("000") + QString::number(CodiceAllievo)).right(4);
+    const QString code = (QStringLiteral("000") + QString::number(studentSession().CodiceAllievo)).right(4);
     const int answer = messages().DialogQuery(
         this, pmaOkNo,
-        {tableText(Txt::AzzeramentoArchivi, IdLingua), tableText(Txt::AzzeramentoArchiviDomanda, IdLingua),
+        {tableText(Txt::AzzeramentoArchivi, studentSession().IdLingua),
+         tableText(Txt::AzzeramentoArchiviDomanda, studentSession().IdLingua),
          QStringLiteral("TFormOpzioni.ResetArgomentoHome() - Reset Home per argomento - Allievo: ") + code});
     if (answer != MessageService::mrOk || !FormSimVr)
         return;
@@ -409,6 +411,6 @@ void MenuOptionsPanel::ResetArgomentoHome(TTipoSequenza TipoSeq) {
     hooks.sceltaArgomenti = [](ClientDataSet& archive, TTipoSequenza kind) {
         return FormArgomenti ? FormArgomenti->SceltaPerReset(archive, kind) : TTopicSet();
     };
-    const bool done = ResetArkAllievo(FormSimVr->Session(), code, TipoSeq, true, ModoQuiz, hooks);
+    const bool done = ResetArkAllievo(FormSimVr->Session(), code, TipoSeq, true, studentSession().ModoQuiz, hooks);
     PlayBeep(done ? 4 : 1);
 }

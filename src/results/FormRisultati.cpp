@@ -1,7 +1,9 @@
 #include "results/FormRisultati.h"
 
+#include "core/DisplayState.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "engine/QuestionAudio.h"
 #include "platform/ChartBackend.h"
@@ -39,7 +41,7 @@ TFormRisultati* FormRisultati = nullptr;
 namespace {
 
 QString riga(Txt r) {
-    return tableText(r, IdLingua);
+    return tableText(r, studentSession().IdLingua);
 }
 
 QString opzioneBase(const char* nome) {
@@ -69,7 +71,7 @@ TFormRisultati::TFormRisultati() : TGlobalForm(FormRisultati) {
     setWindowTitle(QStringLiteral("Risultati"));
     setWindowOpacity(0); // the first activation fades it in
     creaComponenti();
-    ResizeInterfaccia(vtScreenMode);
+    ResizeInterfaccia(displayState().vtScreenMode);
     creaGrafico();
     // A spoken question stops when the results come up.
     if (FormSimVr)
@@ -157,7 +159,7 @@ void TFormRisultati::showEvent(QShowEvent* event) {
     WriteLog(QString(), 5, QStringLiteral("TFormRisultati.FormShow() > Show form risultati"));
     PanelStorico->hide();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ResizeInterfaccia(vtScreenMode);
+    ResizeInterfaccia(displayState().vtScreenMode);
     const TAperturaRisultati apertura = ScegliModoRisultati(
         opzioneBase("PResultOpenMode"), opzioneBase("PResultEsameStyle"), OperateMode, EntryContext);
     GrEsameMode = apertura.GrEsameMode;
@@ -165,9 +167,9 @@ void TFormRisultati::showEvent(QShowEvent* event) {
     EntryContext = apertura.EntryContext;
     // The register may have switched the quiz mode; opened from a sequence the master is already
     // the mode's, and reloading it would move the quiz form off its question.
-    if (FormSimVr && FormSimVr->Session().ModoMasterCaricato() != ModoQuiz)
-        FormSimVr->Session().initMasterFiles(ModoQuiz);
-    parametri = ImpostaParametriGrafico(ModoQuiz, GrResultMode);
+    if (FormSimVr && FormSimVr->Session().ModoMasterCaricato() != studentSession().ModoQuiz)
+        FormSimVr->Session().initMasterFiles(studentSession().ModoQuiz);
+    parametri = ImpostaParametriGrafico(studentSession().ModoQuiz, GrResultMode);
     MaxNumSkedeGraph = SchedePerPaginaDaOpzione(opzioneBase("PResultDomXpagGrph"));
     ImpostaTesti();
     ImpostaModoRisultati(GrResultMode);
@@ -208,8 +210,8 @@ void TFormRisultati::ResizeInterfaccia(TvtScreenMode ScreenMode) {
 }
 
 void TFormRisultati::ImpostaTesti() {
-    SpStatistiche->setText(riga(Txt::RisultatiOttenutiDallAllievo) + InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
-                           InfoCustomAllievo.Nome_Allievo);
+    SpStatistiche->setText(riga(Txt::RisultatiOttenutiDallAllievo) + studentSession().InfoCustomAllievo.Cogn_Allievo +
+                           QLatin1Char(' ') + studentSession().InfoCustomAllievo.Nome_Allievo);
     SCmbTipoDom->clear();
     for (Txt tipo : {Txt::AndamentoGenerale, Txt::DomandeNormali, Txt::DomandeDifficili, Txt::SchedeTipoEsame})
         SCmbTipoDom->addItem(riga(tipo));

@@ -1,4 +1,5 @@
 // The results chart: its series, pages and panning, the hot spots and the time line.
+#include "core/StudentSession.h"
 #include "results/FormRisultati.h"
 
 #include "core/Globals.h"
@@ -75,16 +76,20 @@ void TFormRisultati::applicaEtichetteAsse() {
 }
 
 void TFormRisultati::disegnaGrafico() {
-    const TDisegnoGrafico disegno{
-        GrResultMode, m_tipoIndice, SogliaTimeline, parametri.NumDomXScheda, parametri.SogliaErrGrph, ModoQuiz};
+    const TDisegnoGrafico disegno{GrResultMode,
+                                  m_tipoIndice,
+                                  SogliaTimeline,
+                                  parametri.NumDomXScheda,
+                                  parametri.SogliaErrGrph,
+                                  studentSession().ModoQuiz};
     grafico = DisegnaGrafico(CampioniRisultati(), disegno);
     if (!Chart_vT)
         return;
     platform::ChartScene scena;
     scena.axisMaximum = parametri.SogliaErrGrph;
     scena.axisStep = parametri.LAxisIncremnt;
-    scena.axisTitle = tableText(Txt::MediaErrori, IdLingua).trimmed();
-    const TLayoutRisultati layout = LayoutRisultati(GrResultMode, ModoQuiz);
+    scena.axisTitle = tableText(Txt::MediaErrori, studentSession().IdLingua).trimmed();
+    const TLayoutRisultati layout = LayoutRisultati(GrResultMode, studentSession().ModoQuiz);
     scena.marginLeft = layout.chartMarginLeft;
     scena.marginRight = layout.chartMarginRight;
     int piuLunga = -1;
@@ -92,7 +97,7 @@ void TFormRisultati::disegnaGrafico() {
         const TSerieGrafico& serie = grafico.serie[s];
         platform::ChartSeries linea;
         linea.color = ColoreDaTColor(ColoriSerie[s]);
-        linea.title = tableText(TitoliSerie[s], IdLingua);
+        linea.title = tableText(TitoliSerie[s], studentSession().IdLingua);
         linea.visible = serie.attiva;
         for (const TPuntoGrafico& punto : serie.punti)
             linea.values.append(punto.valore);

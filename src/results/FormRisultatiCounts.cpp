@@ -1,4 +1,6 @@
 // The recount of the results window: counts panel, judgement, topics and the chart's pages.
+#include "core/DisplayState.h"
+#include "core/StudentSession.h"
 #include "results/FormRisultati.h"
 
 #include "core/Globals.h"
@@ -23,7 +25,7 @@
 namespace {
 
 QString riga(Txt r) {
-    return tableText(r, IdLingua);
+    return tableText(r, studentSession().IdLingua);
 }
 
 constexpr int LarghezzaBarreAssi = 360;
@@ -33,8 +35,9 @@ constexpr int LarghezzaBarreAssi = 360;
 void TFormRisultati::CreaStatistiche() {
     ++NumRicalcoli;
     m_tipoIndice = GrResultMode == rmStatistica ? qMax(0, SCmbTipoDom->currentIndex()) : int(trSchedeEsame);
-    parametri = ImpostaParametriGrafico(ModoQuiz, GrResultMode);
-    const TRichiestaRicalcolo richiesta{GrResultMode, m_tipoIndice, SogliaTimeline, ModoQuiz, parametri.NumDomXScheda};
+    parametri = ImpostaParametriGrafico(studentSession().ModoQuiz, GrResultMode);
+    const TRichiestaRicalcolo richiesta{GrResultMode, m_tipoIndice, SogliaTimeline, studentSession().ModoQuiz,
+                                        parametri.NumDomXScheda};
     const TEsitoRicalcolo esito =
         RicalcolaRisultati(DataSetRisultati, StoricoRisultati, richiesta, CampioniRisultati());
     if (!esito.contato)
@@ -43,8 +46,8 @@ void TFormRisultati::CreaStatistiche() {
 }
 
 void TFormRisultati::applicaConteggi(const TEsitoRicalcolo& esito) {
-    const TLayoutRisultati layout = LayoutRisultati(GrResultMode, ModoQuiz);
-    const TDimensioniFinestra dimensioni = ::ResizeInterfaccia(vtScreenMode);
+    const TLayoutRisultati layout = LayoutRisultati(GrResultMode, studentSession().ModoQuiz);
+    const TDimensioniFinestra dimensioni = ::ResizeInterfaccia(displayState().vtScreenMode);
     PnAxisLeft->setFixedWidth(layout.assiEsame ? dimensioni.PnAxisLeftWidth1 : dimensioni.PnAxisLeftWidth2);
     LbGiudizio->show();
     for (QWidget* w : {static_cast<QWidget*>(SlbNumSchede), static_cast<QWidget*>(BtNumSchedeL),
@@ -82,7 +85,8 @@ void TFormRisultati::applicaConteggi(const TEsitoRicalcolo& esito) {
 
     // Permit expiry (sheet by sheet) or the sheets in the chart (over time).
     if (layout.LbSkInGraphScadenza) {
-        const TScadenzaPermesso scadenza = ScadenzaPermesso(InfoCustomAllievo.DtScadenzaFR, platform::clock().now());
+        const TScadenzaPermesso scadenza =
+            ScadenzaPermesso(studentSession().InfoCustomAllievo.DtScadenzaFR, platform::clock().now());
         LbSkInGraph->setVisible(scadenza.visibile);
         LbSkInGraph->setText(scadenza.testo);
         LbSkInGraph->setStyleSheet(
@@ -124,7 +128,7 @@ void TFormRisultati::applicaConteggi(const TEsitoRicalcolo& esito) {
                                           GrResultMode, LarghezzaBarreAssi, parametri.NumDomXScheda};
     const TGiudizioRisultati g =
         GiudizioRisultati(esito.conteggi, StoricoRisultati,
-                          {GrResultMode, m_tipoIndice, vtScreenMode, MaxNumSkedeGraph, I}, impostazioni);
+                          {GrResultMode, m_tipoIndice, displayState().vtScreenMode, MaxNumSkedeGraph, I}, impostazioni);
     if (g.barreImpostate) {
         const TBarreGiudizio& b = g.barre;
         ProgressBarTotale->setVisible(b.doppia);

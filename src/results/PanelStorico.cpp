@@ -1,6 +1,7 @@
 #include "results/PanelStorico.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "packages/JfPkgImages.h"
 #include "results/model/ResultsLayout.h"
@@ -20,7 +21,7 @@
 namespace {
 
 QString riga(Txt r) {
-    return tableText(r, IdLingua);
+    return tableText(r, studentSession().IdLingua);
 }
 
 // " schede" → "Schede": trimmed, each word with a capital.

@@ -4,6 +4,7 @@
 
 #include "core/InstallPaths.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "settings/Opzioni.h"
 
 #include "core/Globals.h"
@@ -95,7 +96,8 @@ bool TOpzioni::LeggiParam(QString& CodiceAllievo, QString& CAllievo, QString& NA
         int lingua = LAllievo;
         QString riga10, riga11;
         LeggiDatAllKey(PathMap::resolveFile(installPaths().PathPrg, QStringLiteral("Allievo.dat")), CodiceAllievo,
-                       CAllievo, NAllievo, PAllievo, lingua, ArgomentiKey, NumDomandeKey, riga3, riga10, riga11);
+                       CAllievo, NAllievo, PAllievo, lingua, studentSession().ArgomentiKey,
+                       studentSession().NumDomandeKey, riga3, riga10, riga11);
         if (riga3 != QLatin1String("0")) {
             installPaths().PathMst = installPaths().PathAll = installPaths().PathStu = installPaths().PathRdb =
                 installPaths().PathPrg;

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "core/WaitCursor.h"
 #include "platform/PathMap.h"
 #include "settings/ConfigVr.h"
@@ -10,7 +11,6 @@
 #include "toolbox/TrkTools.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 namespace {
 
@@ -193,7 +193,8 @@ void TOptionHandlers::Param_EPathParamClick(const QString& href) {
                  QStringLiteral("TFormOpzioni.Param_EPathParamClick() > %1: Check files allievo %2")
                      .arg(href, QLatin1String(check.kind)));
         if (hooks.checkFilesNeedful)
-            hooks.checkFilesNeedful(CodiceAllievo > 0 ? CodiceAllievo : 1, check.mode, false);
+            hooks.checkFilesNeedful(studentSession().CodiceAllievo > 0 ? studentSession().CodiceAllievo : 1, check.mode,
+                                    false);
         return;
     }
 }
@@ -214,8 +215,6 @@ bool TOptionHandlers::AutoPathConfig(TOperateModes OpMode) {
     if (OpMode != omCustomKey) {
         if (hooks.hideWarning)
             hooks.hideWarning();
-        const QCursor* shown = QGuiApplication::overrideCursor();
-        SaveCursor = shown ? shown->shape() : Qt::ArrowCursor;
         const WaitCursor hourglass;
         QCoreApplication::processEvents();
         for (const QString& candidate : folderconfig::autoPathCandidates(OpMode)) {

@@ -1,5 +1,6 @@
 #include "settings/Opzioni.h"
 
+#include "core/DisplayState.h"
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "core/Log.h"
@@ -215,7 +216,7 @@ void TOpzioni::readKeys(const TXmlIni& ini) {
             group(k.group).SetParameter(k.parameter, ini.ReadString(Section, k.key, k.defaultText));
             break;
         case TSettingValue::AutoResumeResolution:
-            AutoResumeResolution = readNumber(ini, k.key, 1) != 0;
+            displayState().AutoResumeResolution = readNumber(ini, k.key, 1) != 0;
             break;
         case TSettingValue::NomeAutoscuola:
         case TSettingValue::CodiceAutoscuola:
@@ -250,7 +251,7 @@ void TOpzioni::writeKeys(TXmlIni& ini) {
             ini.WriteString(Section, k.key, group(k.group).GetParameter(k.parameter));
             break;
         case TSettingValue::AutoResumeResolution:
-            ini.WriteBoolean(Section, k.key, AutoResumeResolution);
+            ini.WriteBoolean(Section, k.key, displayState().AutoResumeResolution);
             break;
         case TSettingValue::NomeAutoscuola:
         case TSettingValue::CodiceAutoscuola:

@@ -1,5 +1,6 @@
 #include "shell/FormBlend.h"
 
+#include "core/DisplayState.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "settings/Opzioni.h"
@@ -8,8 +9,6 @@
 #include <exception>
 
 TFormBlend* FormBlend = nullptr;
-bool BackFormAttivo = false;
-
 TFormBlend::TFormBlend() : TGlobalForm(FormBlend) {
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setObjectName(QStringLiteral("FormBlend"));
@@ -28,11 +27,11 @@ void ShowBackForm(bool Switch) {
         return;
     QString stato = QStringLiteral("non modificato");
     try {
-        if (Switch && !BackFormAttivo)
+        if (Switch && !displayState().BackFormAttivo)
             windowTools._GrayForms();
-        else if (!Switch && BackFormAttivo)
+        else if (!Switch && displayState().BackFormAttivo)
             windowTools._NormalForms();
-        BackFormAttivo = Switch;
+        displayState().BackFormAttivo = Switch;
         stato = Switch ? QStringLiteral("attivato") : QStringLiteral("disattivato");
         WriteLog({}, 5,
                  QStringLiteral("UfBack/ShowBackForm() > Crea back modale - Switch: ") +

@@ -13,10 +13,7 @@ public:
     TFormBlend();
 };
 
-// True while the windows behind a modal window are covered.
-extern bool BackFormAttivo;
-
-// Covers (True) or uncovers (False) every visible window, when the option PImgsFormsFade is
-// "Abilitata"; otherwise nothing happens. Callers pair the two calls around their modal window,
-// the False one also when the window fails.
+// Covers (True) or uncovers (False, displayState().BackFormAttivo tells which) every visible window, when the option
+// PImgsFormsFade is "Abilitata"; otherwise nothing happens. Callers pair the two calls around their modal window, the
+// False one also when the window fails.
 void ShowBackForm(bool Switch);

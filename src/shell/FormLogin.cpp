@@ -1,11 +1,13 @@
 #include "shell/FormLogin.h"
 
+#include "core/DisplayState.h"
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/LogText.h"
 #include "core/MessageService.h"
 #include "core/ScreenLayout.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "packages/JfPkgImages.h"
 #include "platform/AppDirs.h"
@@ -179,16 +181,16 @@ void TFormLogin::FormShow() {
         // The start goes on with whatever the options hold.
     }
 
-    SpLogin->setCaption(tableText(Txt::LoginUtente, IdLingua));
-    Label_Cod->setText(tableText(Txt::CodiceUtente, IdLingua));
-    Label_key->setText(tableText(Txt::Chiave, IdLingua));
+    SpLogin->setCaption(tableText(Txt::LoginUtente, studentSession().IdLingua));
+    Label_Cod->setText(tableText(Txt::CodiceUtente, studentSession().IdLingua));
+    Label_key->setText(tableText(Txt::Chiave, studentSession().IdLingua));
     m_hintsEnabled = displayOption("PHintsEnabled") == QLatin1String("Abilitate");
 
     QString codice, cognome, nome, patente;
-    if (Opzioni.LeggiParam(codice, cognome, nome, patente, InfoCustomAllievo.LinguaTxtDom)) {
-        CodiceAllievo = codice.toInt();
-        InfoCustomAllievo.Nome_Allievo = nome;
-        InfoCustomAllievo.Cogn_Allievo = cognome;
+    if (Opzioni.LeggiParam(codice, cognome, nome, patente, studentSession().InfoCustomAllievo.LinguaTxtDom)) {
+        studentSession().CodiceAllievo = codice.toInt();
+        studentSession().InfoCustomAllievo.Nome_Allievo = nome;
+        studentSession().InfoCustomAllievo.Cogn_Allievo = cognome;
     }
 
     if (!checkOperateMode())
@@ -200,7 +202,7 @@ void TFormLogin::FormShow() {
             loginLinks().prepareServer();
     }
     loadRoadSigns();
-    vtScreenMode = GetSizeInterfaccia();
+    displayState().vtScreenMode = GetSizeInterfaccia();
     // After the layout, so that a missing sound card is reported over the finished window.
     if (InitAndCheckAudioDevices())
         VolumeWin = programVolume();
@@ -306,8 +308,8 @@ TvtScreenMode TFormLogin::GetSizeInterfaccia() {
         const ScreenLayoutChoice layout = ChooseScreenLayout(screen.width, screen.height, forcedFourThirds());
 
         // The saved mode is put back by RipristinaWinMods only when the settings ask for it.
-        bool ripristino = AutoResumeResolution;
-        ModoGrCorrente = rkTools.GestisciDisplay(
+        bool ripristino = displayState().AutoResumeResolution;
+        displayState().ModoGrCorrente = rkTools.GestisciDisplay(
             layout.width, kWindowHeight, displayOption("PAutoChangeResolution") != QLatin1String("Disabilitato"),
             displayOption("PNotificaChangeRes") == QLatin1String("Mostra messaggio"), ripristino, 0);
         const platform::DisplayMode now = display.currentMode();
@@ -365,25 +367,25 @@ void TFormLogin::FormActivate() {
         startPowerOffListener();
         TimerActivate->start();
     }
-    if (OperateMode == omVtHome && HomeMode && !ArchivioAllievoAperto) {
+    if (OperateMode == omVtHome && HomeMode && !studentSession().ArchivioAllievoAperto) {
         SpLoginRiflesso->hide();
         QString codice, cognome, nome;
         HomeMode = Opzioni.LeggiDatAllHome(
             platform::PathMap::resolveFile(installPaths().PathPrg, QStringLiteral("Home.dat")), codice, cognome, nome);
-        CodiceAllievo = codice.toInt();
-        IdLingua = InfoCustomAllievo.LinguaTxtDom;
-        ModoQuiz = InfoCustomAllievo.ModalitaQuiz;
-        WiewOperation(tableText(Txt::StatoAutenticazione, IdLingua), 0, 1);
+        studentSession().CodiceAllievo = codice.toInt();
+        studentSession().IdLingua = studentSession().InfoCustomAllievo.LinguaTxtDom;
+        studentSession().ModoQuiz = studentSession().InfoCustomAllievo.ModalitaQuiz;
+        WiewOperation(tableText(Txt::StatoAutenticazione, studentSession().IdLingua), 0, 1);
         WriteLog({}, 5,
                  QStringLiteral("TFormLogin.FormActivate() > Modalità HOME > CodiceAllievo: %1 - IdLingua: %2")
                      .arg(codice)
-                     .arg(IdLingua));
+                     .arg(studentSession().IdLingua));
         vTLogin(EdUser->text(), EdKey->text());
     }
-    if (OperateMode == omCustomKey && !ArchivioAllievoAperto && !CustomKeyLogged) {
-        IdLingua = InfoCustomAllievo.LinguaTxtDom;
-        ModoQuiz = InfoCustomAllievo.ModalitaQuiz;
-        vTLogin(QString::number(CodiceAllievo), QString());
+    if (OperateMode == omCustomKey && !studentSession().ArchivioAllievoAperto && !CustomKeyLogged) {
+        studentSession().IdLingua = studentSession().InfoCustomAllievo.LinguaTxtDom;
+        studentSession().ModoQuiz = studentSession().InfoCustomAllievo.ModalitaQuiz;
+        vTLogin(QString::number(studentSession().CodiceAllievo), QString());
     }
 }
 

@@ -1,4 +1,5 @@
 // The login window's part in the desktop it borrows: gamma, colours and the window state.
+#include "core/DisplayState.h"
 #include "shell/FormLogin.h"
 
 #include "core/Globals.h"
@@ -74,5 +75,5 @@ void TFormLogin::ApplicationEventsMinimize() {
 }
 
 void TFormLogin::ApplicationEventsRestore() {
-    vtScreenMode = GetSizeInterfaccia();
+    displayState().vtScreenMode = GetSizeInterfaccia();
 }

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/LogText.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "platform/Cp1252.h"
 #include "platform/PathMap.h"
@@ -30,7 +31,7 @@ const QString Cerca = QStringLiteral("TFormLogin.TrovaAllievoNelDatabase/REC_Cer
 const QString Trova = QStringLiteral("TFormLogin.TrovaAllievoNelDatabase() ");
 
 QString text(Txt row) {
-    return tableText(row, IdLingua);
+    return tableText(row, studentSession().IdLingua);
 }
 
 bool homeEdition() {
@@ -223,7 +224,7 @@ bool LoginShell::InitForNewPath() {
                  QStringLiteral("TFormLogin.InitForNewPath - Percorso ") + quoted(installPaths().PathMst) +
                      QStringLiteral(" non valido, accesso ai db Master e Argomenti impossibile."));
     } else if (loginServices().initMasterFilesForModeQuiz) {
-        result = loginServices().initMasterFilesForModeQuiz(ModoQuiz);
+        result = loginServices().initMasterFilesForModeQuiz(studentSession().ModoQuiz);
     }
     WriteLog({}, 5, QStringLiteral("TFormLogin.InitForNewPath > End check paths = ") + trueFalse(result));
     return result;
@@ -233,17 +234,20 @@ bool LoginShell::JoinAllievo(const QString& UserText, const QString& KeyText) {
     WriteLog({}, 5, QStringLiteral("TFormLogin.JoinAllievo > Begin Check/Read/Open files allievo..."));
     const LoginServices& services = loginServices();
     if (OperateMode == omVtHome || OperateMode == omCustomKey) {
-        ArchivioAllievoAperto = services.apriArchivioAllievo &&
-                                services.apriArchivioAllievo(CodiceAllievo, OperateMode == omVtHome, ModoQuiz);
+        studentSession().ArchivioAllievoAperto =
+            services.apriArchivioAllievo &&
+            services.apriArchivioAllievo(studentSession().CodiceAllievo, OperateMode == omVtHome,
+                                         studentSession().ModoQuiz);
     } else {
-        ArchivioAllievoAperto = false;
-        if (CheckReadAllievo(UserText, KeyText, InfoCustomAllievo.ModalitaQuiz, InfoCustomAllievo.Nome_Allievo,
-                             InfoCustomAllievo.Cogn_Allievo, CodiceAllievo)) {
-            ModoQuiz = InfoCustomAllievo.ModalitaQuiz;
-            ArchivioAllievoAperto = true;
+        studentSession().ArchivioAllievoAperto = false;
+        if (CheckReadAllievo(UserText, KeyText, studentSession().InfoCustomAllievo.ModalitaQuiz,
+                             studentSession().InfoCustomAllievo.Nome_Allievo,
+                             studentSession().InfoCustomAllievo.Cogn_Allievo, studentSession().CodiceAllievo)) {
+            studentSession().ModoQuiz = studentSession().InfoCustomAllievo.ModalitaQuiz;
+            studentSession().ArchivioAllievoAperto = true;
         }
     }
-    const bool result = ArchivioAllievoAperto;
+    const bool result = studentSession().ArchivioAllievoAperto;
     if (result) {
         if (OperateMode == omCustomKey && view.customKeyLogged)
             view.customKeyLogged();
@@ -257,7 +261,7 @@ bool LoginShell::JoinAllievo(const QString& UserText, const QString& KeyText) {
     if (result && services.gotoMenuGenerale) {
         services.gotoMenuGenerale();
         // The menu has returned: the student has left it, and the next one logs in at the panel.
-        if (!homeEdition() && !ArchivioAllievoAperto) {
+        if (!homeEdition() && !studentSession().ArchivioAllievoAperto) {
             setPanelVisible(true);
             if (view.startTimerActivate)
                 view.startTimerActivate();
@@ -300,7 +304,7 @@ bool LoginShell::CheckReadAllievo(const QString& UserText, const QString& KeyTex
             Nome = nome;
             Cognome = cognome;
             ModoQuizOut = mode;
-            ModoQuiz = mode;
+            studentSession().ModoQuiz = mode;
             result = true;
             m_resultText = QStringLiteral("allievo trovato Num. ") + QString::number(codice) +
                            QStringLiteral(" - Cognome e nome: ") + cognome + QLatin1Char(' ') + nome;

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "engine/CigSheet.h"
 #include "engine/ExamAutoFill.h"
 #include "engine/SheetComposer.h"
@@ -63,7 +64,7 @@ void TFormCigSim::StartNuovaSchedaSim() {
         return;
     }
     // The kind's settings: a new student may take the other kind in the next showing.
-    const TConfigScheda config = cig::ConfigScheda(ModoQuiz);
+    const TConfigScheda config = cig::ConfigScheda(studentSession().ModoQuiz);
     if (!m_model || m_model->config().schema != config.schema) {
         const int sheets = m_model ? m_model->SkdfFromShowAut : 0;
         m_model = std::make_unique<SchedaEsameModel>(*m_servizi, config);
@@ -101,12 +102,12 @@ void TFormCigSim::StartNuovaSchedaSim() {
 
 // A moped statement's audio is the whole question's: moving between its statements goes on.
 bool TFormCigSim::audioSuPiuPosizioni() const {
-    return ModoQuiz == mqCig;
+    return studentSession().ModoQuiz == mqCig;
 }
 
 // The text as stored, its figure reference included; the translation goes without it.
 void TFormCigSim::mostraTesto(const TDomandaMostrata& shown) {
-    MemoDom->setHtml(html(cig::TestoDomanda(shown.testoMaster, ModoQuiz)));
+    MemoDom->setHtml(html(cig::TestoDomanda(shown.testoMaster, studentSession().ModoQuiz)));
     MemoLingua->setText(shown.traduzione);
     DisplayFigSim(shown.figura);
 }

@@ -1,3 +1,4 @@
+#include "core/StudentSession.h"
 #include "simulators/FormCigSim.h"
 
 #include "core/Globals.h"
@@ -6,11 +7,12 @@
 
 // In the moped kind the question audio is requested all the same; the quiz form plays none there.
 void TFormCigSim::BtAudioClick() {
-    suonaDomandaEsame(m_model.get(), m_hooks, InfoCustomAllievo.LinguaCommnt);
+    suonaDomandaEsame(m_model.get(), m_hooks, studentSession().InfoCustomAllievo.LinguaCommnt);
 }
 
 // A click on the text plays nothing in the moped kind.
 void TFormCigSim::MemoDomClick() {
-    if (ModoQuiz != mqCig && InfoCustomAllievo.LinguaTxtDom != LiNoAudio && InfoCustomAllievo.LinguaCommnt != LiNoAudio)
-        suonaDomandaEsame(m_model.get(), m_hooks, InfoCustomAllievo.LinguaTxtDom);
+    if (studentSession().ModoQuiz != mqCig && studentSession().InfoCustomAllievo.LinguaTxtDom != LiNoAudio &&
+        studentSession().InfoCustomAllievo.LinguaCommnt != LiNoAudio)
+        suonaDomandaEsame(m_model.get(), m_hooks, studentSession().InfoCustomAllievo.LinguaTxtDom);
 }

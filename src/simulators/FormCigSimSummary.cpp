@@ -1,3 +1,4 @@
+#include "core/StudentSession.h"
 #include "simulators/FormCigSim.h"
 
 #include "core/Globals.h"
@@ -12,7 +13,7 @@
 // end the sheet, "RITORNA alle DOMANDE", Esc or a click on a statement lead back to the page.
 
 QWidget* TFormCigSim::riepilogo() const {
-    return ModoQuiz == mqCig ? SpRiepilogo_CG : SpRiepilogo_AM;
+    return studentSession().ModoQuiz == mqCig ? SpRiepilogo_CG : SpRiepilogo_AM;
 }
 
 bool TFormCigSim::riepilogoAperto() const {
@@ -23,7 +24,7 @@ void TFormCigSim::Bt_FineSkClick() {
     if (!inCorso())
         return;
     fermaAudio();
-    if (ModoQuiz == mqCig) {
+    if (studentSession().ModoQuiz == mqCig) {
         CaricaRiepilogoCig();
     } else {
         ScrollTop = 0;
@@ -54,7 +55,7 @@ void TFormCigSim::CaricaRiepilogoCig() {
 void TFormCigSim::BtDownClick() {
     if (!m_model)
         return;
-    if (ModoQuiz == mqCig) {
+    if (studentSession().ModoQuiz == mqCig) {
         const int posizione = ScrollScheda_CG->vaiPagina(1);
         BtUp_CG->setEnabled(true);
         BtDown_CG->setEnabled(posizione < CigSummary::Passo);
@@ -71,7 +72,7 @@ void TFormCigSim::BtDownClick() {
 void TFormCigSim::BtUpClick() {
     if (!m_model)
         return;
-    if (ModoQuiz == mqCig) {
+    if (studentSession().ModoQuiz == mqCig) {
         const int posizione = ScrollScheda_CG->vaiPagina(0);
         BtDown_CG->setEnabled(true);
         BtUp_CG->setEnabled(posizione >= CigSummary::Passo);
@@ -87,7 +88,7 @@ void TFormCigSim::BtUpClick() {
 
 // The arrow keys scroll the summary of the kind only while it shows.
 void TFormCigSim::scorriRiepilogo(bool giu) {
-    const bool cig = ModoQuiz == mqCig;
+    const bool cig = studentSession().ModoQuiz == mqCig;
     if (giu && (cig ? BtDown_CG : BtDown_AM)->isVisible())
         BtDownClick();
     else if (!giu && (cig ? BtUp_CG : BtUp_AM)->isVisible())

@@ -1,4 +1,5 @@
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "simulators/FormCigSim.h"
 
 #include "core/Globals.h"
@@ -83,13 +84,14 @@ void TFormCigSim::ImpostaLayout(TvtScreenMode mode) {
         QStringLiteral("QTextEdit{background:white;padding:4px;font:%1pt \"Arial\";}").arg(l.fontSize));
 
     // The moped statements have no audio of their own.
-    azzeraPagina(QDir(installPaths().PathAud).exists() && ModoQuiz != mqCig &&
-                 InfoCustomAllievo.LinguaCommnt != LiNoAudio);
+    azzeraPagina(QDir(installPaths().PathAud).exists() && studentSession().ModoQuiz != mqCig &&
+                 studentSession().InfoCustomAllievo.LinguaCommnt != LiNoAudio);
 }
 
 void TFormCigSim::ImpostaTesti() {
     QStringList daA;
     for (int g = 0; g < 3; ++g)
-        daA << tableText(Txt::Da, IdLingua) + QString(3 + g, QLatin1Char(' ')) + tableText(Txt::A, IdLingua);
+        daA << tableText(Txt::Da, studentSession().IdLingua) + QString(3 + g, QLatin1Char(' ')) +
+                   tableText(Txt::A, studentSession().IdLingua);
     impostaTestiPagina(daA);
 }

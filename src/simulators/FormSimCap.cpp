@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "engine/ExamAutoFill.h"
 #include "settings/Opzioni.h"
 #include "simulators/NavigatorWidget.h"
@@ -60,8 +61,8 @@ int TFormSimCap::indiceDomanda() const {
 // CAP-B is Italian only: the window and its dialog speak Italian while it shows.
 void TFormSimCap::primaDiMostrare() {
     if (!m_linguaPrima)
-        m_linguaPrima = IdLingua;
-    IdLingua = 0;
+        m_linguaPrima = studentSession().IdLingua;
+    studentSession().IdLingua = 0;
     TimerAff->setInterval(AffIntervalloClick);
     TimerAff->stop();
     SchedeEsameCapSvolte = 0;
@@ -76,7 +77,7 @@ void TFormSimCap::primaDelLayout() {
 void TFormSimCap::allaChiusura() {
     TimerAff->stop();
     if (m_linguaPrima) {
-        IdLingua = *m_linguaPrima;
+        studentSession().IdLingua = *m_linguaPrima;
         m_linguaPrima.reset();
     }
 }
@@ -112,7 +113,7 @@ void TFormSimCap::StartNuovaSchedaSim() {
         WriteLog(
             QString(), 2,
             QStringLiteral("TFormSimCap.StartNuovaSchedaSimCap > Problema di avvio scheda CAP-B - ModalitàQuiz: ") +
-                enumName(ModoQuiz) + QStringLiteral(" - Num. Quesiti: ") +
+                enumName(studentSession().ModoQuiz) + QStringLiteral(" - Num. Quesiti: ") +
                 QString::number(m_model->NumQuesitiXSchedaCap) + QStringLiteral(" - Num. Terzine: ") +
                 QString::number(m_model->NumTerzineXSchedaCap) +
                 QStringLiteral(" - Eccezione: la scheda non è stata composta"));

@@ -1,3 +1,4 @@
+#include "core/StudentSession.h"
 #include "simulators/FormSimCap.h"
 
 #include "core/Globals.h"
@@ -244,7 +245,7 @@ void TFormSimCap::ImpostaLayout(TvtScreenMode mode) {
 }
 
 void TFormSimCap::ImpostaTesti() {
-    auto testo = [](Txt row) { return tableText(row, IdLingua); };
+    auto testo = [](Txt row) { return tableText(row, studentSession().IdLingua); };
     jl_NumDomSim->setText(testo(Txt::DomandaNumero));
     for (int k = 0; k < SchedaCapModel::PerTerzina; ++k)
         JfLabel_v[std::size_t(k)]->setText(testo(Txt::Vero) + QStringLiteral(" %1").arg(k + 1));

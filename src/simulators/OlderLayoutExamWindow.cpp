@@ -1,7 +1,9 @@
 #include "simulators/OlderLayoutExamWindow.h"
 
+#include "core/DisplayState.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "engine/ExamAutoFill.h"
 #include "engine/ExamResultDialog.h"
@@ -116,7 +118,7 @@ void OlderLayoutExamWindow::disponiBordi(int larghezza, QFrame* cornice) {
 }
 
 void OlderLayoutExamWindow::impostaTestiComuni() {
-    auto testo = [](Txt row) { return tableText(row, IdLingua); };
+    auto testo = [](Txt row) { return tableText(row, studentSession().IdLingua); };
     LbTmpDisp->setText(QLatin1Char(' ') + testo(Txt::TempoADisposizione).toUpper() + QLatin1Char(' '));
     Label_cn->setText(testo(Txt::CognomeNomeCandidato));
     Label_rp->setText(testo(Txt::RiepilogoScheda));
@@ -143,11 +145,11 @@ void OlderLayoutExamWindow::showEvent(QShowEvent* event) {
     primaDiMostrare();
     WriteLog(QString(), 5, m_classeLog + QStringLiteral(".FormShow() > Show form simulazione esame ") + m_parolaLog);
     m_autoFill->ferma();
-    EdNomeAll->setText(m_hooks.nomeAllievo
-                           ? m_hooks.nomeAllievo()
-                           : InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') + InfoCustomAllievo.Nome_Allievo);
+    EdNomeAll->setText(m_hooks.nomeAllievo ? m_hooks.nomeAllievo()
+                                           : studentSession().InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
+                                                 studentSession().InfoCustomAllievo.Nome_Allievo);
     primaDelLayout();
-    ImpostaLayout(vtScreenMode);
+    ImpostaLayout(displayState().vtScreenMode);
     // The sheet starts while the window fades in.
     m_passoFade = simlook::avviaDissolvenza(this, TmFade, m_passoFade);
     StartNuovaSchedaSim();

@@ -1,6 +1,7 @@
 #include "simulators/OlderLayoutVariants.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TTestoDomanda testoDomanda(TvtScreenMode mode) {
 }
 
 int spaziCqc(int gruppo) {
-    const bool lungo = IdLingua > 1; // German and English words are shorter than the tab
+    const bool lungo = studentSession().IdLingua > 1; // German and English words are shorter than the tab
     if (gruppo == 0)
         return lungo ? 2 : 1;
     if (gruppo == 1)
@@ -157,19 +158,19 @@ TVarianteEsame VarianteVecchioLayout(TFinestraVariante finestra) {
     case TFinestraVariante::Cde:
         variante.nomeOggetto = QStringLiteral("FSimCde");
         variante.parolaLog = QStringLiteral("CDE");
-        variante.schede = [](int n) { return SchedeCdeRev(n, false, IdLingua); };
+        variante.schede = [](int n) { return SchedeCdeRev(n, false, studentSession().IdLingua); };
         break;
     case TFinestraVariante::Cqc:
         variante.nomeOggetto = QStringLiteral("FSimCqc");
         variante.parolaLog = QStringLiteral("CQC");
-        variante.schede = [](int n) { return SchedeCqc(n, IdLingua); };
+        variante.schede = [](int n) { return SchedeCqc(n, studentSession().IdLingua); };
         variante.spaziDaA = spaziCqc;
         variante.didascaliaTempo = QStringLiteral("000:00");
         break;
     case TFinestraVariante::Rev:
         variante.nomeOggetto = QStringLiteral("FSimRev");
         variante.parolaLog = QStringLiteral("Revisioni");
-        variante.schede = [](int n) { return SchedeCdeRev(n, true, IdLingua); };
+        variante.schede = [](int n) { return SchedeCdeRev(n, true, studentSession().IdLingua); };
         break;
     }
     variante.classe = prefissi.mostra;

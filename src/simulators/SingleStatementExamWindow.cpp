@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "simulators/FourRowSummary.h"
 #include "simulators/SimulatorArtwork.h"
 
@@ -37,7 +38,7 @@ int SingleStatementExamWindow::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk
 void SingleStatementExamWindow::changeEvent(QEvent* event) {
     TrueFalseExamWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_hooks.impostaVolume)
-        m_hooks.impostaVolume(InfoCustomAllievo.VolumeAuQuiz);
+        m_hooks.impostaVolume(studentSession().InfoCustomAllievo.VolumeAuQuiz);
 }
 
 bool SingleStatementExamWindow::tastiAttivi() const {

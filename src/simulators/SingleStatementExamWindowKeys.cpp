@@ -1,3 +1,4 @@
+#include "core/StudentSession.h"
 #include "simulators/SingleStatementExamWindow.h"
 
 #include "core/Globals.h"
@@ -32,12 +33,13 @@ void SingleStatementExamWindow::Label_rpClick(Qt::KeyboardModifiers modifiers) {
 }
 
 void SingleStatementExamWindow::BtAudioClick() {
-    suona(InfoCustomAllievo.LinguaCommnt);
+    suona(studentSession().InfoCustomAllievo.LinguaCommnt);
 }
 
 void SingleStatementExamWindow::MemoDomClick() {
-    if (InfoCustomAllievo.LinguaTxtDom != LiNoAudio && InfoCustomAllievo.LinguaCommnt != LiNoAudio)
-        suona(InfoCustomAllievo.LinguaTxtDom);
+    if (studentSession().InfoCustomAllievo.LinguaTxtDom != LiNoAudio &&
+        studentSession().InfoCustomAllievo.LinguaCommnt != LiNoAudio)
+        suona(studentSession().InfoCustomAllievo.LinguaTxtDom);
 }
 
 void SingleStatementExamWindow::suona(TLinguaggioId lingua) {

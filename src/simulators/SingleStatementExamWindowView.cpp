@@ -1,4 +1,5 @@
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "simulators/SingleStatementExamWindow.h"
 
 #include "core/Globals.h"
@@ -72,7 +73,7 @@ void SingleStatementExamWindow::ImpostaLayout(TvtScreenMode mode) {
         MemoDom->setStyleSheet(TestoDomanda.arg(testo.fontSize));
     disponiPagina(mode, W, MemoDom, QRect(testo.left, testo.top, testo.width, 130),
                   QMargins(testo.corniceLato, testo.corniceSopra, testo.corniceLato, testo.corniceSopra));
-    azzeraPagina(QDir(installPaths().PathAud).exists() && InfoCustomAllievo.LinguaCommnt != LiNoAudio);
+    azzeraPagina(QDir(installPaths().PathAud).exists() && studentSession().InfoCustomAllievo.LinguaCommnt != LiNoAudio);
     ScrollTipo4 = true; // the options store offers only the four-row style
 }
 
@@ -80,7 +81,8 @@ void SingleStatementExamWindow::ImpostaTesti() {
     QStringList daA;
     for (int g = 0; g < NavigatorWidget::MaxGruppi; ++g) {
         const int spazi = m_variante.spaziDaA ? m_variante.spaziDaA(g) : g == 0 ? 3 : g == 1 ? 4 : 5;
-        daA << tableText(Txt::Da, IdLingua) + QString(spazi, QLatin1Char(' ')) + tableText(Txt::A, IdLingua);
+        daA << tableText(Txt::Da, studentSession().IdLingua) + QString(spazi, QLatin1Char(' ')) +
+                   tableText(Txt::A, studentSession().IdLingua);
     }
     impostaTestiPagina(daA);
 }

@@ -1,6 +1,7 @@
 #include "simulators/TrueFalseExamWindow.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "engine/ExamAutoFill.h"
 #include "quiz/SchedaEsameLook.h"
@@ -85,7 +86,7 @@ void TrueFalseExamWindow::azzeraPagina(bool audio) {
 }
 
 void TrueFalseExamWindow::impostaTestiPagina(const QStringList& daA) {
-    auto testo = [](Txt row) { return tableText(row, IdLingua); };
+    auto testo = [](Txt row) { return tableText(row, studentSession().IdLingua); };
     JfLabel_Au->setText(testo(Txt::Audio));
     JfLabel_nd->setText(testo(Txt::DomandaNumero));
     JfLabel_v->setText(testo(Txt::Vero));

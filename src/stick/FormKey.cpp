@@ -1,9 +1,11 @@
 #include "stick/FormKey.h"
 
+#include "core/DisplayState.h"
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/QuizSession.h"
@@ -608,7 +610,7 @@ void TFormKey::mostraAssegnazione() {
 
 void TFormKey::MonitorAssegnazione(const QString& Titolo) {
     Memo1->setPlainText(Stato.Assegnazione.MonitorAssegnazione(Titolo, TbNumDom->value(), TbNumDom->maximum(),
-                                                               int(ArrArgomenti.size())));
+                                                               int(studentSession().ArrArgomenti.size())));
     Memo1->show();
     Memo1->raise();
 }
@@ -818,7 +820,7 @@ bool TFormKey::Build_NewKey() {
             return;
         MostraStato(QStringLiteral("Fase 2 di 3 - costruzione dell'immagine della chiavetta su disco locale..."),
                     false);
-        trasferimento.modo = ModoQuiz;
+        trasferimento.modo = studentSession().ModoQuiz;
         trasferimento.AvanzaProgresso = archivio.AvanzaProgresso;
         trasferimento.MostraStato = archivio.MostraStato;
         trasferimento.MostraLogCopie = [this](const QString& titolo, const QString& testo) {
@@ -911,7 +913,7 @@ void TFormKey::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     WriteLog({}, 5, QStringLiteral("TFormKey.FormShow() > Show form key"));
-    ResizeInterfaccia(vtScreenMode);
+    ResizeInterfaccia(displayState().vtScreenMode);
     Stato.Assegnazione.N = NumeroMAXdomandeKey;
     QMetaObject::invokeMethod(this, &TFormKey::FormActivate, Qt::QueuedConnection);
 }

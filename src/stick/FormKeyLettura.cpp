@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/LogText.h"
+#include "core/StudentSession.h"
 #include "core/WaitCursor.h"
 #include "platform/PathMap.h"
 #include "shell/CheckFilesReport.h"
@@ -62,7 +63,7 @@ void TFormKey::RilevaContenutiChiavetta(const QString& Cartella, bool Seleziona)
         (audio ? lbAudio : LbCntLibroFoto)->setStyleSheet(presente);
         Stato.ContenutiKey = 0;
     };
-    switch (::RilevaContenutiChiavetta(Cartella, ModoQuiz)) {
+    switch (::RilevaContenutiChiavetta(Cartella, studentSession().ModoQuiz)) {
     case TContenutiPresenti::LibroFoto:
         presenti(false);
         return;
@@ -78,7 +79,7 @@ void TFormKey::RilevaContenutiChiavetta(const QString& Cartella, bool Seleziona)
     if (!Seleziona)
         return;
     Stato.ContenutiKey = contenuti_key::Iniziali;
-    SlModAudio->setEnabled(ModoConAudioItaliano(ModoQuiz));
+    SlModAudio->setEnabled(ModoConAudioItaliano(studentSession().ModoQuiz));
     AggiornaSliderContenuti();
 }
 

@@ -1,5 +1,6 @@
 // The stick and home student files of TOpzioni: one value per line, Windows code page, CR LF.
 
+#include "core/StudentSession.h"
 #include "settings/Opzioni.h"
 
 #include "core/Globals.h"
@@ -121,7 +122,7 @@ bool TOpzioni::ScriviDatAllKey(const QString& NomeFile, const QString& CodAlliev
                                const QString& Nome, const QString& CatPatente, int Lingua, int TipoSeq, int NumDomande,
                                TTopicSet Argomenti, const QString& UltimaRiga) {
     QString topics = QStringLiteral("*");
-    for (int i = 0; i < ArrArgomenti.size() && i <= 31; ++i)
+    for (int i = 0; i < studentSession().ArrArgomenti.size() && i <= 31; ++i)
         if (Argomenti.contains(i))
             topics += QChar(char16_t(65 + i));
     const QStringList lines = {
@@ -191,7 +192,7 @@ bool TOpzioni::LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QStr
             Lingua = toLanguage(*l);
         if (const auto l = line(lines, 5); l && l->size() >= 31) {
             Argomenti.clear();
-            for (int i = 0; i < ArrArgomenti.size() && i + 1 <= 31; ++i)
+            for (int i = 0; i < studentSession().ArrArgomenti.size() && i + 1 <= 31; ++i)
                 if (l->at(i) != QLatin1Char('*'))
                     Argomenti.include(i + 1);
         }
@@ -201,7 +202,8 @@ bool TOpzioni::LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QStr
         }
         const TModalitaQuiz mode = line(lines, 7) ? toMode(*line(lines, 7)) : mqAuto;
         const TLinguaggioId comment = line(lines, 9) ? toLanguage(*line(lines, 9)) : liItaliano;
-        InfoCustomAllievo = studentRecord(Cognome, Nome, mode, static_cast<TLinguaggioId>(Lingua), comment);
+        studentSession().InfoCustomAllievo =
+            studentRecord(Cognome, Nome, mode, static_cast<TLinguaggioId>(Lingua), comment);
         if (mode != mqAuto)
             CatPatente = CodiceModalita(mode);
         Riga3 = line(lines, 3).value_or(Riga3);
@@ -219,10 +221,10 @@ bool TOpzioni::LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QStr
 bool TOpzioni::ScriviDatAllHome(const QString& NomeFile, const QString& CodAllievo) {
     const QStringList lines = {
         codeLine(CodAllievo),
-        InfoCustomAllievo.Cogn_Allievo + NameMark + InfoCustomAllievo.Nome_Allievo,
-        QString::number(InfoCustomAllievo.ModalitaQuiz),
-        QString::number(InfoCustomAllievo.LinguaTxtDom),
-        QString::number(InfoCustomAllievo.LinguaCommnt),
+        studentSession().InfoCustomAllievo.Cogn_Allievo + NameMark + studentSession().InfoCustomAllievo.Nome_Allievo,
+        QString::number(studentSession().InfoCustomAllievo.ModalitaQuiz),
+        QString::number(studentSession().InfoCustomAllievo.LinguaTxtDom),
+        QString::number(studentSession().InfoCustomAllievo.LinguaCommnt),
         NomeAutoscuola,
         CodiceAutoscuola,
     };
@@ -263,7 +265,7 @@ bool TOpzioni::LeggiDatAllHome(const QString& NomeFile, QString& CodiceAllievo, 
             mode = mqAm;
         const TLinguaggioId text = line(lines, 4) ? toLanguage(*line(lines, 4)) : liItaliano;
         const TLinguaggioId comment = line(lines, 5) ? toLanguage(*line(lines, 5)) : liItaliano;
-        InfoCustomAllievo = studentRecord(CAllievo, NAllievo, mode, text, comment);
+        studentSession().InfoCustomAllievo = studentRecord(CAllievo, NAllievo, mode, text, comment);
 
         RW_Opzioni(ofmRead, QStringLiteral("TFormOpzioni.LeggiDatAllHome"));
         NomeAutoscuola = line(lines, 6).value_or(NomeAutoscuola);

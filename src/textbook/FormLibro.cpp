@@ -4,6 +4,7 @@
 #include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "packages/JfPkgImages.h"
 #include "packages/JfPkgImagesImage.h"
@@ -106,8 +107,8 @@ void TFormLibro::creaNavigazione() {
     LbNavLibro = new QLabel(SpNavLibro);
     LbNavLibro->setObjectName(QStringLiteral("LbNavLibro"));
     LbNavLibro->setStyleSheet(QStringLiteral("color:white;font:bold 10pt \"Arial\";"));
-    const QString pagina = tableText(Txt::Pagina, IdLingua);
-    const QString uscita = tableText(Txt::Uscita, IdLingua);
+    const QString pagina = tableText(Txt::Pagina, studentSession().IdLingua);
+    const QString uscita = tableText(Txt::Uscita, studentSession().IdLingua);
     BtPagPre = bottone(SpNavLibro, "BtPagPre", pagina);
     BtPagPost = bottone(SpNavLibro, "BtPagPost", pagina);
     SSpinnerPag = spinner(SpNavLibro, "SSpinnerPag", NumPagMaxBook());
@@ -176,7 +177,7 @@ void TFormLibro::FormShow() {
         control->move(x, rowTop);
         x += control->sizeHint().width() + 8;
     }
-    LbNavLibro->setText(captionLibro(ModoQuiz, IdLingua));
+    LbNavLibro->setText(captionLibro(studentSession().ModoQuiz, studentSession().IdLingua));
     Fade_Activity = false;
     for (QPushButton* button : BtImportPages)
         button->setVisible(StatoDebug == 2);

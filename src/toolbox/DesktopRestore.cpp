@@ -1,5 +1,6 @@
 #include "toolbox/DesktopRestore.h"
 
+#include "core/DisplayState.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "platform/Display.h"
@@ -34,8 +35,8 @@ bool RestoreDesktop(const QColor& oldHighlight) {
     auto& display = platform::display();
     step([&] { return !oldHighlight.isValid() || display.setHighlightColor(oldHighlight); });
     step([&] {
-        if (AutoResumeResolution)
-            rkTools.RipristinaDisplay(ModoGrCorrente);
+        if (displayState().AutoResumeResolution)
+            rkTools.RipristinaDisplay(displayState().ModoGrCorrente);
         return true;
     });
     step([&] {

@@ -1,5 +1,6 @@
 #include "toolbox/ToolsDisplay.h"
 
+#include "core/DisplayState.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/LogText.h"
@@ -63,7 +64,7 @@ platform::DisplayMode TrkToolsDisplay::GestisciDisplay(int ResW, int ResH, bool 
              QStringLiteral("UrkUtils/GestisciDisplay()")});
         Ripristino = answer == kAnswerSempre;
         ChangeRes = answer != kAnswerMai;
-        AutoResumeResolution = Ripristino;
+        displayState().AutoResumeResolution = Ripristino;
         if (const auto& salva = salvataggioSceltaRisoluzione())
             salva(ChangeRes);
     }

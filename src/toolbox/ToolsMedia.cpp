@@ -4,6 +4,7 @@
 #include "core/LocalPath.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "dataset/PacketFile.h"
 #include "platform/MediaBackend.h"
 #include "platform/MediaVolume.h"
@@ -211,7 +212,7 @@ bool TrkToolsMedia::TestRdo(const QString& FlToTest) {
 
 bool TrkToolsMedia::positionTest(int position, int remainder, const QString& routine) {
     const bool arithmetic = position % 3 == remainder;
-    const int last = ModoQuiz == mqCapB ? 60 : 30;
+    const int last = studentSession().ModoQuiz == mqCapB ? 60 : 30;
     const int first = remainder == 0 ? 3 : remainder;
     const bool listed = position >= first && position <= last && arithmetic;
     if (arithmetic != listed)
@@ -241,8 +242,9 @@ bool TrkToolsMedia::NonPresenteNellaTerzina(int ANumQuesito) {
                  QStringLiteral("TrkTools.NonPresenteNellaTerzina > ANumQuesito = %1 - Result = True - TTipoSequenza: "
                                 "%2 - Eccezione: %3")
                      .arg(ANumQuesito)
-                     .arg(enumName(TipoSequenza), m_idMasterAt ? QStringLiteral("posizione fuori dall'intervallo 1..70")
-                                                               : QStringLiteral("nessuna scheda d'esame")));
+                     .arg(enumName(studentSession().TipoSequenza),
+                          m_idMasterAt ? QStringLiteral("posizione fuori dall'intervallo 1..70")
+                                       : QStringLiteral("nessuna scheda d'esame")));
         return true;
     }
     const int id = m_idMasterAt(ANumQuesito);

@@ -1,6 +1,7 @@
 #include "toolbox/ToolsText.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "platform/DateSerial.h"
 
@@ -195,7 +196,7 @@ bool TrkToolsText::BooleanFalso(const QVariant& AVariant) {
 }
 
 QString TrkToolsText::BoolToVF(bool InputBool) {
-    return tableText(InputBool ? Txt::Vera : Txt::Falsa, IdLingua);
+    return tableText(InputBool ? Txt::Vera : Txt::Falsa, studentSession().IdLingua);
 }
 
 QString TrkToolsText::BooleanToVF(bool InputBool) {

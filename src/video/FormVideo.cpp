@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "packages/JfPkgHost.h"
 #include "packages/JfPkgImages.h"
@@ -352,11 +353,11 @@ void TFormVideo::PreparaFinestra() {
 }
 
 void TFormVideo::CaricaTestiPannelli() {
-    SpWinVid->setCaption(tableText(Txt::Video, IdLingua));
-    SpMenuVid->setCaption(tableText(Txt::MenuFilmati, IdLingua));
-    SpSeleInc->setCaption(tableText(Txt::FilmatoSelezionato, IdLingua));
-    SpFncHelp->setCaption(tableText(Txt::Funzionalita, IdLingua));
-    LbHelp->setText(tableText(Txt::SelezionareFilmato, IdLingua));
+    SpWinVid->setCaption(tableText(Txt::Video, studentSession().IdLingua));
+    SpMenuVid->setCaption(tableText(Txt::MenuFilmati, studentSession().IdLingua));
+    SpSeleInc->setCaption(tableText(Txt::FilmatoSelezionato, studentSession().IdLingua));
+    SpFncHelp->setCaption(tableText(Txt::Funzionalita, studentSession().IdLingua));
+    LbHelp->setText(tableText(Txt::SelezionareFilmato, studentSession().IdLingua));
 }
 
 void TFormVideo::SetSize(TVideoSize VidSz) {

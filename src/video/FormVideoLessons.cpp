@@ -1,6 +1,7 @@
 // The lesson window's behaviour: the list, the transport buttons, the seek and volume bars and
 // the keys. The window's parts and the layouts are in FormVideo.cpp.
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "video/FormVideo.h"
 
 #include "core/Globals.h"
@@ -77,7 +78,7 @@ void TFormVideo::FormShow() {
     if (rkTools.TestAudio()) {
         if (FormSimVr)
             FormSimVr->Session().ArkInfoCustomAllievo(FormSimVr->Session().CdsAllievo(), rwRead);
-        impostaVolume(videolessons::startVolume(InfoCustomAllievo.VolumeMMedia));
+        impostaVolume(videolessons::startVolume(studentSession().InfoCustomAllievo.VolumeMMedia));
     }
     UpdateVolume();
     mostraAiuto(QString());
@@ -336,8 +337,8 @@ void TFormVideo::PlayTimerTimer() {
     if (m_engine.StatoVideo != VideoEngine::svInRiproduzione)
         return;
     ++SecondiTrascorsi;
-    LbDurata->setText(
-        htmlWithPointSizes(videolessons::elapsedCaption(m_engine.PosizioneVideo, m_engine.DurataVideo, IdLingua)));
+    LbDurata->setText(htmlWithPointSizes(
+        videolessons::elapsedCaption(m_engine.PosizioneVideo, m_engine.DurataVideo, studentSession().IdLingua)));
 }
 
 // --- Volume ------------------------------------------------------------------------------------------
@@ -356,7 +357,7 @@ void TFormVideo::impostaVolume(int volume) {
 void TFormVideo::UpdateVolume() {
     const int volume = currentVolume();
     VolumeImage->setFill(videolessons::volumeFill(volume, VolumeImage->width()));
-    VolumeImage->setProperty("hint", videolessons::volumeHint(volume, IdLingua));
+    VolumeImage->setProperty("hint", videolessons::volumeHint(volume, studentSession().IdLingua));
 }
 
 void TFormVideo::ResetVolume() {
@@ -364,7 +365,7 @@ void TFormVideo::ResetVolume() {
         return;
     Player->followProgramVolume();
     VolumeImage->setFill(0);
-    VolumeImage->setProperty("hint", videolessons::mutedHint(IdLingua));
+    VolumeImage->setProperty("hint", videolessons::mutedHint(studentSession().IdLingua));
 }
 
 void TFormVideo::NoAudioClick() {
@@ -419,7 +420,7 @@ void TFormVideo::VolumeDrag(int x) {
 
 void TFormVideo::mostraAiuto(const QString& hint) {
     if (!lezioneAperta() || hint.isEmpty()) {
-        LbHelp->setText(tableText(Txt::SelezionareFilmato, IdLingua));
+        LbHelp->setText(tableText(Txt::SelezionareFilmato, studentSession().IdLingua));
         return;
     }
     LbHelp->setText(hint.startsWith(QLatin1Char('|')) ? hint.mid(1) : hint);

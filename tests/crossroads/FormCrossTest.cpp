@@ -1,6 +1,7 @@
 #include "crossroads/FormCross.h"
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "settings/Opzioni.h"
 #include "support/DemoTreeFixture.h"
@@ -36,7 +37,7 @@ protected:
             clip.write("VT\xA7"
                        "Aclip");
         }
-        ModoQuiz = mqAuto;
+        studentSession().ModoQuiz = mqAuto;
         CrossEngineInfo = TCrossEngineInfo();
         ASSERT_TRUE(master.LoadFromFile(tree->masterFile(mqAuto)));
         TFormCross::playerFactory = [this](auto) {
@@ -119,7 +120,7 @@ TEST_F(FormCrossTest, TheKeyTableActsOnRelease) {
 
 TEST_F(FormCrossTest, TheSchoolsLimitShowsTheAmMenuAndLocksTheToggleAndItsKey) {
     ScopedOption limit(Opzioni.Param_EBase, "PLimiteSoloCrossQuiz", "Abilitata");
-    ModoQuiz = mqAm;
+    studentSession().ModoQuiz = mqAm;
     open();
     CrossTrainer& t = form->trainer();
     EXPECT_EQ(t.ModoMenu, mmCiclo);

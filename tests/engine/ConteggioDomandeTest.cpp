@@ -1,5 +1,6 @@
 #include "engine/ConteggioDomande.h"
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/ArchiveLayout.h"
 
@@ -28,8 +29,8 @@ class ConteggioDomandeTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetGlobalsForTesting();
-        ArrArgomenti = {topic(QStringLiteral("Uno"), QStringLiteral("B01")),
-                        topic(QStringLiteral("Due"), QStringLiteral("B02"))};
+        studentSession().ArrArgomenti = {topic(QStringLiteral("Uno"), QStringLiteral("B01")),
+                                         topic(QStringLiteral("Due"), QStringLiteral("B02"))};
         DefineArchivioAllievoFields(archive);
         ASSERT_TRUE(archive.CreateDataSet());
         using A = std::pair<int, std::optional<bool>>;

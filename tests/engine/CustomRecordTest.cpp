@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "core/StudentSession.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
 };
 
 TEST_F(CustomRecordTest, WrittenRecordReadsBack) {
-    TInfoCustomAllievo& info = InfoCustomAllievo;
+    TInfoCustomAllievo& info = studentSession().InfoCustomAllievo;
     info.NumSchedeEsa = 12;
     info.Cogn_Allievo = QStringLiteral("Bartolomeo-Castellani Rossi");
     info.Nome_Allievo = QStringLiteral("Anna");
@@ -64,14 +65,14 @@ TEST_F(CustomRecordTest, DatesReadBackUnderTheDesktopsLocale) {
     for (const QLocale& locale :
          {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         QLocale::setDefault(locale);
-        InfoCustomAllievo.LastAppLogin = QDateTime(QDate(2026, 2, 1), QTime(8, 15, 30));
-        InfoCustomAllievo.DtScadenzaFR = QDateTime(QDate(2027, 9, 30), QTime(0, 0));
+        studentSession().InfoCustomAllievo.LastAppLogin = QDateTime(QDate(2026, 2, 1), QTime(8, 15, 30));
+        studentSession().InfoCustomAllievo.DtScadenzaFR = QDateTime(QDate(2027, 9, 30), QTime(0, 0));
         ASSERT_TRUE(session.ArkInfoCustomAllievo(&archive(), rwWrite));
-        InfoCustomAllievo = TInfoCustomAllievo();
+        studentSession().InfoCustomAllievo = TInfoCustomAllievo();
         ASSERT_TRUE(session.ArkInfoCustomAllievo(&archive(), rwRead));
-        EXPECT_EQ(InfoCustomAllievo.LastAppLogin, QDateTime(QDate(2026, 2, 1), QTime(8, 15, 30)))
+        EXPECT_EQ(studentSession().InfoCustomAllievo.LastAppLogin, QDateTime(QDate(2026, 2, 1), QTime(8, 15, 30)))
             << locale.name().toStdString();
-        EXPECT_EQ(InfoCustomAllievo.DtScadenzaFR, QDateTime(QDate(2027, 9, 30), QTime(0, 0)))
+        EXPECT_EQ(studentSession().InfoCustomAllievo.DtScadenzaFR, QDateTime(QDate(2027, 9, 30), QTime(0, 0)))
             << locale.name().toStdString();
     }
 }
@@ -83,9 +84,9 @@ TEST_F(CustomRecordTest, UnreadableOrMissingItemsGiveTheirDefaults) {
     archive().FieldByName(QStringLiteral("Info")).SetAsString(QStringLiteral("prima o poi"));
     archive().Post();
     ASSERT_TRUE(session.ArkInfoCustomAllievo(&archive(), rwRead));
-    EXPECT_EQ(InfoCustomAllievo.VolumeAuQuiz, 80);
-    EXPECT_EQ(InfoCustomAllievo.ModalitaQuiz, mqAuto);
-    EXPECT_EQ(InfoCustomAllievo.DtScadenzaFR, DataNulla);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.VolumeAuQuiz, 80);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.ModalitaQuiz, mqAuto);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.DtScadenzaFR, DataNulla);
 
     // An archive of three records: the rest stay at their defaults.
     ClientDataSet shortArchive;
@@ -99,34 +100,34 @@ TEST_F(CustomRecordTest, UnreadableOrMissingItemsGiveTheirDefaults) {
         shortArchive.Post();
     }
     ASSERT_TRUE(session.ArkInfoCustomAllievo(&shortArchive, rwRead));
-    EXPECT_EQ(InfoCustomAllievo.NumSchedeEsa, 3);
-    EXPECT_EQ(InfoCustomAllievo.VolumeMMedia, 2400);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.NumSchedeEsa, 3);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.VolumeMMedia, 2400);
 }
 
 TEST_F(CustomRecordTest, ClosedArchiveLeavesTheDefaults) {
-    InfoCustomAllievo.NumSchedeEsa = 9;
-    InfoCustomAllievo.VolumeAuQuiz = 10;
+    studentSession().InfoCustomAllievo.NumSchedeEsa = 9;
+    studentSession().InfoCustomAllievo.VolumeAuQuiz = 10;
     archive().Close();
     EXPECT_FALSE(session.ArkInfoCustomAllievo(&archive(), rwRead));
-    EXPECT_EQ(InfoCustomAllievo.NumSchedeEsa, 0);
-    EXPECT_EQ(InfoCustomAllievo.VolumeAuQuiz, 80);
-    EXPECT_EQ(InfoCustomAllievo.VolumeMMedia, 2400);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.NumSchedeEsa, 0);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.VolumeAuQuiz, 80);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.VolumeMMedia, 2400);
     EXPECT_TRUE(boxes.shownTexts().isEmpty());
 }
 
 TEST_F(CustomRecordTest, TextLanguageSwitchesTheTopicTitles) {
-    ASSERT_EQ(IdLingua, 0);
+    ASSERT_EQ(studentSession().IdLingua, 0);
     setData(3, QStringLiteral("2"));
     ASSERT_TRUE(session.ArkInfoCustomAllievo(&archive(), rwRead));
-    EXPECT_EQ(InfoCustomAllievo.LinguaTxtDom, liTedesco);
-    EXPECT_EQ(IdLingua, 2);
-    EXPECT_EQ(ArrArgomenti[1].Testo, QStringLiteral("Gefahrzeichen"));
+    EXPECT_EQ(studentSession().InfoCustomAllievo.LinguaTxtDom, liTedesco);
+    EXPECT_EQ(studentSession().IdLingua, 2);
+    EXPECT_EQ(studentSession().ArrArgomenti[1].Testo, QStringLiteral("Gefahrzeichen"));
 }
 
 TEST_F(CustomRecordTest, HomeEditionStoresTheInterfaceLanguage) {
     OperateMode = omVtHome;
-    IdLingua = 1;
-    InfoCustomAllievo.LinguaTxtDom = liItaliano;
+    studentSession().IdLingua = 1;
+    studentSession().InfoCustomAllievo.LinguaTxtDom = liItaliano;
     ASSERT_TRUE(session.ArkInfoCustomAllievo(&archive(), rwWrite));
     EXPECT_EQ(textOf(3, "Data"), QStringLiteral("1"));
 }

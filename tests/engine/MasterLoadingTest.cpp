@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "core/StudentSession.h"
 #include "platform/FileStamp.h"
 #include "toolbox/TrkTools.h"
 #include "toolbox/XmlCheck.h"
@@ -47,8 +48,8 @@ protected:
 TEST_F(MasterLoadingTest, LoadsMasterAndCountsEachTopicsStatements) {
     ASSERT_TRUE(session.LoadMasterFilesForModeQuiz(mqAuto));
     EXPECT_EQ(session.CdsMaster().FileName(), demoTree->masterFile(mqAuto));
-    ASSERT_EQ(ArrArgomenti.size(), 25);
-    const TArgomento& signs = ArrArgomenti[1];
+    ASSERT_EQ(studentSession().ArrArgomenti.size(), 25);
+    const TArgomento& signs = studentSession().ArrArgomenti[1];
     EXPECT_EQ(signs.Testo, QStringLiteral("Segnali di pericolo"));
     EXPECT_EQ(signs.Indice, QStringLiteral("B02"));
     EXPECT_EQ(signs.RecordTotali, statementsWithTopic(QStringLiteral("B02")));
@@ -92,7 +93,7 @@ TEST_F(MasterLoadingTest, MasterWhoseIdentifiersDoNotFitTheAnswerListIsRefused) 
 
 TEST_F(MasterLoadingTest, UnusableTopicListsLeaveTheTopicsAsTheyWere) {
     ASSERT_TRUE(session.LoadMasterFilesForModeQuiz(mqAuto));
-    const TArrArgomenti before = ArrArgomenti;
+    const TArrArgomenti before = studentSession().ArrArgomenti;
     int rebuilt = 0;
     session.hooks.topicsLoaded = [&] { ++rebuilt; };
     const QByteArray lists[] = {
@@ -105,8 +106,8 @@ TEST_F(MasterLoadingTest, UnusableTopicListsLeaveTheTopicsAsTheyWere) {
     };
     for (const QByteArray& list : lists) {
         EXPECT_FALSE(session.CaricaArgomenti(writeFile(QStringLiteral("ARG.XML"), list))) << list.constData();
-        EXPECT_EQ(ArrArgomenti.size(), before.size());
-        EXPECT_EQ(ArrArgomenti.first().Testo, before.first().Testo);
+        EXPECT_EQ(studentSession().ArrArgomenti.size(), before.size());
+        EXPECT_EQ(studentSession().ArrArgomenti.first().Testo, before.first().Testo);
     }
     EXPECT_FALSE(session.CaricaArgomenti(folder.file(QStringLiteral("MISSING.XML"))));
     // The chooser's buttons are rebuilt from the topics kept, every time.
@@ -118,7 +119,7 @@ TEST_F(MasterLoadingTest, UnusableTopicListsLeaveTheTopicsAsTheyWere) {
 }
 
 TEST_F(MasterLoadingTest, TopicFieldsFollowTheInterfaceLanguage) {
-    IdLingua = 2;
+    studentSession().IdLingua = 2;
     const QString list = writeFile(QStringLiteral("ARG.XML"),
                                    "<RK_XmlIni><Lista_Argomenti Totale=\"2\"/>"
                                    "<Argomento_00 Testo0=\"Uno\" Testo2=\"Eins\" Indice=\"B01\" Argomento=\"XYZ\" "
@@ -126,13 +127,13 @@ TEST_F(MasterLoadingTest, TopicFieldsFollowTheInterfaceLanguage) {
                                    "<Argomento_01 Testo0=\"Due\" Indice=\"B02\"/></RK_XmlIni>");
     ASSERT_TRUE(session.CaricaMaster(writeMaster(QStringLiteral("M.RKD"), {1, 2, 3})));
     ASSERT_TRUE(session.CaricaArgomenti(list));
-    ASSERT_EQ(ArrArgomenti.size(), 2);
-    EXPECT_EQ(ArrArgomenti[0].Testo, QStringLiteral("Eins"));
-    EXPECT_EQ(ArrArgomenti[0].Argomento, QStringLiteral("X"));
-    EXPECT_EQ(ArrArgomenti[0].SubArgomento, QStringLiteral("AB"));
-    EXPECT_EQ(ArrArgomenti[0].RecordTotali, 3);
-    EXPECT_EQ(ArrArgomenti[1].Testo, QString());
-    EXPECT_EQ(ArrArgomenti[1].RecordTotali, 0);
+    ASSERT_EQ(studentSession().ArrArgomenti.size(), 2);
+    EXPECT_EQ(studentSession().ArrArgomenti[0].Testo, QStringLiteral("Eins"));
+    EXPECT_EQ(studentSession().ArrArgomenti[0].Argomento, QStringLiteral("X"));
+    EXPECT_EQ(studentSession().ArrArgomenti[0].SubArgomento, QStringLiteral("AB"));
+    EXPECT_EQ(studentSession().ArrArgomenti[0].RecordTotali, 3);
+    EXPECT_EQ(studentSession().ArrArgomenti[1].Testo, QString());
+    EXPECT_EQ(studentSession().ArrArgomenti[1].RecordTotali, 0);
 }
 
 TEST_F(MasterLoadingTest, AnUnchangedMasterIsKeptAndAChangedOneReadAgain) {
@@ -167,25 +168,25 @@ TEST_F(MasterLoadingTest, AKeptTopicListIsCountedAfreshAndAChangedOneReadAgain) 
     const QString name = list("Uno");
     ASSERT_TRUE(session.CaricaMaster(writeMaster(QStringLiteral("M1.RKD"), {1, 2, 3})));
     ASSERT_TRUE(session.CaricaArgomenti(name));
-    ArrArgomenti[0].RecordSvolti = 2;
+    studentSession().ArrArgomenti[0].RecordSvolti = 2;
 
     // Kept topics: counts from the master now open, whatever happened to the list in between.
-    ArrArgomenti.clear();
+    studentSession().ArrArgomenti.clear();
     ASSERT_TRUE(session.CaricaMaster(writeMaster(QStringLiteral("M2.RKD"), {1, 2, 3, 4, 5})));
     ASSERT_TRUE(session.CaricaArgomenti(name));
-    ASSERT_EQ(ArrArgomenti.size(), 1);
-    EXPECT_EQ(ArrArgomenti[0].Testo, QStringLiteral("Uno"));
-    EXPECT_EQ(ArrArgomenti[0].RecordTotali, 5);
-    EXPECT_EQ(ArrArgomenti[0].RecordSvolti, 0);
+    ASSERT_EQ(studentSession().ArrArgomenti.size(), 1);
+    EXPECT_EQ(studentSession().ArrArgomenti[0].Testo, QStringLiteral("Uno"));
+    EXPECT_EQ(studentSession().ArrArgomenti[0].RecordTotali, 5);
+    EXPECT_EQ(studentSession().ArrArgomenti[0].RecordSvolti, 0);
 
-    IdLingua = 2;
+    studentSession().IdLingua = 2;
     ASSERT_TRUE(session.CaricaArgomenti(name));
-    EXPECT_EQ(ArrArgomenti[0].Testo, QStringLiteral("Eins"));
-    IdLingua = 0;
+    EXPECT_EQ(studentSession().ArrArgomenti[0].Testo, QStringLiteral("Eins"));
+    studentSession().IdLingua = 0;
 
     list("Unico");
     ASSERT_TRUE(session.CaricaArgomenti(name));
-    EXPECT_EQ(ArrArgomenti[0].Testo, QStringLiteral("Unico"));
+    EXPECT_EQ(studentSession().ArrArgomenti[0].Testo, QStringLiteral("Unico"));
 }
 
 // The file check after a login answers for the topic list the session just read, and gives the
@@ -268,16 +269,16 @@ TEST_F(TopicCountTest, CountsDoneAndOpenQuestionsPerTopic) {
     session.CdsAllievo()->SetFiltered(true);
     session.GetNumDomandePerArg(session.CdsAllievo(), tsNormale, true);
     EXPECT_EQ(refreshed, 1);
-    EXPECT_EQ(ArrArgomenti[1].RecordTotali, statementsWithTopic(QStringLiteral("B02")));
-    EXPECT_EQ(ArrArgomenti[1].RecordSvolti, 2);
-    EXPECT_EQ(ArrArgomenti[0].RecordSvolti, 0);
+    EXPECT_EQ(studentSession().ArrArgomenti[1].RecordTotali, statementsWithTopic(QStringLiteral("B02")));
+    EXPECT_EQ(studentSession().ArrArgomenti[1].RecordSvolti, 2);
+    EXPECT_EQ(studentSession().ArrArgomenti[0].RecordSvolti, 0);
     EXPECT_TRUE(session.CdsAllievo()->Filtered()); // the filter is back as it was
     session.hooks.topicsCounted = nullptr;
 
     session.GetNumDomandePerArg(session.CdsAllievo(), tsDubbia, false);
-    EXPECT_EQ(ArrArgomenti[1].RecordSvolti, 2);
+    EXPECT_EQ(studentSession().ArrArgomenti[1].RecordSvolti, 2);
     session.GetNumDomandePerArg(session.CdsAllievo(), tsErrore, false);
-    EXPECT_EQ(ArrArgomenti[1].RecordSvolti, 0);
+    EXPECT_EQ(studentSession().ArrArgomenti[1].RecordSvolti, 0);
 }
 
 TEST_F(TopicCountTest, OnAStickPracticeKindsCountOnlyTheirOwnLetter) {
@@ -285,12 +286,12 @@ TEST_F(TopicCountTest, OnAStickPracticeKindsCountOnlyTheirOwnLetter) {
     answerTopic(1, QStringLiteral("D")); // the first record again, now assigned to the difficult kind
     OperateMode = omCustomKey;
     session.GetNumDomandePerArg(session.CdsAllievo(), tsNormale, false);
-    EXPECT_EQ(ArrArgomenti[1].RecordTotali, 2);
-    EXPECT_EQ(ArrArgomenti[1].RecordSvolti, 2);
+    EXPECT_EQ(studentSession().ArrArgomenti[1].RecordTotali, 2);
+    EXPECT_EQ(studentSession().ArrArgomenti[1].RecordSvolti, 2);
     // Doubtful questions are counted whatever kind they were assigned to.
     session.GetNumDomandePerArg(session.CdsAllievo(), tsDubbia, false);
-    EXPECT_EQ(ArrArgomenti[1].RecordTotali, statementsWithTopic(QStringLiteral("B02")));
-    EXPECT_EQ(ArrArgomenti[1].RecordSvolti, 3);
+    EXPECT_EQ(studentSession().ArrArgomenti[1].RecordTotali, statementsWithTopic(QStringLiteral("B02")));
+    EXPECT_EQ(studentSession().ArrArgomenti[1].RecordSvolti, 3);
 }
 
 } // namespace

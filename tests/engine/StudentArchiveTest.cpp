@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 
 #include "core/Log.h"
 #include "support/FakeClock.h"
@@ -92,12 +93,12 @@ TEST_F(StudentArchiveTest, NewArchiveHoldsOneEmptyRecordPerMasterStatement) {
 
 TEST_F(StudentArchiveTest, OpeningReadsTheHistoryAndRewritesTheCustomRecord) {
     ASSERT_TRUE(openStudent(7, mqAuto));
-    EXPECT_EQ(CodiceAllievo, 7);
+    EXPECT_EQ(studentSession().CodiceAllievo, 7);
     ASSERT_NE(session.CdsStoricoSchede(), nullptr);
     EXPECT_TRUE(session.CdsStoricoSchede()->Active());
     EXPECT_EQ(session.CdsStoricoSchede()->RecordCount(), 0);
     EXPECT_TRUE(QFileInfo::exists(GetNameArkStorico(7)));
-    EXPECT_EQ(InfoCustomAllievo.ModalitaQuiz, mqAuto);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.ModalitaQuiz, mqAuto);
     ClientDataSet& archive = *session.CdsAllievo();
     ASSERT_TRUE(archive.Locate(QStringLiteral("nRec"), 2));
     EXPECT_EQ(archive.FieldByName(QStringLiteral("Data")).AsString(), QString::number(mqAuto));
@@ -215,20 +216,20 @@ TEST_F(StudentArchiveTest, FailedRebuildKeepsTheOldArchiveAndHistory) {
     const QByteArray history = digestOf(GetNameArkStorico(7));
     session.hooks.checkDriveConnect = [] { return false; };
     EXPECT_FALSE(session.ApriArchivioAllievo(7, false, mqAuto));
-    EXPECT_FALSE(ArchivioAllievoAperto);
+    EXPECT_FALSE(studentSession().ArchivioAllievoAperto);
     EXPECT_EQ(digestOf(GetNameArkAllievo(7)), archive);
     EXPECT_EQ(digestOf(GetNameArkStorico(7)), history);
 }
 
 TEST_F(StudentArchiveTest, CqcFromTheOldCategoryIsRebuiltAsGoodsCqc) {
-    InfoCustomAllievo.ModalitaQuiz = mqCqcC;
+    studentSession().InfoCustomAllievo.ModalitaQuiz = mqCqcC;
     ASSERT_TRUE(session.LoadMasterFilesForModeQuiz(mqCqcC));
     writeOldLayoutArchive(7, 10);
     ASSERT_TRUE(session.ApriArchivioAllievo(7, true, mqCqcC));
-    EXPECT_EQ(ModoQuiz, mqCqc1M);
+    EXPECT_EQ(studentSession().ModoQuiz, mqCqc1M);
     EXPECT_EQ(QFileInfo(session.CdsMaster().FileName()).fileName(), QStringLiteral("QQM2021.1.RKD"));
     EXPECT_EQ(session.CdsAllievo()->RecordCount(), session.CdsMaster().RecordCount());
-    EXPECT_EQ(InfoCustomAllievo.ModalitaQuiz, mqCqc1M);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.ModalitaQuiz, mqCqc1M);
 }
 
 TEST_F(StudentArchiveTest, ArchiveIsNotBuiltOnTheMasterOfAnotherMode) {
@@ -261,7 +262,7 @@ TEST_F(StudentArchiveTest, XmlCopyBesideABinarySave) {
 
 TEST_F(StudentArchiveTest, HomeEditionRebuildsAMissingArchiveWhenAsked) {
     OperateMode = omVtHome;
-    ModoQuiz = mqAuto;
+    studentSession().ModoQuiz = mqAuto;
     EXPECT_FALSE(session.ApriArchivioAllievo(7, false, mqAuto));
     commandLine = {QStringLiteral("-rebuild")};
     ASSERT_TRUE(session.ApriArchivioAllievo(7, false, mqAuto));
@@ -272,7 +273,7 @@ TEST_F(StudentArchiveTest, HomeEditionRebuildsAMissingArchiveWhenAsked) {
 TEST_F(StudentArchiveTest, ThreeStatementModesHaveNoCommentAudio) {
     for (TModalitaQuiz mode : {mqCig, mqCapB}) {
         ASSERT_TRUE(openStudent(7, mode));
-        EXPECT_EQ(InfoCustomAllievo.LinguaCommnt, LiNoAudio);
+        EXPECT_EQ(studentSession().InfoCustomAllievo.LinguaCommnt, LiNoAudio);
         ClientDataSet& archive = *session.CdsAllievo();
         ASSERT_TRUE(archive.Locate(QStringLiteral("nRec"), 4));
         EXPECT_EQ(archive.FieldByName(QStringLiteral("Data")).AsString(), QStringLiteral("4"));

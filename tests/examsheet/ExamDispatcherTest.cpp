@@ -1,5 +1,6 @@
 #include "engine/ExamDispatcher.h"
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
 #include "quiz/EngineForms.h"
@@ -37,7 +38,7 @@ protected:
     void TearDown() override { ResetGlobalsForTesting(); }
 
     QStringList run(TModalitaQuiz mode, const QString& layout) {
-        ModoQuiz = mode;
+        studentSession().ModoQuiz = mode;
         Opzioni.Param_EBase.SetParameter(QStringLiteral("PNewStyleVerSimEs"), layout);
         calls.clear();
         scoring.IdDomandaEsame = 9;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/StudentSession.h"
 #include "support/ScopedOption.h"
 
 #include "core/Globals.h"
@@ -47,11 +48,11 @@ protected:
 
     // Logs student 7 in `mode` on a fresh archive, ready for an exam sequence.
     void openStudent(TModalitaQuiz mode) {
-        ModoQuiz = mode;
-        CodiceAllievo = 7;
-        ASSERT_TRUE(session.CreaNuovoAllievo(CodiceAllievo, mode));
-        ASSERT_TRUE(session.ApriArchivioAllievo(CodiceAllievo, true, mode));
-        TipoSequenza = tsEsame;
+        studentSession().ModoQuiz = mode;
+        studentSession().CodiceAllievo = 7;
+        ASSERT_TRUE(session.CreaNuovoAllievo(studentSession().CodiceAllievo, mode));
+        ASSERT_TRUE(session.ApriArchivioAllievo(studentSession().CodiceAllievo, true, mode));
+        studentSession().TipoSequenza = tsEsame;
         ClientDataSet& archive = *session.CdsAllievo();
         archive.SetOnFilterRecord(OnFilterRecordAllievo);
         archive.SetFiltered(true);

@@ -1,6 +1,7 @@
 #include "ExamSheetFixture.h"
 
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "platform/Clock.h"
 #include "simulators/FNewSim.h"
 #include "simulators/FourRowSummary.h"
@@ -164,7 +165,7 @@ TEST_F(FNewSimTest, TimeOutWithTheSummaryOpenStoresOneSheet) {
     EXPECT_EQ(boxes->shownDialogs().size(), 1);
 
     ClientDataSet stored;
-    ASSERT_TRUE(stored.LoadFromFile(GetNameArkStorico(CodiceAllievo)));
+    ASSERT_TRUE(stored.LoadFromFile(GetNameArkStorico(studentSession().CodiceAllievo)));
     stored.Last();
     EXPECT_EQ(stored.FieldByName("TotDomande").AsInteger(), 30);
     EXPECT_EQ(stored.FieldByName("List_IdMaster_Risp_Ok").AsString().size(), 13 + 29 * 12);

@@ -1,7 +1,9 @@
 #include "ExamSheetFixture.h"
 
+#include "core/DisplayState.h"
 #include "core/InstallPaths.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "engine/CigSheet.h"
 #include "platform/Clock.h"
 #include "shell/FormBlend.h"
@@ -108,7 +110,7 @@ TEST_F(FormCigSimTest, AmPageShowsTheWholeTextAndItsAudio) {
     openStudent(mqAm);
     installPaths().PathAud = folder.path() + QStringLiteral("Audio/");
     ASSERT_TRUE(QDir().mkpath(installPaths().PathAud));
-    InfoCustomAllievo.LinguaCommnt = liItaliano;
+    studentSession().InfoCustomAllievo.LinguaCommnt = liItaliano;
     apri();
     EXPECT_EQ(form->LbTimeCig->text(), "25:00");
     EXPECT_TRUE(form->BtAudio->isVisible());
@@ -124,7 +126,7 @@ TEST_F(FormCigSimTest, NavigationStopsTheAudioOnlyForAmStatements) {
     for (const TModalitaQuiz mode : {mqCig, mqAm}) {
         SCOPED_TRACE(enumName(mode).toStdString());
         openStudent(mode);
-        InfoCustomAllievo.LinguaCommnt = liItaliano;
+        studentSession().InfoCustomAllievo.LinguaCommnt = liItaliano;
         apri();
         calls.clear();
         key(Qt::Key_Right);
@@ -150,7 +152,7 @@ TEST_F(FormCigSimTest, MopedSheetOfTwoErrorsIsStoredStatementByStatement) {
     EXPECT_EQ(calls.filter(QStringLiteral("clear")), QStringList{"clear"});
 
     ClientDataSet stored;
-    ASSERT_TRUE(stored.LoadFromFile(GetNameArkStorico(CodiceAllievo)));
+    ASSERT_TRUE(stored.LoadFromFile(GetNameArkStorico(studentSession().CodiceAllievo)));
     stored.Last();
     EXPECT_EQ(stored.FieldByName("ErrScheda").AsInteger(), 2);
     EXPECT_EQ(stored.FieldByName("TotDomande").AsInteger(), 30);
@@ -259,7 +261,7 @@ TEST_F(FormCigSimTest, InternalMenuLeavesNoCoverAfterUscita) {
         key(Qt::Key_Escape);
         key(Qt::Key_Return);
         EXPECT_FALSE(form->isVisible());
-        EXPECT_EQ(BackFormAttivo, QString::fromLatin1(internalMenu) == "Disabilitata")
+        EXPECT_EQ(displayState().BackFormAttivo, QString::fromLatin1(internalMenu) == "Disabilitata")
             << "the cover only before the main menu, which takes it away";
         ShowBackForm(false);
         boxes.reset();

@@ -3,7 +3,9 @@
 // and find domanda.png, riepilogo.png and esito.png in build/tests/examsheet/screenshots/.
 #include "ExamSheetFixture.h"
 
+#include "core/DisplayState.h"
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "engine/ExamDispatcher.h"
 #include "quiz/EngineForms.h"
 #include "quiz/FormSchedaEsame.h"
@@ -129,7 +131,7 @@ TEST_F(FormSchedaEsameTest, LayoutFollowsTheScreenMode) {
         int width, figureWidth, figureHeight;
     };
     for (const Case& c : {Case{smNormal, 1024, 200, 200}, Case{smWide, 1280, 300, 255}, Case{smFilm, 1366, 355, 255}}) {
-        vtScreenMode = c.mode;
+        displayState().vtScreenMode = c.mode;
         form->close();
         form->show();
         EXPECT_EQ(form->width(), c.width) << enumName(c.mode).toStdString();
@@ -187,7 +189,7 @@ TEST_F(FormSchedaEsameTest, EndedSheetGoesToTheReviewOfItsFirstError) {
 
     // Both files, read back from the disk, agree with the sheet and with each other.
     ClientDataSet history;
-    ASSERT_TRUE(history.LoadFromFile(GetNameArkStorico(CodiceAllievo)));
+    ASSERT_TRUE(history.LoadFromFile(GetNameArkStorico(studentSession().CodiceAllievo)));
     ASSERT_EQ(history.RecordCount(), historyBefore + 1);
     history.Last();
     const QString list = history.FieldByName("List_IdMaster_Risp_Ok").AsString();
@@ -202,7 +204,7 @@ TEST_F(FormSchedaEsameTest, EndedSheetGoesToTheReviewOfItsFirstError) {
     EXPECT_EQ(history.FieldByName("ErrScheda").AsInteger(), 2);
     EXPECT_EQ(history.FieldByName("TotDomande").AsInteger(), 30);
     ClientDataSet archive;
-    ASSERT_TRUE(archive.LoadFromFile(GetNameArkAllievo(CodiceAllievo)));
+    ASSERT_TRUE(archive.LoadFromFile(GetNameArkAllievo(studentSession().CodiceAllievo)));
     ASSERT_TRUE(archive.Locate("nRec", 1));
     EXPECT_EQ(history.FieldByName("NumScheda").AsInteger(), archive.FieldByName("Data").AsInteger());
     EXPECT_EQ(history.FieldByName("NumScheda").AsInteger(), 1);
@@ -276,8 +278,8 @@ TEST_F(FormSchedaEsameTest, CqcSheetRunsNinetyMinutesInSevenGroups) {
 }
 
 TEST_F(FormSchedaEsameTest, AudioPlaysTheQuestionShownInTheAskedLanguage) {
-    InfoCustomAllievo.LinguaTxtDom = liItaliano;
-    InfoCustomAllievo.LinguaCommnt = liTedesco;
+    studentSession().InfoCustomAllievo.LinguaTxtDom = liItaliano;
+    studentSession().InfoCustomAllievo.LinguaCommnt = liTedesco;
     click(button("PnGroup2"));
     const QString shown = QString::number(session.ArrDomandeEsame()[11].IdMaster);
     click(form->Bt_FineSk); // the summary reads every question of the master
@@ -288,7 +290,7 @@ TEST_F(FormSchedaEsameTest, AudioPlaysTheQuestionShownInTheAskedLanguage) {
     EXPECT_EQ(audio, QStringList({"0:" + shown, "2:" + shown, "0:" + shown}));
 
     audio.clear();
-    InfoCustomAllievo.LinguaCommnt = LiNoAudio;
+    studentSession().InfoCustomAllievo.LinguaCommnt = LiNoAudio;
     click(form->BtAudio);
     EXPECT_TRUE(audio.isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "ExamSheetFixture.h"
 
+#include "core/StudentSession.h"
 #include "platform/Clock.h"
 #include "simulators/FormSimCap.h"
 #include "simulators/NavigatorWidget.h"
@@ -80,9 +81,9 @@ protected:
 };
 
 TEST_F(FormSimCapTest, PageShowsTwentyQuestionsInItalianAndGivesTheLanguageBack) {
-    IdLingua = 2;
+    studentSession().IdLingua = 2;
     apri();
-    EXPECT_EQ(IdLingua, 0);
+    EXPECT_EQ(studentSession().IdLingua, 0);
     EXPECT_EQ(form->LbTimeCap->text(), "30:00");
     EXPECT_EQ(form->EdNomeAll->text(), "Gallo Sara");
     EXPECT_EQ(form->JfLabel_v[0]->text(), "Vero 1");
@@ -109,7 +110,7 @@ TEST_F(FormSimCapTest, PageShowsTwentyQuestionsInItalianAndGivesTheLanguageBack)
     EXPECT_EQ(cap().IndiceDomSimCap, 12);
 
     form->close();
-    EXPECT_EQ(IdLingua, 2);
+    EXPECT_EQ(studentSession().IdLingua, 2);
     const QString log = todayLog();
     EXPECT_TRUE(log.contains("TFormSimCap.FormShow() > Show form simulazione esame CAP")) << log.toStdString();
     EXPECT_TRUE(log.contains("TFormSimCap.FormShow() > Close form simulazione esame CAP"));

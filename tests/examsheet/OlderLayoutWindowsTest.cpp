@@ -1,6 +1,7 @@
 #include "ExamSheetFixture.h"
 
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "engine/ExamDispatcher.h"
 #include "engine/SheetDiagnostics.h"
 #include "platform/Clock.h"
@@ -200,11 +201,11 @@ TEST_F(OlderLayoutWindowsTest, TabLabelsByLanguageAndPicturesBySize) {
         const QList<TNavigatorTab> cqc = SchedeCqc(70, c.lingua);
         EXPECT_EQ(cqc[0].label2, c.cqcSecondaA);
         EXPECT_EQ(cqc[6].label2, c.cqcSecondaG);
-        IdLingua = c.lingua;
+        studentSession().IdLingua = c.lingua;
         EXPECT_EQ(TFSimCqc::Variante().spaziDaA(0), c.cqcSpaziA);
     }
     openStudent(mqRevAb);
-    IdLingua = 2;
+    studentSession().IdLingua = 2;
     form = std::make_unique<TFSimRev>();
     form->collega(servizi, {});
     form->show();
@@ -277,7 +278,7 @@ TEST_F(OlderLayoutWindowsTest, SheetsEndWithTheirWindowsPrefixes) {
 // Histories written before the answer list existed still take the sheet, without the list.
 TEST_F(OlderLayoutWindowsTest, RevisionSheetOnAnOlderHistoryIsStoredWithoutItsList) {
     openStudent(mqRevAb);
-    ASSERT_TRUE(session.CreaNuovoStorico(CodiceAllievo)); // leaves the history closed
+    ASSERT_TRUE(session.CreaNuovoStorico(studentSession().CodiceAllievo)); // leaves the history closed
     ClientDataSet older;
     older.AddFieldDef(QStringLiteral("RecScheda"), FieldKind::AutoInc);
     older.AddFieldDef(QStringLiteral("TypScheda"), FieldKind::Byte);
@@ -285,7 +286,7 @@ TEST_F(OlderLayoutWindowsTest, RevisionSheetOnAnOlderHistoryIsStoredWithoutItsLi
     older.AddFieldDef(QStringLiteral("DatScheda"), FieldKind::DateTime);
     older.AddFieldDef(QStringLiteral("ErrScheda"), FieldKind::Byte);
     ASSERT_TRUE(older.CreateDataSet());
-    ASSERT_TRUE(older.SaveToFile(GetNameArkStorico(CodiceAllievo)));
+    ASSERT_TRUE(older.SaveToFile(GetNameArkStorico(studentSession().CodiceAllievo)));
 
     form = std::make_unique<TFSimRev>();
     form->collega(servizi, {});
@@ -297,7 +298,7 @@ TEST_F(OlderLayoutWindowsTest, RevisionSheetOnAnOlderHistoryIsStoredWithoutItsLi
     EXPECT_EQ(sheet().StoreSchedaEsame(rwRead, 0), counter + 1);
 
     ClientDataSet stored;
-    ASSERT_TRUE(stored.LoadFromFile(GetNameArkStorico(CodiceAllievo)));
+    ASSERT_TRUE(stored.LoadFromFile(GetNameArkStorico(studentSession().CodiceAllievo)));
     EXPECT_EQ(stored.RecordCount(), 1);
     EXPECT_FALSE(stored.FindField(QStringLiteral("List_IdMaster_Risp_Ok")));
     stored.First();

@@ -1,5 +1,6 @@
 #include "ExamSheetFixture.h"
 
+#include "core/StudentSession.h"
 #include "results/FormRisultati.h"
 
 #include <QLabel>
@@ -14,8 +15,8 @@ protected:
     void SetUp() override {
         ExamSheetTest::SetUp();
         openStudent(mqAuto);
-        InfoCustomAllievo.Cogn_Allievo = QStringLiteral("Rossi");
-        InfoCustomAllievo.Nome_Allievo = QStringLiteral("Maria");
+        studentSession().InfoCustomAllievo.Cogn_Allievo = QStringLiteral("Rossi");
+        studentSession().InfoCustomAllievo.Nome_Allievo = QStringLiteral("Maria");
         model.AvviaSchedaEsame();
         for (int q = 1; q <= 30; ++q)
             answer(q, q != 7 && q != 12);

@@ -1,5 +1,6 @@
 #include "ExamSheetFixture.h"
 
+#include "core/StudentSession.h"
 #include "engine/SchedaCapModel.h"
 #include "platform/Clock.h"
 #include "students/QuizFiles.h"
@@ -180,7 +181,7 @@ TEST_F(SchedaCapTest, StoredSheetCountsTheQuestionsWhoseTrueStatementWasMissed) 
         EXPECT_EQ(esito.esito, nessunaRisposta ? "Hai commesso 20 errori." : "Hai commesso 8 errori.");
 
         ClientDataSet stored;
-        ASSERT_TRUE(stored.LoadFromFile(GetNameArkStorico(CodiceAllievo)));
+        ASSERT_TRUE(stored.LoadFromFile(GetNameArkStorico(studentSession().CodiceAllievo)));
         stored.Last();
         EXPECT_EQ(stored.FieldByName("ErrScheda").AsInteger(), esito.errori);
         EXPECT_EQ(stored.FieldByName("TotDomande").AsInteger(), 60);

@@ -1,5 +1,6 @@
 #include "ExamSheetFixture.h"
 
+#include "core/StudentSession.h"
 #include "engine/DomandeEsame.h"
 #include "students/QuizFiles.h"
 
@@ -127,11 +128,11 @@ TEST_F(ExamSheetTest, EndedSheetIsStoredOnceAndFilesAgree) {
     EXPECT_TRUE(boxes->shownDialogs().isEmpty()) << boxes->shownTexts().join('\n').toStdString();
 
     ClientDataSet archiveOnDisk;
-    ASSERT_TRUE(archiveOnDisk.LoadFromFile(GetNameArkAllievo(CodiceAllievo)));
+    ASSERT_TRUE(archiveOnDisk.LoadFromFile(GetNameArkAllievo(studentSession().CodiceAllievo)));
     ASSERT_TRUE(archiveOnDisk.Locate(QStringLiteral("nRec"), 1));
     EXPECT_EQ(archiveOnDisk.FieldByName(QStringLiteral("Data")).AsInteger(), esito.numScheda);
     ClientDataSet historyOnDisk;
-    ASSERT_TRUE(historyOnDisk.LoadFromFile(GetNameArkStorico(CodiceAllievo)));
+    ASSERT_TRUE(historyOnDisk.LoadFromFile(GetNameArkStorico(studentSession().CodiceAllievo)));
     ASSERT_EQ(historyOnDisk.RecordCount(), historyBefore + 1);
     historyOnDisk.Last();
     EXPECT_EQ(historyOnDisk.FieldByName(QStringLiteral("NumScheda")).AsInteger(), esito.numScheda);

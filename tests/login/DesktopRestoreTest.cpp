@@ -1,5 +1,6 @@
 #include "LoginFixture.h"
 
+#include "core/DisplayState.h"
 #include "shell/FormBlend.h"
 #include "toolbox/ui/WindowTools.h"
 
@@ -20,7 +21,7 @@ TEST_F(DesktopRestoreTest, MinimisingPutsTheDesktopBackAndDropsLogsFiveDaysOld) 
     writeLog(QStringLiteral("old.log"), QDateTime(today.addDays(-5), QTime(23, 59)));
     writeLog(QStringLiteral("recent.log"), QDateTime(today.addDays(-4), QTime(0, 1)));
     const QColor desktopHighlight = display.fake.highlight;
-    AutoResumeResolution = true;
+    displayState().AutoResumeResolution = true;
     display.fake.mode = {1920, 1080, 32};
     display.fake.accepted = {{1366, 768, 32}, {1920, 1080, 32}};
     saveSettings();
@@ -50,10 +51,10 @@ TEST_F(DesktopRestoreTest, TheSavedModeStaysWhenTheSettingsDoNotAskForIt) {
 
 class BackFormTest : public LoginTest {
 protected:
-    BackFormTest() { BackFormAttivo = false; }
+    BackFormTest() { displayState().BackFormAttivo = false; }
     ~BackFormTest() override {
         windowTools._NormalForms();
-        BackFormAttivo = false;
+        displayState().BackFormAttivo = false;
     }
 };
 
@@ -66,11 +67,11 @@ TEST_F(BackFormTest, CoversTheVisibleWindowsOncePerPair) {
     EXPECT_GE(covers, 1);
     ShowBackForm(true);
     EXPECT_EQ(windowTools.Overlays().count(), covers) << "a second cover would darken twice";
-    EXPECT_TRUE(BackFormAttivo);
+    EXPECT_TRUE(displayState().BackFormAttivo);
     ShowBackForm(false);
     EXPECT_EQ(windowTools.Overlays().count(), 0);
     ShowBackForm(false);
-    EXPECT_FALSE(BackFormAttivo);
+    EXPECT_FALSE(displayState().BackFormAttivo);
     EXPECT_EQ(logCount(QStringLiteral(">STATUS: UfBack/ShowBackForm() > Crea back modale - Switch: ")), 4);
 }
 
@@ -80,7 +81,7 @@ TEST_F(BackFormTest, DoesNothingWhenFadingIsOff) {
     window.show();
     ShowBackForm(true);
     EXPECT_EQ(windowTools.Overlays().count(), 0);
-    EXPECT_FALSE(BackFormAttivo);
+    EXPECT_FALSE(displayState().BackFormAttivo);
     EXPECT_TRUE(logLines().isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "LoginFixture.h"
 
+#include "core/StudentSession.h"
 #include "quiz/EngineForms.h"
 #include "quiz/FormSimVr.h"
 
@@ -35,7 +36,8 @@ protected:
         startLogin();
         quiz.resize(400, 300);
         quiz.MenuGenerale->setGeometry(10, 10, 120, 30);
-        ArchivioAllievoAperto = true; // the quiz form's menus answer only while a student's archive is open
+        studentSession().ArchivioAllievoAperto =
+            true; // the quiz form's menus answer only while a student's archive is open
         quiz.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&quiz));
         quiz.installEventFilter(&onQuiz);

@@ -4,6 +4,7 @@
 #include "LoginFixture.h"
 
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "options/FormOpzioni.h"
 #include "quiz/FormSchedaEsame.h"
 #include "quiz/FormSimVr.h"
@@ -64,11 +65,11 @@ protected:
         demoTree = std::make_unique<DemoTreeFixture>(demoFolder);
         ASSERT_TRUE(demoTree->built()) << demoTree->error().toStdString();
         quiz = std::make_unique<TFormSimVr>();
-        ModoQuiz = mqAuto;
-        CodiceAllievo = 1;
+        studentSession().ModoQuiz = mqAuto;
+        studentSession().CodiceAllievo = 1;
         ASSERT_TRUE(quiz->Session().CreaNuovoAllievo(1, mqAuto));
-        ArchivioAllievoAperto = quiz->Session().ApriArchivioAllievo(1, true, mqAuto);
-        ASSERT_TRUE(ArchivioAllievoAperto);
+        studentSession().ArchivioAllievoAperto = quiz->Session().ApriArchivioAllievo(1, true, mqAuto);
+        ASSERT_TRUE(studentSession().ArchivioAllievoAperto);
         ClientDataSet& archive = *quiz->Session().CdsAllievo();
         archive.First();
         for (int i = 0; i < 3; ++i, archive.Next()) {

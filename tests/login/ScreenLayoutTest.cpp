@@ -1,5 +1,6 @@
 #include "LoginFixture.h"
 
+#include "core/DisplayState.h"
 #include "core/ScreenLayout.h"
 
 struct LayoutCase {
@@ -62,12 +63,12 @@ TEST_F(ScreenModeTest, LaysTheWindowOutAndHidesTheTaskBarOnlyAt768) {
         });
         startLogin();
         ASSERT_TRUE(login && login->isStarted());
-        EXPECT_EQ(vtScreenMode, c.mode) << c.screen.width << "x" << c.screen.height;
+        EXPECT_EQ(displayState().vtScreenMode, c.mode) << c.screen.width << "x" << c.screen.height;
         EXPECT_EQ(login->width(), c.width) << c.screen.width << "x" << c.screen.height;
         EXPECT_EQ(login->height(), 768);
         EXPECT_EQ(display.fake.requests.contains(QStringLiteral("taskbar hide")), c.taskBarHidden)
             << c.screen.width << "x" << c.screen.height;
-        EXPECT_EQ(ModoGrCorrente, c.screen) << "the mode found before any change is kept";
+        EXPECT_EQ(displayState().ModoGrCorrente, c.screen) << "the mode found before any change is kept";
         delete login.data();
     }
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
@@ -78,13 +79,13 @@ TEST_F(ScreenModeTest, ForcedFourThirdsAndTheRestoreLayOutAgain) {
         Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PForzaAspectRatio4terzi"), QStringLiteral("4:3 forzato"));
     });
     startLogin();
-    EXPECT_EQ(vtScreenMode, smNormal);
+    EXPECT_EQ(displayState().vtScreenMode, smNormal);
     EXPECT_EQ(login->width(), 1024);
     EXPECT_EQ(login->x(), 171);
 
     Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PForzaAspectRatio4terzi"), QStringLiteral("Rapporto in uso"));
     login->ApplicationEventsRestore();
-    EXPECT_EQ(vtScreenMode, smFilm);
+    EXPECT_EQ(displayState().vtScreenMode, smFilm);
     EXPECT_EQ(login->width(), 1366);
     EXPECT_TRUE(logHas(QStringLiteral(">STATUS: TFormLogin.GetSizeInterfaccia() > vtScreenMode = smFilm - Ris. "
                                       "Vantorigo: 1366x768")));

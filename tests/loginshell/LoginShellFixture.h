@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "engine/QuizSession.h"
 #include "quiz/SessionLinks.h"
 #include "settings/Opzioni.h"
@@ -50,7 +51,7 @@ protected:
             checked << QStringLiteral("%1 %2 %3").arg(codice).arg(enumName(mode)).arg(quiet);
             return filesOk;
         };
-        services.gotoMenuGenerale = [this] { menuFor << CodiceAllievo; };
+        services.gotoMenuGenerale = [this] { menuFor << studentSession().CodiceAllievo; };
         services.showOptions = [this] {
             ++optionsShown;
             if (optionsFail)

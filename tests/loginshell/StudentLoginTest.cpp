@@ -1,5 +1,6 @@
 #include "LoginShellFixture.h"
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -37,18 +38,19 @@ TEST_F(LoginShellTest, LooksStudentsUpByCodeOrKeyAndOpensTheirFiles) {
         SCOPED_TRACE(std::string(c.user) + " / " + c.key);
         menuFor.clear();
         statuses.clear();
-        ArchivioAllievoAperto = false;
+        studentSession().ArchivioAllievoAperto = false;
         const bool in = shell.vTLogin(QLatin1String(c.user), QLatin1String(c.key));
         EXPECT_EQ(in, c.code != 0);
         if (c.code != 0) {
             EXPECT_EQ(menuFor, QList<int>{c.code});
-            EXPECT_EQ(CodiceAllievo, c.code);
-            EXPECT_EQ(ModoQuiz, c.mode);
-            EXPECT_TRUE(ArchivioAllievoAperto);
+            EXPECT_EQ(studentSession().CodiceAllievo, c.code);
+            EXPECT_EQ(studentSession().ModoQuiz, c.mode);
+            EXPECT_TRUE(studentSession().ArchivioAllievoAperto);
             // The archive did not exist: the login built it.
             EXPECT_TRUE(QFileInfo::exists(GetNameArkAllievo(c.code)));
             EXPECT_EQ(checked.last(), QStringLiteral("%1 %2 1").arg(c.code).arg(enumName(c.mode)));
-            EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, QStringLiteral("Cognome%1").arg(c.code, 4, 10, QLatin1Char('0')));
+            EXPECT_EQ(studentSession().InfoCustomAllievo.Cogn_Allievo,
+                      QStringLiteral("Cognome%1").arg(c.code, 4, 10, QLatin1Char('0')));
         } else {
             EXPECT_TRUE(menuFor.isEmpty());
             EXPECT_TRUE(statuses.contains(QStringLiteral("  Allievo non trovato.")));
@@ -109,7 +111,7 @@ TEST_F(LoginShellTest, FailedFileCheckRefusesTheStudent) {
     filesOk = false;
     EXPECT_FALSE(shell.vTLogin(QStringLiteral("7"), QString()));
     EXPECT_TRUE(statuses.contains(QStringLiteral("  Errore su files o percorsi...")));
-    EXPECT_FALSE(ArchivioAllievoAperto);
+    EXPECT_FALSE(studentSession().ArchivioAllievoAperto);
     EXPECT_TRUE(menuFor.isEmpty());
 }
 
@@ -151,8 +153,8 @@ TEST_F(LoginShellTest, FailedHomeLoginEndsTheProgram) {
     for (const TOperateModes mode : {omVtHome, omCustomKey}) {
         SCOPED_TRACE(enumName(mode).toStdString());
         OperateMode = mode;
-        CodiceAllievo = 3;
-        ModoQuiz = mqAuto;
+        studentSession().CodiceAllievo = 3;
+        studentSession().ModoQuiz = mqAuto;
         terminated = false;
         installPaths().PathMst = folder.path() + QStringLiteral("nowhere/");
         EXPECT_FALSE(shell.vTLogin(QString(), QString()));
@@ -165,8 +167,8 @@ TEST_F(LoginShellTest, FailedHomeLoginEndsTheProgram) {
 
 TEST_F(LoginShellTest, HomeLoginOpensTheStudentOfTheInstallation) {
     OperateMode = omVtHome;
-    CodiceAllievo = 3;
-    ModoQuiz = mqAuto;
+    studentSession().CodiceAllievo = 3;
+    studentSession().ModoQuiz = mqAuto;
     EXPECT_TRUE(shell.vTLogin(QString(), QString()));
     EXPECT_EQ(menuFor, QList<int>{3});
     EXPECT_TRUE(QFileInfo::exists(GetNameArkAllievo(3)));

@@ -1,5 +1,6 @@
 #include "LoginShellFixture.h"
 
+#include "core/StudentSession.h"
 #include "settings/LoginAccess.h"
 
 TEST_F(LoginShellTest, TeacherCodeAndMasterPairOpenTheOptionsWindow) {
@@ -28,7 +29,7 @@ TEST_F(LoginShellTest, OptionsWindowFailureIsReportedAndTheCoverLifted) {
 
 TEST_F(LoginShellTest, AtHomeTheTeacherPairIsAStudentLogin) {
     OperateMode = omVtHome;
-    CodiceAllievo = 2;
+    studentSession().CodiceAllievo = 2;
     EXPECT_TRUE(shell.vTLogin(QLatin1String(MasterUser), QLatin1String(MasterKey)));
     EXPECT_EQ(optionsShown, 0);
     EXPECT_EQ(menuFor, QList<int>{2});

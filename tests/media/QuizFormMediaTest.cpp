@@ -1,6 +1,7 @@
 #include "MediaFixture.h"
 
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/ClipPlayback.h"
 #include "packages/JfPkgImages.h"
@@ -63,12 +64,12 @@ protected:
         ASSERT_TRUE(demoTree->built()) << demoTree->error().toStdString();
         form = std::make_unique<TFormSimVr>();
         form->Session().noticeDelays.beforeRebuild = 1;
-        ModoQuiz = mqAuto;
+        studentSession().ModoQuiz = mqAuto;
         OperateMode = omStandAlone;
-        CodiceAllievo = 1;
+        studentSession().CodiceAllievo = 1;
         ASSERT_TRUE(form->Session().CreaNuovoAllievo(1, mqAuto));
-        ArchivioAllievoAperto = form->Session().ApriArchivioAllievo(1, true, mqAuto);
-        ASSERT_TRUE(ArchivioAllievoAperto);
+        studentSession().ArchivioAllievoAperto = form->Session().ApriArchivioAllievo(1, true, mqAuto);
+        ASSERT_TRUE(studentSession().ArchivioAllievoAperto);
         master().First();
         form->hooks.video = &video;
         form->SpImgHelp->setCaption(QStringLiteral("Foto di aiuto/commento"));
@@ -247,7 +248,7 @@ TEST_F(QuizFormMediaTest, ResultsButtonOpensTheResultsOfThePracticeAndKeepsTheQu
         master().Last();
     };
     for (TTipoSequenza kind : {tsDifficile, tsErrore}) {
-        TipoSequenza = kind;
+        studentSession().TipoSequenza = kind;
         form->BtStatistiche->click();
     }
     EXPECT_EQ(contexts, QList<int>({2, 0}));
@@ -264,7 +265,7 @@ TEST_F(QuizFormMediaTest, ResultsButtonOpensTheResultsOfThePracticeAndKeepsTheQu
 TEST_F(QuizFormMediaTest, TopicChooserWithTheInnerMenuLeavesTheResultsButtonDisabled) {
     ScopedOption innerMenu(Opzioni.Param_EDisplay, QStringLiteral("PEnableMenuInterno"), QStringLiteral("Abilitata"));
     TFormArgomenti chooser;
-    TipoOrdineSq = toArgSequenziale;
+    studentSession().TipoOrdineSq = toArgSequenziale;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         if (chooser.isVisible()) {

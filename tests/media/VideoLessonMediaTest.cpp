@@ -2,6 +2,7 @@
 
 #include "core/InstallPaths.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "demo/DemoClips.h"
 #include "platform/MediaVolume.h"
 #include "support/FakeClock.h"
@@ -27,7 +28,7 @@ protected:
         if (!demo::ffmpegAvailable())
             GTEST_SKIP() << "ffmpeg non installato";
         ModoLogging = 2;
-        InfoCustomAllievo.VolumeMMedia = 2400;
+        studentSession().InfoCustomAllievo.VolumeMMedia = 2400;
         QString error;
         ASSERT_TRUE(demo::buildLessonClips(installPaths().PathVid, &error)) << error.toStdString();
         video = std::make_unique<TFormVideo>();

@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 
+#include "core/StudentSession.h"
 #include "engine/ConteggioDomande.h"
 #include "students/QuizFiles.h"
 #include "widgets/BadgeButton.h"
@@ -28,8 +29,8 @@ protected:
 };
 
 TEST_F(MainMenuTest, KeysChooseNormalMixedAndBadgesShowTheCounts) {
-    InfoCustomAllievo.Cogn_Allievo = QStringLiteral("Rossi");
-    InfoCustomAllievo.Nome_Allievo = QStringLiteral("Anna");
+    studentSession().InfoCustomAllievo.Cogn_Allievo = QStringLiteral("Rossi");
+    studentSession().InfoCustomAllievo.Nome_Allievo = QStringLiteral("Anna");
     answerTopic(QString(), QStringLiteral("Normali"), 3);
     const int left = countOf(&TConteggioDomande::TotNormali) - 3;
     TTipoSequenza kind = tsNulla;
@@ -108,7 +109,7 @@ TEST_F(MainMenuTest, SchoolLogOutSavesTheLastAnswerAndClosesTheFiles) {
     TTipoSequenza kind = tsNulla;
     TTipoOrdineSq order = toNulla;
     EXPECT_EQ(chooseWithKeys({Qt::Key_Escape}, kind, order), msNone);
-    EXPECT_FALSE(ArchivioAllievoAperto);
+    EXPECT_FALSE(studentSession().ArchivioAllievoAperto);
     EXPECT_FALSE(archive().Active());
 
     ClientDataSet onDisk;
@@ -132,7 +133,7 @@ TEST_F(MainMenuTest, HomeExitClosesTheQuizFormAndReturnsNone) {
         [&] { EXPECT_EQ(SelezioneMenuGenerale(kind, order), msNone); });
     ASSERT_EQ(boxes.shownDialogs().size(), 1);
     EXPECT_EQ(boxes.shownDialogs()[0].caption, QStringLiteral("Uscita da Vantorigo"));
-    EXPECT_TRUE(ArchivioAllievoAperto); // the home edition leaves its files to the program's end
+    EXPECT_TRUE(studentSession().ArchivioAllievoAperto); // the home edition leaves its files to the program's end
     EXPECT_TRUE(boxes.problems().isEmpty()) << boxes.problems().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "quiz/FormArgomenti.h"
 #include "quiz/FormMenu.h"
@@ -36,12 +37,12 @@ protected:
         menu = std::make_unique<TFormMenu>();
         simVr->Session().noticeDelays.refusedOnClient = -1;
         simVr->Session().noticeDelays.beforeRebuild = 1;
-        ModoQuiz = mqAuto;
+        studentSession().ModoQuiz = mqAuto;
         OperateMode = omStandAlone;
-        CodiceAllievo = 1;
+        studentSession().CodiceAllievo = 1;
         ASSERT_TRUE(session().CreaNuovoAllievo(1, mqAuto));
-        ArchivioAllievoAperto = session().ApriArchivioAllievo(1, true, mqAuto);
-        ASSERT_TRUE(ArchivioAllievoAperto);
+        studentSession().ArchivioAllievoAperto = session().ApriArchivioAllievo(1, true, mqAuto);
+        ASSERT_TRUE(studentSession().ArchivioAllievoAperto);
     }
     void TearDown() override {
         menu.reset();

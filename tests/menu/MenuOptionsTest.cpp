@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "quiz/MenuOptionsPanel.h"
 #include "widgets/JogWheel.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         session().hooks.setQuizVolume = [this](int volume) { volumes.append(volume); };
-        InfoCustomAllievo.VolumeAuQuiz = 50;
+        studentSession().InfoCustomAllievo.VolumeAuQuiz = 50;
         ASSERT_TRUE(session().ArkInfoCustomAllievo(&archive(), rwWrite));
     }
 
@@ -53,13 +54,13 @@ TEST_F(MenuOptionsTest, FrenchAndOkChangesTheMenuAtOnceAndIsStored) {
         EXPECT_EQ(panel.SlbLinguaTesto->text(), QStringLiteral("Francese"));
         releaseKey(menu.get(), Qt::Key_Return); // Enter acts on the panel
         EXPECT_FALSE(panel.isVisible());
-        EXPECT_EQ(IdLingua, 1);
+        EXPECT_EQ(studentSession().IdLingua, 1);
         EXPECT_EQ(menu->BtRisultati->text(), tableText(Txt::Risultati, 1));
         EXPECT_NE(menu->BtRisultati->text(), tableText(Txt::Risultati, 0));
     });
-    InfoCustomAllievo.LinguaTxtDom = liItaliano;
+    studentSession().InfoCustomAllievo.LinguaTxtDom = liItaliano;
     ASSERT_TRUE(session().ArkInfoCustomAllievo(&archive(), rwRead));
-    EXPECT_EQ(InfoCustomAllievo.LinguaTxtDom, liFrancese);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.LinguaTxtDom, liFrancese);
 }
 
 TEST_F(MenuOptionsTest, AnnullaPutsTheStoredVolumeBack) {
@@ -73,7 +74,7 @@ TEST_F(MenuOptionsTest, AnnullaPutsTheStoredVolumeBack) {
         EXPECT_TRUE(menu->isVisible());
     });
     ASSERT_TRUE(session().ArkInfoCustomAllievo(&archive(), rwRead));
-    EXPECT_EQ(InfoCustomAllievo.VolumeAuQuiz, 50);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.VolumeAuQuiz, 50);
 }
 
 TEST_F(MenuOptionsTest, AudioWheelAbove250MeansNoAudioAndLocksTheVolume) {

@@ -1,6 +1,7 @@
 #include "MenuFixture.h"
 
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "quiz/BlockCheckPanel.h"
 #include "quiz/FormSchedaEsame.h"
 #include "shell/FormLogin.h"
@@ -110,7 +111,7 @@ TEST_F(QuizFormTest, LongestTextsOfTheMastersShowWholeInEveryLayout) {
             simVr->AdattaLayoutSchermo(mode);
             for (const Longest& entry : longest) {
                 // The broken bar of the three-statement kinds adds a line break in CAP-B.
-                ModoQuiz = entry.question.contains(QChar(0xA6)) ? mqCapB : mqAuto;
+                studentSession().ModoQuiz = entry.question.contains(QChar(0xA6)) ? mqCapB : mqAuto;
                 simVr->VisualizzaTestoDomanda(entry.question);
                 simVr->mostraCommento(entry.help);
                 QCoreApplication::processEvents();
@@ -124,7 +125,7 @@ TEST_F(QuizFormTest, LongestTextsOfTheMastersShowWholeInEveryLayout) {
             }
         }
     }
-    ModoQuiz = mqAuto;
+    studentSession().ModoQuiz = mqAuto;
 }
 
 TEST_F(QuizFormTest, LayoutIsTheSameWhetherThePanelsHaveCaptionsYet) {
@@ -153,7 +154,7 @@ TEST_F(QuizFormTest, MenuChoiceShowsTheFirstQuestionAndTheMenuButtonGoesBack) {
         },
         [this] { simVr->GotoMenuGenerale(); });
     EXPECT_TRUE(simVr->isVisible());
-    EXPECT_EQ(TipoSequenza, tsNormale);
+    EXPECT_EQ(studentSession().TipoSequenza, tsNormale);
     EXPECT_EQ(simVr->SpTxtQuiz->caption(), QStringLiteral("Domande normali miste"));
     EXPECT_FALSE(simVr->MemoDom->toPlainText().trimmed().isEmpty());
     EXPECT_EQ(simVr->Exercise().ProgressivoDomanda, 1);
@@ -161,28 +162,28 @@ TEST_F(QuizFormTest, MenuChoiceShowsTheFirstQuestionAndTheMenuButtonGoesBack) {
     whileModal(
         menu.get(), [this] { releaseKey(menu.get(), Qt::Key_Escape); }, [this] { simVr->BtMenu->click(); });
     EXPECT_FALSE(simVr->isVisible());
-    EXPECT_FALSE(ArchivioAllievoAperto);
+    EXPECT_FALSE(studentSession().ArchivioAllievoAperto);
 }
 
 TEST_F(QuizFormTest, ActivationOpensTheExistingArchiveAndBuildsOnlyAMissingOne) {
     ASSERT_EQ(answerTopic(QString(), QStringLiteral("Normali"), 2), 2);
     ASSERT_TRUE(session().SaveDatabaseAllievo());
-    ArchivioAllievoAperto = false;
+    studentSession().ArchivioAllievoAperto = false;
     simVr->show();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(ArchivioAllievoAperto);
+    ASSERT_TRUE(studentSession().ArchivioAllievoAperto);
     int done = 0;
     for (archive().First(); !archive().Eof(); archive().Next())
         done += archive().FieldByName(QStringLiteral("dtNormali")).IsNull() ? 0 : 1;
     EXPECT_EQ(done, 2); // the answers are still there
     simVr->hide();
 
-    ArchivioAllievoAperto = false;
-    CodiceAllievo = 2;
+    studentSession().ArchivioAllievoAperto = false;
+    studentSession().CodiceAllievo = 2;
     ASSERT_FALSE(QFile::exists(GetNameArkAllievo(2)));
     simVr->show();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(ArchivioAllievoAperto);
+    EXPECT_TRUE(studentSession().ArchivioAllievoAperto);
     EXPECT_TRUE(QFile::exists(GetNameArkAllievo(2)));
     simVr->hide();
 }
@@ -228,7 +229,7 @@ TEST_F(QuizFormTest, ExamChoiceOpensAComposedSheetAndComesBackToTheMenu) {
     poll.stop();
 
     EXPECT_TRUE(sheetSeen);
-    EXPECT_EQ(TipoSequenza, tsEsame);
+    EXPECT_EQ(studentSession().TipoSequenza, tsEsame);
     EXPECT_EQ(composed, 30);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(menus, 2) << "back to the main menu after the sheet";
@@ -300,8 +301,8 @@ TEST_F(QuizFormTest, KeysSpeakTheQuestionAndRepeatTheComment) {
     ScopedFake<FakeAudioPlayer, platform::setAudioPlayer> player;
     BassAvviato = true;
     installPaths().PathAud = folder.path() + QStringLiteral("Audio/");
-    InfoCustomAllievo.LinguaTxtDom = liItaliano;
-    InfoCustomAllievo.LinguaCommnt = liItaliano;
+    studentSession().InfoCustomAllievo.LinguaTxtDom = liItaliano;
+    studentSession().InfoCustomAllievo.LinguaCommnt = liItaliano;
     startPractice();
     const auto field = [this](const char* name) {
         return session().CdsMaster().FieldByName(QLatin1String(name)).AsString();
@@ -331,7 +332,7 @@ TEST_F(QuizFormTest, KeysSpeakTheQuestionAndRepeatTheComment) {
     EXPECT_TRUE(exercise().PermessoDiRispondere);
     EXPECT_FALSE(player.fake.playing) << "the next question stops the comment";
 
-    InfoCustomAllievo.LinguaCommnt = LiNoAudio;
+    studentSession().InfoCustomAllievo.LinguaCommnt = LiNoAudio;
     typeKey(Qt::Key_A);
     EXPECT_EQ(player.fake.played.size(), 2) << "no audio language, nothing is read";
     BassAvviato = false;

@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 
+#include "core/StudentSession.h"
 #include "packages/JfPkgImages.h"
 #include "packages/JfPkgInfo.h"
 
@@ -21,8 +22,8 @@ TEST_F(MenuScreenshot, MenuAndFirstQuestion) {
     ASSERT_TRUE(signs.SetPkgName(QStringLiteral("Signal"), &error)) << error.toStdString();
     ASSERT_TRUE(signs.LoadFromFile(demoTree->root() + QStringLiteral("Program/Signal.pim"), &error))
         << error.toStdString();
-    InfoCustomAllievo.Cogn_Allievo = QStringLiteral("Rossi");
-    InfoCustomAllievo.Nome_Allievo = QStringLiteral("Anna");
+    studentSession().InfoCustomAllievo.Cogn_Allievo = QStringLiteral("Rossi");
+    studentSession().InfoCustomAllievo.Nome_Allievo = QStringLiteral("Anna");
     answerTopic(QString(), QStringLiteral("Normali"), 4);
     answerTopic(QString(), QStringLiteral("Errori"), 2, false);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/");

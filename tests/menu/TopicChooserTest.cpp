@@ -1,9 +1,11 @@
 #include "MenuFixture.h"
 
+#include "core/DisplayState.h"
+#include "core/StudentSession.h"
 #include "engine/TopicChooserModel.h"
-#include "widgets/BadgeButton.h"
-#include "support/ScopedOption.h"
 #include "shell/FormBlend.h"
+#include "support/ScopedOption.h"
+#include "widgets/BadgeButton.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -91,20 +93,20 @@ TEST(TopicChooserModelTest, SelectionSumSetAndFocus) {
 
 class FormArgomentiTest : public MenuTest {
 protected:
-    QString topicKey(int index) const { return ArrArgomenti[index].Indice; }
+    QString topicKey(int index) const { return studentSession().ArrArgomenti[index].Indice; }
 };
 
 TEST_F(FormArgomentiTest, PracticeEscConfirmsAndFullTopicIsNotSelectable) {
-    ASSERT_GE(ArrArgomenti.size(), 3);
-    ASSERT_EQ(argomenti->topicButtons.size(), ArrArgomenti.size());
+    ASSERT_GE(studentSession().ArrArgomenti.size(), 3);
+    ASSERT_EQ(argomenti->topicButtons.size(), studentSession().ArrArgomenti.size());
     ASSERT_GT(answerTopic(topicKey(0), QStringLiteral("Normali")), 0);
-    TipoSequenza = tsNormale;
-    TipoOrdineSq = toArgomentoMista;
+    studentSession().TipoSequenza = tsNormale;
+    studentSession().TipoOrdineSq = toArgomentoMista;
     whileModal(
         argomenti.get(),
         [this] {
             EXPECT_EQ(argomenti->height(),
-                      TopicChooserModel::windowHeight(int(ArrArgomenti.size()), TopicUse::Practice));
+                      TopicChooserModel::windowHeight(int(studentSession().ArrArgomenti.size()), TopicUse::Practice));
             EXPECT_FALSE(argomenti->ArkAnnulla->isVisible());
             argomenti->topicButtons[0]->click(); // all done: nothing happens
             argomenti->topicButtons[2]->click();
@@ -118,27 +120,27 @@ TEST_F(FormArgomentiTest, PracticeEscConfirmsAndFullTopicIsNotSelectable) {
     TTopicSet expected;
     expected.include(3);
     EXPECT_EQ(argomenti->ArgomentiScelti, expected);
-    EXPECT_EQ(argomenti->TempNumrDom, ArrArgomenti[2].RecordTotali);
+    EXPECT_EQ(argomenti->TempNumrDom, studentSession().ArrArgomenti[2].RecordTotali);
 }
 
 TEST_F(FormArgomentiTest, TheCoverBehindLeavesTheChooserUncovered) {
     ScopedOption fades(Opzioni.Param_EDisplay, QStringLiteral("PImgsFormsFade"), QStringLiteral("Abilitata"));
-    TipoSequenza = tsNormale;
-    TipoOrdineSq = toArgomentoMista;
+    studentSession().TipoSequenza = tsNormale;
+    studentSession().TipoOrdineSq = toArgomentoMista;
     whileModal(
         argomenti.get(),
         [this] {
-            EXPECT_TRUE(BackFormAttivo);
+            EXPECT_TRUE(displayState().BackFormAttivo);
             EXPECT_TRUE(argomenti->findChildren<QWidget*>(QStringLiteral("FormOverlay")).isEmpty());
             releaseKey(argomenti.get(), Qt::Key_Escape);
         },
         [this] { argomenti->ShowModal(); });
-    EXPECT_FALSE(BackFormAttivo);
+    EXPECT_FALSE(displayState().BackFormAttivo);
 }
 
 TEST_F(FormArgomentiTest, ResetUsePreselectsAndAnnullaCancels) {
     ASSERT_EQ(answerTopic(topicKey(1), QStringLiteral("Normali"), 2), 2);
-    TipoOrdineSq = toArgReset;
+    studentSession().TipoOrdineSq = toArgReset;
     argomenti->TempDataset = &archive();
     argomenti->TempTipoSeq = tsNormale;
     argomenti->TempStartSetArg = TTopicSet((1u << 1) | (1u << 2)); // topic 0 has nothing to erase
@@ -148,7 +150,7 @@ TEST_F(FormArgomentiTest, ResetUsePreselectsAndAnnullaCancels) {
             EXPECT_TRUE(argomenti->ArkAnnulla->isVisible());
             EXPECT_EQ(argomenti->topicButtons[0]->color(), QColor(129, 142, 113));
             EXPECT_EQ(argomenti->topicButtons[1]->color(), QColor(255, 128, 64));
-            EXPECT_EQ(argomenti->ContaDomSelezionate(), ArrArgomenti[1].RecordTotali - 2);
+            EXPECT_EQ(argomenti->ContaDomSelezionate(), studentSession().ArrArgomenti[1].RecordTotali - 2);
             argomenti->ArkAnnulla->click();
         },
         [this] { argomenti->ShowModal(); });
@@ -157,7 +159,7 @@ TEST_F(FormArgomentiTest, ResetUsePreselectsAndAnnullaCancels) {
 }
 
 TEST_F(FormArgomentiTest, StickUseWarnsAboveTheLimitButReturnsTheSum) {
-    TipoOrdineSq = toArgKey;
+    studentSession().TipoOrdineSq = toArgKey;
     argomenti->TempDataset = &archive();
     argomenti->TempTipoSeq = tsNormale;
     argomenti->TempDNflash = 1;
@@ -172,7 +174,8 @@ TEST_F(FormArgomentiTest, StickUseWarnsAboveTheLimitButReturnsTheSum) {
         },
         [this] { argomenti->ShowModal(); });
     EXPECT_EQ(argomenti->ArgomentiScelti, TTopicSet((1u << 1) | (1u << 2)));
-    EXPECT_EQ(argomenti->TempNumrDom, ArrArgomenti[0].RecordTotali + ArrArgomenti[1].RecordTotali);
+    EXPECT_EQ(argomenti->TempNumrDom,
+              studentSession().ArrArgomenti[0].RecordTotali + studentSession().ArrArgomenti[1].RecordTotali);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "support/FakeSoundCue.h"
 #include "toolbox/ui/WindowTools.h"
 #include "widgets/DialogScript.h"
@@ -84,7 +85,7 @@ TEST_F(MessageBoxes, NeverButtonNeedsALoginWindowNarrowerThanATallScreen) {
 }
 
 TEST_F(MessageBoxes, ContinueButtonSpeaksTheStudentsLanguage) {
-    IdLingua = 2;
+    studentSession().IdLingua = 2;
     script.pushAnswer("Fortsetzen");
     EXPECT_EQ(messages().DialogQuery(nullptr, pmaCont, {"Verifica", "Testo", "tecnica"}), 1);
     EXPECT_TRUE(script.problems().isEmpty());

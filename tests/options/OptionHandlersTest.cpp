@@ -1,6 +1,7 @@
 #include "OptionsFixture.h"
 
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "platform/AppDirs.h"
 #include "settings/LoginAccess.h"
 #include "settings/OptionHandlers.h"
@@ -316,14 +317,14 @@ TEST_F(OptionHandlersTest, CheckItemsRunTheFileCheckOfTheirMode) {
     const std::pair<const char*, TModalitaQuiz> items[] = {{"CheckPathAB", mqAuto},   {"CheckPathAM", mqAm},
                                                            {"CheckPathSS", mqSuperC}, {"CheckPathCQ", mqOld1M},
                                                            {"CheckPathQQ", mqCqc1M},  {"CheckPathKB", mqCapB}};
-    CodiceAllievo = 0;
+    studentSession().CodiceAllievo = 0;
     for (const auto& [item, mode] : items) {
         checks.clear();
         handlers.Param_EPathParamClick(item);
         ASSERT_EQ(checks.size(), 1) << item;
         EXPECT_EQ(checks.first(), std::make_tuple(1, mode, false)) << item;
     }
-    CodiceAllievo = 42;
+    studentSession().CodiceAllievo = 42;
     handlers.Param_EPathParamClick("CheckPathQQ");
     EXPECT_EQ(std::get<0>(checks.last()), 42);
     EXPECT_TRUE(logTexts(">STATUS:")

@@ -1,5 +1,6 @@
 #include "engine/BlockCheckText.h"
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ TBlockCheck check(TMsgVerifyEndSk type, int errors, int total, int block) {
 }
 
 TEST(BlockCheckText, DialogLines) {
-    IdLingua = 0;
+    studentSession().IdLingua = 0;
     struct Case {
         TBlockCheck check;
         int seconds;
@@ -38,7 +39,7 @@ TEST(BlockCheckText, DialogLines) {
 }
 
 TEST(BlockCheckText, PopupByKind) {
-    IdLingua = 0;
+    studentSession().IdLingua = 0;
     const TBlockCheckPopup modal = blockCheckPopup(check(mesModalPopup, 0, 0, 1), kStart.addSecs(61));
     EXPECT_EQ(modal.caption, "Verifica per schede");
     EXPECT_EQ(modal.hint, "Cliccare qui per proseguire con l'esercitazione");

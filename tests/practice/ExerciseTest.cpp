@@ -1,5 +1,6 @@
 #include "PracticeFixture.h"
 
+#include "core/StudentSession.h"
 #include "toolbox/TrkTools.h"
 
 namespace {
@@ -234,12 +235,12 @@ TEST(ExerciseWithoutArchive, ReportsClosedDataSets) {
     RandomDraw draw{random};
     RecordingListener view;
     TExercise exercise{session, draw, view};
-    TipoSequenza = tsNormale;
+    studentSession().TipoSequenza = tsNormale;
     EXPECT_FALSE(exercise.startSequence());
     EXPECT_EQ(boxes.shownTexts().value(0), "È avvenuto un errore durante l'esercitazione.");
     EXPECT_FALSE(exercise.PermessoDiRispondere);
 
-    TipoSequenza = tsNulla;
+    studentSession().TipoSequenza = tsNulla;
     EXPECT_TRUE(exercise.Esercitazione(0)) << "nothing to do is no failure";
     ResetGlobalsForTesting();
 }

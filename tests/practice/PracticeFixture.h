@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
@@ -57,7 +58,7 @@ protected:
         ResetGlobalsForTesting();
         installPaths().PathAll = folder.path();
         installPaths().PathMst = folder.path();
-        ModoQuiz = mqAuto;
+        studentSession().ModoQuiz = mqAuto;
         const demo::DemoMaster& plan = *demo::demoMasterFor(mqAuto);
         const QList<demo::DemoTopic> topics = demo::topicsOf(plan);
         QString error;
@@ -74,12 +75,12 @@ protected:
 
     // Starts a sequence the way the quiz form does; by-topic orders take every topic.
     bool start(TTipoSequenza kind, TTipoOrdineSq order) {
-        TipoSequenza = kind;
-        TipoOrdineSq = order;
+        studentSession().TipoSequenza = kind;
+        studentSession().TipoOrdineSq = order;
         TFiltriHooks hooks;
         hooks.sceltaArgomenti = [] {
             TTopicSet all;
-            for (int n = 1; n <= int(ArrArgomenti.size()); ++n)
+            for (int n = 1; n <= int(studentSession().ArrArgomenti.size()); ++n)
                 all.include(n);
             return all;
         };

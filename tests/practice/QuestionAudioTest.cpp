@@ -2,6 +2,7 @@
 
 #include "core/InstallPaths.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "engine/QuestionAudio.h"
 #include "shell/FormLogin.h"
 #include "support/FakeAudioPlayer.h"
@@ -116,10 +117,10 @@ TEST_F(QuestionAudioTest, PlaysWhatExistsAndIsSilentOtherwise) {
 TEST_F(QuestionAudioTest, NothingPlaysWithoutEngineOrInThreeStatementKinds) {
     place("Italiano/it_IT_0001.ogg");
     for (const TModalitaQuiz mode : {mqCig, mqCapB}) {
-        ModoQuiz = mode;
+        studentSession().ModoQuiz = mode;
         EXPECT_FALSE(audio.AudioDomanda(mpPlay, "", liItaliano));
     }
-    ModoQuiz = mqAuto;
+    studentSession().ModoQuiz = mqAuto;
     BassAvviato = false;
     EXPECT_FALSE(audio.AudioDomanda(mpPlay, "", liItaliano));
     EXPECT_FALSE(audio.AudioDomanda(mpStop, "", LiNoAudio));

@@ -1,6 +1,7 @@
 #include "RegisterFixture.h"
 
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoTree.h"
 #include "register/model/EliminaAzzeraAllievi.h"
@@ -145,22 +146,22 @@ TEST_F(RegisterTest, ResettingAStudentsSheetsLeavesTheLoggedInStudentsStateAlone
     installPaths().PathStu = root + QStringLiteral("Allievi/");
     installPaths().PathAll = root + QStringLiteral("Schede/");
 
-    ModoQuiz = mqCapB;
+    studentSession().ModoQuiz = mqCapB;
     TArgomento argomento;
     argomento.Indice = QStringLiteral("K1");
-    ArrArgomenti = {argomento};
-    CodiceAllievo = 7;
-    IdLingua = 2;
-    ArchivioAllievoAperto = true;
+    studentSession().ArrArgomenti = {argomento};
+    studentSession().CodiceAllievo = 7;
+    studentSession().IdLingua = 2;
+    studentSession().ArchivioAllievoAperto = true;
     EXPECT_TRUE(ResetArchivioAllievo(QStringLiteral("0001"), tsEsame, mqAuto, false, {}));
 
     ClientDataSet storico;
     ASSERT_TRUE(storico.LoadFromFile(GetNameArkStorico(1)));
     EXPECT_EQ(storico.RecordCount(), 0);
-    EXPECT_EQ(ModoQuiz, mqCapB);
-    ASSERT_EQ(ArrArgomenti.size(), 1);
-    EXPECT_EQ(ArrArgomenti[0].Indice, "K1");
-    EXPECT_EQ(CodiceAllievo, 7);
-    EXPECT_EQ(IdLingua, 2);
-    EXPECT_TRUE(ArchivioAllievoAperto);
+    EXPECT_EQ(studentSession().ModoQuiz, mqCapB);
+    ASSERT_EQ(studentSession().ArrArgomenti.size(), 1);
+    EXPECT_EQ(studentSession().ArrArgomenti[0].Indice, "K1");
+    EXPECT_EQ(studentSession().CodiceAllievo, 7);
+    EXPECT_EQ(studentSession().IdLingua, 2);
+    EXPECT_TRUE(studentSession().ArchivioAllievoAperto);
 }

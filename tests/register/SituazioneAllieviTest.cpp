@@ -1,6 +1,7 @@
 #include "RegisterFixture.h"
 
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 
 #include <stdexcept>
@@ -228,25 +229,25 @@ TEST_F(RegisterTest, ServerThatCannotLoadItsMastersWarnsAndAnswersFalse) {
 TEST_F(RegisterTest, ResultsSpeakOfTheStudentAndTheSessionComesBack) {
     writeStudents(kTre);
     situa.LoadSituazione(G::ColCodice);
-    ModoQuiz = mqCqc1M;
-    InfoCustomAllievo.Cogn_Allievo = "Sessione";
+    studentSession().ModoQuiz = mqCqc1M;
+    studentSession().InfoCustomAllievo.Cogn_Allievo = "Sessione";
     int shown = 0;
     situa.hooks.mostraRisultati = [&](ClientDataSet* archivio, ClientDataSet* storico) {
         ++shown;
         EXPECT_EQ(archivio->RecordCount(), 7);
         ASSERT_NE(storico, nullptr);
         EXPECT_EQ(storico->RecordCount(), 5);
-        EXPECT_EQ(ModoQuiz, mqAuto);
-        EXPECT_EQ(InfoCustomAllievo.ModalitaQuiz, mqAuto);
-        EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, "BIANCHI");
-        EXPECT_EQ(InfoCustomAllievo.DtScadenzaFR, DataNulla);
+        EXPECT_EQ(studentSession().ModoQuiz, mqAuto);
+        EXPECT_EQ(studentSession().InfoCustomAllievo.ModalitaQuiz, mqAuto);
+        EXPECT_EQ(studentSession().InfoCustomAllievo.Cogn_Allievo, "BIANCHI");
+        EXPECT_EQ(studentSession().InfoCustomAllievo.DtScadenzaFR, DataNulla);
         throw std::runtime_error("finestra non creata");
     };
     situa.SelezionaRiga(2);
     situa.TbGraphClick();
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(ModoQuiz, mqCqc1M);
-    EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, "Sessione");
+    EXPECT_EQ(studentSession().ModoQuiz, mqCqc1M);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.Cogn_Allievo, "Sessione");
     ASSERT_EQ(script.shownDialogs().size(), 1);
     EXPECT_TRUE(logTexts(">ERRORE:").last().contains("finestra non creata"));
 

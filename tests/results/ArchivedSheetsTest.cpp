@@ -1,5 +1,6 @@
 #include "ResultsFixture.h"
 
+#include "core/StudentSession.h"
 #include "results/model/ArchivedSheets.h"
 
 #include <algorithm>
@@ -198,7 +199,7 @@ TEST_F(ArchivedSheetsTest, SheetCaptionNamesErrorsAndQuestions) {
     EXPECT_EQ(DidascaliaScheda(sheet),
               "Scheda E012 del 03-02-2025 ore 10:41 - nessun errore commesso su 30 domande svolte");
     sheet.Errate = 4;
-    IdLingua = 3;
+    studentSession().IdLingua = 3;
     EXPECT_EQ(DidascaliaScheda(sheet), "Test E012 on 03-02-2025 at 10:41 - 4 mistakes out of 30 questions done");
 }
 

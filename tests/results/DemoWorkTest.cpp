@@ -1,5 +1,6 @@
 #include "ResultsFixture.h"
 
+#include "core/StudentSession.h"
 #include "demo/DemoStudentWork.h"
 #include "engine/QuizSession.h"
 #include "results/model/ArchivedSheets.h"
@@ -22,7 +23,7 @@ TEST_F(ResultsTest, DemoStudentWorkReadsBackThroughTheResults) {
     QuizSession session;
     ASSERT_TRUE(session.ApriArchivioAllievo(1, false, mqAuto)) << "the archive fits the master it was built on";
     EXPECT_TRUE(boxes.shownTexts().isEmpty()) << boxes.shownTexts().join('\n').toStdString();
-    EXPECT_EQ(InfoCustomAllievo.NumSchedeEsa, 40);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.NumSchedeEsa, 40);
 
     TCampioniRisultati samples;
     const TEsitoRicalcolo r =

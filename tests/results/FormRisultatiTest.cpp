@@ -1,5 +1,6 @@
 #include "ResultsFixture.h"
 
+#include "core/StudentSession.h"
 #include "demo/DemoStudentWork.h"
 #include "engine/QuizSession.h"
 #include "platform/ChartModule.h"
@@ -182,7 +183,7 @@ TEST_F(FormRisultatiTest, DroppingTheTimeLineIndicatorRecountsOnce) {
 
 TEST_F(FormRisultatiTest, FullHistoryShowsTheNotice) {
     ScopedOption style(Opzioni.Param_EBase, QStringLiteral("PResultEsameStyle"), QStringLiteral("Tempo"));
-    ModoQuiz = mqAuto;
+    studentSession().ModoQuiz = mqAuto;
     const QDateTime now = time.clock.now();
     for (int k = 0; k < GetNumMaxFSchede(mqAuto); ++k)
         addSheet(history, now.addSecs(-60 * k), 1);

@@ -1,5 +1,6 @@
 #include "ResultsFixture.h"
 
+#include "core/StudentSession.h"
 #include "results/model/JudgementBars.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST_F(JudgementTest, BarsJudgeTheErrorRatioAndRoundTheWrongBarHalvesToEven) {
 }
 
 TEST_F(JudgementTest, WordsComeInTheStudentsLanguage) {
-    IdLingua = 3;
+    studentSession().IdLingua = 3;
     const TImpostazioniBarre impostazioni{QStringLiteral("Singola"), rmEsame, 100, 30};
     const TBarreGiudizio nothing = ImpostaBarreGiudizio(1000, 0, 0, impostazioni);
     EXPECT_EQ(nothing.giudizio, "Not valued");

@@ -1,5 +1,6 @@
 #include "ResultsFixture.h"
 
+#include "core/StudentSession.h"
 #include "results/model/ResultSamples.h"
 #include "results/model/ResultsJudgement.h"
 #include "results/model/ResultsRecount.h"
@@ -19,7 +20,7 @@ class RecountTest : public ResultsTest {
 protected:
     void SetUp() override {
         ResultsTest::SetUp();
-        ArrArgomenti = {
+        studentSession().ArrArgomenti = {
             topic(QStringLiteral("Segnali di pericolo"), QStringLiteral("B01")),
             topic(QStringLiteral("Norme sul sorpasso dei veicoli in marcia a destra"), QStringLiteral("B02"))};
         newArchive(archive);
@@ -84,7 +85,7 @@ TEST_F(RecountTest, ExamSummaryInItalian) {
 }
 
 TEST_F(RecountTest, ExamSummaryInEnglishAndTheCounterMatchingTheHistory) {
-    IdLingua = 3;
+    studentSession().IdLingua = 3;
     archive.First();
     archive.Edit();
     archive.FieldByName(QStringLiteral("Data")).SetAsString(QStringLiteral("12"));
@@ -112,7 +113,7 @@ TEST_F(RecountTest, StatisticsSummaryInBothLanguages) {
               "<UL>Domande per errori analizzate: <B>1</B>,  da svolgere: <B>0</B></UL>"
               "<UL>Numero di schede esame svolte: <B><B>14</B> </FONT><FONT size=\"10\">(12 nel grafico di cui 4 "
               "insufficienti)</B></UL>");
-    IdLingua = 3;
+    studentSession().IdLingua = 3;
     EXPECT_EQ(recount(rmStatistica, trAndamentoGenerale).sintesi,
               "<UL>Total questions in the archive (by type): <B>5</B></UL>"
               "<UL>Total questions done: <B>5</B>,  Wrong: <B>3</B></UL>"
@@ -140,7 +141,7 @@ TEST_F(RecountTest, TopicLinesCutLongTitlesAndFollowTheKind) {
     EXPECT_EQ(r.argomenti[1].testo, "Norme sul sorpasso dei veicoli in m... [B02, 0/1]");
 
     for (int j = 2; j < 33; ++j)
-        ArrArgomenti.append(topic(QStringLiteral("Tema %1").arg(j), QStringLiteral("X%1").arg(j)));
+        studentSession().ArrArgomenti.append(topic(QStringLiteral("Tema %1").arg(j), QStringLiteral("X%1").arg(j)));
     EXPECT_EQ(recount(rmStatistica).argomenti.size(), 31);
     EXPECT_TRUE(logged(QStringLiteral("Argomenti oltre il n. 31 non conteggiati: 2")));
 }

@@ -1,6 +1,7 @@
 #include "BookFixture.h"
 #include "ResultsFixture.h"
 
+#include "core/StudentSession.h"
 #include "settings/Opzioni.h"
 #include "textbook/FormLente.h"
 #include "textbook/FormLibro.h"
@@ -112,7 +113,7 @@ TEST_F(TextbookViewerTest, TurnsByPageIdWithButtonsKeysAndSwipes) {
 }
 
 TEST_F(TextbookViewerTest, AQuestionWithoutAPageShowsNothing) {
-    ModoQuiz = mqRevM;
+    studentSession().ModoQuiz = mqRevM;
     open(-1);
     EXPECT_EQ(viewer->NumeroPagBook(), -1);
     EXPECT_TRUE(viewer->paginaMostrata().isNull());

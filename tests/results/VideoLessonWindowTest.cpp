@@ -1,6 +1,7 @@
 #include "ResultsFixture.h"
 
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "platform/ClipMask.h"
 #include "platform/MediaVolume.h"
 #include "settings/Opzioni.h"
@@ -44,7 +45,7 @@ protected:
         setOption("PVideoEngineCross", "DShow");
         setOption("PVideoFullScreen", "Finestra");
         setOption("PIgnoraFileExistFile", "Disabilitata");
-        InfoCustomAllievo.VolumeMMedia = 2400;
+        studentSession().InfoCustomAllievo.VolumeMMedia = 2400;
         video = std::make_unique<TFormVideo>();
         floating = std::make_unique<TFormVfloat>();
         video->Player->setPlaybackFactory([this](QString&) {
@@ -199,7 +200,7 @@ TEST_F(VideoLessonWindowTest, VolumeStartsFromTheStudentAndStopsAtFull) {
     video->Bt_VolMeno->click();
     EXPECT_EQ(volume(), 65535 - 2048);
     // A student whose multimedia volume is above the scale starts at full.
-    InfoCustomAllievo.VolumeMMedia = 9000;
+    studentSession().InfoCustomAllievo.VolumeMMedia = 9000;
     video->hide();
     showWindow();
     EXPECT_EQ(volume(), 65535);

@@ -1,6 +1,7 @@
 #include "SelectionFixture.h"
 
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "engine/ArchiveReset.h"
 #include "support/FakeSoundCue.h"
 
@@ -16,8 +17,9 @@ protected:
         session.hooks.commandLineParameters = [] { return QStringList(); };
         ASSERT_TRUE(session.CreaNuovoAllievo(1, mqAuto));
         hooks.sceltaArgomenti = [this](ClientDataSet& archive, TTipoSequenza kind) {
-            chooserSaw =
-                QStringLiteral("%1 %2 %3").arg(archive.RecordCount()).arg(enumName(kind), enumName(TipoOrdineSq));
+            chooserSaw = QStringLiteral("%1 %2 %3")
+                             .arg(archive.RecordCount())
+                             .arg(enumName(kind), enumName(studentSession().TipoOrdineSq));
             return chooserAnswer;
         };
     }
@@ -108,9 +110,9 @@ TEST_F(ArchiveResetTest, ExamSequenceAlsoEmptiesTheHistory) {
             r.FieldByName("Data").SetAsString("3");
     });
     writeHistoryWithOneSheet();
-    CodiceAllievo = 9;
+    studentSession().CodiceAllievo = 9;
     EXPECT_TRUE(ResetArkAllievo(session, "1", tsEsame, false, mqAuto, hooks));
-    EXPECT_EQ(CodiceAllievo, 9);
+    EXPECT_EQ(studentSession().CodiceAllievo, 9);
     EXPECT_TRUE(dated("dtEsame").isEmpty());
     EXPECT_TRUE(dated("dtErrori").isEmpty());
     auto archive = load();
@@ -123,12 +125,12 @@ TEST_F(ArchiveResetTest, ByTopicAsTheChooserAnswers) {
     answer([](ClientDataSet& r, int) { setAnswer(r, "Esame", true); });
     writeHistoryWithOneSheet();
     const QList<int> all = dated("dtEsame");
-    TipoOrdineSq = toMista;
+    studentSession().TipoOrdineSq = toMista;
 
     chooserAnswer = TTopicSet(); // "OK" with nothing chosen
     EXPECT_TRUE(ResetArkAllievo(session, "1", tsEsame, true, mqAuto, hooks));
     EXPECT_EQ(chooserSaw, QStringLiteral("%1 tsEsame toArgReset").arg(all.size()));
-    EXPECT_EQ(TipoOrdineSq, toMista);
+    EXPECT_EQ(studentSession().TipoOrdineSq, toMista);
     EXPECT_EQ(dated("dtEsame"), all);
     EXPECT_EQ(historySheets(), 1) << "nothing was reset, so the sheets stay";
 
@@ -137,7 +139,7 @@ TEST_F(ArchiveResetTest, ByTopicAsTheChooserAnswers) {
     EXPECT_EQ(dated("dtEsame"), all);
     EXPECT_EQ(historySheets(), 1);
 
-    ASSERT_GE(ArrArgomenti.size(), 25);
+    ASSERT_GE(studentSession().ArrArgomenti.size(), 25);
     chooserAnswer = TTopicSet();
     chooserAnswer.include(3);
     chooserAnswer.include(7);
@@ -145,7 +147,8 @@ TEST_F(ArchiveResetTest, ByTopicAsTheChooserAnswers) {
     auto archive = load();
     for (archive->First(); !archive->Eof(); archive->Next()) {
         const QString indice = archive->FieldByName("Indice").AsString();
-        const bool chosen = indice == ArrArgomenti[2].Indice || indice == ArrArgomenti[6].Indice;
+        const bool chosen =
+            indice == studentSession().ArrArgomenti[2].Indice || indice == studentSession().ArrArgomenti[6].Indice;
         EXPECT_EQ(archive->FieldByName("dtEsame").IsNull(), chosen) << indice.toStdString();
     }
     EXPECT_EQ(historySheets(), 0);
@@ -173,7 +176,7 @@ TEST_F(ArchiveResetTest, WholeArchiveRebuiltForAValidCodeOnly) {
     EXPECT_TRUE(ResetArkAllievo(session, "1", tsAll, false, mqAuto, hooks));
     EXPECT_TRUE(dated("dtNormali").isEmpty());
     EXPECT_EQ(historySheets(), 0);
-    EXPECT_TRUE(ArchivioAllievoAperto);
+    EXPECT_TRUE(studentSession().ArchivioAllievoAperto);
     ASSERT_NE(session.CdsAllievo(), nullptr);
     EXPECT_TRUE(session.CdsAllievo()->Active());
 }
@@ -181,7 +184,7 @@ TEST_F(ArchiveResetTest, WholeArchiveRebuiltForAValidCodeOnly) {
 TEST_F(ArchiveResetTest, HomeEditionKeepsUnsavedAnswersAndReopens) {
     OperateMode = omVtHome;
     ASSERT_TRUE(session.CreaNuovoAllievo(1, mqAuto));
-    CodiceAllievo = 1;
+    studentSession().CodiceAllievo = 1;
     ASSERT_TRUE(session.ApriArchivioAllievo(1, false, mqAuto));
     ClientDataSet& open = *session.CdsAllievo();
     open.Locate("nRec", 10);
@@ -194,7 +197,7 @@ TEST_F(ArchiveResetTest, HomeEditionKeepsUnsavedAnswersAndReopens) {
     EXPECT_EQ(dated("dtNormali"), QList<int>{10});
     EXPECT_TRUE(preselectionCleared);
     ASSERT_TRUE(session.CdsAllievo() && session.CdsAllievo()->Active());
-    TipoSequenza = tsNormale;
+    studentSession().TipoSequenza = tsNormale;
     session.CdsAllievo()->SetFiltered(true);
     EXPECT_EQ(session.CdsAllievo()->RecordCount(), load()->RecordCount() - 1) << "the filter is installed again";
 }

@@ -1,5 +1,6 @@
 #include "SelectionFixture.h"
 
+#include "core/StudentSession.h"
 #include "demo/DemoExamBank.h"
 
 #include <QFile>
@@ -110,7 +111,7 @@ protected:
 
 TEST_F(ComposerTest, EveryModeGivesItsSchemeWithoutRepeats) {
     for (TModalitaQuiz mode : modesWithMaster()) {
-        ModoQuiz = mode;
+        studentSession().ModoQuiz = mode;
         auto archive = archiveOf(statementsOf(mode, 40));
         for (int sheetNo = 0; sheetNo < 3; ++sheetNo) {
             EXPECT_FALSE(compose(*archive)) << "nothing was answered yet";
@@ -124,7 +125,7 @@ TEST_F(ComposerTest, EveryModeGivesItsSchemeWithoutRepeats) {
 
 TEST_F(ComposerTest, QuestionsNotYetAnsweredInExamsComeFirst) {
     for (TModalitaQuiz mode : {mqAuto, mqCig, mqOld1M, mqCapB}) {
-        ModoQuiz = mode;
+        studentSession().ModoQuiz = mode;
         auto archive = archiveOf(statementsOf(mode, 40));
         // Whole blocks, so that every group can still be made of statements not yet answered.
         markExamDone(*archive,
@@ -144,7 +145,7 @@ TEST_F(ComposerTest, ChapterAnsweredThroughStillGivesAFullSheet) {
         int positions;
     };
     for (const Case& c : {Case{mqAuto, "05", 2}, Case{mqCig, "03", 3}, Case{mqSuperC, "11", 5}}) {
-        ModoQuiz = c.mode;
+        studentSession().ModoQuiz = c.mode;
         auto archive = archiveOf(statementsOf(c.mode, 40));
         markExamDone(*archive, [&](ClientDataSet& r) { return r.FieldByName("Capitolo").AsString() == c.chapter; });
         EXPECT_TRUE(compose(*archive)) << enumName(c.mode).toStdString();
@@ -158,7 +159,7 @@ TEST_F(ComposerTest, ChapterAnsweredThroughStillGivesAFullSheet) {
 // Every block has one statement left to answer: a group can only be completed with answered ones,
 // which a redraw loop without a bound would wait for forever.
 TEST_F(ComposerTest, CapBGroupsWithOneNewStatementStillComplete) {
-    ModoQuiz = mqCapB;
+    studentSession().ModoQuiz = mqCapB;
     auto archive = archiveOf(statementsOf(mqCapB, 12));
     markExamDone(*archive, [](ClientDataSet& r) { return r.FieldByName("Domanda").AsString() != "1"; });
     EXPECT_TRUE(compose(*archive));
@@ -168,7 +169,7 @@ TEST_F(ComposerTest, CapBGroupsWithOneNewStatementStillComplete) {
 
 TEST_F(ComposerTest, StickArchiveDrawsOnlyItsExamQuestionsAndListsThem) {
     OperateMode = omCustomKey;
-    ModoQuiz = mqAuto;
+    studentSession().ModoQuiz = mqAuto;
     auto archive = archiveOf(statementsOf(mqAuto, 40));
     archive->SetFiltered(false);
     for (archive->First(); !archive->Eof(); archive->Next()) {
@@ -200,7 +201,7 @@ TEST_F(ComposerTest, StickArchiveDrawsOnlyItsExamQuestionsAndListsThem) {
 }
 
 TEST_F(ComposerTest, SheetsBuiltForAStickInARowShareNoQuestion) {
-    ModoQuiz = mqAuto;
+    studentSession().ModoQuiz = mqAuto;
     auto archive = archiveOf(statementsOf(mqAuto, 40));
     composer.ListaEstratte.clear();
     QSet<int> ids;
@@ -215,7 +216,7 @@ TEST_F(ComposerTest, SheetsBuiltForAStickInARowShareNoQuestion) {
 }
 
 TEST_F(ComposerTest, PositionsBeyondTheSheetKeepTheirContents) {
-    ModoQuiz = mqSuperC0; // ten questions
+    studentSession().ModoQuiz = mqSuperC0; // ten questions
     auto archive = archiveOf(statementsOf(mqSuperC0, 20));
     for (int q = 11; q <= 70; ++q)
         sheet()[q] = TDomandaEsame{q * 1000, "V", "old", q, true};
@@ -273,7 +274,7 @@ TEST_F(ComposerTest, ChapterTooSmallForTheSchemeRefusesTheSheetAndNeverRepeats) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(enumName(c.mode).toStdString());
-        ModoQuiz = c.mode;
+        studentSession().ModoQuiz = c.mode;
         StatoDebug = 1;
         ModoLogging = 1;
         qsizetype shown = boxes.shownTexts().size();
@@ -314,7 +315,7 @@ TEST_F(ComposerTest, GroupSheetsFillFromAnsweredBlocchiWithoutRepeatingOne) {
     };
     for (const Case& c : {Case{mqCapB, 540, 11}, Case{mqCig, 70, 1}}) {
         SCOPED_TRACE(enumName(c.mode).toStdString());
-        ModoQuiz = c.mode;
+        studentSession().ModoQuiz = c.mode;
         const QList<demo::DemoStatement> bank = demo::examBank(c.mode, c.blocks);
         const QSet<QString> open = demo::openBlocks(bank, c.open);
         auto archive = archiveOf(bank);

@@ -1,4 +1,5 @@
 #include "SelectionFixture.h"
+#include "core/StudentSession.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ protected:
     void SetUp() override {
         SelectionTest::SetUp();
         for (const char* indice : {"B01", "B02", "B03"})
-            ArrArgomenti.append(TArgomento{QStringLiteral("Tema ") + indice, indice, "A", "01"});
+            studentSession().ArrArgomenti.append(TArgomento{QStringLiteral("Tema ") + indice, indice, "A", "01"});
     }
 
     // Five records that tell the kinds apart:
@@ -86,10 +87,10 @@ TEST_F(FiltriTest, KindStickAndTopicTests) {
     };
     auto archive = fiveRecords();
     for (const Case& c : cases) {
-        TipoSequenza = c.kind;
-        TipoOrdineSq = c.order;
+        studentSession().TipoSequenza = c.kind;
+        studentSession().TipoOrdineSq = c.order;
         OperateMode = c.operateMode;
-        ArgomentiSelezionati = c.selected;
+        studentSession().ArgomentiSelezionati = c.selected;
         archive->SetFiltered(false);
         EXPECT_EQ(view(*archive), c.accepted)
             << enumName(c.kind).toStdString() << " " << enumName(c.order).toStdString() << " "
@@ -154,8 +155,8 @@ protected:
 };
 
 TEST_F(PredisponiFiltriTest, ByTopicPracticeWithoutTopicsDoesNotStart) {
-    TipoSequenza = tsNormale;
-    TipoOrdineSq = toArgomentoMista;
+    studentSession().TipoSequenza = tsNormale;
+    studentSession().TipoOrdineSq = toArgomentoMista;
     {
         ScopedOption innerMenu(Opzioni.Param_EDisplay, "PEnableMenuInterno", "Disabilitata");
         EXPECT_FALSE(PredisponiFiltri(session, hooks));
@@ -184,8 +185,8 @@ TEST_F(PredisponiFiltriTest, SequencesGetTheirViewAndOrder) {
     };
     for (const Case& c : cases) {
         archive().SetIndexName({});
-        TipoSequenza = c.kind;
-        TipoOrdineSq = c.order;
+        studentSession().TipoSequenza = c.kind;
+        studentSession().TipoOrdineSq = c.order;
         chosen = c.chooserAnswer;
         calls.clear();
         EXPECT_TRUE(PredisponiFiltri(session, hooks)) << enumName(c.kind).toStdString();
@@ -195,14 +196,14 @@ TEST_F(PredisponiFiltriTest, SequencesGetTheirViewAndOrder) {
         EXPECT_EQ(currentView(), c.view) << enumName(c.kind).toStdString();
     }
 
-    TipoSequenza = tsNulla;
+    studentSession().TipoSequenza = tsNulla;
     EXPECT_TRUE(PredisponiFiltri(session, hooks));
     EXPECT_FALSE(archive().Filtered());
 }
 
 TEST_F(PredisponiFiltriTest, ArchiveMissingOrUnsortable) {
-    TipoSequenza = tsDifficile;
-    TipoOrdineSq = toMista;
+    studentSession().TipoSequenza = tsDifficile;
+    studentSession().TipoOrdineSq = toMista;
     ClientDataSet older; // an archive without the difficulty of its questions
     older.AddFieldDef("nRec", FieldKind::AutoInc);
     older.AddFieldDef("IdMaster", FieldKind::Integer);

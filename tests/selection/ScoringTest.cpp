@@ -1,5 +1,6 @@
 #include "SelectionFixture.h"
 
+#include "core/StudentSession.h"
 #include "support/FakeSoundCue.h"
 
 namespace {
@@ -9,7 +10,7 @@ protected:
     // The student's archive open in the session and a sheet of the mode's first N statements, all
     // answered right.
     void takeSheet(TModalitaQuiz mode) {
-        ModoQuiz = mode;
+        studentSession().ModoQuiz = mode;
         auto archive = archiveOf(statementsOf(mqAuto, 6));
         ASSERT_TRUE(openInSession(*archive));
         ClientDataSet& open = *session.CdsAllievo();
@@ -57,7 +58,7 @@ TEST_F(ScoringTest, JudgementInEveryLanguage) {
             takeSheet(c.mode);
             for (int e = 1; e <= c.errors; ++e)
                 answerWrong(3 * e);
-            IdLingua = lingua;
+            studentSession().IdLingua = lingua;
             EXPECT_EQ(scoring.ErroriFattiInSkEsame(), c.texts[lingua]) << enumName(c.mode).toStdString();
             ASSERT_EQ(scoring.TotaleErroriSkeda, c.errors);
             for (int e = 1; e <= c.errors; ++e)
@@ -84,7 +85,7 @@ TEST_F(ScoringTest, UnansweredIsWrongAndMissingQuestionIsLeftOut) {
 }
 
 TEST_F(ScoringTest, NoArchiveIsNoJudgement) {
-    ModoQuiz = mqAuto;
+    studentSession().ModoQuiz = mqAuto;
     scoring.TotaleErroriSkeda = 5;
     EXPECT_EQ(scoring.ErroriFattiInSkEsame(), QString());
     EXPECT_EQ(scoring.TotaleErroriSkeda, 5);
@@ -92,7 +93,7 @@ TEST_F(ScoringTest, NoArchiveIsNoJudgement) {
 }
 
 TEST_F(ScoringTest, SheetIsFinishedWhenEveryQuestionHasAnAnswer) {
-    ModoQuiz = mqSuperC0;
+    studentSession().ModoQuiz = mqSuperC0;
     for (int q = 1; q <= 70; ++q)
         sheet()[q].Svolta = q <= 10 ? "F" : "";
     EXPECT_TRUE(scoring.SchedaEsameFinita()) << "positions beyond the sheet do not count";
@@ -117,8 +118,8 @@ TEST_F(ScoringTest, NavigationSteps) {
 }
 
 TEST_F(ScoringTest, NavigationShowsTheQuestionAndTheReviewPosition) {
-    ModoQuiz = mqAuto;
-    IdLingua = 3;
+    studentSession().ModoQuiz = mqAuto;
+    studentSession().IdLingua = 3;
     sheet()[8].Svolta = "F";
     scoring.TotaleErroriSkeda = 4;
     scoring.ProgressivoErrori = 2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "support/ScopedOption.h"
 
 #include "core/Globals.h"
@@ -84,7 +85,7 @@ protected:
         ResetGlobalsForTesting();
         installPaths().PathAll = folder.path();
         installPaths().PathMst = folder.path();
-        TipoSequenza = tsEsame;
+        studentSession().TipoSequenza = tsEsame;
     }
     void TearDown() override {
         rkTools.SetExamSheet({});
@@ -111,7 +112,7 @@ protected:
 
     // Composes one sheet of the current ModoQuiz from `archive`, shuffling its scheme first.
     bool compose(ClientDataSet& archive, bool forBuildKey = false) {
-        ShuffleArrCapitoliEsame(chapterSchemeFor(ModoQuiz), random);
+        ShuffleArrCapitoliEsame(chapterSchemeFor(studentSession().ModoQuiz), random);
         return composer.FilterCdsAndLoadArrSim(archive, forBuildKey);
     }
 

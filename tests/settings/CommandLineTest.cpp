@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "platform/AppDirs.h"
 #include "platform/PathMap.h"
 #include "settings/CommandLine.h"
@@ -130,7 +131,7 @@ TEST_F(CommandLineTest, ImportSwitchPointsAtTheEarlierProgramFolder) {
 
 TEST_F(CommandLineTest, StickStartMovesEveryFolderToTheStick) {
     placeExecutable(Place::StickRoot);
-    ArrArgomenti.resize(3);
+    studentSession().ArrArgomenti.resize(3);
     opz.NomeAutoscuola = "Autoscuola Stella";
     ASSERT_TRUE(opz.ScriviDatAllKey(stick() + "Allievo.dat", "0031", "Neri", "Ada", "AM", 2, 2, 600, {}, "K1234567"));
     opz.NomeAutoscuola.clear();
@@ -141,14 +142,14 @@ TEST_F(CommandLineTest, StickStartMovesEveryFolderToTheStick) {
             QDir().mkpath(home);
         const QString contents = homeContents ? home : stick();
         OperateMode = omCustomKey;
-        NumDomandeKey = 1;
+        studentSession().NumDomandeKey = 1;
         EXPECT_TRUE(run({"-rk2010"}));
         EXPECT_EQ(OperateMode, omCustomKey);
         EXPECT_EQ(code, "31");
         EXPECT_EQ(surname, "NERI");
         EXPECT_EQ(name, "ADA");
         EXPECT_EQ(licence, "AM");
-        EXPECT_EQ(NumDomandeKey, 20);
+        EXPECT_EQ(studentSession().NumDomandeKey, 20);
         EXPECT_EQ(installPaths().PathPrg, stick());
         for (const QString* folder :
              {&installPaths().PathMst, &installPaths().PathAll, &installPaths().PathStu, &installPaths().PathRdb})

@@ -1,5 +1,6 @@
 #include "SettingsFixture.h"
 
+#include "core/DisplayState.h"
 #include "core/InstallPaths.h"
 #include "platform/AppDirs.h"
 #include "platform/Cp1252.h"
@@ -66,7 +67,7 @@ TEST_F(SettingsTest, NoSettingsFileGivesTheDefaults) {
     }
     EXPECT_EQ(opz.Param_EDisplay.GetParameter("PGammaCorrection"), "6");
     EXPECT_EQ(OperateMode, omStandAlone);
-    EXPECT_TRUE(AutoResumeResolution);
+    EXPECT_TRUE(displayState().AutoResumeResolution);
     EXPECT_EQ(opz.NumberStartApp, 1);
     EXPECT_EQ(opz.NomeAutoscuola, "");
     EXPECT_EQ(opz.CodiceAutoscuola, "");
@@ -139,7 +140,7 @@ TEST_F(SettingsTest, AKeyThatDoesNotReadTakesItsDefaultAloneAndTheStartKeepsTheO
     opz.RW_Opzioni(ofmWrite, "TFormLogin.FormShow");
 
     EXPECT_EQ(OperateMode, omStandAlone);
-    EXPECT_TRUE(AutoResumeResolution);
+    EXPECT_TRUE(displayState().AutoResumeResolution);
     EXPECT_EQ(StatoDebug, 2); // the derived values are refreshed
     EXPECT_FALSE(installPaths().PathAll.isEmpty());
     const TXmlIni written(settingsFile());

@@ -1,4 +1,5 @@
 #include "SettingsFixture.h"
+#include "core/StudentSession.h"
 
 #include <QDir>
 
@@ -27,7 +28,7 @@ protected:
 } // namespace
 
 TEST_F(StudentFilesTest, StickFileIsWrittenByteForByteAndReadBack) {
-    ArrArgomenti.resize(3);
+    studentSession().ArrArgomenti.resize(3);
     opz.NomeAutoscuola = "Autoscuola Né";
     ASSERT_TRUE(
         opz.ScriviDatAllKey(file("Allievo.dat"), "0012", "Cittadella", "Niccolò", "KB", 1, 2, 400, {}, "AbCd1234"));
@@ -54,14 +55,14 @@ TEST_F(StudentFilesTest, StickFileIsWrittenByteForByteAndReadBack) {
     EXPECT_EQ(r.riga3, "2  {2: tsCustom}");
     EXPECT_EQ(r.riga10, "Autoscuola Né");
     EXPECT_EQ(r.riga11, "AbCd1234");
-    EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, "CITTADELLA");
-    EXPECT_EQ(InfoCustomAllievo.ModalitaQuiz, mqCapB);
-    EXPECT_EQ(InfoCustomAllievo.LinguaTxtDom, liFrancese);
-    EXPECT_EQ(InfoCustomAllievo.LinguaCommnt, liItaliano);
-    EXPECT_EQ(InfoCustomAllievo.VolumeAuQuiz, 80);
-    EXPECT_EQ(InfoCustomAllievo.VolumeMMedia, 2400);
-    EXPECT_EQ(InfoCustomAllievo.LastAppLogin, DataNulla);
-    EXPECT_EQ(InfoCustomAllievo.DtScadenzaFR, DataNulla);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.Cogn_Allievo, "CITTADELLA");
+    EXPECT_EQ(studentSession().InfoCustomAllievo.ModalitaQuiz, mqCapB);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.LinguaTxtDom, liFrancese);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.LinguaCommnt, liItaliano);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.VolumeAuQuiz, 80);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.VolumeMMedia, 2400);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.LastAppLogin, DataNulla);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.DtScadenzaFR, DataNulla);
 }
 
 TEST_F(StudentFilesTest, StickFileLinesAndTheirDefaults) {
@@ -92,7 +93,7 @@ TEST_F(StudentFilesTest, StickFileLinesAndTheirDefaults) {
         {"binary junk", QByteArray("\x00\xff\r\n\x01", 5), "0001", "Vudedeza", "ULMO", "B", "0", "--------", 0, 400,
          TTopicSet(0b100)},
     };
-    ArrArgomenti.resize(5);
+    studentSession().ArrArgomenti.resize(5);
     for (const Case& c : cases) {
         writeAll(file("Allievo.dat"), c.bytes);
         const StickRead r = readStick(file("Allievo.dat"));
@@ -146,11 +147,11 @@ TEST_F(StudentFilesTest, MissingStickFileEndsTheStickStartButOnlyTheStickWindows
 }
 
 TEST_F(StudentFilesTest, HomeFileIsWrittenByteForByteAndBindsTheInstallation) {
-    InfoCustomAllievo.Cogn_Allievo = "Rossi";
-    InfoCustomAllievo.Nome_Allievo = "Anna Maria";
-    InfoCustomAllievo.ModalitaQuiz = mqCig;
-    InfoCustomAllievo.LinguaTxtDom = liTedesco;
-    InfoCustomAllievo.LinguaCommnt = liFrancese;
+    studentSession().InfoCustomAllievo.Cogn_Allievo = "Rossi";
+    studentSession().InfoCustomAllievo.Nome_Allievo = "Anna Maria";
+    studentSession().InfoCustomAllievo.ModalitaQuiz = mqCig;
+    studentSession().InfoCustomAllievo.LinguaTxtDom = liTedesco;
+    studentSession().InfoCustomAllievo.LinguaCommnt = liFrancese;
     opz.NomeAutoscuola = "Guida Sicura à";
     opz.CodiceAutoscuola = "GS000199";
     ASSERT_TRUE(opz.ScriviDatAllHome(file("Home.dat"), "0015"));
@@ -163,7 +164,7 @@ TEST_F(StudentFilesTest, HomeFileIsWrittenByteForByteAndBindsTheInstallation) {
                                                     "Guida Sicura \xe0\r\n"
                                                     "GS000199\r\n"));
 
-    InfoCustomAllievo = {};
+    studentSession().InfoCustomAllievo = {};
     SettingsTest::writeAll(settingsFile(), "<RK_XmlIni><Opzioni Application_File_Logging=\"Completo\"/></RK_XmlIni>");
     opz.NomeAutoscuola.clear();
     opz.CodiceAutoscuola.clear();
@@ -173,9 +174,9 @@ TEST_F(StudentFilesTest, HomeFileIsWrittenByteForByteAndBindsTheInstallation) {
     EXPECT_EQ(code, "15");
     EXPECT_EQ(surname, "ROSSI");
     EXPECT_EQ(name, "ANNA MARIA");
-    EXPECT_EQ(InfoCustomAllievo.ModalitaQuiz, mqAm); // the moped licence becomes AM
-    EXPECT_EQ(InfoCustomAllievo.LinguaTxtDom, liTedesco);
-    EXPECT_EQ(InfoCustomAllievo.LinguaCommnt, liFrancese);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.ModalitaQuiz, mqAm); // the moped licence becomes AM
+    EXPECT_EQ(studentSession().InfoCustomAllievo.LinguaTxtDom, liTedesco);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.LinguaCommnt, liFrancese);
     EXPECT_EQ(opz.NomeAutoscuola, "Guida Sicura à");
     EXPECT_EQ(opz.CodiceAutoscuola, "GS0001");
     EXPECT_TRUE(logTexts().contains("TFormOpzioni.LeggiDatAllHome() > Modo Home: True - OperateMode: omStandAlone - "
@@ -197,7 +198,7 @@ TEST_F(StudentFilesTest, ShortHomeFileKeepsWhatItDoesNotSay) {
     EXPECT_EQ(code, "3");
     EXPECT_EQ(surname, "");
     EXPECT_EQ(name, "BRUNO");
-    EXPECT_EQ(InfoCustomAllievo.ModalitaQuiz, mqAuto);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.ModalitaQuiz, mqAuto);
     EXPECT_EQ(opz.NomeAutoscuola, "Dal file delle opzioni");
 
     writeAll(file("Home.dat"), "3\r\nBruno\r\n77\r\n");

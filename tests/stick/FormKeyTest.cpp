@@ -1,5 +1,6 @@
 #include "StickFixture.h"
 
+#include "core/StudentSession.h"
 #include "shell/CheckFilesReport.h"
 #include "shell/LoginShell.h"
 #include "stick/FormKey.h"
@@ -57,8 +58,8 @@ protected:
 TEST_F(FormKeyTest, OpensOnTheStudentWithTheStickAndEjectsItOnClose) {
     ASSERT_TRUE(writeArchive(2, {{-3, true}, {-3, false}}, 50, "4"));
     drives.fake.plug(root() + "E");
-    ModoQuiz = mqCig;
-    InfoCustomAllievo.Cogn_Allievo = QStringLiteral("LOGGATO");
+    studentSession().ModoQuiz = mqCig;
+    studentSession().InfoCustomAllievo.Cogn_Allievo = QStringLiteral("LOGGATO");
     const bool aperta = apri("0002", [&](TFormKey& w) {
         EXPECT_EQ(w.LbAllievo->text(), "Allievo 0002:");
         EXPECT_EQ(w.LbNomeAllievo->text(), "BIANCHI GIULIA");
@@ -69,12 +70,12 @@ TEST_F(FormKeyTest, OpensOnTheStudentWithTheStickAndEjectsItOnClose) {
         EXPECT_TRUE(w.IbTipoDomande->isEnabled());
         EXPECT_FALSE(w.BtKeyWrite->isEnabled());
         EXPECT_EQ(w.LbCntLibroFoto->text(), "FOTO e LIBRO");
-        EXPECT_EQ(ModoQuiz, mqAuto);
+        EXPECT_EQ(studentSession().ModoQuiz, mqAuto);
     });
     EXPECT_TRUE(aperta);
     EXPECT_EQ(drives.fake.requests.filter("eject"), QStringList({"eject " + root() + "E"}));
-    EXPECT_EQ(ModoQuiz, mqCig);
-    EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, "LOGGATO");
+    EXPECT_EQ(studentSession().ModoQuiz, mqCig);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.Cogn_Allievo, "LOGGATO");
     EXPECT_EQ(caricati, QList<TModalitaQuiz>({mqAuto, mqCig})) << "the quiz form's master comes back";
 }
 
@@ -143,12 +144,12 @@ TEST_F(FormKeyTest, WithoutASticksTheKindsWaitAndNothingIsEjected) {
 }
 
 TEST_F(FormKeyTest, AStudentWithoutArchiveGetsABoxAndNoWindow) {
-    ModoQuiz = mqAm;
+    studentSession().ModoQuiz = mqAm;
     EXPECT_FALSE(apri("0007", [](TFormKey&) {}));
     ASSERT_EQ(script.shownDialogs().size(), 1);
     EXPECT_TRUE(script.shownDialogs().at(0).text.startsWith(
         QString::fromUtf8("È avvenuto un errore durante la lettura dell'archivio dell'allievo.")));
-    EXPECT_EQ(ModoQuiz, mqAm);
+    EXPECT_EQ(studentSession().ModoQuiz, mqAm);
 }
 
 TEST_F(FormKeyTest, TheReadingItemsCheckTheStickAndTakeItsStudent) {

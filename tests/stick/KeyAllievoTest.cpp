@@ -1,5 +1,6 @@
 #include "StickFixture.h"
 
+#include "core/StudentSession.h"
 #include "stick/model/KeyAllievo.h"
 #include "stick/model/KeyGlobalsGuard.h"
 #include "stick/model/KeyLimits.h"
@@ -41,7 +42,7 @@ TEST(KeyLimitsTest, RowsOfTheLicenceKinds) {
 }
 
 TEST_F(StickTest, UnknownCategorySetsTheCarModeAndItsMaster) {
-    ModoQuiz = mqCig;
+    studentSession().ModoQuiz = mqCig;
     QList<TModalitaQuiz> caricati;
     TKeyAllievo stato;
     stato.hooks.initMasterFiles = [&](TModalitaQuiz m) {
@@ -49,7 +50,7 @@ TEST_F(StickTest, UnknownCategorySetsTheCarModeAndItsMaster) {
         return true;
     };
     stato.ImpostaModoKey(ModalitaDaCodice(QStringLiteral("??")));
-    EXPECT_EQ(ModoQuiz, mqAuto);
+    EXPECT_EQ(studentSession().ModoQuiz, mqAuto);
     EXPECT_EQ(caricati, QList<TModalitaQuiz>({mqAuto}));
     EXPECT_EQ(stato.NumMaxFSchede, 610);
     EXPECT_EQ(stato.StepDfNumDomKey, 30);
@@ -147,9 +148,9 @@ TEST_F(StickTest, SummaryOfNothingDoneAndOfTooManySheets) {
 }
 
 TEST_F(StickTest, GlobalsComeBackOnEveryWayOut) {
-    ModoQuiz = mqCig;
-    TipoSequenza = tsErrore;
-    InfoCustomAllievo.Cogn_Allievo = QStringLiteral("LOGGATO");
+    studentSession().ModoQuiz = mqCig;
+    studentSession().TipoSequenza = tsErrore;
+    studentSession().InfoCustomAllievo.Cogn_Allievo = QStringLiteral("LOGGATO");
     QList<TModalitaQuiz> caricati;
     const auto carica = [&](TModalitaQuiz m) {
         caricati << m;
@@ -157,15 +158,15 @@ TEST_F(StickTest, GlobalsComeBackOnEveryWayOut) {
     };
     try {
         const TKeyGlobalsGuard guard(carica);
-        ModoQuiz = mqAuto;
-        TipoSequenza = tsNormale;
-        InfoCustomAllievo.Cogn_Allievo = QStringLiteral("ALTRO");
+        studentSession().ModoQuiz = mqAuto;
+        studentSession().TipoSequenza = tsNormale;
+        studentSession().InfoCustomAllievo.Cogn_Allievo = QStringLiteral("ALTRO");
         throw std::runtime_error("x");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(ModoQuiz, mqCig);
-    EXPECT_EQ(TipoSequenza, tsErrore);
-    EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, "LOGGATO");
+    EXPECT_EQ(studentSession().ModoQuiz, mqCig);
+    EXPECT_EQ(studentSession().TipoSequenza, tsErrore);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.Cogn_Allievo, "LOGGATO");
     EXPECT_EQ(caricati, QList<TModalitaQuiz>({mqCig}));
     { const TKeyGlobalsGuard guard(carica); }
     EXPECT_EQ(caricati.size(), 1) << "the mode did not change: nothing to load";

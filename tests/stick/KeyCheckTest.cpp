@@ -1,6 +1,7 @@
 #include "StickFixture.h"
 
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "platform/AppDirs.h"
 #include "stick/model/KeyCheck.h"
 #include "stick/model/StickTransfer.h"
@@ -17,7 +18,7 @@ namespace {
 
 class KeyCheckTest : public StickTest {
 protected:
-    KeyCheckTest() { ModoQuiz = mqAuto; }
+    KeyCheckTest() { studentSession().ModoQuiz = mqAuto; }
     FakeStick stick{root() + "E"};
 
     TVerdettoKey verifica() { return PreReadCustomKey(stick.mount(), "E:"); }
@@ -143,7 +144,7 @@ TEST_F(KeyCheckTest, VerdictsAndReportEndings) {
 
 TEST_F(KeyCheckTest, AnotherLicenceKindsStickMissesItsMasterYetItsArchiveReads) {
     ASSERT_TRUE(stick.writeComplete(mqAuto));
-    ModoQuiz = mqCig;
+    studentSession().ModoQuiz = mqCig;
     const TVerdettoKey v = verifica();
     EXPECT_EQ(v.testo, kMancano);
     EXPECT_TRUE(v.errore);

@@ -1,5 +1,6 @@
 #include "StickFixture.h"
 
+#include "core/StudentSession.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoStatements.h"
 #include "engine/QuizSession.h"
@@ -127,7 +128,7 @@ TEST_F(StickArchiveTest, EveryKindTaggedWithItsSchoolRecord) {
     EXPECT_FALSE(key.FieldByName("Info").AsString().isEmpty());
     ClientDataSet conferma;
     ASSERT_TRUE(conferma.LoadFromFile(nome));
-    EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, "BIANCHI");
+    EXPECT_EQ(studentSession().InfoCustomAllievo.Cogn_Allievo, "BIANCHI");
 
     QFile dat(cartella() + "Allievo.dat");
     ASSERT_TRUE(dat.open(QIODevice::ReadOnly));
@@ -162,7 +163,7 @@ namespace {
 class StickExamSheetsTest : public StickArchiveBase {
 protected:
     StickExamSheetsTest() {
-        ModoQuiz = mqAuto;
+        studentSession().ModoQuiz = mqAuto;
         const demo::DemoMaster& plan = *demo::demoMasterFor(mqAuto);
         for (const demo::DemoStatement& s : demo::generateStatements(plan, demo::topicsOf(plan), 40, true))
             domanda(s.id, s.domanda, s.blocco, s.capitolo, s.indice, s.risposta);

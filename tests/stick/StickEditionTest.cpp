@@ -1,6 +1,7 @@
 #include "StickFixture.h"
 
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "demo/DemoTree.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
@@ -30,7 +31,7 @@ protected:
             f.write(QByteArray("VANTORIGO-") + "FILEVERSION:1.0.0.3" + '\0' + QByteArray(1000, 'p'));
         }
         OperateMode = omVtScServer;
-        ModoQuiz = mqAuto;
+        studentSession().ModoQuiz = mqAuto;
         installPaths().PathRdb = installPaths().PathMst = scuola();
         installPaths().PathAll = scuola() + "Schede/";
         installPaths().PathStu = scuola() + "Allievi/";
@@ -77,15 +78,16 @@ TEST_F(StickEditionTest, TheProgramOnAWrittenStickLogsItsStudentIn) {
     Opzioni.hooks.arguments = [] { return QStringList{"-rk2010", "-m:omCustomKey"}; };
     Opzioni.RW_Opzioni(ofmRead, "test");
     QString codice, cognome, nomeAllievo, patente;
-    ASSERT_TRUE(Opzioni.LeggiParam(codice, cognome, nomeAllievo, patente, InfoCustomAllievo.LinguaTxtDom));
-    CodiceAllievo = codice.toInt();
+    ASSERT_TRUE(
+        Opzioni.LeggiParam(codice, cognome, nomeAllievo, patente, studentSession().InfoCustomAllievo.LinguaTxtDom));
+    studentSession().CodiceAllievo = codice.toInt();
     EXPECT_EQ(OperateMode, omCustomKey);
     EXPECT_EQ(QDir(installPaths().PathMst).canonicalPath(), QDir(chiavetta()).canonicalPath());
 
     QuizSession casa;
     linkSessionToLogin(casa);
     QList<int> menu;
-    loginServices().gotoMenuGenerale = [&] { menu << CodiceAllievo; };
+    loginServices().gotoMenuGenerale = [&] { menu << studentSession().CodiceAllievo; };
     LoginShell login;
     EXPECT_TRUE(login.vTLogin({}, {}));
     EXPECT_EQ(menu, QList<int>{2});
@@ -93,7 +95,7 @@ TEST_F(StickEditionTest, TheProgramOnAWrittenStickLogsItsStudentIn) {
     EXPECT_EQ(QFileInfo(casa.CdsAllievo()->FileName()).canonicalFilePath(),
               QFileInfo(chiavetta() + "/VTK0002.RKD").canonicalFilePath());
     EXPECT_EQ(casa.CdsAllievo()->RecordCount(), 70);
-    EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, "BIANCHI");
+    EXPECT_EQ(studentSession().InfoCustomAllievo.Cogn_Allievo, "BIANCHI");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "StickFixture.h"
 
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "settings/Opzioni.h"
 #include "shell/LoginShell.h"
 #include "stick/FormKey.h"
@@ -40,7 +41,7 @@ struct RecordKey {
 class StickImportTest : public StickTest {
 protected:
     StickImportTest() {
-        ModoQuiz = mqAuto;
+        studentSession().ModoQuiz = mqAuto;
         m_nomeScuola = Opzioni.NomeAutoscuola;
         Opzioni.NomeAutoscuola = QStringLiteral("Autoscuola Alfa");
         scriviRegistro("BIANCHI", "GIULIA");

@@ -1,5 +1,6 @@
 #include "StickFixture.h"
 
+#include "core/StudentSession.h"
 #include "stick/model/StickAssignment.h"
 #include "stick/model/StickTopicChoice.h"
 
@@ -24,7 +25,7 @@ protected:
     // The topics window answers `risposta`; what it was opened with is kept.
     void risponde(TArgomentiScelti risposta) {
         scelta.MostraScelta = [this, risposta](TTipoSequenza tipo, TTopicSet iniziali, int massimo) {
-            aperta = {tipo, iniziali, massimo, TipoOrdineSq};
+            aperta = {tipo, iniziali, massimo, studentSession().TipoOrdineSq};
             return risposta;
         };
     }
@@ -42,7 +43,7 @@ protected:
 };
 
 TEST_F(StickTopicChoiceTest, ChosenTopicsAndTheirQuestionsGoToTheKind) {
-    TipoOrdineSq = toMista;
+    studentSession().TipoOrdineSq = toMista;
     assegnazione.ArrDomkeySeq[ksDifficili].SetArgomentiCk = argomenti({4}).bits();
     risponde({argomenti({2, 5}), 80});
     EXPECT_TRUE(scelta.Scegli(assegnazione, ksDifficili, 200));
@@ -50,7 +51,7 @@ TEST_F(StickTopicChoiceTest, ChosenTopicsAndTheirQuestionsGoToTheKind) {
     EXPECT_EQ(aperta.iniziali, argomenti({4})) << "the window starts from the kind's topics";
     EXPECT_EQ(aperta.massimo, 200);
     EXPECT_EQ(aperta.ordine, toArgKey) << "the window counts what the stick can take";
-    EXPECT_EQ(TipoOrdineSq, toMista);
+    EXPECT_EQ(studentSession().TipoOrdineSq, toMista);
     EXPECT_EQ(assegnazione.ArrDomkeySeq[ksDifficili].NumeroDomande, 80);
     EXPECT_EQ(assegnazione.ArrDomkeySeq[ksDifficili].SetArgomentiCk, argomenti({2, 5}).bits());
     EXPECT_EQ(assegnazione.NumDomXkeyTot, 80);
@@ -69,7 +70,7 @@ TEST_F(StickTopicChoiceTest, TooManyQuestionsAreCutToTheTrackBarsMaximum) {
 
 TEST_F(StickTopicChoiceTest, ACancelledOrFailedWindowEmptiesTheKind) {
     for (const bool fallita : {false, true}) {
-        TipoOrdineSq = toArgomentoMista;
+        studentSession().TipoOrdineSq = toArgomentoMista;
         assegnazione.ArrDomkeySeq[ksDubbie] = {15, argomenti({3}).bits()};
         assegnazione.ParzialeCorrente = ksDubbie;
         assegnazione.AssegnaNumDomTotale();
@@ -83,7 +84,7 @@ TEST_F(StickTopicChoiceTest, ACancelledOrFailedWindowEmptiesTheKind) {
         EXPECT_EQ(assegnazione.ArrDomkeySeq[ksDubbie].NumeroDomande, 0) << fallita;
         EXPECT_EQ(assegnazione.ArrDomkeySeq[ksDubbie].SetArgomentiCk, 0u) << fallita;
         EXPECT_EQ(assegnazione.NumDomXkeyTot, 0) << fallita;
-        EXPECT_EQ(TipoOrdineSq, toArgomentoMista) << fallita;
+        EXPECT_EQ(studentSession().TipoOrdineSq, toArgomentoMista) << fallita;
     }
     EXPECT_EQ(script.shownTexts().size(), 1);
     EXPECT_TRUE(script.shownTexts().value(0).startsWith(

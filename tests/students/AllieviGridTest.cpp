@@ -1,6 +1,7 @@
 #include "StudentsFixture.h"
 
 #include "core/Giudizio.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "settings/Opzioni.h"
 #include "students/Allievi.h"
@@ -160,7 +161,7 @@ TEST(Giudizio, JudgementWordsByErrorRatio) {
         {0.075, "SUFFICIENTE"}, {0.1, "SUFFICIENTE"}, {0.1001, "INSUFFICIENTE"}, {std::nan(""), "INSUFFICIENTE"}};
     for (const auto& c : cases)
         EXPECT_EQ(GetGiudizio(c.ratio, true), QString::fromLatin1(c.word)) << c.ratio;
-    IdLingua = 2;
+    studentSession().IdLingua = 2;
     EXPECT_EQ(GetGiudizio(0.0, false), QStringLiteral("OTTIMO")); // the register's Italian word
     EXPECT_NE(GetGiudizio(0.0, true), QStringLiteral("OTTIMO"));
     ResetGlobalsForTesting();

@@ -2,6 +2,7 @@
 
 #include "core/InstallPaths.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
@@ -43,19 +44,19 @@ TInfoCustomAllievo customRecordOf(int codice) {
 
 // The logged-in student, whom no register operation on another student may touch.
 void setSession() {
-    CodiceAllievo = 9;
-    IdLingua = 1;
-    InfoCustomAllievo.Cogn_Allievo = QStringLiteral("CONNESSO");
-    InfoCustomAllievo.LinguaTxtDom = liFrancese;
-    InfoCustomAllievo.VolumeAuQuiz = 33;
+    studentSession().CodiceAllievo = 9;
+    studentSession().IdLingua = 1;
+    studentSession().InfoCustomAllievo.Cogn_Allievo = QStringLiteral("CONNESSO");
+    studentSession().InfoCustomAllievo.LinguaTxtDom = liFrancese;
+    studentSession().InfoCustomAllievo.VolumeAuQuiz = 33;
 }
 
 void expectSessionUntouched() {
-    EXPECT_EQ(CodiceAllievo, 9);
-    EXPECT_EQ(IdLingua, 1);
-    EXPECT_EQ(InfoCustomAllievo.Cogn_Allievo, QStringLiteral("CONNESSO"));
-    EXPECT_EQ(InfoCustomAllievo.LinguaTxtDom, liFrancese);
-    EXPECT_EQ(InfoCustomAllievo.VolumeAuQuiz, 33);
+    EXPECT_EQ(studentSession().CodiceAllievo, 9);
+    EXPECT_EQ(studentSession().IdLingua, 1);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.Cogn_Allievo, QStringLiteral("CONNESSO"));
+    EXPECT_EQ(studentSession().InfoCustomAllievo.LinguaTxtDom, liFrancese);
+    EXPECT_EQ(studentSession().InfoCustomAllievo.VolumeAuQuiz, 33);
 }
 
 } // namespace

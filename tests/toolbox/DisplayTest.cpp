@@ -1,5 +1,6 @@
 #include "ToolboxFixture.h"
 
+#include "core/DisplayState.h"
 #include "core/Globals.h"
 #include "settings/Opzioni.h"
 #include "support/FakeDisplay.h"
@@ -78,7 +79,7 @@ TEST_F(ToolsDisplay, ResolutionQuestionIsRememberedInTheOptions) {
         EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(' ').toStdString();
         EXPECT_EQ(display.fake.requests.size(), c.changed ? 1 : 0) << c.answer;
         EXPECT_EQ(restore, c.restore) << c.answer;
-        EXPECT_EQ(AutoResumeResolution, c.restore) << c.answer;
+        EXPECT_EQ(displayState().AutoResumeResolution, c.restore) << c.answer;
         EXPECT_EQ(Opzioni.Param_EDisplay.GetParameter("PAutoChangeResolution"), c.autoChange);
         EXPECT_EQ(Opzioni.Param_EDisplay.GetParameter("PNotificaChangeRes"), "Ignora");
     }

@@ -1,4 +1,5 @@
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "toolbox/TrkTools.h"
 #include "widgets/DialogScript.h"
 
@@ -15,7 +16,7 @@ protected:
 };
 
 TEST_F(Triplets, PositionsInTheirGroup) {
-    ModoQuiz = mqCig;
+    studentSession().ModoQuiz = mqCig;
     DialogScript script;
     struct Case {
         int position;
@@ -33,7 +34,7 @@ TEST_F(Triplets, PositionsInTheirGroup) {
     EXPECT_TRUE(rkTools.PrimaAffdellaTerzina(31)) << "beyond a CIG sheet: the arithmetic answer, with a warning";
     EXPECT_EQ(script.shownTexts(), QStringList({"Stranissimo comportamento in PrimaAffdellaTerzina()!!!"}));
 
-    ModoQuiz = mqCapB;
+    studentSession().ModoQuiz = mqCapB;
     EXPECT_TRUE(rkTools.PrimaAffdellaTerzina(58));
     EXPECT_TRUE(rkTools.TerzaAffdellaTerzina(60));
     EXPECT_EQ(script.shownDialogs().size(), 1);

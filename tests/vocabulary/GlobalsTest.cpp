@@ -1,6 +1,7 @@
 #include "core/Globals.h"
-
+#include "core/DisplayState.h"
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "platform/AppDirs.h"
 #include "support/TestEnvironment.h"
 
@@ -8,31 +9,32 @@
 
 namespace {
 
+QList<QString*> everyFolder(InstallPaths& p) {
+    return {&p.PathRdb, &p.PathPrg, &p.PathMst, &p.PathAll, &p.PathStu, &p.PathSgn, &p.PathFot,
+            &p.PathLib, &p.PathCrs, &p.PathVid, &p.PathVrp, &p.PathAud, &p.PathHtm, &p.PathBak};
+}
+
 // Sets every variable away from its start value.
 void disturbGlobals() {
-    ModoQuiz = mqCapB;
-    vtScreenMode = smFilm;
-    ModoGrCorrente = platform::DisplayMode{1366, 768, 32};
-    AutoResumeResolution = true;
-    IdLingua = 3;
-    installPaths().PathRdb = installPaths().PathMst = installPaths().PathAll = installPaths().PathStu =
-        installPaths().PathSgn = installPaths().PathFot = installPaths().PathLib = QStringLiteral("/x/");
-    installPaths().PathCrs = installPaths().PathVid = installPaths().PathVrp = installPaths().PathAud =
-        installPaths().PathHtm = installPaths().PathBak = installPaths().PathPrg = QStringLiteral("/x/");
-    CodiceAllievo = 7;
-    ArchivioAllievoAperto = true;
+    StudentSession& session = studentSession();
+    session.ModoQuiz = mqCapB;
+    session.IdLingua = 3;
+    session.CodiceAllievo = 7;
+    session.ArchivioAllievoAperto = true;
+    session.ArrArgomenti.append(
+        TArgomento{QStringLiteral("Segnali"), QStringLiteral("01"), QStringLiteral("A"), {}, 1, 2, 3});
+    session.ArgomentiSelezionati.include(3);
+    session.TipoSequenza = tsEsame;
+    session.TipoOrdineSq = toMista;
+    session.NumDomandeKey = 4;
+    session.ArgomentiKey.include(1);
+    session.InfoCustomAllievo.Cogn_Allievo = QStringLiteral("Rossi");
+    session.InfoCustomAllievo.NumSchedeEsa = 12;
+    displayState() = DisplayState{smFilm, platform::DisplayMode{1366, 768, 32}, true, true};
+    for (QString* folder : everyFolder(installPaths()))
+        *folder = QStringLiteral("/x/");
     OperateMode = omCustomKey;
-    ArrArgomenti.append(TArgomento{QStringLiteral("Segnali"), QStringLiteral("01"), QStringLiteral("A"), {}, 1, 2, 3});
-    ArgomentiSelezionati.include(3);
-    TipoSequenza = tsEsame;
-    TipoOrdineSq = toMista;
-    NumDomandeKey = 4;
-    ArgomentiKey.include(1);
     DbInXml = true;
-    InfoCustomAllievo.Cogn_Allievo = QStringLiteral("Rossi");
-    InfoCustomAllievo.NumSchedeEsa = 12;
-    SaveCursor = Qt::WaitCursor;
-    DataNulla = QDateTime();
     AppOperation = opBackup;
     StatoDebug = 2;
     FormatSettingsIta.shortDateFormat = QStringLiteral("yyyy");
@@ -45,8 +47,8 @@ void disturbGlobals() {
 // Windows created before main() reads any settings rely on these already.
 TEST(Globals, StartValuesHoldFromProgramLoad) {
     EXPECT_EQ(OperateMode, omStandAlone);
-    EXPECT_EQ(ModoQuiz, mqAuto);
-    EXPECT_EQ(NumDomandeKey, 1);
+    EXPECT_EQ(studentSession().ModoQuiz, mqAuto);
+    EXPECT_EQ(studentSession().NumDomandeKey, 1);
     EXPECT_EQ(DataNulla, QDateTime(QDate(1900, 1, 1), QTime(12, 0)));
     EXPECT_EQ(FormatSettingsIta.longMonthNames.value(0), QStringLiteral("Gennaio"));
 }
@@ -57,48 +59,45 @@ TEST(Globals, ResetRestoresEveryStartValue) {
     ResetGlobalsForTesting();
 
     EXPECT_EQ(OperateMode, omStandAlone);
-    EXPECT_EQ(ModoQuiz, mqAuto);
-    EXPECT_EQ(DataNulla, QDateTime(QDate(1900, 1, 1), QTime(12, 0)));
-    EXPECT_EQ(NumDomandeKey, 1);
     EXPECT_FALSE(DbInXml);
     EXPECT_EQ(AppOperation, opNone);
-    EXPECT_EQ(vtScreenMode, smNormal);
-    EXPECT_EQ(ModoGrCorrente, platform::DisplayMode{});
-    EXPECT_FALSE(AutoResumeResolution);
-    EXPECT_EQ(IdLingua, 0);
-    EXPECT_EQ(installPaths().PathPrg, folder.programDir());
-    for (const QString* path :
-         {&installPaths().PathRdb, &installPaths().PathMst, &installPaths().PathAll, &installPaths().PathStu,
-          &installPaths().PathSgn, &installPaths().PathFot, &installPaths().PathLib, &installPaths().PathCrs,
-          &installPaths().PathVid, &installPaths().PathVrp, &installPaths().PathAud, &installPaths().PathHtm,
-          &installPaths().PathBak})
-        EXPECT_TRUE(path->isEmpty());
-    EXPECT_EQ(CodiceAllievo, 0);
-    EXPECT_FALSE(ArchivioAllievoAperto);
-    EXPECT_TRUE(ArrArgomenti.isEmpty());
-    EXPECT_TRUE(ArgomentiSelezionati.isEmpty());
-    EXPECT_TRUE(ArgomentiKey.isEmpty());
-    EXPECT_EQ(TipoSequenza, tsNulla);
-    EXPECT_EQ(TipoOrdineSq, toNulla);
-    EXPECT_TRUE(InfoCustomAllievo.Cogn_Allievo.isEmpty());
-    EXPECT_EQ(InfoCustomAllievo.NumSchedeEsa, 0);
-    EXPECT_EQ(InfoCustomAllievo.ModalitaQuiz, mqNone);
-    EXPECT_EQ(InfoCustomAllievo.LastAppLogin, QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-    EXPECT_EQ(SaveCursor, Qt::ArrowCursor);
     EXPECT_EQ(StatoDebug, 0);
     EXPECT_EQ(FormatSettingsIta.shortDateFormat, QStringLiteral("dd/mm/yy"));
+
+    const StudentSession& session = studentSession();
+    EXPECT_EQ(session.ModoQuiz, mqAuto);
+    EXPECT_EQ(session.NumDomandeKey, 1);
+    EXPECT_EQ(session.IdLingua, 0);
+    EXPECT_EQ(session.CodiceAllievo, 0);
+    EXPECT_FALSE(session.ArchivioAllievoAperto);
+    EXPECT_TRUE(session.ArrArgomenti.isEmpty());
+    EXPECT_TRUE(session.ArgomentiSelezionati.isEmpty());
+    EXPECT_TRUE(session.ArgomentiKey.isEmpty());
+    EXPECT_EQ(session.TipoSequenza, tsNulla);
+    EXPECT_EQ(session.TipoOrdineSq, toNulla);
+    EXPECT_TRUE(session.InfoCustomAllievo.Cogn_Allievo.isEmpty());
+    EXPECT_EQ(session.InfoCustomAllievo.NumSchedeEsa, 0);
+    EXPECT_EQ(session.InfoCustomAllievo.ModalitaQuiz, mqNone);
+    EXPECT_EQ(session.InfoCustomAllievo.LastAppLogin, QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+
+    EXPECT_EQ(displayState().vtScreenMode, smNormal);
+    EXPECT_EQ(displayState().ModoGrCorrente, platform::DisplayMode{});
+    EXPECT_FALSE(displayState().AutoResumeResolution);
+    EXPECT_FALSE(displayState().BackFormAttivo);
+
+    EXPECT_EQ(installPaths().PathPrg, folder.programDir());
+    for (QString* path : everyFolder(installPaths()))
+        if (path != &installPaths().PathPrg)
+            EXPECT_TRUE(path->isEmpty());
     for (int i = 0; i < kNumChapterSchemes; ++i)
         EXPECT_TRUE(chapterArray(static_cast<ChapterScheme>(i)).isEmpty());
 }
 
-TEST(Globals, ChapterArrayIsTheNamedWorkingArray) {
+TEST(Globals, EachChapterSchemeHasItsOwnWorkingList) {
     ResetGlobalsForTesting();
-    chapterArray(ChapterScheme::AB) << QStringLiteral("01");
-    chapterArray(ChapterScheme::R0) << QStringLiteral("02");
-    chapterArray(ChapterScheme::RP) << QStringLiteral("03");
-    EXPECT_EQ(ArrCapitoliEsame_AB, QStringList{QStringLiteral("01")});
-    EXPECT_EQ(ArrCapitoliEsame_R0, QStringList{QStringLiteral("02")});
-    EXPECT_EQ(ArrCapitoliEsame_RP, QStringList{QStringLiteral("03")});
-    EXPECT_TRUE(ArrCapitoliEsame_RM.isEmpty());
+    for (int i = 0; i < kNumChapterSchemes; ++i)
+        chapterArray(static_cast<ChapterScheme>(i)) << QString::number(i);
+    for (int i = 0; i < kNumChapterSchemes; ++i)
+        EXPECT_EQ(chapterArray(static_cast<ChapterScheme>(i)), QStringList{QString::number(i)}) << i;
     ResetGlobalsForTesting();
 }

@@ -1,4 +1,5 @@
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "toolbox/TrkTools.h"
 
 #include <QElapsedTimer>
@@ -118,11 +119,11 @@ TEST(ToolsText, YesNoWords) {
     const char* vera[] = {"VERA", "VRAIE", "ECHTER", "TRUE"};
     const char* falsa[] = {"FALSA", "FAUSSE", "FALSCH", "FALSE"};
     for (int language = 0; language < 4; ++language) {
-        IdLingua = language;
+        studentSession().IdLingua = language;
         EXPECT_EQ(T::BoolToVF(true), QLatin1String(vera[language]));
         EXPECT_EQ(T::BoolToVF(false), QLatin1String(falsa[language]));
     }
-    IdLingua = 0;
+    studentSession().IdLingua = 0;
     EXPECT_EQ(T::BooleanToVF(true), QStringLiteral("V"));
     EXPECT_EQ(T::BooleanToVF(false), QStringLiteral("F"));
     EXPECT_EQ(T::BoolToAtt(true), QStringLiteral("Disponibile"));

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/Filtri.h"
 #include "engine/QuizSession.h"
@@ -47,8 +48,8 @@ int composeSheet(const ComposeRequest& request, QTextStream& out, QTextStream& e
     installPaths().PathPrg = root + QStringLiteral("Program/");
     installPaths().PathAll = root + QStringLiteral("Schede/");
     OperateMode = omStandAlone;
-    ModoQuiz = request.mode;
-    TipoSequenza = tsEsame;
+    studentSession().ModoQuiz = request.mode;
+    studentSession().TipoSequenza = tsEsame;
 
     QuizSession session;
     if (!session.LoadMasterFilesForModeQuiz(request.mode)) {

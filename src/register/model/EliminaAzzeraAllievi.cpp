@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "engine/QuizSession.h"
 #include "register/model/SituazioneAllievi.h"
 #include "students/Allievi.h"
@@ -15,15 +16,16 @@ using G = AllieviGrid;
 class StatoSessione {
 public:
     StatoSessione()
-        : m_modo(ModoQuiz), m_argomenti(ArrArgomenti), m_info(InfoCustomAllievo), m_lingua(IdLingua),
-          m_codice(CodiceAllievo), m_aperto(ArchivioAllievoAperto) {}
+        : m_modo(studentSession().ModoQuiz), m_argomenti(studentSession().ArrArgomenti),
+          m_info(studentSession().InfoCustomAllievo), m_lingua(studentSession().IdLingua),
+          m_codice(studentSession().CodiceAllievo), m_aperto(studentSession().ArchivioAllievoAperto) {}
     ~StatoSessione() {
-        ModoQuiz = m_modo;
-        ArrArgomenti = m_argomenti;
-        InfoCustomAllievo = m_info;
-        IdLingua = m_lingua;
-        CodiceAllievo = m_codice;
-        ArchivioAllievoAperto = m_aperto;
+        studentSession().ModoQuiz = m_modo;
+        studentSession().ArrArgomenti = m_argomenti;
+        studentSession().InfoCustomAllievo = m_info;
+        studentSession().IdLingua = m_lingua;
+        studentSession().CodiceAllievo = m_codice;
+        studentSession().ArchivioAllievoAperto = m_aperto;
     }
     StatoSessione(const StatoSessione&) = delete;
     StatoSessione& operator=(const StatoSessione&) = delete;

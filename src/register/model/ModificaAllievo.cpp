@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "register/model/DettaglioControlli.h"
 #include "students/Allievi.h"
 #include "students/QuizFiles.h"
@@ -24,7 +25,7 @@ bool TModificaAllievo::Inizia(TDetailmode modo) {
         Campi = DettaglioDaRiga(m_situa.GrAllievi, riga);
         Caption = QStringLiteral("Modifica allievo: ") + Campi.Codice;
         LinguaQuizAttiva = !dettaglio::LinguePerCategoria(Campi.CatPat).soloItaliano;
-        LinguaAudioAttiva = LinguaQuizAttiva && !IsModalitaCqcOld(ModoQuiz);
+        LinguaAudioAttiva = LinguaQuizAttiva && !IsModalitaCqcOld(studentSession().ModoQuiz);
     } else {
         Campi = DettaglioAllievo();
         // The code the new student will get, nothing written yet.

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/LogText.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/PathMap.h"
@@ -141,7 +142,7 @@ bool TSituazioneAllievi::InitForServer(QString& NomeArcStu) {
     if (!NomeArcStu.isEmpty())
         copiaDiSicurezza(NomeArcStu);
 
-    if (hooks.initMasterFiles && hooks.initMasterFiles(ModoQuiz))
+    if (hooks.initMasterFiles && hooks.initMasterFiles(studentSession().ModoQuiz))
         return true;
 
     if (hooks.showWarning)
@@ -450,20 +451,20 @@ void TSituazioneAllievi::VisualizzaRisultati(const QString& KAllievo, const QStr
 
     // The results window speaks of this student; the logged-in one is back on every way out.
     struct Ripristino {
-        TModalitaQuiz modo = ModoQuiz;
-        TInfoCustomAllievo info = InfoCustomAllievo;
+        TModalitaQuiz modo = studentSession().ModoQuiz;
+        TInfoCustomAllievo info = studentSession().InfoCustomAllievo;
         ~Ripristino() {
-            ModoQuiz = modo;
-            InfoCustomAllievo = info;
+            studentSession().ModoQuiz = modo;
+            studentSession().InfoCustomAllievo = info;
         }
     } ripristino;
-    InfoCustomAllievo.Cogn_Allievo = CAllievo;
-    InfoCustomAllievo.Nome_Allievo = NAllievo;
+    studentSession().InfoCustomAllievo.Cogn_Allievo = CAllievo;
+    studentSession().InfoCustomAllievo.Nome_Allievo = NAllievo;
     QDateTime scadenza;
-    InfoCustomAllievo.DtScadenzaFR =
+    studentSession().InfoCustomAllievo.DtScadenzaFR =
         TryStrToDate(DAllievo, scadenza, FormatSettingsFromLocale(QLocale())) ? scadenza : DataNulla;
-    ModoQuiz = ModalitaDaCodice(PAllievo);
-    InfoCustomAllievo.ModalitaQuiz = ModoQuiz;
+    studentSession().ModoQuiz = ModalitaDaCodice(PAllievo);
+    studentSession().InfoCustomAllievo.ModalitaQuiz = studentSession().ModoQuiz;
     try {
         if (hooks.mostraRisultati)
             hooks.mostraRisultati(archivio.get(), storico->Active() ? storico.get() : nullptr);

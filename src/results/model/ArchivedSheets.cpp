@@ -1,6 +1,7 @@
 #include "results/model/ArchivedSheets.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "platform/DateSerial.h"
 
@@ -15,7 +16,7 @@ constexpr int RigheVisibili = 4;
 const QChar SeparatoreTerzina(0x00A6); // "¦" between the stem and the statement
 
 QString riga(Txt r) {
-    return tableText(r, IdLingua);
+    return tableText(r, studentSession().IdLingua);
 }
 
 QDateTime orePrima(const QDateTime& t, double ore) {

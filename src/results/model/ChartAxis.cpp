@@ -2,6 +2,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 
 namespace {
@@ -11,7 +12,7 @@ bool isCqc(TModalitaQuiz modo) {
 }
 
 QString parola(Txt riga) {
-    return MaiuscoleAscii(tableText(riga, IdLingua));
+    return MaiuscoleAscii(tableText(riga, studentSession().IdLingua));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "results/model/ChartPaging.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ constexpr int PixelPerPagina = 5;
 constexpr int MargineHotSpot = 30;
 
 QString riga(Txt r) {
-    return tableText(r, IdLingua);
+    return tableText(r, studentSession().IdLingua);
 }
 
 int arrotondaPari(double x) {

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "dataset/ClientDataSet.h"
 #include "students/MediaErroriSchede.h"
@@ -52,7 +53,7 @@ QString FormatoMedia(double rapporto, int numDomXScheda) {
 TBarreGiudizio ImpostaBarreGiudizio(int Totale, int Svolte, double ErroriSomma,
                                     const TImpostazioniBarre& impostazioni) {
     TBarreGiudizio barre;
-    barre.media = nonValutabile(IdLingua);
+    barre.media = nonValutabile(studentSession().IdLingua);
     barre.doppia =
         impostazioni.PBarGiudizioMaxRelAss == QLatin1String("Doppia") && impostazioni.GrResultMode != rmLegacy;
     barre.altezzaBarre = barre.doppia ? 23 : 33;
@@ -68,11 +69,12 @@ TBarreGiudizio ImpostaBarreGiudizio(int Totale, int Svolte, double ErroriSomma,
     if (Svolte > 0) {
         const double rapporto = ErroriSomma / Svolte;
         barre.giudizio = GetGiudizio(rapporto, true);
-        barre.idoneo = MaiuscoleAscii(tableText(rapporto <= LimiteIdoneo ? Txt::Idoneo : Txt::NonIdoneo, IdLingua));
+        barre.idoneo = MaiuscoleAscii(
+            tableText(rapporto <= LimiteIdoneo ? Txt::Idoneo : Txt::NonIdoneo, studentSession().IdLingua));
         barre.media = FormatoMedia(rapporto, impostazioni.NumDomXScheda);
     } else {
-        barre.giudizio = tableText(Txt::NonValutabile, IdLingua);
-        barre.idoneo = tableText(Txt::NonValutabileSigla, IdLingua);
+        barre.giudizio = tableText(Txt::NonValutabile, studentSession().IdLingua);
+        barre.idoneo = tableText(Txt::NonValutabileSigla, studentSession().IdLingua);
     }
     return barre;
 }
@@ -80,7 +82,7 @@ TBarreGiudizio ImpostaBarreGiudizio(int Totale, int Svolte, double ErroriSomma,
 TMediaUltimeSchede MediaErroriLast15(ClientDataSet* Storico, int MaxNumSkedeGraph,
                                      const TImpostazioniBarre& impostazioni) {
     TMediaUltimeSchede risultato;
-    risultato.media = nonValutabile(IdLingua);
+    risultato.media = nonValutabile(studentSession().IdLingua);
     if (!Storico || !Storico->Active()) {
         segnalaStoricoMancante(Storico);
         return risultato;

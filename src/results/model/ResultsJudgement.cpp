@@ -1,12 +1,13 @@
 #include "results/model/ResultsJudgement.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 
 namespace {
 
 QString riga(Txt r) {
-    return tableText(r, IdLingua);
+    return tableText(r, studentSession().IdLingua);
 }
 
 struct Tipo {

@@ -2,13 +2,14 @@
 
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 
 #include <QRegularExpression>
 
 namespace {
 
 QString riga(Txt r) {
-    return tableText(r, IdLingua);
+    return tableText(r, studentSession().IdLingua);
 }
 
 constexpr int GiorniAvviso = 30;

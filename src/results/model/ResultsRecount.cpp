@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "results/model/ResultSamples.h"
 
@@ -66,7 +67,7 @@ TEsitoRicalcolo RicalcolaRisultati(ClientDataSet* archivio, ClientDataSet* stori
             if (tipo == trAndamentoGenerale || tipo == trDomandeDifficili)
                 EstraiArrMedieDifficili(archivio, richiesta.NumDomXScheda, richiesta.SogliaTimeline, campioni);
         }
-        esito.argomenti = RigheArgomenti(ArrArgomenti, k.c, richiesta.tipoIndice, StatoDebug);
+        esito.argomenti = RigheArgomenti(studentSession().ArrArgomenti, k.c, richiesta.tipoIndice, StatoDebug);
         // The topic counts are spent once the lines are written.
         k.c.ArgNormali.clear();
         k.c.ArgDifficili.clear();

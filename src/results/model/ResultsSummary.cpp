@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 constexpr int MaxArgomenti = 31;
 
 QString riga(Txt r) {
-    return tableText(r, IdLingua);
+    return tableText(r, studentSession().IdLingua);
 }
 
 QString grassetto(int n) {

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/RandomSource.h"
 #include "engine/SheetComposer.h"
@@ -125,13 +126,13 @@ void TKeyAllievo::AdottaAllievoCorrente(int codice, const QString& CAllievo, con
 
 void TKeyAllievo::ImpostaModoKey(TModalitaQuiz Modo) {
     const TLimitiKey riga = limitiKey(Modo);
-    if (ModoQuiz != riga.modo) {
+    if (studentSession().ModoQuiz != riga.modo) {
         if (hooks.initMasterFiles)
             hooks.initMasterFiles(riga.modo);
     }
     SeededRandomSource caso(QRandomGenerator::global()->generate());
     ShuffleArrCapitoliEsame(riga.schema, caso);
-    ModoQuiz = riga.modo;
+    studentSession().ModoQuiz = riga.modo;
     applicaLimiti(riga);
 }
 

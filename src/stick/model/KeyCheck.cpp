@@ -1,6 +1,7 @@
 #include "stick/model/KeyCheck.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/PathMap.h"
 #include "settings/Opzioni.h"
@@ -50,7 +51,7 @@ TVerdettoKey PreReadCustomKey(const QString& mountFolder, const QString& unita) 
     const int codice = v.codice.trimmed().toInt();
     const QString archivio = QStringLiteral("VTK%1.RKD").arg(codice, 4, 10, QLatin1Char('0'));
     bool completa = true;
-    for (const TStickFile& f : StickLayout(ModoQuiz, archivio))
+    for (const TStickFile& f : StickLayout(studentSession().ModoQuiz, archivio))
         if (f.stickName != archivio && !f.stickName.isEmpty())
             completa = completa && QFileInfo(PathMap::resolveFile(cartella, f.stickName)).isFile();
     if (riga3.trimmed() == QLatin1String("0") || codice <= 0 || codice > 9999) {
@@ -109,7 +110,7 @@ bool TKeyReport::Compila(const QString& mountFolder, const TVerdettoKey& verdett
     aggiungi(rkTools.TestRdo(file(QStringLiteral("TestDir"))),
              voce(QStringLiteral("accesso r/w ["), cartella + QStringLiteral("TestDir")));
     // A stick carries no start link at its root: the program starts from its own folder.
-    const TMasterFiles master = MasterFilesForModeQuiz(ModoQuiz);
+    const TMasterFiles master = MasterFilesForModeQuiz(studentSession().ModoQuiz);
     dati(QStringLiteral("dbase master ["), master.master, rkTools.TestRkd(file(master.master), 500));
     dati(QStringLiteral("lista argomenti ["), master.topics, rkTools.TestXml(file(master.topics)));
     bin(QStringLiteral("eseguibile vT ["), QStringLiteral("Vantorigo"));

@@ -3,6 +3,7 @@
 #include "core/AsciiCase.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "dataset/ClientDataSet.h"
 #include "settings/Opzioni.h"
@@ -14,8 +15,8 @@ namespace {
 // The stick window speaks Italian to the teacher, whatever the student's language.
 class ItalianoTemporaneo {
 public:
-    ItalianoTemporaneo() : m_lingua(IdLingua) { IdLingua = 0; }
-    ~ItalianoTemporaneo() { IdLingua = m_lingua; }
+    ItalianoTemporaneo() : m_lingua(studentSession().IdLingua) { studentSession().IdLingua = 0; }
+    ~ItalianoTemporaneo() { studentSession().IdLingua = m_lingua; }
 
 private:
     int m_lingua;

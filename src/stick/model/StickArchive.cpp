@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/Filtri.h"
 #include "engine/QuizSession.h"
@@ -47,12 +48,12 @@ QString letteraDi(TTipoSequenza t) {
 class SequenzaSalvata {
 public:
     explicit SequenzaSalvata(TArrDomandeEsame& scheda)
-        : m_tipo(TipoSequenza), m_ordine(TipoOrdineSq), m_argomenti(ArgomentiSelezionati), m_scheda(scheda),
-          m_salvata(scheda) {}
+        : m_tipo(studentSession().TipoSequenza), m_ordine(studentSession().TipoOrdineSq),
+          m_argomenti(studentSession().ArgomentiSelezionati), m_scheda(scheda), m_salvata(scheda) {}
     ~SequenzaSalvata() {
-        TipoSequenza = m_tipo;
-        TipoOrdineSq = m_ordine;
-        ArgomentiSelezionati = m_argomenti;
+        studentSession().TipoSequenza = m_tipo;
+        studentSession().TipoOrdineSq = m_ordine;
+        studentSession().ArgomentiSelezionati = m_argomenti;
         m_scheda = m_salvata;
     }
     SequenzaSalvata(const SequenzaSalvata&) = delete;
@@ -180,15 +181,15 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
         const int n = ArrDomkeySeq[k].NumeroDomande;
         if (n <= 0)
             continue;
-        TipoSequenza = TStickAssignment::KeySeqToTipoSequenza(static_cast<TKeySeq>(k));
+        studentSession().TipoSequenza = TStickAssignment::KeySeqToTipoSequenza(static_cast<TKeySeq>(k));
         richieste += n;
         archivioScuola.SetFiltered(false);
         const uint32_t argomenti = ArrDomkeySeq[k].SetArgomentiCk & ~1u;
         if (argomenti == 0) {
-            TipoOrdineSq = toMista;
+            studentSession().TipoOrdineSq = toMista;
         } else {
-            ArgomentiSelezionati = insiemeDi(argomenti);
-            TipoOrdineSq = toArgomentoMista;
+            studentSession().ArgomentiSelezionati = insiemeDi(argomenti);
+            studentSession().TipoOrdineSq = toArgomentoMista;
         }
         archivioScuola.SetFiltered(true);
         stato(prefisso + QLatin1String(kFineStato[k]), false);
@@ -201,12 +202,13 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
                 if (avanza(p))
                     return false;
                 QString blocco;
-                idMaster = draw.IndiceDomandaRandom(archivioScuola, TipoSequenza, false, 0, nRec, blocco);
+                idMaster =
+                    draw.IndiceDomandaRandom(archivioScuola, studentSession().TipoSequenza, false, 0, nRec, blocco);
                 if (!estratte.contains(idMaster))
                     break;
             }
             if (ok)
-                ok = AggiungiDomandaKey(archivio, idMaster, nRec, TipoSequenza, adesso);
+                ok = AggiungiDomandaKey(archivio, idMaster, nRec, studentSession().TipoSequenza, adesso);
             if (ok) {
                 ++inserite;
                 estratte.insert(idMaster);
@@ -215,10 +217,10 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
     }
     const int esame = ArrDomkeySeq[ksEsame].NumeroDomande;
     if (esame > 0 && NumDomXScheda > 0) {
-        TipoSequenza = tsEsame;
+        studentSession().TipoSequenza = tsEsame;
         richieste += esame;
         archivioScuola.SetFiltered(false);
-        TipoOrdineSq = toMista;
+        studentSession().TipoOrdineSq = toMista;
         archivioScuola.SetFiltered(true);
         TArrDomandeEsame& scheda = m_session.ArrDomandeEsame();
         for (int j = 1; j <= NumDomXScheda && j <= TArrDomandeEsame::MaxPosizioni; ++j)
@@ -247,7 +249,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
                       QStringLiteral("TFormKey.CreaArchivioKeyCustom()")});
     if (avanza(380))
         return false;
-    TInfoCustomAllievo info = InfoCustomAllievo;
+    TInfoCustomAllievo info = studentSession().InfoCustomAllievo;
     info.NumSchedeEsa = 0;
     info.Cogn_Allievo = s.cognome;
     info.Nome_Allievo = s.nome;
@@ -257,7 +259,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
     info.VolumeAuQuiz = 80;
     info.VolumeMMedia = 2400;
     info.DtScadenzaFR = DataNulla;
-    InfoCustomAllievo = info;
+    studentSession().InfoCustomAllievo = info;
     ok = ok && m_session.ArkInfoCustomAllievo(&archivio, rwWrite);
     if (!ok)
         return false;

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/StudentSession.h"
 #include "stick/model/StickAssignment.h"
 #include "toolbox/TrkTools.h"
 
@@ -14,8 +15,8 @@ constexpr quint32 kAnnullata = 1u; // the set holding only topic 0
 
 class OrdineSalvato {
 public:
-    OrdineSalvato() : m_ordine(TipoOrdineSq) {}
-    ~OrdineSalvato() { TipoOrdineSq = m_ordine; }
+    OrdineSalvato() : m_ordine(studentSession().TipoOrdineSq) {}
+    ~OrdineSalvato() { studentSession().TipoOrdineSq = m_ordine; }
     OrdineSalvato(const OrdineSalvato&) = delete;
     OrdineSalvato& operator=(const OrdineSalvato&) = delete;
 
@@ -30,7 +31,7 @@ bool TStickTopicChoice::Scegli(TStickAssignment& assegnazione, TKeySeq k, int ma
     if (k > ksErrori || tipo == tsNulla || !MostraScelta)
         return false;
     const OrdineSalvato ripristino;
-    TipoOrdineSq = toArgKey;
+    studentSession().TipoOrdineSq = toArgKey;
     assegnazione.ParzialeCorrente = k;
     const auto vuota = [&] {
         assegnazione.AssegnaNumDomParziale(0, 0u);

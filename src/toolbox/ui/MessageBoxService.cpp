@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "toolbox/ToolsText.h"
 #include "widgets/MessageDialog.h"
@@ -42,7 +43,7 @@ QList<MessageButton> buttonsFor(TTypeMsg typeMsg, bool neverAllowed) {
                 {QStringLiteral("Solo clients"), T::mrYes},
                 {QStringLiteral("Tutti"), T::mrOk}};
     case pmaCont:
-        return {{tableText(Txt::Continua, IdLingua), T::mrOk}};
+        return {{tableText(Txt::Continua, studentSession().IdLingua), T::mrOk}};
     case pmaRes:
         return {{QStringLiteral("Adesso"), T::mrOk},
                 {QStringLiteral("Sempre"), T::mrCancel},

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoMasters.h"
 #include "engine/ArchiveLayout.h"
@@ -25,14 +26,14 @@ namespace {
 class WriterGlobals {
 public:
     WriterGlobals()
-        : m_mst(installPaths().PathMst), m_all(installPaths().PathAll), m_mode(OperateMode), m_quiz(ModoQuiz),
-          m_info(InfoCustomAllievo) {}
+        : m_mst(installPaths().PathMst), m_all(installPaths().PathAll), m_mode(OperateMode),
+          m_quiz(studentSession().ModoQuiz), m_info(studentSession().InfoCustomAllievo) {}
     ~WriterGlobals() {
         installPaths().PathMst = m_mst;
         installPaths().PathAll = m_all;
         OperateMode = m_mode;
-        ModoQuiz = m_quiz;
-        InfoCustomAllievo = m_info;
+        studentSession().ModoQuiz = m_quiz;
+        studentSession().InfoCustomAllievo = m_info;
     }
 
 private:
@@ -109,7 +110,7 @@ bool writeAnsweredStick(const QString& root, QString* error) {
     installPaths().PathMst = root;
     installPaths().PathAll = root + QStringLiteral("Schede/");
     OperateMode = omVtScServer;
-    ModoQuiz = mqAuto;
+    studentSession().ModoQuiz = mqAuto;
     const QString folder = root + QStringLiteral("drives/F/Vantorigo/");
     QuizSession session;
     const QString masterName = root + demoMasterFor(mqAuto)->fileName;

@@ -1,6 +1,7 @@
 #include "demo/DemoRegister.h"
 
 #include "core/Globals.h"
+#include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/DomandeEsame.h"
 #include "engine/QuizSession.h"
@@ -65,7 +66,7 @@ bool riempiArchivi(const StudentPlan& piano, QuizSession& session, QString* erro
         if (!rispondi(i, "Normali", kOggi.addDays(-30), caso.bounded(4) != 0))
             return fallito(nomeArchivio, archivio, error);
 
-    const int domande = GetNumDomXScheda(ModoQuiz);
+    const int domande = GetNumDomXScheda(studentSession().ModoQuiz);
     TArrDomandeEsame scheda;
     for (int n = 1; n <= piano.schede; ++n) {
         const QDateTime quando = kOggi.addDays(n - piano.schede - 1);
@@ -99,11 +100,11 @@ bool riempiArchivi(const StudentPlan& piano, QuizSession& session, QString* erro
     }
 
     // The custom record: the student's languages and the sheet counter.
-    InfoCustomAllievo.NumSchedeEsa = piano.schede;
-    InfoCustomAllievo.ModalitaQuiz = ModoQuiz;
-    InfoCustomAllievo.LinguaTxtDom = piano.testi;
-    InfoCustomAllievo.LinguaCommnt = piano.audio;
-    InfoCustomAllievo.LastAppLogin = kOggi;
+    studentSession().InfoCustomAllievo.NumSchedeEsa = piano.schede;
+    studentSession().InfoCustomAllievo.ModalitaQuiz = studentSession().ModoQuiz;
+    studentSession().InfoCustomAllievo.LinguaTxtDom = piano.testi;
+    studentSession().InfoCustomAllievo.LinguaCommnt = piano.audio;
+    studentSession().InfoCustomAllievo.LastAppLogin = kOggi;
     if (!session.ArkInfoCustomAllievo(&archivio, rwWrite))
         return fallito(nomeArchivio, archivio, error);
     if (archivio.Locate(QStringLiteral("nRec"), 1) &&
@@ -120,14 +121,14 @@ bool riempiArchivi(const StudentPlan& piano, QuizSession& session, QString* erro
 } // namespace
 
 bool writeStudentFiles(QString* error) {
-    const TModalitaQuiz modoPrima = ModoQuiz;
-    const TInfoCustomAllievo infoPrima = InfoCustomAllievo;
+    const TModalitaQuiz modoPrima = studentSession().ModoQuiz;
+    const TInfoCustomAllievo infoPrima = studentSession().InfoCustomAllievo;
     QuizSession session;
     bool ok = true;
     for (const StudentPlan& piano : kPlans) {
-        ModoQuiz = ModalitaDaCodice(QLatin1String(piano.categoria));
-        InfoCustomAllievo = TInfoCustomAllievo();
-        if (!session.creaArchiviAllievo(piano.codice, ModoQuiz)) {
+        studentSession().ModoQuiz = ModalitaDaCodice(QLatin1String(piano.categoria));
+        studentSession().InfoCustomAllievo = TInfoCustomAllievo();
+        if (!session.creaArchiviAllievo(piano.codice, studentSession().ModoQuiz)) {
             *error = QStringLiteral("impossibile creare gli archivi dell'allievo %1").arg(piano.codice);
             ok = false;
             break;
@@ -137,8 +138,8 @@ bool writeStudentFiles(QString* error) {
             break;
         }
     }
-    ModoQuiz = modoPrima;
-    InfoCustomAllievo = infoPrima;
+    studentSession().ModoQuiz = modoPrima;
+    studentSession().InfoCustomAllievo = infoPrima;
     return ok;
 }
 
