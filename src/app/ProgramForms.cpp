@@ -12,7 +12,7 @@
 void registerProgramForms() {
     registerEngineForms();
     registerSimulatorForms();
-    formsRegistry().setFactory(LongLivedForm::Cross, [] {
+    formsRegistry().setFactory(ProgramForm::Cross, [] {
         // The quiz form and the main menu are made before the crossroads trainer, the first of the
         // windows they open.
         linkResultsWindow();

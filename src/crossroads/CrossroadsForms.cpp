@@ -8,28 +8,28 @@ namespace {
 
 // While the table is not open the hook stays unset and the quiz form says so.
 void linkCrossroadsTable(TFormCross* form) {
-    if (!FormSimVr)
+    if (!liveForm<TFormSimVr>())
         return;
     if (!form->TableCross.isOpen()) {
-        FormSimVr->hooks.tabellaIncroci = nullptr;
+        liveForm<TFormSimVr>()->hooks.tabellaIncroci = nullptr;
         return;
     }
-    FormSimVr->hooks.tabellaIncroci = [](const QString& incrocio, int& inizio, int& fine) {
-        return FormCross && FormCross->TableCross.marks(incrocio, inizio, fine);
+    liveForm<TFormSimVr>()->hooks.tabellaIncroci = [](const QString& incrocio, int& inizio, int& fine) {
+        return liveForm<TFormCross>() && liveForm<TFormCross>()->TableCross.marks(incrocio, inizio, fine);
     };
     QObject::connect(form, &QObject::destroyed, [] {
-        if (FormSimVr)
-            FormSimVr->hooks.tabellaIncroci = nullptr;
+        if (liveForm<TFormSimVr>())
+            liveForm<TFormSimVr>()->hooks.tabellaIncroci = nullptr;
     });
 }
 
 } // namespace
 
 QWidget* makeCrossroadsWindow() {
-    if (FormSimVr)
-        FormSimVr->hooks.mostraIncroci = [] {
-            if (FormCross)
-                showModal(FormCross);
+    if (liveForm<TFormSimVr>())
+        liveForm<TFormSimVr>()->hooks.mostraIncroci = [] {
+            if (liveForm<TFormCross>())
+                showModal(liveForm<TFormCross>());
         };
     auto* form = new TFormCross;
     linkCrossroadsTable(form);

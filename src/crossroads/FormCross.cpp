@@ -30,7 +30,6 @@
 #include <QThread>
 #include <QTimer>
 
-TFormCross* FormCross = nullptr;
 TFormCross::PlayerFactory TFormCross::playerFactory;
 
 namespace {
@@ -71,7 +70,7 @@ const QString kLineaSchermo = QStringLiteral(
 
 } // namespace
 
-TFormCross::TFormCross() : TGlobalForm(FormCross) {
+TFormCross::TFormCross() : RegisteredForm() {
     setObjectName(QStringLiteral("FormCross"));
     setWindowTitle(QStringLiteral("Incroci animati"));
     setFocusPolicy(Qt::StrongFocus);
@@ -94,9 +93,11 @@ TFormCross::TFormCross() : TGlobalForm(FormCross) {
     hooks.aggiorna = [this] { mostra(); };
     hooks.dissolvenza = [this](const std::function<void()>& load) { Dissolvenza->run(load); };
     hooks.visibile = [this] { return isVisible(); };
-    hooks.master = []() -> ClientDataSet* { return FormSimVr ? &FormSimVr->Session().CdsMaster() : nullptr; };
+    hooks.master = []() -> ClientDataSet* {
+        return liveForm<TFormSimVr>() ? &liveForm<TFormSimVr>()->Session().CdsMaster() : nullptr;
+    };
     collega();
-    publishGlobal();
+    publishForm();
 }
 
 TFormCross::~TFormCross() {
@@ -299,8 +300,8 @@ void TFormCross::collega() {
 
 void TFormCross::ImpostaInterfaccia() {
     QRect area(QPoint(0, 0), QSize(kWidth, kHeight));
-    if (FormLogin)
-        area.moveCenter(FormLogin->geometry().center());
+    if (liveForm<TFormLogin>())
+        area.moveCenter(liveForm<TFormLogin>()->geometry().center());
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         area.moveCenter(screen->availableGeometry().center());
     setGeometry(area);

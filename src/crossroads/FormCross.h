@@ -3,7 +3,7 @@
 #include "crossroads/model/CrossEngine.h"
 #include "crossroads/model/CrossTable.h"
 #include "crossroads/model/CrossTrainer.h"
-#include "shell/GlobalForm.h"
+#include "shell/RegisteredForm.h"
 
 #include <QPointer>
 
@@ -21,16 +21,15 @@ class QSpinBox;
 class QTimer;
 class VideoDisplay;
 
-class TFormCross;
-extern TFormCross* FormCross;
-
 // The animated crossroads trainer, shown modally by the main menu: the crossroads menu on the left,
 // the picture with its vehicles, the input strip and the functions on the right. The exercise
 // itself is the CrossTrainer; the window shows its display and hands it the student's clicks and
 // keys.
-class TFormCross : public TGlobalForm<TFormCross> {
+class TFormCross : public RegisteredForm<TFormCross> {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::Cross;
+
     // The player of the clips; tests give a fake one.
     using PlayerFactory = std::function<std::unique_ptr<CrossPlayer>(std::function<void(const QImage&)> frames)>;
     static PlayerFactory playerFactory;

@@ -32,8 +32,6 @@
 #include <QScreen>
 #include <QTableView>
 
-TFormOpzioni* FormOpzioni = nullptr;
-
 namespace {
 
 constexpr int kHeight = 720;
@@ -55,7 +53,7 @@ void networkCaptions(ModeSlider* slider) {
 
 } // namespace
 
-TFormOpzioni::TFormOpzioni() : TGlobalForm(FormOpzioni), Handlers(Opzioni) {
+TFormOpzioni::TFormOpzioni() : RegisteredForm(), Handlers(Opzioni) {
     setObjectName(QStringLiteral("FormOpzioni"));
     setWindowTitle(QStringLiteral("Opzioni"));
     setWindowOpacity(0);
@@ -65,7 +63,7 @@ TFormOpzioni::TFormOpzioni() : TGlobalForm(FormOpzioni), Handlers(Opzioni) {
     bindRegister();
     bindUpdates();
     windowTools.setOptionsWindow(this);
-    publishGlobal();
+    publishForm();
 }
 
 TFormOpzioni::~TFormOpzioni() {
@@ -96,8 +94,8 @@ void TFormOpzioni::bindOptions() {
         return windowTools.GetFolderDialog(title, startFolder);
     };
     Handlers.hooks.gammaCorrection = [] {
-        if (FormLogin)
-            FormLogin->GammaCorrection(nullptr);
+        if (liveForm<TFormLogin>())
+            liveForm<TFormLogin>()->GammaCorrection(nullptr);
     };
     Handlers.hooks.setModeSwitches = [this](const TModeSwitches& switches) { setModeSwitches(switches); };
     Handlers.hooks.hideWarning = [this] { LabelWarning->hide(); };
@@ -185,9 +183,9 @@ void TFormOpzioni::showEvent(QShowEvent* event) {
 void TFormOpzioni::FormShow() {
     WriteLog({}, 5, QStringLiteral("TFormOpzioni.FormShow() > Show form opzioni"));
     ImpostaLayout(displayState().vtScreenMode);
-    if (FormLogin) {
-        move(FormLogin->x() + (FormLogin->width() - width()) / 2,
-             FormLogin->y() + (FormLogin->height() - height()) / 2);
+    if (liveForm<TFormLogin>()) {
+        move(liveForm<TFormLogin>()->x() + (liveForm<TFormLogin>()->width() - width()) / 2,
+             liveForm<TFormLogin>()->y() + (liveForm<TFormLogin>()->height() - height()) / 2);
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
@@ -292,7 +290,9 @@ void TFormOpzioni::setModeSwitches(const TModeSwitches& switches) {
 }
 
 void TFormOpzioni::CaricaInfoSistema() {
-    InfoSistema.CaricaInfoSistema(FormLogin && FormLogin->VtVersion ? FormLogin->VtVersion->text() : QString());
+    InfoSistema.CaricaInfoSistema(liveForm<TFormLogin>() && liveForm<TFormLogin>()->VtVersion
+                                      ? liveForm<TFormLogin>()->VtVersion->text()
+                                      : QString());
     for (const QList<TInfoField>* list : {&InfoSistema.Param_Info1, &InfoSistema.Param_Info2})
         for (const TInfoField& field : *list)
             if (QLineEdit* edit = InfoFields.value(field.name))
@@ -329,8 +329,8 @@ void TFormOpzioni::FormActivate() {
         }
     }
     setWindowOpacity(1.0);
-    if (FormLogin)
-        FormLogin->WiewOperation({}, 0, 0);
+    if (liveForm<TFormLogin>())
+        liveForm<TFormLogin>()->WiewOperation({}, 0, 0);
     QCoreApplication::processEvents();
 }
 
@@ -343,8 +343,8 @@ void TFormOpzioni::FormClose() {
     QApplication::instance()->removeEventFilter(this);
     m_fadePending = false;
     setWindowOpacity(0);
-    if (FormLogin && FormLogin->isVisible() && FormLogin->TimerActivate)
-        FormLogin->TimerActivate->start();
+    if (liveForm<TFormLogin>() && liveForm<TFormLogin>()->isVisible() && liveForm<TFormLogin>()->TimerActivate)
+        liveForm<TFormLogin>()->TimerActivate->start();
     WriteLog({}, 5, QStringLiteral("TFormOpzioni.FormClose() > Close form opzioni"));
 }
 
@@ -378,16 +378,16 @@ void TFormOpzioni::BtOpzioniOkClick() {
     close();
     if (restart) {
         if (displayOption("PImgsFormsFade") != QLatin1String("Abilitata")) {
-            if (FormBlend)
-                FormBlend->close();
+            if (liveForm<TFormBlend>())
+                liveForm<TFormBlend>()->close();
             if (displayState().BackFormAttivo)
                 windowTools._NormalForms();
             displayState().BackFormAttivo = false;
-            if (FormLogin)
-                FormLogin->raise();
+            if (liveForm<TFormLogin>())
+                liveForm<TFormLogin>()->raise();
         }
-        if (answer == MessageService::mrOk && FormLogin)
-            FormLogin->close();
+        if (answer == MessageService::mrOk && liveForm<TFormLogin>())
+            liveForm<TFormLogin>()->close();
     }
     WriteLog({}, 5,
              QStringLiteral("TFormOpzioni.BtOpzioniOkClick() > Click OK su opzioni - Save: ") +
@@ -413,8 +413,8 @@ void TFormOpzioni::BtOpzioniAnnullaClick() {
 void TFormOpzioni::btUscitaAppClick() {
     WriteLog({}, 5, QStringLiteral("btUscitaAppClick() > Uscita dall'applicazione da tasto opzioni"));
     close();
-    if (FormLogin)
-        FormLogin->close();
+    if (liveForm<TFormLogin>())
+        liveForm<TFormLogin>()->close();
 }
 
 bool TFormOpzioni::pageKeysAllowed() const {

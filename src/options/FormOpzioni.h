@@ -7,7 +7,7 @@
 #include "register/model/ModificaAllievo.h"
 #include "register/model/SituazioneAllievi.h"
 #include "settings/OptionHandlers.h"
-#include "shell/GlobalForm.h"
+#include "shell/RegisteredForm.h"
 #include "toolbox/InfoSistema.h"
 
 #include <QHash>
@@ -28,16 +28,15 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class SmoothPanel;
-class TFormOpzioni;
-extern TFormOpzioni* FormOpzioni;
-
 // The teacher's window: the school's data and the station's facts, the four option groups as
 // parameter trees, the folders and the operating mode, and (on a school server) the backups and
 // the register of students. It shows the program's options (Opzioni) and lives from the start to
 // the end of the program; each showing starts again from the settings file.
-class TFormOpzioni : public TGlobalForm<TFormOpzioni> {
+class TFormOpzioni : public RegisteredForm<TFormOpzioni> {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::Opzioni;
+
     static constexpr int kRegisterPage = 4;
 
     TFormOpzioni();

@@ -220,8 +220,8 @@ void TFormOpzioni::bindRegister() {
         LabelWarning->show();
     };
     Situazione.hooks.serverNonPreparato = [] {
-        if (FormLogin && FormLogin->isVisible() && FormLogin->TimerActivate)
-            FormLogin->TimerActivate->stop();
+        if (liveForm<TFormLogin>() && liveForm<TFormLogin>()->isVisible() && liveForm<TFormLogin>()->TimerActivate)
+            liveForm<TFormLogin>()->TimerActivate->stop();
     };
     Situazione.hooks.mostraRisultati = [](ClientDataSet* archivio, ClientDataSet* storico) {
         MostraRisultati(archivio, storico, 3);
@@ -255,7 +255,7 @@ void TFormOpzioni::bindRegister() {
             powerOffOrder();
     });
     EliminaAzzera.hooks.sceltaArgomenti.sceltaArgomenti = [](ClientDataSet& archivio, TTipoSequenza tipo) {
-        return FormArgomenti ? FormArgomenti->SceltaPerReset(archivio, tipo) : TTopicSet();
+        return liveForm<TFormArgomenti>() ? liveForm<TFormArgomenti>()->SceltaPerReset(archivio, tipo) : TTopicSet();
     };
     connect(TbDel, &QToolButton::clicked, this, &TFormOpzioni::TbDelClick);
     connect(PpCancellaSelezionati, &QAction::triggered, this, &TFormOpzioni::TbDelClick);

@@ -45,7 +45,7 @@ void TFormOpzioni::bindUpdates() {
     hooks.showPage = [this](int page) { Pager_Impostazioni->setCurrentIndex(page); };
     hooks.balloon = balloon;
     hooks.operazioniAttive = [this] { return Situazione.OperazioniAttive(opNone); };
-    hooks.loginWindowVisible = [] { return FormLogin && FormLogin->isVisible(); };
+    hooks.loginWindowVisible = [] { return liveForm<TFormLogin>() && liveForm<TFormLogin>()->isVisible(); };
     hooks.refreshInfo = [this] { AggiornaInfoBakUpd(); };
     hooks.messageSender = this;
 

@@ -12,35 +12,35 @@
 #include <QStackedWidget>
 
 void registerOptionsForms() {
-    formsRegistry().setFactory(LongLivedForm::Opzioni, [] {
+    formsRegistry().setFactory(ProgramForm::Opzioni, [] {
         auto* form = new TFormOpzioni;
         linkBackupToWindows(form);
         // The quiz form, created before it, opens the options window from its program menu.
-        if (FormSimVr)
-            FormSimVr->hooks.mostraOpzioni = [] { FormOpzioni->ShowModal(); };
+        if (liveForm<TFormSimVr>())
+            liveForm<TFormSimVr>()->hooks.mostraOpzioni = [] { liveForm<TFormOpzioni>()->ShowModal(); };
         return form;
     });
 
     LoginLinks& links = loginLinks();
     links.prepareServer = [] {
-        if (FormOpzioni)
-            FormOpzioni->Situazione.InitServer = FormOpzioni->InitSituazioneAll();
+        if (liveForm<TFormOpzioni>())
+            liveForm<TFormOpzioni>()->Situazione.InitServer = liveForm<TFormOpzioni>()->InitSituazioneAll();
     };
     IdleServices& idle = links.idle;
     idle.optionsOnRegisterPage = [] {
-        return FormOpzioni && FormOpzioni->isVisible() &&
-               FormOpzioni->Pager_Impostazioni->currentIndex() == TFormOpzioni::kRegisterPage &&
-               FormOpzioni->isActiveWindow();
+        return liveForm<TFormOpzioni>() && liveForm<TFormOpzioni>()->isVisible() &&
+               liveForm<TFormOpzioni>()->Pager_Impostazioni->currentIndex() == TFormOpzioni::kRegisterPage &&
+               liveForm<TFormOpzioni>()->isActiveWindow();
     };
     idle.backupRunning = [] { return rkBackup.Status == bsInCorso; };
     idle.downloadRunning = [] { return rkUpdate.StatusDownld == sdInCorso; };
     idle.autoBackup = [] { return rkBackup.AutoBackup(); };
-    idle.autoUpgrades = [] { return FormOpzioni && FormOpzioni->AutoUpgrades(); };
-    idle.optionsWindowExists = [] { return FormOpzioni != nullptr; };
-    idle.clientUpdNotify = [] { return FormOpzioni && FormOpzioni->ClientUpdNotify; };
-    idle.testAlignServer = [] { return FormOpzioni && FormOpzioni->TestAlignServer(false); };
+    idle.autoUpgrades = [] { return liveForm<TFormOpzioni>() && liveForm<TFormOpzioni>()->AutoUpgrades(); };
+    idle.optionsWindowExists = [] { return liveForm<TFormOpzioni>() != nullptr; };
+    idle.clientUpdNotify = [] { return liveForm<TFormOpzioni>() && liveForm<TFormOpzioni>()->ClientUpdNotify; };
+    idle.testAlignServer = [] { return liveForm<TFormOpzioni>() && liveForm<TFormOpzioni>()->TestAlignServer(false); };
     idle.setAlignServerButtonVisible = [](bool visible) {
-        if (FormOpzioni)
-            FormOpzioni->BtTestAlignServer->setVisible(visible);
+        if (liveForm<TFormOpzioni>())
+            liveForm<TFormOpzioni>()->BtTestAlignServer->setVisible(visible);
     };
 }

@@ -26,24 +26,24 @@ QWidget* finestraEsameFatta(TFinestraEsame finestra) {
     return nullptr;
 }
 
-LongLivedForm finestraDelRegistro(TFinestraEsame finestra) {
+ProgramForm finestraDelRegistro(TFinestraEsame finestra) {
     switch (finestra) {
     case TFinestraEsame::FormSchedaEsame:
-        return LongLivedForm::SchedaEsame;
+        return ProgramForm::SchedaEsame;
     case TFinestraEsame::FNewSim:
-        return LongLivedForm::NewSim;
+        return ProgramForm::NewSim;
     case TFinestraEsame::FormCigSim:
-        return LongLivedForm::CigSim;
+        return ProgramForm::CigSim;
     case TFinestraEsame::FSimCde:
-        return LongLivedForm::SimCde;
+        return ProgramForm::SimCde;
     case TFinestraEsame::FSimCqc:
-        return LongLivedForm::SimCqc;
+        return ProgramForm::SimCqc;
     case TFinestraEsame::FormSimCap:
-        return LongLivedForm::SimCap;
+        return ProgramForm::SimCap;
     case TFinestraEsame::FSimRev:
-        return LongLivedForm::SimRev;
+        return ProgramForm::SimRev;
     }
-    return LongLivedForm::SchedaEsame;
+    return ProgramForm::SchedaEsame;
 }
 
 } // namespace
@@ -52,7 +52,7 @@ QWidget* finestraEsameDiProgramma(TFinestraEsame finestra) {
     if (QWidget* window = finestraEsameFatta(finestra))
         return window;
     FormsRegistry& forms = formsRegistry();
-    const LongLivedForm form = finestraDelRegistro(finestra);
+    const ProgramForm form = finestraDelRegistro(finestra);
     if (!forms.hasFactory(form))
         return nullptr;
     QWidget* window = forms.ensureOrNull(form);
@@ -73,38 +73,41 @@ QList<QWidget*> finestreEsameDiProgramma() {
 
 void registerEngineForms() {
     FormsRegistry& forms = formsRegistry();
-    forms.setFactory(LongLivedForm::SimVr, [] {
+    forms.setFactory(ProgramForm::SimVr, [] {
         auto* form = new TFormSimVr;
         linkSessionToLogin(form->Session());
         installStickCheck(form->Session());
         QObject::connect(form, &QObject::destroyed, [] { unlinkSessionFromLogin(); });
         return form;
     });
-    forms.setFactory(LongLivedForm::Menu, [] { return new TFormMenu; });
-    forms.setFactory(LongLivedForm::Argomenti, [] { return new TFormArgomenti; });
-    forms.setFactory(LongLivedForm::SchedaEsame, [] { return new TFormSchedaEsame; });
+    forms.setFactory(ProgramForm::Menu, [] { return new TFormMenu; });
+    forms.setFactory(ProgramForm::Argomenti, [] { return new TFormArgomenti; });
+    forms.setFactory(ProgramForm::SchedaEsame, [] { return new TFormSchedaEsame; });
 
     LoginLinks& links = loginLinks();
     links.isQuizMenuButton = [](const QObject* target) {
-        return FormSimVr && target && (target == FormSimVr->MenuGenerale || target == FormSimVr->MenuOrdinamento);
+        return liveForm<TFormSimVr>() && target &&
+               (target == liveForm<TFormSimVr>()->MenuGenerale || target == liveForm<TFormSimVr>()->MenuOrdinamento);
     };
-    links.isQuizFormWindow = [](const QObject* target) { return FormSimVr && target == FormSimVr; };
+    links.isQuizFormWindow = [](const QObject* target) {
+        return liveForm<TFormSimVr>() && target == liveForm<TFormSimVr>();
+    };
     // A press moves a correction on, except where it belongs to something else: an enabled button
     // of the quiz form (the correction's "Video" and "Libro" act on it) or a modal window.
     links.clickUnlockCommento = [] {
-        if (!FormSimVr)
+        if (!liveForm<TFormSimVr>())
             return;
         const QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != FormSimVr)
+        if (modal && modal != liveForm<TFormSimVr>())
             return;
         // A press on a window laid over the quiz form (the clip of the correction) is that window's.
         const QWidget* under = QApplication::widgetAt(QCursor::pos());
-        if (under && under->window() != FormSimVr)
+        if (under && under->window() != liveForm<TFormSimVr>())
             return;
-        const auto* button =
-            qobject_cast<const QAbstractButton*>(FormSimVr->childAt(FormSimVr->mapFromGlobal(QCursor::pos())));
+        const auto* button = qobject_cast<const QAbstractButton*>(
+            liveForm<TFormSimVr>()->childAt(liveForm<TFormSimVr>()->mapFromGlobal(QCursor::pos())));
         if (button && button->isEnabled())
             return;
-        FormSimVr->ClickUnlockCommento();
+        liveForm<TFormSimVr>()->ClickUnlockCommento();
     };
 }

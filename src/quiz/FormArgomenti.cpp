@@ -21,8 +21,6 @@
 #include <QScreen>
 #include <QTimer>
 
-TFormArgomenti* FormArgomenti = nullptr;
-
 namespace {
 
 constexpr int kWidth = 810;
@@ -36,7 +34,7 @@ QString displayOption(const char* name) {
 
 } // namespace
 
-TFormArgomenti::TFormArgomenti() : TGlobalForm(FormArgomenti) {
+TFormArgomenti::TFormArgomenti() : RegisteredForm() {
     setObjectName(QStringLiteral("FormArgomenti"));
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowOpacity(0);
@@ -72,7 +70,7 @@ TFormArgomenti::TFormArgomenti() : TGlobalForm(FormArgomenti) {
     connect(TimerLbLamp, &QTimer::timeout, this, &TFormArgomenti::TimerLbLampTimer);
 
     CaricaBottoni();
-    publishGlobal();
+    publishForm();
 }
 
 void TFormArgomenti::CaricaBottoni() {
@@ -135,8 +133,9 @@ void TFormArgomenti::FormShow() {
     const int height = TopicChooserModel::windowHeight(int(topicButtons.size()), use);
     resize(kWidth, height);
     SpArgomenti->setGeometry(0, 0, kWidth, height);
-    if (FormLogin)
-        move(FormLogin->x() + (FormLogin->width() - kWidth) / 2, FormLogin->y() + (768 - height) / 2);
+    if (liveForm<TFormLogin>())
+        move(liveForm<TFormLogin>()->x() + (liveForm<TFormLogin>()->width() - kWidth) / 2,
+             liveForm<TFormLogin>()->y() + (768 - height) / 2);
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(kWidth / 2, height / 2));
     layoutButtons(height);
@@ -152,7 +151,7 @@ void TFormArgomenti::FormShow() {
     ArkAnnulla->setVisible(!practice);
     LbTotale->move(kWidth - (practice ? 414 : 510), height - 46);
     LbDomSelect->move(LbTotale->x() + 227, LbTotale->y());
-    QuizSession* session = FormSimVr ? &FormSimVr->Session() : nullptr;
+    QuizSession* session = liveForm<TFormSimVr>() ? &liveForm<TFormSimVr>()->Session() : nullptr;
     if (practice) {
         if (session)
             session->GetNumDomandePerArg(session->CdsAllievo(), studentSession().TipoSequenza, true);

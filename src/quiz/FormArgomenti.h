@@ -2,7 +2,7 @@
 
 #include "core/Vocabulary.h"
 #include "engine/TopicChooserModel.h"
-#include "shell/GlobalForm.h"
+#include "shell/RegisteredForm.h"
 
 #include <QList>
 
@@ -13,15 +13,14 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class SmoothPanel;
-class TFormArgomenti;
-extern TFormArgomenti* FormArgomenti;
-
 // The topic chooser of a sequence by topic, of a reset by topic and of a stick sequence: the
 // caller prepares the fields below, shows it modally (ShowModal) and reads ArgomentiScelti and
 // TempNumrDom. The topic list's buttons are rebuilt whenever a topic list is loaded.
-class TFormArgomenti : public TGlobalForm<TFormArgomenti> {
+class TFormArgomenti : public RegisteredForm<TFormArgomenti> {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::Argomenti;
+
     TFormArgomenti();
 
     ClientDataSet* TempDataset = nullptr; // the archive counted in the reset and stick uses

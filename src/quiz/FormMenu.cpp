@@ -40,8 +40,6 @@
 #include <QScreen>
 #include <QTimer>
 
-TFormMenu* FormMenu = nullptr;
-
 namespace {
 
 constexpr int kWidth = 716;
@@ -102,7 +100,7 @@ void applyPanel(ExpanderPanel* panel, const MenuModel::Panel& state) {
 
 } // namespace
 
-TFormMenu::TFormMenu() : TGlobalForm(FormMenu) {
+TFormMenu::TFormMenu() : RegisteredForm() {
     setObjectName(QStringLiteral("FormMenu"));
     setWindowOpacity(0);
     setMouseTracking(true);
@@ -186,7 +184,7 @@ TFormMenu::TFormMenu() : TGlobalForm(FormMenu) {
     menu.AzzeraSelezione();
     applyEdition();
     syncView();
-    publishGlobal();
+    publishForm();
 }
 
 void TFormMenu::ShowModal() {
@@ -300,15 +298,15 @@ void TFormMenu::FormShow() {
     AggiornaTesti();
     AzzeraSelezione();
     studentSession().InfoCustomAllievo.LastAppLogin = platform::clock().now();
-    if (FormLogin) {
-        FormLogin->EdUser->clear();
-        FormLogin->EdKey->clear();
+    if (liveForm<TFormLogin>()) {
+        liveForm<TFormLogin>()->EdUser->clear();
+        liveForm<TFormLogin>()->EdKey->clear();
     }
     raise();
 }
 
 void TFormMenu::LeggiDomandeRimanenti(TTipoSequenza TipoBase, int MinDomande, int MaxSchede) {
-    ClientDataSet* archive = FormSimVr ? FormSimVr->Session().CdsAllievo() : nullptr;
+    ClientDataSet* archive = liveForm<TFormSimVr>() ? liveForm<TFormSimVr>()->Session().CdsAllievo() : nullptr;
     bool counted = false;
     if (archive && archive->Active()) {
         archive->DisableControls();
@@ -415,7 +413,7 @@ void TFormMenu::VerificaNuoviContenuti() {
 }
 
 void TFormMenu::SettaIconaContenuti(int Index) {
-    const QPixmap picture = FormLogin ? FormLogin->operationImage(Index) : QPixmap();
+    const QPixmap picture = liveForm<TFormLogin>() ? liveForm<TFormLogin>()->operationImage(Index) : QPixmap();
     if (!picture.isNull())
         IconContentKey->setPixmap(picture);
 }
@@ -433,8 +431,8 @@ void TFormMenu::FormActivate() {
         fadeWindow(this, 0, 255, minimal ? 50 : 5, minimal ? 0 : 2);
     }
     setWindowOpacity(1.0);
-    if (FormLogin)
-        FormLogin->WiewOperation(QString(), 0, 0);
+    if (liveForm<TFormLogin>())
+        liveForm<TFormLogin>()->WiewOperation(QString(), 0, 0);
     if (!m_stickEdition)
         return;
     VerificaNuoviContenuti();
@@ -455,8 +453,8 @@ void TFormMenu::closeEvent(QCloseEvent* event) {
         const bool minimal = option(Opzioni.Param_EDisplay, "PGraphPerform") == QLatin1String("Minime");
         fadeWindow(this, 255, 0, minimal ? 50 : 15, minimal ? 0 : 2);
     }
-    if (FormLogin && FormLogin->isVisible() && FormLogin->TimerActivate)
-        FormLogin->TimerActivate->start();
+    if (liveForm<TFormLogin>() && liveForm<TFormLogin>()->isVisible() && liveForm<TFormLogin>()->TimerActivate)
+        liveForm<TFormLogin>()->TimerActivate->start();
     WriteLog({}, 5, QStringLiteral("TFormMenu.FormClose() > Close form del Menu principale"));
     QWidget::closeEvent(event);
 }
@@ -500,10 +498,11 @@ void TFormMenu::BtOkClick() {
         return;
     WriteLog({}, 5, QStringLiteral("BtOkClick() > Click tasto OK"));
     const bool media = menu.OutMenuSs == msVideo || menu.OutMenuSs == msIncroci;
-    if (FormLogin)
-        FormLogin->WiewOperation(tableText(media ? Txt::StatoCaricamentoMultimedia : Txt::StatoCaricamentoDomande,
-                                           studentSession().IdLingua),
-                                 0, 0);
+    if (liveForm<TFormLogin>())
+        liveForm<TFormLogin>()->WiewOperation(
+            tableText(media ? Txt::StatoCaricamentoMultimedia : Txt::StatoCaricamentoDomande,
+                      studentSession().IdLingua),
+            0, 0);
     QCoreApplication::processEvents();
     close();
 }
@@ -540,8 +539,8 @@ TMenuSelected SelezioneMenuGenerale(TTipoSequenza& TipoSeq, TTipoOrdineSq& TipoO
     try {
         ShowBackForm(true);
         context = QStringLiteral(" - Funzione: FormMenu.ShowModal");
-        FormMenu->ShowModal();
-        const MenuModel& menu = FormMenu->menu;
+        liveForm<TFormMenu>()->ShowModal();
+        const MenuModel& menu = liveForm<TFormMenu>()->menu;
         if (menu.OutMenuSs != msNone || menu.OutmenuTs != tsNulla) {
             result = menu.OutMenuSs;
             TipoSeq = menu.OutmenuTs;
@@ -551,26 +550,27 @@ TMenuSelected SelezioneMenuGenerale(TTipoSequenza& TipoSeq, TTipoOrdineSq& TipoO
                      QStringLiteral("UfMenu\\SelezioneMenuGenerale() > Uscita da Vantorigo col tasto uscita - "
                                     "OperateMode: ") +
                          enumName(OperateMode));
-            if (FormSimVr)
-                FormSimVr->close();
-        } else if (FormSimVr) {
-            FormSimVr->LogOutAllievo(context);
+            if (liveForm<TFormSimVr>())
+                liveForm<TFormSimVr>()->close();
+        } else if (liveForm<TFormSimVr>()) {
+            liveForm<TFormSimVr>()->LogOutAllievo(context);
         }
     } catch (const std::exception& failure) {
         const QString message = QString::fromLocal8Bit(failure.what());
-        if (FormMenu)
-            FormMenu->raise();
+        if (liveForm<TFormMenu>())
+            liveForm<TFormMenu>()->raise();
         WriteLog({}, 2,
                  QStringLiteral("UfMenu/SelezioneMenuGenerale() > Errore durante l'apertura form Menu") + context +
                      QStringLiteral(" - ") + message);
         messages().vTShowMessage(
-            FormMenu, {QStringLiteral("È avvenuto un errore durante l'apertura della finestra del menu."),
-                       QStringLiteral("UfMenu/SelezioneMenuGenerale()") + context + QStringLiteral(" - ") + message});
-        if (FormMenu)
-            result = FormMenu->menu.OutMenuSs;
+            liveForm<TFormMenu>(),
+            {QStringLiteral("È avvenuto un errore durante l'apertura della finestra del menu."),
+             QStringLiteral("UfMenu/SelezioneMenuGenerale()") + context + QStringLiteral(" - ") + message});
+        if (liveForm<TFormMenu>())
+            result = liveForm<TFormMenu>()->menu.OutMenuSs;
     }
-    if (FormMenu) {
-        const MenuModel& menu = FormMenu->menu;
+    if (liveForm<TFormMenu>()) {
+        const MenuModel& menu = liveForm<TFormMenu>()->menu;
         WriteLog({}, 5,
                  QStringLiteral("UfMenu/SelezioneMenuGenerale() > Selezione menu generale - Result = ") +
                      enumName(menu.OutMenuSs) + QStringLiteral(" - TipoSequenza: ") + enumName(menu.OutmenuTs) +

@@ -2,7 +2,7 @@
 
 #include "core/Vocabulary.h"
 #include "engine/MenuModel.h"
-#include "shell/GlobalForm.h"
+#include "shell/RegisteredForm.h"
 
 #include <array>
 #include <functional>
@@ -13,15 +13,14 @@ class MenuOptionsPanel;
 class QLabel;
 class QPushButton;
 class SmoothPanel;
-class TFormMenu;
-extern TFormMenu* FormMenu;
-
 // The main menu of a logged-in student: the four basic sequences with their order, the exam
 // sheet, the multimedia entries and "Log OUT". It starts nothing: SelezioneMenuGenerale shows it
 // modally and hands the choice back to the quiz form.
-class TFormMenu : public TGlobalForm<TFormMenu> {
+class TFormMenu : public RegisteredForm<TFormMenu> {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::Menu;
+
     TFormMenu();
 
     // The results window lives above the engine and registers itself here.

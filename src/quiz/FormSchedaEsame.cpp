@@ -24,8 +24,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-TFormSchedaEsame* FormSchedaEsame = nullptr;
-
 using schedaesame::bottone;
 using schedaesame::stileBottone;
 using schedaesame::svuota;
@@ -41,7 +39,7 @@ const QString ColoreBianco = QStringLiteral("#ffffff");
 
 } // namespace
 
-TFormSchedaEsame::TFormSchedaEsame() : TGlobalForm(FormSchedaEsame) {
+TFormSchedaEsame::TFormSchedaEsame() : RegisteredForm() {
     setObjectName(QStringLiteral("FormSchedaEsame"));
     setWindowTitle(QStringLiteral("Simulazione esame"));
     setStyleSheet(QStringLiteral("TFormSchedaEsame{background:#eef3f8;}"));
@@ -67,7 +65,7 @@ TFormSchedaEsame::TFormSchedaEsame() : TGlobalForm(FormSchedaEsame) {
             m_lbAutoReplyNum->setText(testo);
             m_lbAutoReplyNum->setVisible(!testo.isEmpty());
         });
-    publishGlobal();
+    publishForm();
 }
 
 TFormSchedaEsame::~TFormSchedaEsame() = default;
@@ -106,7 +104,7 @@ void TFormSchedaEsame::passoAutomatico() {
 }
 
 void TFormSchedaEsame::showEvent(QShowEvent* event) {
-    TGlobalForm::showEvent(event);
+    RegisteredForm::showEvent(event);
     if (event->spontaneous())
         return;
     WriteLog(QString(), 5, Owner + QStringLiteral(".FormShow() > Show form simulazione esame AB"));
@@ -132,9 +130,9 @@ void TFormSchedaEsame::TmFadeTimer() {
 }
 
 void TFormSchedaEsame::changeEvent(QEvent* event) {
-    TGlobalForm::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && FormLogin)
-        FormLogin->WiewOperation(QString(), 0, 0);
+    RegisteredForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && liveForm<TFormLogin>())
+        liveForm<TFormLogin>()->WiewOperation(QString(), 0, 0);
 }
 
 bool TFormSchedaEsame::eventFilter(QObject* watched, QEvent* event) {
@@ -144,7 +142,7 @@ bool TFormSchedaEsame::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonRelease && watched == LbQuiz)
         suonaDomanda(studentSession().InfoCustomAllievo.LinguaTxtDom);
-    return TGlobalForm::eventFilter(watched, event);
+    return RegisteredForm::eventFilter(watched, event);
 }
 
 void TFormSchedaEsame::AvviaSchedaEsame() {
@@ -293,7 +291,7 @@ void TFormSchedaEsame::closeEvent(QCloseEvent* event) {
     schedaesame::dopoChiusura(m_hooks.correzioneVisibile && m_hooks.correzioneVisibile());
     setWindowOpacity(0);
     WriteLog(QString(), 5, Owner + QStringLiteral(".FormShow() > Close form simulazione esame AB"));
-    TGlobalForm::closeEvent(event);
+    RegisteredForm::closeEvent(event);
 }
 
 void TFormSchedaEsame::fermaAudio() {
@@ -323,7 +321,7 @@ void TFormSchedaEsame::keyPressEvent(QKeyEvent* event) {
             rispondi(m_model->svoltaGiusta());
         break;
     default:
-        TGlobalForm::keyPressEvent(event);
+        RegisteredForm::keyPressEvent(event);
     }
 }
 
@@ -368,6 +366,6 @@ void TFormSchedaEsame::keyReleaseEvent(QKeyEvent* event) {
             schedaesame::mostraDebug(m_model.get(), true);
         break;
     default:
-        TGlobalForm::keyReleaseEvent(event);
+        RegisteredForm::keyReleaseEvent(event);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "engine/ExamWindowLink.h"
 #include "engine/SchedaEsameModel.h"
-#include "shell/GlobalForm.h"
+#include "shell/RegisteredForm.h"
 
 #include <QPointer>
 
@@ -17,13 +17,12 @@ class QTimer;
 class QVBoxLayout;
 class QWidget;
 
-class TFormSchedaEsame;
-extern TFormSchedaEsame* FormSchedaEsame;
-
 // The exam sheet in the newer ministerial layout: a thin window over SchedaEsameModel.
-class TFormSchedaEsame : public TGlobalForm<TFormSchedaEsame>, public TFinestraEsameCollegabile {
+class TFormSchedaEsame : public RegisteredForm<TFormSchedaEsame>, public TFinestraEsameCollegabile {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::SchedaEsame;
+
     TFormSchedaEsame();
     ~TFormSchedaEsame() override;
 

@@ -194,8 +194,8 @@ void TFormSchedaEsame::ImpostaLayout() {
         m = {1280, 340, 300, 255};
     else if (displayState().vtScreenMode == smFilm)
         m = {1366, 360, 355, 255};
-    if (FormLogin && FormLogin->isVisible())
-        setGeometry(FormLogin->geometry());
+    if (liveForm<TFormLogin>() && liveForm<TFormLogin>()->isVisible())
+        setGeometry(liveForm<TFormLogin>()->geometry());
     else if (displayState().vtScreenMode != smCustom)
         resize(m.larghezza, 768);
     if (displayState().vtScreenMode != smCustom) {

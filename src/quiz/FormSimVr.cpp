@@ -37,8 +37,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-TFormSimVr* FormSimVr = nullptr;
-
 namespace {
 
 QString option(const TOptionGroup& group, const char* name) {
@@ -60,7 +58,7 @@ quint32 semeDiProgramma() {
 
 } // namespace
 
-TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr), m_random(semeDiProgramma()) {
+TFormSimVr::TFormSimVr() : RegisteredForm(), m_random(semeDiProgramma()) {
     setObjectName(QStringLiteral("FormSimVr"));
     setWindowOpacity(0);
     buildComponents();
@@ -68,12 +66,12 @@ TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr), m_random(semeDiProgramma()) {
     collegaClic();
     collegaPulsantiMedia();
     m_session.hooks.topicsLoaded = [] {
-        if (FormArgomenti)
-            FormArgomenti->CaricaBottoni();
+        if (liveForm<TFormArgomenti>())
+            liveForm<TFormArgomenti>()->CaricaBottoni();
     };
     m_session.hooks.topicsCounted = [](TTipoSequenza kind, bool disableFull) {
-        if (FormArgomenti)
-            FormArgomenti->AggiornaConteggi(kind, disableFull);
+        if (liveForm<TFormArgomenti>())
+            liveForm<TFormArgomenti>()->AggiornaConteggi(kind, disableFull);
     };
     m_session.hooks.pulisciInterfaccia = [this] { PulisciInterfaccia(); };
     studentSession().TipoSequenza = tsNulla;
@@ -97,7 +95,7 @@ TFormSimVr::TFormSimVr() : TGlobalForm(FormSimVr), m_random(semeDiProgramma()) {
     connect(m_attesaCommento, &QTimer::timeout, this, &TFormSimVr::attendiCommentoRevisione);
     TimerDataOraTimer();
     programEndSteps().saveStudent = [this] { SalvaArchiviAllievo(); };
-    publishGlobal();
+    publishForm();
 }
 
 TFormSimVr::~TFormSimVr() {
@@ -144,8 +142,8 @@ void TFormSimVr::FormShow() {
             TmFade->start();
         }
     }
-    if (FormLogin)
-        FormLogin->WiewOperation(QString(), 0, 0);
+    if (liveForm<TFormLogin>())
+        liveForm<TFormLogin>()->WiewOperation(QString(), 0, 0);
 }
 
 void TFormSimVr::TmFadeTimer() {
@@ -161,7 +159,7 @@ void TFormSimVr::TmFadeTimer() {
 bool TFormSimVr::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && !m_activating)
         QTimer::singleShot(0, this, &TFormSimVr::FormActivate);
-    return TGlobalForm::event(event);
+    return RegisteredForm::event(event);
 }
 
 void TFormSimVr::FormActivate() {
@@ -343,9 +341,9 @@ void TFormSimVr::MenuProgramItemClick(int index) {
         return;
     }
     close();
-    if (OperateMode != omVtHome && OperateMode != omCustomKey && FormLogin) {
-        FormLogin->SpLogin->show();
-        FormLogin->SpLoginRiflesso->show();
+    if (OperateMode != omVtHome && OperateMode != omCustomKey && liveForm<TFormLogin>()) {
+        liveForm<TFormLogin>()->SpLogin->show();
+        liveForm<TFormLogin>()->SpLoginRiflesso->show();
     }
 }
 
@@ -512,9 +510,9 @@ void TFormSimVr::LogOutAllievo(QString& context) {
     if (archive && archive->Active())
         archive->Close();
     studentSession().ArchivioAllievoAperto = false;
-    if (FormLogin && FormLogin->isVisible()) {
-        FormLogin->SpLogin->show();
-        FormLogin->SpLoginRiflesso->show();
+    if (liveForm<TFormLogin>() && liveForm<TFormLogin>()->isVisible()) {
+        liveForm<TFormLogin>()->SpLogin->show();
+        liveForm<TFormLogin>()->SpLoginRiflesso->show();
     }
 }
 
@@ -533,7 +531,7 @@ bool TFormSimVr::FormCloseQuery() {
     const QString body = QStringLiteral("<FONT size=\"1\"><hr><br></FONT><FONT size=\"11\"><P align=\"right\">") +
                          tableText(Txt::TerminareEsercitazione, studentSession().IdLingua) +
                          QStringLiteral(" </P></FONT>");
-    MessageDialog box(FormLogin ? static_cast<QWidget*>(FormLogin) : this,
+    MessageDialog box(liveForm<TFormLogin>() ? static_cast<QWidget*>(liveForm<TFormLogin>()) : this,
                       tableText(Txt::UscitaDaVantorigo, studentSession().IdLingua), body, Qt::AlignCenter,
                       {{tableText(Txt::Si, studentSession().IdLingua), 1},
                        {tableText(Txt::No, studentSession().IdLingua), MessageDialog::CancelResult}});
@@ -553,6 +551,6 @@ void TFormSimVr::closeEvent(QCloseEvent* event) {
     }
     MemoDom->hide();
     QWidget::closeEvent(event);
-    if ((OperateMode == omVtHome || OperateMode == omCustomKey) && FormLogin)
-        FormLogin->close();
+    if ((OperateMode == omVtHome || OperateMode == omCustomKey) && liveForm<TFormLogin>())
+        liveForm<TFormLogin>()->close();
 }

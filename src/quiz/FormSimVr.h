@@ -10,7 +10,7 @@
 #include "engine/RandomSource.h"
 #include "engine/Scoring.h"
 #include "engine/SheetComposer.h"
-#include "shell/GlobalForm.h"
+#include "shell/RegisteredForm.h"
 
 #include <QImage>
 #include <QPointer>
@@ -27,16 +27,15 @@ class QTextBrowser;
 class QTimer;
 class SmoothPanel;
 class TFormSchedaEsame;
-class TFormSimVr;
-extern TFormSimVr* FormSimVr;
-
 // The quiz form: practice sequences, corrections and the road to the exam windows. It owns the
 // question bank and the logged-in student's files (Session()), hands over to the main menu and
 // back, and starts the sequence the student chose. The practice loop itself is the TExercise it
 // owns; the form shows what the exercise asks for and turns clicks and keys into answers.
-class TFormSimVr : public TGlobalForm<TFormSimVr>, private ExerciseListener {
+class TFormSimVr : public RegisteredForm<TFormSimVr>, private ExerciseListener {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::SimVr;
+
     TFormSimVr();
     ~TFormSimVr() override;
 

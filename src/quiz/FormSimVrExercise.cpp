@@ -71,7 +71,7 @@ bool TFormSimVr::eventFilter(QObject* watched, QEvent* event) {
         clic(watched);
         return true;
     }
-    return TGlobalForm::eventFilter(watched, event);
+    return RegisteredForm::eventFilter(watched, event);
 }
 
 void TFormSimVr::clic(QObject* watched) {
@@ -183,7 +183,7 @@ void TFormSimVr::stopAudio() {
 // In the error review the comment follows the spoken question once it has ended; the wait runs on
 // a timer so the form stays usable meanwhile.
 void TFormSimVr::playReviewComment() {
-    if (!BassAvviato || (FormSchedaEsame && FormSchedaEsame->isVisible()) || !isVisible())
+    if (!BassAvviato || (liveForm<TFormSchedaEsame>() && liveForm<TFormSchedaEsame>()->isVisible()) || !isVisible())
         return;
     m_controlliCommento = 0;
     m_attesaCommento->start();

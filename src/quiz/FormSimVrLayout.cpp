@@ -225,8 +225,8 @@ void TFormSimVr::buildMenus() {
 }
 
 void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
-    if (FormLogin)
-        setGeometry(FormLogin->geometry());
+    if (liveForm<TFormLogin>())
+        setGeometry(liveForm<TFormLogin>()->geometry());
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(QRect(screen->geometry().topLeft(), QSize(layoutWidth(Modo), 768)));
     const bool internalMenu =

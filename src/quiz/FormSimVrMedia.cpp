@@ -161,10 +161,10 @@ TTopicSet TFormSimVr::SceltaArgomenti() {
     }
     // The chooser covers the windows behind it itself.
     try {
-        if (!FormArgomenti)
+        if (!liveForm<TFormArgomenti>())
             return {};
-        FormArgomenti->ShowModal();
-        return FormArgomenti->ArgomentiScelti;
+        liveForm<TFormArgomenti>()->ShowModal();
+        return liveForm<TFormArgomenti>()->ArgomentiScelti;
     } catch (const std::exception& e) {
         reportOpenFailure("SceltaArgomenti", "argomenti", "scelta argomenti", messageOf(e));
         return {};

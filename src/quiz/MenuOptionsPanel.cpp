@@ -254,8 +254,8 @@ void MenuOptionsPanel::keyRelease(int key) {
 }
 
 void MenuOptionsPanel::setQuizVolume(int volume) {
-    if (FormSimVr && FormSimVr->Session().hooks.setQuizVolume)
-        FormSimVr->Session().hooks.setQuizVolume(volume);
+    if (liveForm<TFormSimVr>() && liveForm<TFormSimVr>()->Session().hooks.setQuizVolume)
+        liveForm<TFormSimVr>()->Session().hooks.setQuizVolume(volume);
 }
 
 void MenuOptionsPanel::BtOpzioniClick() {
@@ -278,8 +278,8 @@ void MenuOptionsPanel::BtOpzioniClick() {
     }
     show();
     raise();
-    if (FormSimVr)
-        FormSimVr->Session().ArkInfoCustomAllievo(FormSimVr->Session().CdsAllievo(), rwRead);
+    if (liveForm<TFormSimVr>())
+        liveForm<TFormSimVr>()->Session().ArkInfoCustomAllievo(liveForm<TFormSimVr>()->Session().CdsAllievo(), rwRead);
     studentSession().InfoCustomAllievo.ModalitaQuiz = studentSession().ModoQuiz;
     LocLinguaTxtDom = studentSession().InfoCustomAllievo.LinguaTxtDom;
     LocLinguaCommnt = studentSession().InfoCustomAllievo.LinguaCommnt;
@@ -349,8 +349,8 @@ void MenuOptionsPanel::BtOpzOkClick() {
     studentSession().InfoCustomAllievo.VolumeMMedia = LocVolumeMMedia;
     m_menu->SettaLinguaggio(LocLinguaTxtDom);
     studentSession().InfoCustomAllievo.ModalitaQuiz = studentSession().ModoQuiz;
-    if (FormSimVr) {
-        QuizSession& session = FormSimVr->Session();
+    if (liveForm<TFormSimVr>()) {
+        QuizSession& session = liveForm<TFormSimVr>()->Session();
         session.ArkInfoCustomAllievo(session.CdsAllievo(), rwWrite);
         setQuizVolume(studentSession().InfoCustomAllievo.VolumeAuQuiz);
         session.initMasterFiles(studentSession().ModoQuiz);
@@ -405,12 +405,13 @@ void MenuOptionsPanel::ResetArgomentoHome(TTipoSequenza TipoSeq) {
         {tableText(Txt::AzzeramentoArchivi, studentSession().IdLingua),
          tableText(Txt::AzzeramentoArchiviDomanda, studentSession().IdLingua),
          QStringLiteral("TFormOpzioni.ResetArgomentoHome() - Reset Home per argomento - Allievo: ") + code});
-    if (answer != MessageService::mrOk || !FormSimVr)
+    if (answer != MessageService::mrOk || !liveForm<TFormSimVr>())
         return;
     TResetHooks hooks;
     hooks.sceltaArgomenti = [](ClientDataSet& archive, TTipoSequenza kind) {
-        return FormArgomenti ? FormArgomenti->SceltaPerReset(archive, kind) : TTopicSet();
+        return liveForm<TFormArgomenti>() ? liveForm<TFormArgomenti>()->SceltaPerReset(archive, kind) : TTopicSet();
     };
-    const bool done = ResetArkAllievo(FormSimVr->Session(), code, TipoSeq, true, studentSession().ModoQuiz, hooks);
+    const bool done =
+        ResetArkAllievo(liveForm<TFormSimVr>()->Session(), code, TipoSeq, true, studentSession().ModoQuiz, hooks);
     PlayBeep(done ? 4 : 1);
 }

@@ -151,10 +151,10 @@ TAzioniEsito azioniEsito(QWidget* finestra, QWidget* proprietarioDialogo, Scheda
 
 void mostraDebug(const SchedaEsameModel* model, bool listaScheda) {
     ShowDebugForm();
-    if (!listaScheda || !FrmDebug || !model)
+    if (!listaScheda || !liveForm<TFrmDebug>() || !model)
         return;
-    FrmDebug->ListDebug->clear();
-    FrmDebug->ListDebug->addItems(model->ListaComposizione());
+    liveForm<TFrmDebug>()->ListDebug->clear();
+    liveForm<TFrmDebug>()->ListDebug->addItems(model->ListaComposizione());
 }
 
 void mostraDebugDaOrologio(const SchedaEsameModel* model, const QEvent* doppioClick) {
@@ -168,9 +168,9 @@ void dopoChiusura(bool correzioneVisibile) {
         Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PEnableMenuInterno")) == QLatin1String("Abilitata");
     switch (DopoChiusuraEsame(menuInterno, OperateMode, correzioneVisibile)) {
     case TDopoChiusuraEsame::PannelliLogin:
-        if (FormLogin) {
-            FormLogin->SpLogin->show();
-            FormLogin->SpLoginRiflesso->show();
+        if (liveForm<TFormLogin>()) {
+            liveForm<TFormLogin>()->SpLogin->show();
+            liveForm<TFormLogin>()->SpLoginRiflesso->show();
         }
         break;
     case TDopoChiusuraEsame::CoperturaMenu:

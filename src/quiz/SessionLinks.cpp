@@ -13,11 +13,11 @@ void linkSessionToLogin(QuizSession& session) {
     setStudentArchiveService(&session);
     session.hooks.initMasterFilesForModeQuiz = [&session](TModalitaQuiz mode) {
         // Without the login window there is no textbook to fill: master and topics only.
-        if (!FormLogin || !FormLogin->JfPkgLibro)
+        if (!liveForm<TFormLogin>() || !liveForm<TFormLogin>()->JfPkgLibro)
             return session.LoadMasterFilesForModeQuiz(mode);
         const MasterFileLoaders loaders{[&session](const QString& file) { return session.CaricaMaster(file); },
                                         [&session](const QString& file) { return session.CaricaArgomenti(file); }};
-        return InitMasterFilesForModeQuiz(mode, loaders, *FormLogin->JfPkgLibro);
+        return InitMasterFilesForModeQuiz(mode, loaders, *liveForm<TFormLogin>()->JfPkgLibro);
     };
 
     LoginServices& services = loginServices();
@@ -29,8 +29,8 @@ void linkSessionToLogin(QuizSession& session) {
         return session.CreaNuovoAllievo(codice, mode);
     };
     services.gotoMenuGenerale = [] {
-        if (FormSimVr)
-            FormSimVr->GotoMenuGenerale();
+        if (liveForm<TFormSimVr>())
+            liveForm<TFormSimVr>()->GotoMenuGenerale();
     };
 
     // The debug window shows the session's data sets and counts.

@@ -36,8 +36,6 @@
 #include <memory>
 #include <thread>
 
-TFormRisultati* FormRisultati = nullptr;
-
 namespace {
 
 QString riga(Txt r) {
@@ -66,7 +64,7 @@ bool finestraOpzioniVisibile() {
 
 } // namespace
 
-TFormRisultati::TFormRisultati() : TGlobalForm(FormRisultati) {
+TFormRisultati::TFormRisultati() : RegisteredForm() {
     setObjectName(QStringLiteral("FormRisultati"));
     setWindowTitle(QStringLiteral("Risultati"));
     setWindowOpacity(0); // the first activation fades it in
@@ -74,8 +72,8 @@ TFormRisultati::TFormRisultati() : TGlobalForm(FormRisultati) {
     ResizeInterfaccia(displayState().vtScreenMode);
     creaGrafico();
     // A spoken question stops when the results come up.
-    if (FormSimVr)
-        TQuestionAudio(FormSimVr->Session()).AudioDomanda(mpStop, QString(), LiNoAudio);
+    if (liveForm<TFormSimVr>())
+        TQuestionAudio(liveForm<TFormSimVr>()->Session()).AudioDomanda(mpStop, QString(), LiNoAudio);
     connect(BtResultOk, &QPushButton::clicked, this, [this] {
         PanelBars->hide();
         close();
@@ -129,10 +127,10 @@ TFormRisultati::TFormRisultati() : TGlobalForm(FormRisultati) {
 
     PanelStorico->storico = &CampioniRisultati().ArrStoricoEsame;
     PanelStorico->cerca = [](int id, QString& testo, QString& figura) {
-        if (!FormSimVr)
+        if (!liveForm<TFormSimVr>())
             return false;
-        const QVariant v =
-            FormSimVr->Session().CdsMaster().Lookup(QStringLiteral("Id"), {id}, QStringLiteral("Testo;Figura"));
+        const QVariant v = liveForm<TFormSimVr>()->Session().CdsMaster().Lookup(QStringLiteral("Id"), {id},
+                                                                                QStringLiteral("Testo;Figura"));
         if (v.isNull())
             return false;
         const QVariantList campi = v.toList();
@@ -143,7 +141,7 @@ TFormRisultati::TFormRisultati() : TGlobalForm(FormRisultati) {
     // The window's own hint and key rules: the window previews every key, wheel and hint of its
     // components, as long as it lives.
     qApp->installEventFilter(this);
-    publishGlobal();
+    publishForm();
 }
 
 TFormRisultati::~TFormRisultati() {
@@ -167,8 +165,8 @@ void TFormRisultati::showEvent(QShowEvent* event) {
     EntryContext = apertura.EntryContext;
     // The register may have switched the quiz mode; opened from a sequence the master is already
     // the mode's, and reloading it would move the quiz form off its question.
-    if (FormSimVr && FormSimVr->Session().ModoMasterCaricato() != studentSession().ModoQuiz)
-        FormSimVr->Session().initMasterFiles(studentSession().ModoQuiz);
+    if (liveForm<TFormSimVr>() && liveForm<TFormSimVr>()->Session().ModoMasterCaricato() != studentSession().ModoQuiz)
+        liveForm<TFormSimVr>()->Session().initMasterFiles(studentSession().ModoQuiz);
     parametri = ImpostaParametriGrafico(studentSession().ModoQuiz, GrResultMode);
     MaxNumSkedeGraph = SchedePerPaginaDaOpzione(opzioneBase("PResultDomXpagGrph"));
     ImpostaTesti();
@@ -201,8 +199,8 @@ void TFormRisultati::ResizeInterfaccia(TvtScreenMode ScreenMode) {
     setFixedSize(d.width, d.height);
     // Centred on the login window, or on the screen without one.
     QRect centro;
-    if (FormLogin)
-        centro = FormLogin->geometry();
+    if (liveForm<TFormLogin>())
+        centro = liveForm<TFormLogin>()->geometry();
     else if (screen())
         centro = screen()->availableGeometry();
     if (centro.isValid())
@@ -365,7 +363,7 @@ bool TFormRisultati::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MostraRisultati(ClientDataSet* archivio, ClientDataSet* storico, int entryContext) {
-    delete FormRisultati;
+    delete liveForm<TFormRisultati>();
     const auto form = std::make_unique<TFormRisultati>();
     form->DataSetRisultati = archivio;
     form->StoricoRisultati = storico;

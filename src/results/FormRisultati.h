@@ -5,7 +5,7 @@
 #include "results/model/ChartPaging.h"
 #include "results/model/ResultModes.h"
 #include "results/model/ResultsPeriod.h"
-#include "shell/GlobalForm.h"
+#include "shell/RegisteredForm.h"
 
 #include <QDateTime>
 
@@ -28,15 +28,14 @@ namespace platform {
 class ChartView;
 }
 
-class TFormRisultati;
-extern TFormRisultati* FormRisultati;
-
 // The results window: the counts and the judgement of a student's work, the chart of the error
 // ratios over sheets or over time, the errors per topic and the archived exam sheets. Created by
 // its opener, shown modally and freed; the global is null otherwise.
-class TFormRisultati : public TGlobalForm<TFormRisultati> {
+class TFormRisultati : public RegisteredForm<TFormRisultati> {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::Risultati;
+
     TFormRisultati();
     ~TFormRisultati() override;
 

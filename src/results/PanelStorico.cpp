@@ -237,8 +237,8 @@ void TPanelStorico::VisualizzaDomandeScheda(int Top) {
         riga.numero->setText(usata ? QString::number(dati.numero) : QString());
         riga.testo->setText(dati.testo);
         QPixmap figura;
-        if (dati.conFigura && FormLogin && FormLogin->JfPkgSignal) {
-            if (TJfPkgImagesImage* image = FormLogin->JfPkgSignal->Images()->FindId(dati.figura))
+        if (dati.conFigura && liveForm<TFormLogin>() && liveForm<TFormLogin>()->JfPkgSignal) {
+            if (TJfPkgImagesImage* image = liveForm<TFormLogin>()->JfPkgSignal->Images()->FindId(dati.figura))
                 figura = QPixmap::fromImage(image->Picture().scaled(AltezzaFigura, AltezzaFigura, Qt::KeepAspectRatio,
                                                                     Qt::SmoothTransformation));
         }

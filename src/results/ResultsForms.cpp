@@ -6,18 +6,21 @@
 #include "shell/LoginLinks.h"
 
 void linkResultsWindow() {
-    if (FormSimVr)
-        FormSimVr->hooks.mostraRisultati = [](int entryContext) {
-            QuizSession& session = FormSimVr->Session();
+    if (liveForm<TFormSimVr>())
+        liveForm<TFormSimVr>()->hooks.mostraRisultati = [](int entryContext) {
+            QuizSession& session = liveForm<TFormSimVr>()->Session();
             MostraRisultati(session.CdsAllievo(), session.CdsStoricoSchede(), entryContext);
         };
-    if (FormMenu)
-        FormMenu->hooks.mostraRisultati = [] {
-            if (FormSimVr)
-                MostraRisultati(FormSimVr->Session().CdsAllievo(), FormSimVr->Session().CdsStoricoSchede(), 3);
+    if (liveForm<TFormMenu>())
+        liveForm<TFormMenu>()->hooks.mostraRisultati = [] {
+            if (liveForm<TFormSimVr>())
+                MostraRisultati(liveForm<TFormSimVr>()->Session().CdsAllievo(),
+                                liveForm<TFormSimVr>()->Session().CdsStoricoSchede(), 3);
         };
 }
 
 void registerResultsForms() {
-    loginLinks().idle.resultsWindowVisible = [] { return FormRisultati && FormRisultati->isVisible(); };
+    loginLinks().idle.resultsWindowVisible = [] {
+        return liveForm<TFormRisultati>() && liveForm<TFormRisultati>()->isVisible();
+    };
 }

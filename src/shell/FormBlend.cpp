@@ -8,8 +8,7 @@
 
 #include <exception>
 
-TFormBlend* FormBlend = nullptr;
-TFormBlend::TFormBlend() : TGlobalForm(FormBlend) {
+TFormBlend::TFormBlend() : RegisteredForm() {
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setObjectName(QStringLiteral("FormBlend"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -19,7 +18,7 @@ TFormBlend::TFormBlend() : TGlobalForm(FormBlend) {
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
     setAutoFillBackground(true);
-    publishGlobal();
+    publishForm();
 }
 
 void ShowBackForm(bool Switch) {

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "shell/GlobalForm.h"
-
-class TFormBlend;
-extern TFormBlend* FormBlend;
+#include "shell/RegisteredForm.h"
 
 // The white see-through cover (alpha 120 of 255) that lies over the windows behind a modal one.
 // It takes no input and never the focus.
-class TFormBlend : public TGlobalForm<TFormBlend> {
+class TFormBlend : public RegisteredForm<TFormBlend> {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::Blend;
+
     TFormBlend();
 };
 

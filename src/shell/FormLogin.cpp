@@ -49,8 +49,6 @@
 #include <exception>
 #include <stdexcept>
 
-TFormLogin* FormLogin = nullptr;
-
 namespace {
 
 constexpr quint32 kHighlightGreen = 0x008000;
@@ -102,7 +100,7 @@ void setProgramVolume(quint8 percent) {
 } // namespace
 
 TFormLogin::TFormLogin() : Idle(loginLinks().idle, [this] { return m_lastInputTick; }) {
-    FormLogin = this;
+    formsRegistry().publish(kForm, this);
     buildComponents();
     windowTools.setLoginWindow(this);
     windowTools.SetProgramEnd([] { EndProgram(QStringLiteral("installazione aggiornamento")); });
@@ -142,8 +140,7 @@ TFormLogin::~TFormLogin() {
     TApplication::setExceptionHandler({});
     windowTools.SetProgramEnd({});
     windowTools.setLoginWindow(nullptr);
-    if (FormLogin == this)
-        FormLogin = nullptr;
+    formsRegistry().withdraw(kForm, this);
 }
 
 // --- Start ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vocabulary.h"
+#include "shell/FormsRegistry.h"
 #include "shell/IdleWork.h"
 #include "shell/LoginShell.h"
 #include "shell/PowerOffOrder.h"
@@ -34,6 +35,8 @@ class TouchKeyboard;
 class TFormLogin : public QWidget {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::Login;
+
     TFormLogin();
     ~TFormLogin() override;
 
@@ -175,5 +178,3 @@ private:
     QByteArray m_powerOffSecret;
     bool m_secretMissingLogged = false;
 };
-
-extern TFormLogin* FormLogin;

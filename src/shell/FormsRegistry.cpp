@@ -6,42 +6,42 @@
 #include <stdexcept>
 #include <utility>
 
-QString formClassName(LongLivedForm form) {
-    static const char* const names[kLongLivedFormCount] = {
-        "TFormLogin",  "TFormSimVr", "TFNewSim",   "TFormOpzioni", "TFormMenu",        "TFormArgomenti",
-        "TFormCross",  "TFormBlend", "TFormVideo", "TFormVfloat",  "TFormPlayPause",   "TFormCigSim",
-        "TFormSimCap", "TFSimCde",   "TFSimCqc",   "TFSimRev",     "TFormSchedaEsame",
+QString formClassName(ProgramForm form) {
+    static const char* const names[kProgramFormCount] = {
+        "TFormLogin", "TFormSimVr", "TFNewSim",         "TFormOpzioni",   "TFormMenu",   "TFormArgomenti", "TFormCross",
+        "TFormBlend", "TFormVideo", "TFormVfloat",      "TFormPlayPause", "TFormCigSim", "TFormSimCap",    "TFSimCde",
+        "TFSimCqc",   "TFSimRev",   "TFormSchedaEsame", "TFormRisultati", "TFormLibro",  "TFormKey",       "TFrmDebug",
     };
     const int index = static_cast<int>(form);
-    return index >= 0 && index < kLongLivedFormCount ? QString::fromLatin1(names[index]) : QString::number(index);
+    return index >= 0 && index < kProgramFormCount ? QString::fromLatin1(names[index]) : QString::number(index);
 }
 
-void FormsRegistry::setFactory(LongLivedForm form, Factory factory, Creation creation) {
+void FormsRegistry::setFactory(ProgramForm form, Factory factory, Creation creation) {
     m_factories[static_cast<std::size_t>(form)] = std::move(factory);
     m_creation[static_cast<std::size_t>(form)] = creation;
 }
 
-bool FormsRegistry::hasFactory(LongLivedForm form) const {
+bool FormsRegistry::hasFactory(ProgramForm form) const {
     return static_cast<bool>(m_factories[static_cast<std::size_t>(form)]);
 }
 
-void FormsRegistry::create(LongLivedForm first, LongLivedForm last) {
+void FormsRegistry::create(ProgramForm first, ProgramForm last) {
     for (int i = static_cast<int>(first); i <= static_cast<int>(last); ++i) {
-        const auto form = static_cast<LongLivedForm>(i);
+        const auto form = static_cast<ProgramForm>(i);
         if (m_creation[static_cast<std::size_t>(i)] == Creation::OnFirstUse)
             continue;
         make(form);
     }
 }
 
-QWidget* FormsRegistry::ensure(LongLivedForm form) {
+QWidget* FormsRegistry::ensure(ProgramForm form) {
     for (const Made& made : std::as_const(m_created))
         if (made.form == form && made.window)
             return made.window;
     return make(form);
 }
 
-QWidget* FormsRegistry::ensureOrNull(LongLivedForm form) {
+QWidget* FormsRegistry::ensureOrNull(ProgramForm form) {
     try {
         return ensure(form);
     } catch (const std::exception& e) {
@@ -52,7 +52,7 @@ QWidget* FormsRegistry::ensureOrNull(LongLivedForm form) {
     }
 }
 
-QWidget* FormsRegistry::make(LongLivedForm form) {
+QWidget* FormsRegistry::make(ProgramForm form) {
     const Factory& factory = m_factories[static_cast<std::size_t>(form)];
     if (!factory)
         throw std::runtime_error(
@@ -72,6 +72,16 @@ QWidget* FormsRegistry::make(LongLivedForm form) {
 void FormsRegistry::destroyAll() {
     while (!m_created.isEmpty())
         delete m_created.takeLast().window.data();
+}
+
+void FormsRegistry::publish(ProgramForm form, QWidget* window) {
+    m_published[static_cast<std::size_t>(form)] = window;
+}
+
+void FormsRegistry::withdraw(ProgramForm form, QWidget* window) {
+    QWidget*& published = m_published[static_cast<std::size_t>(form)];
+    if (published == window)
+        published = nullptr;
 }
 
 int FormsRegistry::createdCount() const {

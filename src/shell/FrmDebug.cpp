@@ -25,8 +25,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-TFrmDebug* FrmDebug = nullptr;
-
 namespace {
 
 // The error report is a text of a few kilobytes; nothing larger is shown.
@@ -58,8 +56,7 @@ TFrmDebug::TFrmDebug() {
 }
 
 TFrmDebug::~TFrmDebug() {
-    if (FrmDebug == this)
-        FrmDebug = nullptr;
+    formsRegistry().withdraw(kForm, this);
     // The models unhook themselves from the data sets they show, one of which is a member: they
     // must go while it still lives, not later with the window's children.
     delete AllievoModel;
@@ -307,11 +304,14 @@ void TFrmDebug::CkDbXmlClick() {
 void ShowDebugForm() {
     PlayBeep(7);
     try {
-        if (!FrmDebug)
-            FrmDebug = new TFrmDebug;
-        FrmDebug->show();
-        FrmDebug->raise();
-        FrmDebug->activateWindow();
+        TFrmDebug* debug = liveForm<TFrmDebug>();
+        if (!debug) {
+            debug = new TFrmDebug;
+            formsRegistry().publish(TFrmDebug::kForm, debug);
+        }
+        debug->show();
+        debug->raise();
+        debug->activateWindow();
     } catch (const std::exception& e) {
         messages().vTShowMessage(nullptr,
                                  {QStringLiteral("È avvenuto un errore durante l'apertura della finestra di debug") +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/DebugLog.h"
+#include "shell/FormsRegistry.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -37,6 +38,8 @@ TDebugSources& debugSources();
 class TFrmDebug : public QWidget {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::Debug;
+
     TFrmDebug();
     ~TFrmDebug() override;
 
@@ -92,7 +95,6 @@ private:
 };
 
 // Null while the window does not exist.
-extern TFrmDebug* FrmDebug;
 
 // Sounds the attention cue, makes the window when needed and shows it (not modally).
 void ShowDebugForm();

@@ -52,7 +52,7 @@ void refuseSecondCopy() {
 
 // Every part of the program counts on all of its windows: a failure is reported here and the
 // caller ends the program.
-bool createForms(FormsRegistry& forms, LongLivedForm first, LongLivedForm last) {
+bool createForms(FormsRegistry& forms, ProgramForm first, ProgramForm last) {
     try {
         forms.create(first, last);
         return true;
@@ -90,24 +90,24 @@ int ProgramMain() {
     JfPkgHost packages(JfPkgHost::Skin::Later);
 
     FormsRegistry& forms = formsRegistry();
-    forms.setFactory(LongLivedForm::Login, [] { return new TFormLogin; });
-    forms.setFactory(LongLivedForm::Blend, [] { return new TFormBlend; });
+    forms.setFactory(ProgramForm::Login, [] { return new TFormLogin; });
+    forms.setFactory(ProgramForm::Blend, [] { return new TFormBlend; });
     // The login window goes on screen as soon as it exists; the other windows are made behind it
     // as the first step of its start, before anything there needs them.
-    if (!createForms(forms, LongLivedForm::Login, LongLivedForm::Login)) {
+    if (!createForms(forms, ProgramForm::Login, ProgramForm::Login)) {
         forms.destroyAll();
         return kInitFailureExitCode;
     }
     loginLinks().createOtherWindows = [&forms, &packages] {
         packages.LoadSkin();
         applyProgramLook();
-        if (createForms(forms, LongLivedForm::SimVr, LongLivedForm::SchedaEsame))
+        if (createForms(forms, ProgramForm::SimVr, ProgramForm::SchedaEsame))
             return true;
         QApplication::exit(kInitFailureExitCode);
         return false;
     };
 
-    FormLogin->show();
+    liveForm<TFormLogin>()->show();
     programEndSteps().leave = [](int code) { QApplication::exit(code); };
     // A home or stick student file found unusable ends the program the same way.
     Opzioni.hooks.terminate = [] { EndProgram(QStringLiteral("file dell'allievo non utilizzabile")); };

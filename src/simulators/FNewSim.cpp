@@ -1,7 +1,5 @@
 #include "simulators/FNewSim.h"
 
-TFNewSim* FNewSim = nullptr;
-
 TVarianteEsame TFNewSim::Variante() {
     TVarianteEsame variante;
     variante.nomeOggetto = QStringLiteral("FNewSim");
@@ -26,10 +24,9 @@ TVarianteEsame TFNewSim::Variante() {
 }
 
 TFNewSim::TFNewSim() : SingleStatementExamWindow(Variante()) {
-    FNewSim = this;
+    formsRegistry().publish(kForm, this);
 }
 
 TFNewSim::~TFNewSim() {
-    if (FNewSim == this)
-        FNewSim = nullptr;
+    formsRegistry().withdraw(kForm, this);
 }

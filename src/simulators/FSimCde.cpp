@@ -1,12 +1,9 @@
 #include "simulators/FSimCde.h"
 
-TFSimCde* FSimCde = nullptr;
-
 TFSimCde::TFSimCde() : SingleStatementExamWindow(Variante()) {
-    FSimCde = this;
+    formsRegistry().publish(kForm, this);
 }
 
 TFSimCde::~TFSimCde() {
-    if (FSimCde == this)
-        FSimCde = nullptr;
+    formsRegistry().withdraw(kForm, this);
 }

@@ -1,12 +1,9 @@
 #include "simulators/FSimCqc.h"
 
-TFSimCqc* FSimCqc = nullptr;
-
 TFSimCqc::TFSimCqc() : SingleStatementExamWindow(Variante()) {
-    FSimCqc = this;
+    formsRegistry().publish(kForm, this);
 }
 
 TFSimCqc::~TFSimCqc() {
-    if (FSimCqc == this)
-        FSimCqc = nullptr;
+    formsRegistry().withdraw(kForm, this);
 }

@@ -1,12 +1,9 @@
 #include "simulators/FSimRev.h"
 
-TFSimRev* FSimRev = nullptr;
-
 TFSimRev::TFSimRev() : SingleStatementExamWindow(Variante()) {
-    FSimRev = this;
+    formsRegistry().publish(kForm, this);
 }
 
 TFSimRev::~TFSimRev() {
-    if (FSimRev == this)
-        FSimRev = nullptr;
+    formsRegistry().withdraw(kForm, this);
 }

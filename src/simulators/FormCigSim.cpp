@@ -15,8 +15,6 @@
 #include <QTextEdit>
 #include <QTimer>
 
-TFormCigSim* FormCigSim = nullptr;
-
 namespace {
 
 // The runs of a text in their colours, as the rich edit shows them.
@@ -30,7 +28,7 @@ QString html(const QList<TTextRun>& runs) {
 
 } // namespace
 
-TFormCigSim::TFormCigSim() : TGlobalForm(FormCigSim) {
+TFormCigSim::TFormCigSim() : RegisteredForm() {
     setObjectName(QStringLiteral("FormCigSim"));
     m_classeLog = QStringLiteral("TFormCigSim");
     m_parolaLog = QStringLiteral("CIG");
@@ -41,7 +39,7 @@ TFormCigSim::TFormCigSim() : TGlobalForm(FormCigSim) {
         LbAutoReplyNum->adjustSize();
         LbAutoReplyNum->setVisible(!testo.isEmpty());
     });
-    publishGlobal();
+    publishForm();
 }
 
 TFormCigSim::~TFormCigSim() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/GlobalForm.h"
+#include "shell/RegisteredForm.h"
 #include "simulators/TrueFalseExamWindow.h"
 
 #include <memory>
@@ -9,16 +9,15 @@ class CigSummary;
 class FourRowSummary;
 class QTextEdit;
 
-class TFormCigSim;
-extern TFormCigSim* FormCigSim;
-
 // The AM and moped (CIG) exam window: thirty true/false statements in 25 minutes; in the moped kind
 // ten questions of three statements that share a stem and a road sign, in the AM kind thirty
 // statements of their own. A navigator over three groups of ten, a summary per kind, the result
 // dialog of every exam window: a thin window over SchedaEsameModel.
-class TFormCigSim : public TGlobalForm<TFormCigSim, TrueFalseExamWindow> {
+class TFormCigSim : public RegisteredForm<TFormCigSim, TrueFalseExamWindow> {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::CigSim;
+
     TFormCigSim();
     ~TFormCigSim() override;
 

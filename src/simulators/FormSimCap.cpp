@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-TFormSimCap* FormSimCap = nullptr;
-
 namespace {
 
 constexpr int UltimaPagina = 3; // four pages of five questions
@@ -25,7 +23,7 @@ QString opzioneBase(const char* name) {
 
 } // namespace
 
-TFormSimCap::TFormSimCap() : TGlobalForm(FormSimCap) {
+TFormSimCap::TFormSimCap() : RegisteredForm() {
     setObjectName(QStringLiteral("FormSimCap"));
     m_classeLog = QStringLiteral("TFormSimCap");
     m_parolaLog = QStringLiteral("CAP");
@@ -40,7 +38,7 @@ TFormSimCap::TFormSimCap() : TGlobalForm(FormSimCap) {
     TimerAff->setSingleShot(true);
     TimerAff->setInterval(AffIntervalloClick);
     connect(TimerAff, &QTimer::timeout, this, &TFormSimCap::TimerAffTimer);
-    publishGlobal();
+    publishForm();
 }
 
 TFormSimCap::~TFormSimCap() = default;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/SchedaCapModel.h"
-#include "shell/GlobalForm.h"
+#include "shell/RegisteredForm.h"
 #include "simulators/OlderLayoutExamWindow.h"
 
 #include <array>
@@ -10,15 +10,14 @@
 
 class PagedSummary;
 
-class TFormSimCap;
-extern TFormSimCap* FormSimCap;
-
 // The CAP-B exam window: twenty questions of one stem and three statements, of which the student
 // chooses the true one; thirty minutes, a navigator over two groups of ten and a summary of four
 // pages. A thin window over SchedaCapModel. Its texts are always Italian.
-class TFormSimCap : public TGlobalForm<TFormSimCap, OlderLayoutExamWindow> {
+class TFormSimCap : public RegisteredForm<TFormSimCap, OlderLayoutExamWindow> {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::SimCap;
+
     TFormSimCap();
     ~TFormSimCap() override;
 

@@ -118,7 +118,7 @@ bool TFormSimCap::eventFilter(QObject* watched, QEvent* event) {
     default:
         break;
     }
-    return TGlobalForm::eventFilter(watched, event);
+    return RegisteredForm::eventFilter(watched, event);
 }
 
 void TFormSimCap::sceltaDebug(bool giusta) {

@@ -101,8 +101,8 @@ void OlderLayoutExamWindow::creaTimer(std::function<void(const QString&)> contat
 }
 
 int OlderLayoutExamWindow::dimensiona(TvtScreenMode mode) {
-    if (FormLogin)
-        setGeometry(FormLogin->geometry());
+    if (liveForm<TFormLogin>())
+        setGeometry(liveForm<TFormLogin>()->geometry());
     else
         resize(mode == smFilm ? 1366 : mode == smWide ? 1280 : 1024, AltezzaFinestra);
     return width();
@@ -170,8 +170,8 @@ bool OlderLayoutExamWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void OlderLayoutExamWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && FormLogin)
-        FormLogin->WiewOperation(QString(), 0, 0);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && liveForm<TFormLogin>())
+        liveForm<TFormLogin>()->WiewOperation(QString(), 0, 0);
 }
 
 void OlderLayoutExamWindow::mostraNumero(int q, int n) {

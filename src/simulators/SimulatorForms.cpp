@@ -14,15 +14,15 @@ void registerSimulatorForms() {
     FormsRegistry& forms = formsRegistry();
     constexpr auto onFirstUse = FormsRegistry::Creation::OnFirstUse;
     forms.setFactory(
-        LongLivedForm::NewSim, [] { return new TFNewSim; }, onFirstUse);
+        ProgramForm::NewSim, [] { return new TFNewSim; }, onFirstUse);
     forms.setFactory(
-        LongLivedForm::CigSim, [] { return new TFormCigSim; }, onFirstUse);
+        ProgramForm::CigSim, [] { return new TFormCigSim; }, onFirstUse);
     forms.setFactory(
-        LongLivedForm::SimCap, [] { return new TFormSimCap; }, onFirstUse);
+        ProgramForm::SimCap, [] { return new TFormSimCap; }, onFirstUse);
     forms.setFactory(
-        LongLivedForm::SimCde, [] { return new TFSimCde; }, onFirstUse);
+        ProgramForm::SimCde, [] { return new TFSimCde; }, onFirstUse);
     forms.setFactory(
-        LongLivedForm::SimCqc, [] { return new TFSimCqc; }, onFirstUse);
+        ProgramForm::SimCqc, [] { return new TFSimCqc; }, onFirstUse);
     forms.setFactory(
-        LongLivedForm::SimRev, [] { return new TFSimRev; }, onFirstUse);
+        ProgramForm::SimRev, [] { return new TFSimRev; }, onFirstUse);
 }

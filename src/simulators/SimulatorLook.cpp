@@ -185,9 +185,9 @@ void disponiPaginaDomanda(const TPaginaDomanda& pagina, TvtScreenMode mode, int 
 QImage figuraSegnale(const QString& figura) {
     bool numero = false;
     const int id = figura.trimmed().toInt(&numero);
-    if (!numero || id == 0 || !FormLogin || !FormLogin->JfPkgSignal)
+    if (!numero || id == 0 || !liveForm<TFormLogin>() || !liveForm<TFormLogin>()->JfPkgSignal)
         return {};
-    TJfPkgImagesImage* image = FormLogin->JfPkgSignal->Images()->FindId(id);
+    TJfPkgImagesImage* image = liveForm<TFormLogin>()->JfPkgSignal->Images()->FindId(id);
     return image ? image->Picture() : QImage();
 }
 

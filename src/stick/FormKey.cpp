@@ -54,8 +54,6 @@
 
 #include <stdexcept>
 
-TFormKey* FormKey = nullptr;
-
 namespace {
 
 const QString kStileStatus = QStringLiteral("color: %1; font: bold 9pt \"Arial\";");
@@ -106,7 +104,9 @@ TFormKey::TFormKey(TKeyAllievo& stato, StickWindowOwner owner)
     });
 }
 
-TFormKey::~TFormKey() = default;
+TFormKey::~TFormKey() {
+    formsRegistry().withdraw(kForm, this);
+}
 
 void TFormKey::buildComponents() {
     auto* esterno = new QVBoxLayout(this);
@@ -680,7 +680,7 @@ bool TFormKey::ScegliArgomenti(TKeySeq k, int massimo) {
     TStickTopicChoice scelta;
     scelta.MostraStato = [this](const QString& t, bool e) { MostraStato(t, e); };
     scelta.MostraScelta = [this](TTipoSequenza tipo, TTopicSet iniziali, int limite) {
-        if (!FormArgomenti)
+        if (!liveForm<TFormArgomenti>())
             throw std::runtime_error("finestra scelta argomenti non disponibile");
         // The topics window is shared: it is left empty whatever happens here.
         struct Svuota {
@@ -692,7 +692,7 @@ bool TFormKey::ScegliArgomenti(TKeySeq k, int massimo) {
                 f.TempDNflash = 0;
                 f.TempStartSetArg.clear();
             }
-        } finestra{*FormArgomenti};
+        } finestra{*liveForm<TFormArgomenti>()};
         finestra.f.TempDataset = Stato.DataSetKey();
         finestra.f.TempTipoSeq = tipo;
         finestra.f.TempNumrDom = 0;
@@ -764,7 +764,7 @@ bool TFormKey::Build_NewKey() {
     };
     bool riuscita = false;
     [&] {
-        if (!Drives.DrivePronto(unita) || !FormSimVr || !Stato.DataSetKey()) {
+        if (!Drives.DrivePronto(unita) || !liveForm<TFormSimVr>() || !Stato.DataSetKey()) {
             fallita(QString::fromUtf8("Errore, l'unità ") + unita + QString::fromUtf8(" non è accessibile - "));
             return;
         }
@@ -803,7 +803,7 @@ bool TFormKey::Build_NewKey() {
         }
         const QDateTime inizio = platform::clock().now();
         SeededRandomSource caso(QRandomGenerator::global()->generate());
-        TStickArchive archivio(FormSimVr->Session(), caso);
+        TStickArchive archivio(liveForm<TFormSimVr>()->Session(), caso);
         archivio.NumDomXScheda = Stato.NumDomXScheda;
         archivio.AvanzaProgresso = [this](int p) { return AvanzaProgresso(p); };
         archivio.MostraStato = [this](const QString& t, bool e) { MostraStato(t, e); };
@@ -1057,8 +1057,8 @@ bool MakeCustomKey(const QString& KAllievo, const QString& CAllievo, const QStri
                    TLinguaggioId LAllievo, const StickWindowOwner& owner) {
     const WaitCursor attesa;
     const TKeyGlobalsGuard ripristino(&initMasterFilesOfLogin);
-    if (FormKey)
-        return FormKey->isVisible();
+    if (liveForm<TFormKey>())
+        return liveForm<TFormKey>()->isVisible();
     TKeyAllievo stato;
     stato.hooks.initMasterFiles = &initMasterFilesOfLogin;
     stato.AllievoCorrenteCod = 0;
@@ -1067,13 +1067,11 @@ bool MakeCustomKey(const QString& KAllievo, const QString& CAllievo, const QStri
     bool mostrata = false;
     try {
         TFormKey finestra(stato, owner);
-        FormKey = &finestra;
+        formsRegistry().publish(TFormKey::kForm, &finestra);
         stato.ImpostaModoKey(ModalitaDaCodice(PAllievo));
         showModal(&finestra);
         mostrata = true;
-        FormKey = nullptr;
     } catch (const std::exception& e) {
-        FormKey = nullptr;
         const QString causa = QString::fromUtf8(e.what());
         WriteLog(
             {}, 2,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/FormsRegistry.h"
 #include "stick/model/KeyAllievo.h"
 #include "stick/model/KeyCheck.h"
 #include "stick/model/KeyDrives.h"
@@ -28,9 +29,6 @@ namespace platform {
 class DriveWatcher;
 }
 
-class TFormKey;
-extern TFormKey* FormKey; // the window while it exists
-
 // What the stick window takes from the window that opens it (the register's): its place on the
 // screen, and the results window on the stick's student. Empty: neither.
 struct StickWindowOwner {
@@ -46,6 +44,8 @@ struct StickWindowOwner {
 class TFormKey : public QDialog {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::Key;
+
     explicit TFormKey(TKeyAllievo& stato, StickWindowOwner owner = {});
     ~TFormKey() override;
 

@@ -34,8 +34,6 @@
 #include <exception>
 #include <memory>
 
-TFormLibro* FormLibro = nullptr;
-
 namespace {
 
 constexpr int kDefaultWidth = 480;
@@ -70,7 +68,7 @@ QSpinBox* spinner(QWidget* parent, const char* name, int max) {
 
 } // namespace
 
-TFormLibro::TFormLibro(TJfPkgImages* libro, int pagina) : TGlobalForm(FormLibro), m_libro(libro), m_navigazione(libro) {
+TFormLibro::TFormLibro(TJfPkgImages* libro, int pagina) : RegisteredForm(), m_libro(libro), m_navigazione(libro) {
     setObjectName(QStringLiteral("FormLibro"));
     setWindowTitle(QStringLiteral("Libro"));
     setAutoFillBackground(true);
@@ -91,7 +89,7 @@ TFormLibro::TFormLibro(TJfPkgImages* libro, int pagina) : TGlobalForm(FormLibro)
     if (StatoDebug == 2)
         start = int(QRandomGenerator::global()->bounded(232));
     VediPaginaLib(start);
-    publishGlobal();
+    publishForm();
 }
 
 TFormLibro::~TFormLibro() {
@@ -163,8 +161,9 @@ void TFormLibro::showEvent(QShowEvent* event) {
 
 void TFormLibro::FormShow() {
     WriteLog(QString(), 5, QStringLiteral("TFormLibro.FormShow() > Show form libro"));
-    if (FormSimVr && FormSimVr->PnRight)
-        setGeometry(QRect(FormSimVr->PnRight->mapToGlobal(QPoint(0, 0)), FormSimVr->PnRight->size()));
+    if (liveForm<TFormSimVr>() && liveForm<TFormSimVr>()->PnRight)
+        setGeometry(
+            QRect(liveForm<TFormSimVr>()->PnRight->mapToGlobal(QPoint(0, 0)), liveForm<TFormSimVr>()->PnRight->size()));
     const bool interno = opzioneDisplay("PEnableMenuInterno") == QLatin1String("Abilitata");
     SpNavLibro->setGeometry(0, height() - kNavHeight - 3, width(), kNavHeight);
     SpNavLibro->setVisible(!interno);
@@ -409,7 +408,7 @@ void ApriLibro(TJfPkgImages* libro, int pagina) {
         return;
     }
     try {
-        delete FormLibro;
+        delete liveForm<TFormLibro>();
         const std::unique_ptr<TFormLibro> form = std::make_unique<TFormLibro>(libro, pagina);
         showModal(form.get());
     } catch (const std::exception& e) {

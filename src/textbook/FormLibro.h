@@ -1,7 +1,7 @@
 #pragma once
 
 #include "packages/JfPkgImages.h"
-#include "shell/GlobalForm.h"
+#include "shell/RegisteredForm.h"
 #include "textbook/FormLente.h"
 #include "textbook/model/BookNavigation.h"
 
@@ -13,15 +13,14 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
-class TFormLibro;
-extern TFormLibro* FormLibro;
-
 // The textbook viewer over the quiz form's right panel: the pages of the quiz mode's book
 // package at their own size, turned by page Id with buttons, spinners, keys and swipes, and
 // magnified by the lens. Created on demand, shown modally and freed afterwards.
-class TFormLibro : public TGlobalForm<TFormLibro> {
+class TFormLibro : public RegisteredForm<TFormLibro> {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::Libro;
+
     static constexpr int kPageWidth = 460;
     static constexpr int kPageHeight = 653;
     static constexpr int kSwipe = 80;

@@ -5,8 +5,8 @@
 #include "textbook/FormLibro.h"
 
 void linkTextbookToQuizForm() {
-    if (FormSimVr)
-        FormSimVr->hooks.mostraLibro = [](int pagina) {
-            ApriLibro(FormLogin ? FormLogin->JfPkgLibro : nullptr, pagina);
+    if (liveForm<TFormSimVr>())
+        liveForm<TFormSimVr>()->hooks.mostraLibro = [](int pagina) {
+            ApriLibro(liveForm<TFormLogin>() ? liveForm<TFormLogin>()->JfPkgLibro : nullptr, pagina);
         };
 }

@@ -11,16 +11,14 @@
 #include <QPainterPath>
 #include <QRegion>
 
-TFormPlayPause* FormPlayPause = nullptr;
-
-TFormPlayPause::TFormPlayPause() : TGlobalForm(FormPlayPause) {
+TFormPlayPause::TFormPlayPause() : RegisteredForm() {
     setObjectName(QStringLiteral("FormPlayPause"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(99, 100);
     m_timer.setInterval(kStepMs);
     connect(&m_timer, &QTimer::timeout, this, &TFormPlayPause::step);
-    publishGlobal();
+    publishForm();
 }
 
 void TFormPlayPause::mostra(TaniPlaymode mode, const QRect& reference) {
@@ -113,14 +111,15 @@ void TFormPlayPause::paintEvent(QPaintEvent*) {
 }
 
 void PlayPauseAni(TaniPlaymode AniPlaymode) {
-    if (!FormVfloat) {
+    if (!liveForm<TFormVfloat>()) {
         WriteLog(QString(), 2, QStringLiteral("TFormPlayPause.PlayPauseAni() > Attenzione! FormVfloat non assegnato"));
         return;
     }
-    if (FormSimVr && FormSimVr->isVisible() && FormVideo) {
-        FormVfloat->setGeometry(FormVideo->hosts().figuraQuiz);
-    } else if (FormVideo && FormVideo->engine().VideoSIZE != vsVovrF && FormVideo->engine().VideoSIZE != vsFull) {
-        FormVfloat->setGeometry(videoLayoutFor(vsVovrW, FormVideo->hosts()).finestraMobile);
+    if (liveForm<TFormSimVr>() && liveForm<TFormSimVr>()->isVisible() && liveForm<TFormVideo>()) {
+        liveForm<TFormVfloat>()->setGeometry(liveForm<TFormVideo>()->hosts().figuraQuiz);
+    } else if (liveForm<TFormVideo>() && liveForm<TFormVideo>()->engine().VideoSIZE != vsVovrF &&
+               liveForm<TFormVideo>()->engine().VideoSIZE != vsFull) {
+        liveForm<TFormVfloat>()->setGeometry(videoLayoutFor(vsVovrW, liveForm<TFormVideo>()->hosts()).finestraMobile);
     } else if (AniPlaymode == amWait) {
         return;
     }
@@ -129,6 +128,6 @@ void PlayPauseAni(TaniPlaymode AniPlaymode) {
     WriteLog(QString(), 5,
              QStringLiteral("UfPlayp/PlayPauseAn() > Crea float Play/pause control video - AniPlaymode: ") +
                  enumName(AniPlaymode));
-    if (FormPlayPause)
-        FormPlayPause->mostra(AniPlaymode, FormVfloat->geometry());
+    if (liveForm<TFormPlayPause>())
+        liveForm<TFormPlayPause>()->mostra(AniPlaymode, liveForm<TFormVfloat>()->geometry());
 }

@@ -1,21 +1,20 @@
 #pragma once
 
-#include "shell/GlobalForm.h"
+#include "shell/RegisteredForm.h"
 #include "video/model/PlayPauseSteps.h"
 
 #include <QTimer>
 
 #include <vector>
 
-class TFormPlayPause;
-extern TFormPlayPause* FormPlayPause;
-
 // The small sign that acknowledges a command given to a playing clip: it grows and pulses over
 // the middle of the floating video window and goes by itself, or stays dim as a wait sign while
 // a clip opens. It animates on a timer, so the command it acknowledges never waits for it.
-class TFormPlayPause : public TGlobalForm<TFormPlayPause> {
+class TFormPlayPause : public RegisteredForm<TFormPlayPause> {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::PlayPause;
+
     static constexpr int kStepMs = 2;
 
     TFormPlayPause();

@@ -19,8 +19,6 @@
 #include <QRegion>
 #include <QWindow>
 
-TFormVfloat* FormVfloat = nullptr;
-
 namespace {
 
 // A clip near its end mark: the last 10 frames (400 ms).
@@ -45,7 +43,7 @@ protected:
 
 } // namespace
 
-TFormVfloat::TFormVfloat() : TGlobalForm(FormVfloat) {
+TFormVfloat::TFormVfloat() : RegisteredForm() {
     setObjectName(QStringLiteral("FormVfloat"));
     // A tool window stays above the window it belongs to and never takes the keyboard from it.
     setWindowFlag(Qt::Tool);
@@ -77,7 +75,7 @@ TFormVfloat::TFormVfloat() : TGlobalForm(FormVfloat) {
         VfHotspot[i]->hide();
     }
     resize(640, 480);
-    publishGlobal();
+    publishForm();
 }
 
 void TFormVfloat::applica(const VideoLayout& layout) {
@@ -140,40 +138,41 @@ void TFormVfloat::chiudi() {
 }
 
 void TFormVfloat::FloatDisplayClick() {
-    if (!FormVideo)
+    if (!liveForm<TFormVideo>())
         return;
-    VideoEngine& engine = FormVideo->engine();
+    VideoEngine& engine = liveForm<TFormVideo>()->engine();
     engine.PosizioneVideo = engine.GetCurrentPosition();
     const bool nearTheEnd = engine.PosizioneVideo >= (engine.FineVideo - kReplayFrames) * VideoEngine::kUnitsPerFrame;
     // What the quiz form's video button does with a clip on show: it plays it again.
     if (isClipDelQuiz(engine.VideoSIZE) && isVisible() && nearTheEnd) {
-        FormVideo->replayClip();
+        liveForm<TFormVideo>()->replayClip();
         return;
     }
-    FormVideo->JfB_PLAYClick();
+    liveForm<TFormVideo>()->JfB_PLAYClick();
 }
 
 bool TFormVfloat::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == FloatDisplay || watched == HotspResize) && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == HotspResize && FormVideo && !(FormSimVr && FormSimVr->isVisible()))
-            FormVideo->ClickSuSchermo();
+        if (watched == HotspResize && liveForm<TFormVideo>() &&
+            !(liveForm<TFormSimVr>() && liveForm<TFormSimVr>()->isVisible()))
+            liveForm<TFormVideo>()->ClickSuSchermo();
         else
             FloatDisplayClick();
         return true;
     }
-    if (watched == FloatDisplay && event->type() == QEvent::ContextMenu && FormVideo &&
-        FormVideo->MostraMenuSchermo(FloatDisplay, static_cast<QContextMenuEvent*>(event)->globalPos()))
+    if (watched == FloatDisplay && event->type() == QEvent::ContextMenu && liveForm<TFormVideo>() &&
+        liveForm<TFormVideo>()->MostraMenuSchermo(FloatDisplay, static_cast<QContextMenuEvent*>(event)->globalPos()))
         return true;
     return QWidget::eventFilter(watched, event);
 }
 
 void TFormVfloat::keyPressEvent(QKeyEvent* event) {
-    if (FormVideo)
-        QCoreApplication::sendEvent(FormVideo, event);
+    if (liveForm<TFormVideo>())
+        QCoreApplication::sendEvent(liveForm<TFormVideo>(), event);
 }
 
 void TFormVfloat::keyReleaseEvent(QKeyEvent* event) {
-    if (FormVideo)
-        QCoreApplication::sendEvent(FormVideo, event);
+    if (liveForm<TFormVideo>())
+        QCoreApplication::sendEvent(liveForm<TFormVideo>(), event);
 }

@@ -1,21 +1,20 @@
 #pragma once
 
-#include "shell/GlobalForm.h"
+#include "shell/RegisteredForm.h"
 #include "video/model/VideoLayout.h"
 
 #include <array>
 
 class VideoDisplay;
 
-class TFormVfloat;
-extern TFormVfloat* FormVfloat;
-
 // The floating video window: a frameless display laid over the window that plays a clip (the
 // lessons' video panel, the quiz form's figure, the crossroads trainer's screen), with the masks
 // and rounded frame of its layout.
-class TFormVfloat : public TGlobalForm<TFormVfloat> {
+class TFormVfloat : public RegisteredForm<TFormVfloat> {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::Vfloat;
+
     TFormVfloat();
 
     VideoDisplay* FloatDisplay = nullptr;

@@ -29,8 +29,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFormVideo* FormVideo = nullptr;
-
 namespace {
 
 constexpr int kDefaultWidth = 1024;
@@ -84,7 +82,7 @@ QIcon lessonIcon(int id) {
 
 } // namespace
 
-TFormVideo::TFormVideo() : TGlobalForm(FormVideo), Player(new VideoClipPlayer(this)), m_engine(*Player) {
+TFormVideo::TFormVideo() : RegisteredForm(), Player(new VideoClipPlayer(this)), m_engine(*Player) {
     setObjectName(QStringLiteral("FormVideo"));
     setWindowTitle(QStringLiteral("Video lezioni"));
     setAutoFillBackground(true);
@@ -97,12 +95,12 @@ TFormVideo::TFormVideo() : TGlobalForm(FormVideo), Player(new VideoClipPlayer(th
             m_display->showFrame(frame);
     };
     m_engine.hooks.playPauseAniWaitClose = [] {
-        if (FormPlayPause)
-            FormPlayPause->PlayPauseAniWaitClose();
+        if (liveForm<TFormPlayPause>())
+            liveForm<TFormPlayPause>()->PlayPauseAniWaitClose();
     };
     m_engine.hooks.chiudiFinestraMobile = [] {
-        if (FormVfloat)
-            FormVfloat->chiudi();
+        if (liveForm<TFormVfloat>())
+            liveForm<TFormVfloat>()->chiudi();
     };
     m_engine.hooks.avviaLezione = [this] { avviaLezione(); };
     // After the player's own report has returned: the next lesson gets a player of its own.
@@ -115,7 +113,7 @@ TFormVideo::TFormVideo() : TGlobalForm(FormVideo), Player(new VideoClipPlayer(th
     TimerNav.setInterval(200);
     connect(&TimerNav, &QTimer::timeout, this, [this] { passo(JfB_FF->isDown() ? 1 : JfB_REW->isDown() ? -1 : 0); });
     resize(kDefaultWidth, kDefaultHeight);
-    publishGlobal();
+    publishForm();
 }
 
 TFormVideo::~TFormVideo() {
@@ -324,8 +322,8 @@ void TFormVideo::creaComandi() {
 }
 
 void TFormVideo::PreparaFinestra() {
-    if (FormLogin)
-        setGeometry(FormLogin->geometry());
+    if (liveForm<TFormLogin>())
+        setGeometry(liveForm<TFormLogin>()->geometry());
     const int W = width();
     const int H = height();
     PnLeft->setGeometry(0, 0, kPnLeftWidth, H);
@@ -361,7 +359,9 @@ void TFormVideo::CaricaTestiPannelli() {
 }
 
 void TFormVideo::SetSize(TVideoSize VidSz) {
-    VideoDisplay* display = usaFinestraMobile(VidSz) ? (FormVfloat ? FormVfloat->FloatDisplay : nullptr) : Schermo;
+    VideoDisplay* display = usaFinestraMobile(VidSz)
+                                ? (liveForm<TFormVfloat>() ? liveForm<TFormVfloat>()->FloatDisplay : nullptr)
+                                : Schermo;
     if (!display) {
         messages().MessaggioAvviso(pmaCenter,
                                    QStringLiteral("ERRORE: Player video, display (") + enumName(VidSz) +
@@ -374,7 +374,7 @@ void TFormVideo::SetSize(TVideoSize VidSz) {
     m_displayConMenu = layout.cambia && layout.menu ? display : nullptr;
     if (layout.cambia) {
         if (layout.mobile) {
-            FormVfloat->applica(layout);
+            liveForm<TFormVfloat>()->applica(layout);
             Schermo->hide();
         } else {
             Schermo->setGeometry(layout.display);
@@ -408,41 +408,41 @@ void TFormVideo::ClickSuSchermo() {
         return;
     }
     SetSize(SizeVideoW);
-    if (FormVfloat && usaFinestraMobile(SizeVideoW))
-        FormVfloat->mostra();
+    if (liveForm<TFormVfloat>() && usaFinestraMobile(SizeVideoW))
+        liveForm<TFormVfloat>()->mostra();
 }
 
 void TFormVideo::FormClick() {
     if (!m_display || (m_engine.StatoVideo == VideoEngine::svChiuso && m_display->height() == 768))
         return;
     SetSize(SizeVideoF);
-    if (FormVfloat && usaFinestraMobile(SizeVideoF))
-        FormVfloat->mostra();
+    if (liveForm<TFormVfloat>() && usaFinestraMobile(SizeVideoF))
+        liveForm<TFormVfloat>()->mostra();
 }
 
 bool TFormVideo::startClip(std::unique_ptr<platform::MaskedClipReader> clip, const TClipPlan& plan, const QRect& area,
                            QString& error) {
     closeClip();
-    if (!FormVfloat) {
+    if (!liveForm<TFormVfloat>()) {
         error = QStringLiteral("finestra video mobile non disponibile");
         return false;
     }
     m_hosts.figuraQuiz = area;
     PlayPauseAni(amWait);
     SetSize(plan.type == vtCross ? vsQuizC : vsQuizV);
-    FormVfloat->FloatDisplay->clear();
+    liveForm<TFormVfloat>()->FloatDisplay->clear();
     if (!m_engine.AvvioClip(std::move(clip), plan.start, plan.end, m_engine.VideoSIZE, error)) {
-        if (FormPlayPause)
-            FormPlayPause->PlayPauseAniWaitClose();
+        if (liveForm<TFormPlayPause>())
+            liveForm<TFormPlayPause>()->PlayPauseAniWaitClose();
         return false;
     }
-    FormVfloat->mostra();
+    liveForm<TFormVfloat>()->mostra();
     m_engine.PlayVideo();
     return true;
 }
 
 bool TFormVideo::clipShowing() const {
-    return FormVfloat && FormVfloat->isVisible();
+    return liveForm<TFormVfloat>() && liveForm<TFormVfloat>()->isVisible();
 }
 
 void TFormVideo::replayClip() {
@@ -455,6 +455,6 @@ void TFormVideo::replayClip() {
 
 void TFormVideo::closeClip() {
     m_engine.Chiudi();
-    if (FormVfloat)
-        FormVfloat->hide();
+    if (liveForm<TFormVfloat>())
+        liveForm<TFormVfloat>()->hide();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ClipPlayback.h"
-#include "shell/GlobalForm.h"
+#include "shell/RegisteredForm.h"
 #include "video/FormPlayPause.h"
 #include "video/model/VideoEngine.h"
 #include "video/model/VideoLayout.h"
@@ -22,16 +22,15 @@ class SmoothPanel;
 class VideoClipPlayer;
 class VideoDisplay;
 
-class TFormVideo;
-extern TFormVideo* FormVideo;
-
 // The video window. Shown modally from the main menu it is the video-lesson window: the lessons
 // listed on the left, the chosen one played on the right with transport buttons, a seek bar and
 // the volume of the program's sound. For the quiz form it plays a question's clip in the floating
 // video window (FormVfloat). It owns the one playback engine of every clip.
-class TFormVideo : public TGlobalForm<TFormVideo>, public TQuizVideo {
+class TFormVideo : public RegisteredForm<TFormVideo>, public TQuizVideo {
     Q_OBJECT
 public:
+    static constexpr ProgramForm kForm = ProgramForm::Video;
+
     static constexpr int kPnLeftWidth = 350;
     static constexpr int kFlashMs = 200;
 

@@ -65,8 +65,8 @@ void TFormVideo::FormShow() {
     SizeVideoW = vfw ? vsVfix : vsVovrW;
     SizeVideoF = vfw ? vsFull : vsVovrF;
     m_engine.VideoSIZE = SizeVideoW;
-    if (FormLogin)
-        FormLogin->WiewOperation(QString(), 0, 0);
+    if (liveForm<TFormLogin>())
+        liveForm<TFormLogin>()->WiewOperation(QString(), 0, 0);
     CaricaTestiPannelli();
     PreparaFinestra();
     LbSelezionato->clear();
@@ -76,8 +76,9 @@ void TFormVideo::FormShow() {
     SecondiTrascorsi = 0;
     DisplayVideoItem();
     if (rkTools.TestAudio()) {
-        if (FormSimVr)
-            FormSimVr->Session().ArkInfoCustomAllievo(FormSimVr->Session().CdsAllievo(), rwRead);
+        if (liveForm<TFormSimVr>())
+            liveForm<TFormSimVr>()->Session().ArkInfoCustomAllievo(liveForm<TFormSimVr>()->Session().CdsAllievo(),
+                                                                   rwRead);
         impostaVolume(videolessons::startVolume(studentSession().InfoCustomAllievo.VolumeMMedia));
     }
     UpdateVolume();
@@ -97,9 +98,9 @@ void TFormVideo::closeEvent(QCloseEvent* event) {
         NoAudio = false;
         impostaVolume(VolumeTmp);
     }
-    if (FormPlayPause)
-        FormPlayPause->PlayPauseAniWaitClose();
-    if (FormMenu && FormMenu->isVisible())
+    if (liveForm<TFormPlayPause>())
+        liveForm<TFormPlayPause>()->PlayPauseAniWaitClose();
+    if (liveForm<TFormMenu>() && liveForm<TFormMenu>()->isVisible())
         ShowBackForm(false);
     WriteLog(QString(), 5, QStringLiteral("TFormVideo.FormClose() > Close form videolezioni"));
     event->accept();
@@ -152,8 +153,8 @@ void TFormVideo::ApriVideo(int Numero, TVideoSize VSize) {
         WriteLog(QString(), 2,
                  QStringLiteral("TFormVideo.ApriVideo() > Errore player video: il file non esiste - VSize: ") +
                      enumName(layout) + QStringLiteral(" - NomeFile: ") + file);
-        if (FormPlayPause)
-            FormPlayPause->PlayPauseAniWaitClose();
+        if (liveForm<TFormPlayPause>())
+            liveForm<TFormPlayPause>()->PlayPauseAniWaitClose();
         if (!IgnoraFileMancanti())
             messages().vTShowMessage(this,
                                      {kErroreVideo, QStringLiteral("TFormVideo.ApriVideo() - Il file ") + file +
@@ -179,8 +180,8 @@ void TFormVideo::ApriVideo(int Numero, TVideoSize VSize) {
                  QStringLiteral("TFormVideo.ApriVideo() > Errore player video: apertura filmato fallita - VSize: ") +
                      enumName(layout) + QStringLiteral(" - NomeFile: ") + file + QStringLiteral(" - Eccezione: ") +
                      error);
-        if (FormPlayPause)
-            FormPlayPause->PlayPauseAniWaitClose();
+        if (liveForm<TFormPlayPause>())
+            liveForm<TFormPlayPause>()->PlayPauseAniWaitClose();
         Tag = 0;
         messages().vTShowMessage(
             this, {kErroreVideo, QStringLiteral("TFormVideo.ApriVideo() - Apertura filmato fallita - VSize: ") +
@@ -192,8 +193,8 @@ void TFormVideo::ApriVideo(int Numero, TVideoSize VSize) {
     // finds the lesson already started.
     avviaLezione();
     abilitaComandi(true);
-    if (FormVfloat && usaFinestraMobile(layout))
-        FormVfloat->mostra();
+    if (liveForm<TFormVfloat>() && usaFinestraMobile(layout))
+        liveForm<TFormVfloat>()->mostra();
 }
 
 // --- Transport ---------------------------------------------------------------------------------------

@@ -12,27 +12,27 @@ namespace {
 // The video window is made the first time a lesson or a question's clip asks for it; null when it
 // cannot be made (said in the log).
 TFormVideo* finestraVideo() {
-    if (!FormVideo)
-        formsRegistry().ensureOrNull(LongLivedForm::Video);
-    return FormVideo;
+    if (!liveForm<TFormVideo>())
+        formsRegistry().ensureOrNull(ProgramForm::Video);
+    return liveForm<TFormVideo>();
 }
 
 void linkVideoWindow(TFormVideo* video) {
-    if (!FormSimVr)
+    if (!liveForm<TFormSimVr>())
         return;
-    FormSimVr->hooks.video = video;
+    liveForm<TFormSimVr>()->hooks.video = video;
     QObject::connect(video, &QObject::destroyed, [] {
-        if (FormSimVr)
-            FormSimVr->hooks.video = nullptr;
+        if (liveForm<TFormSimVr>())
+            liveForm<TFormSimVr>()->hooks.video = nullptr;
     });
 }
 
 } // namespace
 
 void linkVideoToQuizForm() {
-    if (!FormSimVr)
+    if (!liveForm<TFormSimVr>())
         return;
-    TFormSimVr::Hooks& hooks = FormSimVr->hooks;
+    TFormSimVr::Hooks& hooks = liveForm<TFormSimVr>()->hooks;
     hooks.preparaVideo = [] { finestraVideo(); };
     hooks.mostraVideo = [] {
         if (TFormVideo* video = finestraVideo())
@@ -44,13 +44,13 @@ void registerVideoForms() {
     FormsRegistry& forms = formsRegistry();
     // Most sessions watch no lesson and no clip.
     forms.setFactory(
-        LongLivedForm::Video,
+        ProgramForm::Video,
         [] {
             auto* form = new TFormVideo;
             linkVideoWindow(form);
             return form;
         },
         FormsRegistry::Creation::OnFirstUse);
-    forms.setFactory(LongLivedForm::Vfloat, [] { return new TFormVfloat; });
-    forms.setFactory(LongLivedForm::PlayPause, [] { return new TFormPlayPause; });
+    forms.setFactory(ProgramForm::Vfloat, [] { return new TFormVfloat; });
+    forms.setFactory(ProgramForm::PlayPause, [] { return new TFormPlayPause; });
 }

@@ -363,13 +363,13 @@ TEST_F(FormSchedaEsameTest, DebugFillingRunsSheetAfterSheetUntilSwitchedOff) {
     EXPECT_TRUE(boxes->shownDialogs().isEmpty());
 
     key(Qt::Key_X); // the sheet listed in the debug window
-    ASSERT_TRUE(FrmDebug);
-    ASSERT_EQ(FrmDebug->ListDebug->count(), 3 + 30 + 1);
-    EXPECT_EQ(FrmDebug->ListDebug->item(1)->text(), "Composizione scheda:");
-    EXPECT_EQ(FrmDebug->ListDebug->item(3)->text(), QStringLiteral("1) IdMaster: %1 - nRec: %2")
-                                                        .arg(session.ArrDomandeEsame()[1].IdMaster)
-                                                        .arg(session.ArrDomandeEsame()[1].nRecAl));
-    delete FrmDebug;
+    ASSERT_TRUE(liveForm<TFrmDebug>());
+    ASSERT_EQ(liveForm<TFrmDebug>()->ListDebug->count(), 3 + 30 + 1);
+    EXPECT_EQ(liveForm<TFrmDebug>()->ListDebug->item(1)->text(), "Composizione scheda:");
+    EXPECT_EQ(liveForm<TFrmDebug>()->ListDebug->item(3)->text(), QStringLiteral("1) IdMaster: %1 - nRec: %2")
+                                                                     .arg(session.ArrDomandeEsame()[1].IdMaster)
+                                                                     .arg(session.ArrDomandeEsame()[1].nRecAl));
+    delete liveForm<TFrmDebug>();
 }
 
 TEST_F(FormSchedaEsameTest, Screenshots) {

@@ -28,8 +28,8 @@ TEST_F(ResultsWindowTest, WindowShowsTheStudentAndTheSheetsCountsThenFreesItself
     for (int context : {3, 1}) {
         bool shown = false;
         QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(FormRisultati && FormRisultati->isVisible());
-            TFormRisultati& form = *FormRisultati;
+            ASSERT_TRUE(liveForm<TFormRisultati>() && liveForm<TFormRisultati>()->isVisible());
+            TFormRisultati& form = *liveForm<TFormRisultati>();
             shown = true;
             EXPECT_EQ(form.SpStatistiche->text(), QString::fromUtf8("Risultati ottenuti dall'allievo: Rossi Maria"));
             // The default opening ("Esame", "Schede") shows the sheets one by one, whatever the context.
@@ -42,7 +42,7 @@ TEST_F(ResultsWindowTest, WindowShowsTheStudentAndTheSheetsCountsThenFreesItself
         });
         MostraRisultati(session.CdsAllievo(), session.CdsStoricoSchede(), context);
         EXPECT_TRUE(shown);
-        EXPECT_EQ(FormRisultati, nullptr);
+        EXPECT_EQ(liveForm<TFormRisultati>(), nullptr);
     }
 }
 

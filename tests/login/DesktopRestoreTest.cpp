@@ -88,10 +88,10 @@ TEST_F(BackFormTest, DoesNothingWhenFadingIsOff) {
 TEST(FormBlend, IsAWhiteSeeThroughCoverThatTakesNoInput) {
     {
         TFormBlend blend;
-        EXPECT_EQ(FormBlend, &blend);
+        EXPECT_EQ(liveForm<TFormBlend>(), &blend);
         EXPECT_NEAR(blend.windowOpacity(), 120 / 255.0, 0.01);
         EXPECT_FALSE(blend.isEnabled());
         EXPECT_EQ(blend.palette().color(QPalette::Window), QColor(Qt::white));
     }
-    EXPECT_EQ(FormBlend, nullptr);
+    EXPECT_EQ(liveForm<TFormBlend>(), nullptr);
 }

@@ -27,12 +27,12 @@ protected:
     int runAndQuit(const std::function<void()>& whileRunning = {}) {
         QTimer quitter;
         QObject::connect(&quitter, &QTimer::timeout, [&] {
-            if (FormLogin && FormLogin->isStarted()) {
+            if (liveForm<TFormLogin>() && liveForm<TFormLogin>()->isStarted()) {
                 quitter.stop();
                 if (whileRunning)
                     whileRunning();
                 startedForms = formsRegistry().createdCount();
-                FormLogin->PpUscitaClick();
+                liveForm<TFormLogin>()->PpUscitaClick();
             }
         });
         quitter.start(20);
@@ -51,8 +51,8 @@ TEST_F(ProgramMainTest, RunsUntilUscitaAndLeavesTheDesktopAsItWas) {
     EXPECT_EQ(runAndQuit(), 0);
     EXPECT_EQ(startedForms, kLongLivedFormCount - kMadeOnFirstUse);
     EXPECT_EQ(formsRegistry().createdCount(), 0);
-    EXPECT_EQ(FormLogin, nullptr);
-    EXPECT_EQ(FormSimVr, nullptr);
+    EXPECT_EQ(liveForm<TFormLogin>(), nullptr);
+    EXPECT_EQ(liveForm<TFormSimVr>(), nullptr);
     EXPECT_EQ(display.fake.highlight, highlight);
     EXPECT_EQ(display.fake.requests.last(), QStringLiteral("taskbar show"));
     EXPECT_TRUE(
@@ -99,8 +99,8 @@ TEST_F(ProgramMainTest, TheLockOfACrashedCopyIsTakenOver) {
 TEST_F(ProgramMainTest, AWindowThatCannotBeMadeEndsTheProgramWithAnError) {
     bool loginOnScreen = false;
     int skinPictures = 0;
-    formsRegistry().setFactory(LongLivedForm::Menu, [&]() -> QWidget* {
-        loginOnScreen = FormLogin && FormLogin->isVisible();
+    formsRegistry().setFactory(ProgramForm::Menu, [&]() -> QWidget* {
+        loginOnScreen = liveForm<TFormLogin>() && liveForm<TFormLogin>()->isVisible();
         skinPictures = JfPkgHost::instance()->UserImages()->Images()->Count();
         throw std::runtime_error("memoria esaurita");
     });
@@ -112,7 +112,7 @@ TEST_F(ProgramMainTest, AWindowThatCannotBeMadeEndsTheProgramWithAnError) {
     EXPECT_TRUE(logHas(QStringLiteral(">ERRORE: program Vantorigo() - Errore di inizializzazione - Eccezione: "
                                       "TFormMenu: memoria esaurita")));
     EXPECT_EQ(formsRegistry().createdCount(), 0) << "the windows made before are gone again";
-    EXPECT_EQ(FormLogin, nullptr);
+    EXPECT_EQ(liveForm<TFormLogin>(), nullptr);
     EXPECT_EQ(logLines().last(), QStringLiteral(">STOP:   TFormLogin.FormDestroy > End application."));
 }
 
@@ -123,7 +123,7 @@ TEST_F(ProgramMainTest, AWindowMadeOnFirstUseIsMadeOnceAndGoesWithTheOthers) {
     QString firstName;
     bool absentAtStart = false;
     EXPECT_EQ(runAndQuit([&] {
-                  absentAtStart = FormSimCap == nullptr && FormVideo == nullptr;
+                  absentAtStart = liveForm<TFormSimCap>() == nullptr && liveForm<TFormVideo>() == nullptr;
                   first = finestraEsameDiProgramma(TFinestraEsame::FormSimCap);
                   second = finestraEsameDiProgramma(TFinestraEsame::FormSimCap);
                   firstName = first ? first->objectName() : QString();
@@ -135,13 +135,13 @@ TEST_F(ProgramMainTest, AWindowMadeOnFirstUseIsMadeOnceAndGoesWithTheOthers) {
     EXPECT_EQ(firstName, QStringLiteral("FormSimCap"));
     EXPECT_EQ(startedForms, kLongLivedFormCount - kMadeOnFirstUse + 1);
     EXPECT_EQ(formsRegistry().createdCount(), 0);
-    EXPECT_EQ(FormSimCap, nullptr);
+    EXPECT_EQ(liveForm<TFormSimCap>(), nullptr);
 }
 
 TEST_F(ProgramMainTest, ASheetThatCannotBeMadeOnFirstUseIsRefusedAndTheProgramGoesOn) {
     saveSettings();
     formsRegistry().setFactory(
-        LongLivedForm::SimCap, []() -> QWidget* { throw std::runtime_error("memoria esaurita"); },
+        ProgramForm::SimCap, []() -> QWidget* { throw std::runtime_error("memoria esaurita"); },
         FormsRegistry::Creation::OnFirstUse);
     script.pushAnswer(QStringLiteral("Ok"));
     bool asked = false;

@@ -222,14 +222,14 @@ TEST_F(QuizFormMediaTest, BookButtonOpensTheBookOnTheStatementsPage) {
         int page = -2;
         QTimer check;
         QObject::connect(&check, &QTimer::timeout, [&] {
-            if (FormLibro && FormLibro->isVisible()) {
-                page = FormLibro->NumeroPagBook();
-                FormLibro->BtExitLib->click();
+            if (liveForm<TFormLibro>() && liveForm<TFormLibro>()->isVisible()) {
+                page = liveForm<TFormLibro>()->NumeroPagBook();
+                liveForm<TFormLibro>()->BtExitLib->click();
             }
         });
         check.start(0);
         button->click();
-        EXPECT_EQ(FormLibro, nullptr);
+        EXPECT_EQ(liveForm<TFormLibro>(), nullptr);
         return page;
     };
     for (QPushButton* button : {form->BtLibro, form->BtCorrErrLib})

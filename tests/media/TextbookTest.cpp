@@ -33,15 +33,15 @@ protected:
         QTimer check;
         check.setSingleShot(true);
         QObject::connect(&check, &QTimer::timeout, [&] {
-            if (FormLibro && FormLibro->isVisible()) {
+            if (liveForm<TFormLibro>() && liveForm<TFormLibro>()->isVisible()) {
                 opened = true;
-                whileOpen(*FormLibro);
-                FormLibro->BtExitLib->click();
+                whileOpen(*liveForm<TFormLibro>());
+                liveForm<TFormLibro>()->BtExitLib->click();
             }
         });
         check.start(0);
         ApriLibro(libro, pagina);
-        EXPECT_EQ(FormLibro, nullptr);
+        EXPECT_EQ(liveForm<TFormLibro>(), nullptr);
         return opened;
     }
 

@@ -26,7 +26,7 @@ class DebugWindowTest : public OptionsTest {
 protected:
     DebugWindowTest() { ModoLogging = 0; }
     ~DebugWindowTest() override {
-        delete FrmDebug;
+        delete liveForm<TFrmDebug>();
         debugSources() = {};
     }
 
@@ -120,49 +120,50 @@ TEST_F(DebugWindowTest, GridShowsTheArchiveAndWritesBackOnlyWhileEditing) {
 TEST_F(DebugWindowTest, ShowsTodaysLogAndNoStatusHidesStatusLines) {
     writeLog();
     ShowDebugForm();
-    ASSERT_NE(FrmDebug, nullptr);
-    EXPECT_EQ(FrmDebug->windowTitle(), "file: " + logFile());
-    EXPECT_EQ(FrmDebug->MemoDebug->document()->blockCount(), 9);
-    EXPECT_FALSE(FrmDebug->CkEditDb->isEnabled());
+    ASSERT_NE(liveForm<TFrmDebug>(), nullptr);
+    EXPECT_EQ(liveForm<TFrmDebug>()->windowTitle(), "file: " + logFile());
+    EXPECT_EQ(liveForm<TFrmDebug>()->MemoDebug->document()->blockCount(), 9);
+    EXPECT_FALSE(liveForm<TFrmDebug>()->CkEditDb->isEnabled());
 
-    FrmDebug->CkNoStatus->click();
-    EXPECT_EQ(FrmDebug->MemoDebug->document()->blockCount(), 7);
-    EXPECT_FALSE(FrmDebug->MemoDebug->toPlainText().contains(">STATUS:"));
-    EXPECT_TRUE(FrmDebug->MemoDebug->toPlainText().contains(">ERRORE:"));
+    liveForm<TFrmDebug>()->CkNoStatus->click();
+    EXPECT_EQ(liveForm<TFrmDebug>()->MemoDebug->document()->blockCount(), 7);
+    EXPECT_FALSE(liveForm<TFrmDebug>()->MemoDebug->toPlainText().contains(">STATUS:"));
+    EXPECT_TRUE(liveForm<TFrmDebug>()->MemoDebug->toPlainText().contains(">ERRORE:"));
 }
 
 TEST_F(DebugWindowTest, MissingLogFolderIsNamedAndClosingFreesTheWindow) {
     ShowDebugForm();
     QString folder = logwriter::logFolder();
     folder.chop(1);
-    EXPECT_EQ(FrmDebug->windowTitle(), "La directory \"" + folder + "\" non esiste");
-    EXPECT_EQ(FrmDebug->MemoDebug->toPlainText(), "Attenzione! La directory \"" + folder + "\" non esiste.");
+    EXPECT_EQ(liveForm<TFrmDebug>()->windowTitle(), "La directory \"" + folder + "\" non esiste");
+    EXPECT_EQ(liveForm<TFrmDebug>()->MemoDebug->toPlainText(),
+              "Attenzione! La directory \"" + folder + "\" non esiste.");
 
-    QPointer<TFrmDebug> window = FrmDebug;
-    FrmDebug->BtExit->click();
+    QPointer<TFrmDebug> window = liveForm<TFrmDebug>();
+    liveForm<TFrmDebug>()->BtExit->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(FrmDebug, nullptr);
+    EXPECT_EQ(liveForm<TFrmDebug>(), nullptr);
 
     ShowDebugForm(); // made again on the next use
-    EXPECT_NE(FrmDebug, nullptr);
+    EXPECT_NE(liveForm<TFrmDebug>(), nullptr);
 }
 
 TEST_F(DebugWindowTest, AdvancedSwitchActsOnlyWhenDebugIsAllowed) {
     StatoDebug = 2;
     ShowDebugForm();
-    EXPECT_TRUE(FrmDebug->CkDebugAvanzato->isChecked());
-    EXPECT_TRUE(FrmDebug->ListDebug->isVisible());
-    FrmDebug->CkDebugAvanzato->click();
+    EXPECT_TRUE(liveForm<TFrmDebug>()->CkDebugAvanzato->isChecked());
+    EXPECT_TRUE(liveForm<TFrmDebug>()->ListDebug->isVisible());
+    liveForm<TFrmDebug>()->CkDebugAvanzato->click();
     EXPECT_EQ(StatoDebug, 1);
-    EXPECT_FALSE(FrmDebug->ListDebug->isVisible());
+    EXPECT_FALSE(liveForm<TFrmDebug>()->ListDebug->isVisible());
 
     StatoDebug = 0;
-    FrmDebug->CkDebugAvanzato->click();
+    liveForm<TFrmDebug>()->CkDebugAvanzato->click();
     EXPECT_EQ(StatoDebug, 0);
-    EXPECT_FALSE(FrmDebug->CkDebugAvanzato->isChecked());
+    EXPECT_FALSE(liveForm<TFrmDebug>()->CkDebugAvanzato->isChecked());
 
-    FrmDebug->CkDbXml->click();
+    liveForm<TFrmDebug>()->CkDbXml->click();
     EXPECT_TRUE(DbInXml);
 }
 
@@ -176,18 +177,18 @@ TEST_F(DebugWindowTest, QuizFormButtonsUseTheLentSources) {
         return std::optional<TDebugCounts>(TDebugCounts{10, 4, 0, 0, 1, 2, 10, 3, "5"});
     };
     ShowDebugForm();
-    EXPECT_TRUE(FrmDebug->CkEditDb->isEnabled());
-    EXPECT_EQ(FrmDebug->DBGrid_Allievo->model()->rowCount(), 3);
+    EXPECT_TRUE(liveForm<TFrmDebug>()->CkEditDb->isEnabled());
+    EXPECT_EQ(liveForm<TFrmDebug>()->DBGrid_Allievo->model()->rowCount(), 3);
 
-    FrmDebug->BtTimeSim->click();
+    liveForm<TFrmDebug>()->BtTimeSim->click();
     EXPECT_EQ(endTime, time.clock.now().addSecs(300));
 
-    FrmDebug->BtCountDom->click();
+    liveForm<TFrmDebug>()->BtCountDom->click();
     EXPECT_EQ(countedFrom, time.clock.now().addMonths(-6));
-    EXPECT_EQ(FrmDebug->ListDebug->item(3)->text(), "Normali: 6");
+    EXPECT_EQ(liveForm<TFrmDebug>()->ListDebug->item(3)->text(), "Normali: 6");
 
-    FrmDebug->EdSearch->setText("30");
-    FrmDebug->BtSearch->click();
+    liveForm<TFrmDebug>()->EdSearch->setText("30");
+    liveForm<TFrmDebug>()->BtSearch->click();
     EXPECT_EQ(archive.FieldByName("IdMaster").AsInteger(), 30);
 }
 
@@ -201,9 +202,9 @@ TEST_F(DebugWindowTest, CountingWithoutAnOpenArchiveReportsNothing) {
     };
     StatoDebug = 2;
     ShowDebugForm();
-    FrmDebug->BtCountDom->click();
+    liveForm<TFrmDebug>()->BtCountDom->click();
     EXPECT_FALSE(counted);
-    EXPECT_EQ(FrmDebug->ListDebug->count(), 0);
+    EXPECT_EQ(liveForm<TFrmDebug>()->ListDebug->count(), 0);
 }
 
 TEST_F(DebugWindowTest, AStudentArchiveFileOpensInTheArchiveGrid) {
@@ -218,9 +219,9 @@ TEST_F(DebugWindowTest, AStudentArchiveFileOpensInTheArchiveGrid) {
     debugSources() = {}; // no quiz form: only the file is shown
     ShowDebugForm();
 
-    EXPECT_TRUE(FrmDebug->ApriDbAllievo(kept));
-    EXPECT_EQ(FrmDebug->DBGrid_Allievo->model()->rowCount(), 3);
-    EXPECT_FALSE(FrmDebug->ApriDbAllievo(damaged));
-    EXPECT_TRUE(FrmDebug->MemoDebug->toPlainText().contains("Impossibile aprire \"" + damaged + "\""));
-    EXPECT_EQ(FrmDebug->DBGrid_Allievo->model()->rowCount(), 3); // the file shown before stays
+    EXPECT_TRUE(liveForm<TFrmDebug>()->ApriDbAllievo(kept));
+    EXPECT_EQ(liveForm<TFrmDebug>()->DBGrid_Allievo->model()->rowCount(), 3);
+    EXPECT_FALSE(liveForm<TFrmDebug>()->ApriDbAllievo(damaged));
+    EXPECT_TRUE(liveForm<TFrmDebug>()->MemoDebug->toPlainText().contains("Impossibile aprire \"" + damaged + "\""));
+    EXPECT_EQ(liveForm<TFrmDebug>()->DBGrid_Allievo->model()->rowCount(), 3); // the file shown before stays
 }

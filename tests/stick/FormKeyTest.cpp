@@ -37,18 +37,19 @@ protected:
         auto* attesa = new QTimer;
         attesa->setInterval(10);
         QObject::connect(attesa, &QTimer::timeout, [&, attesa] {
-            if (!FormKey || !FormKey->isVisible() || FormKey->windowOpacity() < 1.0)
+            if (!liveForm<TFormKey>() || !liveForm<TFormKey>()->isVisible() ||
+                liveForm<TFormKey>()->windowOpacity() < 1.0)
                 return;
             attesa->stop();
             visto = true;
-            mentreAperta(*FormKey);
-            FormKey->close();
+            mentreAperta(*liveForm<TFormKey>());
+            liveForm<TFormKey>()->close();
         });
         attesa->start();
         const bool aperta = MakeCustomKey(codice, "BIANCHI", "GIULIA", "B", liFrancese);
         delete attesa;
         EXPECT_EQ(visto, aperta);
-        EXPECT_EQ(FormKey, nullptr);
+        EXPECT_EQ(liveForm<TFormKey>(), nullptr);
         return aperta;
     }
 

@@ -432,11 +432,11 @@ TEST_F(StickImportTest, TheStickWindowImportsAndStopsOnItsExitButton) {
     QTimer attesa;
     attesa.setInterval(10);
     QObject::connect(&attesa, &QTimer::timeout, [&] {
-        if (!FormKey || !FormKey->isVisible() || FormKey->windowOpacity() < 1.0)
+        if (!liveForm<TFormKey>() || !liveForm<TFormKey>()->isVisible() || liveForm<TFormKey>()->windowOpacity() < 1.0)
             return;
         attesa.stop();
         visto = true;
-        TFormKey& w = *FormKey;
+        TFormKey& w = *liveForm<TFormKey>();
         QTimer::singleShot(0, w.BtKeyAnnulla, &QPushButton::click);
         w.IbLetturaClick(0);
         EXPECT_EQ(w.LbStatus->text(), "Attenzione! Operazione interrotta dall'utente.");
