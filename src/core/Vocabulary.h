@@ -63,6 +63,32 @@ enum TOperateModes : int {
 // Kind of question sequence.
 enum TTipoSequenza : int { tsNulla, tsNormale, tsCustom, tsEsame, tsDifficile, tsDubbia, tsErrore, tsAll };
 
+// The letter a stick archive writes in a statement's TagSk for the sequence kind it assigned the
+// statement to: "N" normal, "E" exam, "D" difficult, "B" doubtful, "R" errors; empty for the kinds a
+// stick does not assign.
+constexpr QLatin1String stickLetter(TTipoSequenza kind) {
+    switch (kind) {
+    case tsNormale:
+        return QLatin1String("N");
+    case tsEsame:
+        return QLatin1String("E");
+    case tsDifficile:
+        return QLatin1String("D");
+    case tsDubbia:
+        return QLatin1String("B");
+    case tsErrore:
+        return QLatin1String("R");
+    default:
+        return QLatin1String("");
+    }
+}
+// Whether a sequence of the kind, run from a stick, proposes only the statements assigned to it
+// (normal, exam, difficult): doubtful and wrong statements come back whatever kind they were
+// assigned to.
+constexpr bool stickSelectsByLetter(TTipoSequenza kind) {
+    return kind == tsNormale || kind == tsEsame || kind == tsDifficile;
+}
+
 // Order of a sequence.
 enum TTipoOrdineSq : int { toNulla, toArgomentoMista, toArgSequenziale, toMista, toArgReset, toArgKey };
 

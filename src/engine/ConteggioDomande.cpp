@@ -17,19 +17,19 @@ constexpr int TopicSlots = 31;
 struct Kind {
     const char* dateField;
     const char* resultField;
-    QChar stickLetter;
+    QLatin1String stickTag;
 };
 
 // A kind's two fields, looked up once per count rather than once per record.
 struct KindFields {
     const Field* date;
     const Field* result;
-    QChar stickLetter;
+    QLatin1String stickTag;
 };
 
 KindFields fieldsOf(ClientDataSet& archive, const Kind& kind) {
     return {&archive.FieldByName(QLatin1String(kind.dateField)), &archive.FieldByName(QLatin1String(kind.resultField)),
-            kind.stickLetter};
+            kind.stickTag};
 }
 
 // A kind's state for one record.
@@ -67,14 +67,15 @@ bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateT
     prepareTopics(c.ArgEsame, topicCount);
 
     // The practice kinds, in the order their counters are kept, with their topic arrays.
-    const std::array<KindFields, 3> practice = {fieldsOf(archive, {"dtNormali", "rsNormali", QLatin1Char('N')}),
-                                                fieldsOf(archive, {"dtDifficili", "rsDifficili", QLatin1Char('D')}),
-                                                fieldsOf(archive, {"dtEsame", "rsEsame", QLatin1Char('E')})};
+    const std::array<KindFields, 3> practice = {
+        fieldsOf(archive, {"dtNormali", "rsNormali", stickLetter(tsNormale)}),
+        fieldsOf(archive, {"dtDifficili", "rsDifficili", stickLetter(tsDifficile)}),
+        fieldsOf(archive, {"dtEsame", "rsEsame", stickLetter(tsEsame)})};
     const std::array<TArrArgomenti*, 3> topicArrays = {&c.ArgNormali, &c.ArgDifficili, &c.ArgEsame};
     const std::array<int*, 3> svolte = {&c.SvolteNormali, &c.SvolteDifficili, &c.SvolteEsame};
     const std::array<int*, 3> errate = {&c.ErrateNormali, &c.ErrateDifficili, &c.ErrateEsame};
-    const KindFields dubbie = fieldsOf(archive, {"dtDubbie", "rsDubbie", QLatin1Char('B')});
-    const KindFields errori = fieldsOf(archive, {"dtErrori", "rsErrori", QLatin1Char('R')});
+    const KindFields dubbie = fieldsOf(archive, {"dtDubbie", "rsDubbie", stickLetter(tsDubbia)});
+    const KindFields errori = fieldsOf(archive, {"dtErrori", "rsErrori", stickLetter(tsErrore)});
     // The topics a record's key belongs to, found once per key instead of per record and kind.
     QHash<QString, QVarLengthArray<int, 2>> topicsOfKey;
     for (int j = 0; j < topicCount; ++j)
@@ -90,7 +91,7 @@ bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateT
         const QVarLengthArray<int, 2>& recordTopics = found == topicsOfKey.cend() ? noTopic : *found;
         const QString tag = tagSk.AsString();
         for (std::size_t k = 0; k < practice.size(); ++k) {
-            if (onStick && tag != practice[k].stickLetter)
+            if (onStick && tag != practice[k].stickTag)
                 continue;
             const Answer answer = answerOf(practice[k], since);
             for (const int j : recordTopics) {
@@ -109,11 +110,11 @@ bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateT
         c.ErrateErrori += review.wrong;
         ++c.TotArchivio;
         if (onStick) {
-            c.TotNormali += tag == QLatin1String("N");
-            c.TotEsame += tag == QLatin1String("E");
-            c.TotDifficili += tag == QLatin1String("D");
-            c.TotDubbie += tag == QLatin1String("B");
-            c.TotErrori += tag == QLatin1String("R");
+            c.TotNormali += tag == stickLetter(tsNormale);
+            c.TotEsame += tag == stickLetter(tsEsame);
+            c.TotDifficili += tag == stickLetter(tsDifficile);
+            c.TotDubbie += tag == stickLetter(tsDubbia);
+            c.TotErrori += tag == stickLetter(tsErrore);
         }
     }
     if (!onStick) {

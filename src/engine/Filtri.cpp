@@ -27,34 +27,18 @@ bool isFalse(ClientDataSet& record, const QString& field) {
     return TrkToolsText::BooleanFalso(record.FieldByName(field).Value());
 }
 
-bool passesKindTest(ClientDataSet& record, bool accept) {
-    switch (studentSession().TipoSequenza) {
+bool passesKindTest(ClientDataSet& record, TTipoSequenza kind, bool accept) {
+    switch (kind) {
     case tsNormale:
     case tsDifficile:
-        return !hasDate(record, CampoDataSequenza(studentSession().TipoSequenza));
+        return !hasDate(record, CampoDataSequenza(kind));
     case tsEsame:
         return true;
     case tsDubbia:
     case tsErrore:
-        return hasDate(record, CampoDataSequenza(studentSession().TipoSequenza)) &&
-               isFalse(record, CampoRisultatoSequenza(studentSession().TipoSequenza));
+        return hasDate(record, CampoDataSequenza(kind)) && isFalse(record, CampoRisultatoSequenza(kind));
     default:
         return accept;
-    }
-}
-
-// The letter a stick archive gives the questions assigned to a kind; empty for the kinds a stick
-// does not assign.
-QString stickTag(TTipoSequenza kind) {
-    switch (kind) {
-    case tsNormale:
-        return QStringLiteral("N");
-    case tsEsame:
-        return QStringLiteral("E");
-    case tsDifficile:
-        return QStringLiteral("D");
-    default:
-        return QString();
     }
 }
 
@@ -105,13 +89,11 @@ QString CampoRisultatoSequenza(TTipoSequenza TipoSeq) {
 }
 
 void OnFilterRecordAllievo(ClientDataSet& DataSet, bool& Accept) {
-    Accept = passesKindTest(DataSet, Accept);
-    if (Accept && OperateMode == omCustomKey) {
-        const QString tag = stickTag(studentSession().TipoSequenza);
-        if (!tag.isEmpty())
-            Accept = DataSet.FieldByName(QStringLiteral("TagSk")).AsString() == tag;
-    }
-    if (Accept && isByTopic(studentSession().TipoOrdineSq) && studentSession().TipoSequenza != tsEsame)
+    const TTipoSequenza kind = studentSession().TipoSequenza;
+    Accept = passesKindTest(DataSet, kind, Accept);
+    if (Accept && OperateMode == omCustomKey && stickSelectsByLetter(kind))
+        Accept = DataSet.FieldByName(QStringLiteral("TagSk")).AsString() == stickLetter(kind);
+    if (Accept && isByTopic(studentSession().TipoOrdineSq) && kind != tsEsame)
         Accept = inSelectedTopic(DataSet);
 }
 

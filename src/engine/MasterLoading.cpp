@@ -75,19 +75,6 @@ QString topicSection(int index) {
     return QStringLiteral("Argomento_") + (QStringLiteral("00") + QString::number(index)).right(2);
 }
 
-QString sequenceLetter(TTipoSequenza typeSeq) {
-    switch (typeSeq) {
-    case tsDifficile:
-        return QStringLiteral("D");
-    case tsDubbia:
-        return QStringLiteral("B");
-    case tsErrore:
-        return QStringLiteral("R");
-    default:
-        return QStringLiteral("N");
-    }
-}
-
 // Whether an archive record counts as done in a kind: answered, and for doubtful and wrong
 // questions still open.
 bool isDone(ClientDataSet& archive, TTipoSequenza typeSeq) {
@@ -229,11 +216,13 @@ void QuizSession::GetNumDomandePerArg(ClientDataSet* ADataSet, TTipoSequenza Typ
         QList<int> totals(studentSession().ArrArgomenti.size(), 0);
         QList<int> done(studentSession().ArrArgomenti.size(), 0);
 
-        const QString letter = sequenceLetter(TypeSeq);
-        // Stick archives carry one letter per sequence kind; doubtful and wrong answers are counted
+        // Any kind but the difficult, doubtful and wrong ones is counted as the normal one. Stick
+        // archives carry one letter per sequence kind; doubtful and wrong answers are counted
         // whatever kind the statement was assigned to.
-        const bool byStickLetter =
-            OperateMode == omCustomKey && letter != QLatin1String("B") && letter != QLatin1String("R");
+        const TTipoSequenza counted =
+            TypeSeq == tsDifficile || TypeSeq == tsDubbia || TypeSeq == tsErrore ? TypeSeq : tsNormale;
+        const QLatin1String letter = stickLetter(counted);
+        const bool byStickLetter = OperateMode == omCustomKey && stickSelectsByLetter(counted);
         Field& indice = archive.FieldByName(QStringLiteral("Indice"));
         Field& tagSk = archive.FieldByName(QStringLiteral("TagSk"));
         for (archive.First(); !archive.Eof(); archive.Next()) {

@@ -51,7 +51,7 @@ bool SetRangeCapitolo(ClientDataSet& ADataSet, const QString& capitolo, const QS
     }
     if (stick) {
         fields << QStringLiteral("TagSk");
-        keys << QStringLiteral("E");
+        keys << QString(stickLetter(tsEsame));
     }
     const QString index = fields.join(QLatin1Char(';'));
     // Choosing the same index again would sort the whole archive again.

@@ -157,7 +157,7 @@ bool SchedaEsameModel::locateArchivio(int domanda) {
     const TDomandaEsame& d = m_servizi.session.ArrDomandeEsame()[domanda];
     if (OperateMode == omCustomKey)
         return archive->Locate(QStringLiteral("IdMaster;nRec;TagSk"),
-                               QVariantList{d.IdMaster, d.nRecAl, QStringLiteral("E")});
+                               QVariantList{d.IdMaster, d.nRecAl, QString(stickLetter(tsEsame))});
     return archive->Locate(QStringLiteral("IdMaster"), d.IdMaster);
 }
 

@@ -329,7 +329,7 @@ bool SheetComposer::CkDomSufficientiXSkEsKey(ClientDataSet& ADataSet) {
     const bool filtered = ADataSet.Filtered();
     ADataSet.SetFiltered(false);
     ADataSet.CancelRange();
-    const QVariantList keys{QString(), QStringLiteral("E")};
+    const QVariantList keys{QString(), QString(stickLetter(tsEsame))};
     const bool enough = ADataSet.SetIndexFieldNames(QStringLiteral("dtEsame;TagSk")) && ADataSet.SetRange(keys, keys) &&
                         ADataSet.RecordCount() >= GetNumDomXScheda(studentSession().ModoQuiz);
     ADataSet.CancelRange();

@@ -178,6 +178,24 @@ TEST(EnumNames, ValuesAreWrittenByTheirNames) {
     EXPECT_EQ(enumName(pmaCont), QStringLiteral("pmaCont"));
 }
 
+// One table answers for the stick archive, the filter, the topic counts and the results: a stick
+// writes the letter of every kind it assigns, and only its own normal, exam and difficult statements
+// make up those sequences.
+TEST(StickLetters, OneLetterPerAssignedKind) {
+    struct Case {
+        TTipoSequenza kind;
+        const char* letter;
+        bool selects;
+    };
+    for (const Case& c : {Case{tsNormale, "N", true}, Case{tsEsame, "E", true}, Case{tsDifficile, "D", true},
+                          Case{tsDubbia, "B", false}, Case{tsErrore, "R", false}, Case{tsNulla, "", false},
+                          Case{tsCustom, "", false}, Case{tsAll, "", false}}) {
+        EXPECT_EQ(stickLetter(c.kind), QLatin1String(c.letter)) << enumName(c.kind).toStdString();
+        EXPECT_EQ(stickSelectsByLetter(c.kind), c.selects) << enumName(c.kind).toStdString();
+    }
+    EXPECT_EQ(stickLetter(static_cast<TTipoSequenza>(99)), QLatin1String(""));
+}
+
 TEST(TopicSet, HoldsNumbersZeroToThirtyOne) {
     TTopicSet set;
     EXPECT_TRUE(set.isEmpty());

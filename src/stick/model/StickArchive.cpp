@@ -26,23 +26,6 @@
 
 namespace {
 
-QString letteraDi(TTipoSequenza t) {
-    switch (t) {
-    case tsNormale:
-        return QStringLiteral("N");
-    case tsEsame:
-        return QStringLiteral("E");
-    case tsDifficile:
-        return QStringLiteral("D");
-    case tsDubbia:
-        return QStringLiteral("B");
-    case tsErrore:
-        return QStringLiteral("R");
-    default:
-        return {};
-    }
-}
-
 // The sequence and ordering globals the draws use, and the quiz form's sheet the exam sheets are
 // composed in, come back on every way out.
 class SequenzaSalvata {
@@ -124,7 +107,7 @@ bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, in
         .SetAsInteger(master.FieldByName(QStringLiteral("Domanda")).AsInteger());
     archivio.FieldByName(QStringLiteral("Risposta"))
         .SetAsBoolean(master.FieldByName(QStringLiteral("Risposta")).AsBoolean());
-    archivio.FieldByName(QStringLiteral("TagSk")).SetAsString(letteraDi(TipoSeq));
+    archivio.FieldByName(QStringLiteral("TagSk")).SetAsString(QString(stickLetter(TipoSeq)));
     archivio.FieldByName(QStringLiteral("TagRc")).SetAsString(QString::number(nRec));
     if (TipoSeq == tsDubbia) {
         archivio.FieldByName(QStringLiteral("dtDubbie")).SetAsDateTime(adesso);

@@ -247,7 +247,7 @@ void TStickImport::contaRecord(Archivi& a, int Modo) {
         else
             a.ids[tipo].insert(id);
     };
-    const auto propria = [&](const QString& lettera, const Coppia& dk, const Coppia& ds, int tipo, bool senzaData) {
+    const auto propria = [&](QLatin1String lettera, const Coppia& dk, const Coppia& ds, int tipo, bool senzaData) {
         if (tag != lettera)
             return;
         ++contatori.assegnate[tipo];
@@ -260,11 +260,11 @@ void TStickImport::contaRecord(Archivi& a, int Modo) {
                                key.FieldByName(QStringLiteral("Indice")).AsString().trimmed() + QLatin1Char(')')
                          : QString::number(id));
     };
-    propria(QStringLiteral("N"), k.normali, s.normali, ksNormali, false);
-    propria(QStringLiteral("D"), k.difficili, s.difficili, ksDifficili, false);
-    propria(QStringLiteral("E"), k.esame, s.esame, ksEsame, true);
+    propria(stickLetter(tsNormale), k.normali, s.normali, ksNormali, false);
+    propria(stickLetter(tsDifficile), k.difficili, s.difficili, ksDifficili, false);
+    propria(stickLetter(tsEsame), k.esame, s.esame, ksEsame, true);
     // A doubtful or wrong mark: the kind's own question answered, or one made on another kind.
-    const auto segno = [&](const QString& lettera, const Coppia& dk, const Coppia& ds, int tipo) {
+    const auto segno = [&](QLatin1String lettera, const Coppia& dk, const Coppia& ds, int tipo) {
         bool candidato = false;
         if (tag == lettera) {
             ++contatori.assegnate[tipo];
@@ -279,8 +279,8 @@ void TStickImport::contaRecord(Archivi& a, int Modo) {
         acquisisci(dk, ds, false, tipo);
         elenca(tipo, QString::number(id));
     };
-    segno(QStringLiteral("B"), k.dubbie, s.dubbie, ksDubbie);
-    segno(QStringLiteral("R"), k.errori, s.errori, ksErrori);
+    segno(stickLetter(tsDubbia), k.dubbie, s.dubbie, ksDubbie);
+    segno(stickLetter(tsErrore), k.errori, s.errori, ksErrori);
     if (inModifica && !scuola.Post())
         a.guasto(scuola.ErrorString());
 }
