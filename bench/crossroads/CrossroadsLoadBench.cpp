@@ -44,12 +44,12 @@ bool waitFor(VideoCrossPlayer& player, int frame) {
 }
 
 // CaricaIncrocio to the frame of the right animation's start on show, in milliseconds.
-double load(CrossTrainer& trainer, VideoCrossPlayer& player) {
+double load(CrossTrainer& trainer, const CrossEngine& engine, VideoCrossPlayer& player) {
     QElapsedTimer timer;
     timer.start();
     trainer.CaricaIncrocio(QStringLiteral("604"));
-    if (CrossEngineInfo.FileName.isEmpty() || !waitFor(player, 4)) {
-        std::fprintf(stderr, "file '%s' shown %lld\n", qPrintable(CrossEngineInfo.FileName),
+    if (engine.CrossEngineInfo.FileName.isEmpty() || !waitFor(player, 4)) {
+        std::fprintf(stderr, "file '%s' shown %lld\n", qPrintable(engine.CrossEngineInfo.FileName),
                      player.clipPlayer().shownFrameMs());
         return -1;
     }
@@ -61,9 +61,9 @@ void LoadCrossroads(benchmark::State& state) {
     CrossEngine engine(player);
     CrossTrainer trainer(*g_table, engine);
     asTheWindow(trainer);
-    load(trainer, player); // the first load of a run is measured apart
+    load(trainer, engine, player); // the first load of a run is measured apart
     for (auto _ : state) {
-        const double ms = load(trainer, player);
+        const double ms = load(trainer, engine, player);
         if (ms < 0) {
             state.SkipWithError("the crossroads did not show");
             return;
@@ -78,7 +78,7 @@ void HoverSeek(benchmark::State& state) {
     CrossEngine engine(player);
     CrossTrainer trainer(*g_table, engine);
     asTheWindow(trainer);
-    if (load(trainer, player) < 0) {
+    if (load(trainer, engine, player) < 0) {
         state.SkipWithError("the crossroads did not show");
         return;
     }
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         CrossEngine engine(player);
         CrossTrainer trainer(crossTable, engine);
         asTheWindow(trainer);
-        std::printf("first load of the run: %.1f ms\n", load(trainer, player));
+        std::printf("first load of the run: %.1f ms\n", load(trainer, engine, player));
         engine.CloseCross();
     }
     bench::runBenchmarks(argc, argv);

@@ -218,7 +218,7 @@ TEST_F(CrossTrainerTest, ALoadIsNeverEnteredTwiceAndAlwaysReleasesItsGuard) {
     player.openError = "rotto";
     trainer->CaricaIncrocio("606");
     EXPECT_FALSE(trainer->NonAncoraCaricato);
-    EXPECT_TRUE(CrossEngineInfo.FileName.isEmpty());
+    EXPECT_TRUE(engine.CrossEngineInfo.FileName.isEmpty());
     player.openError.clear();
     trainer->CaricaIncrocio("606");
     EXPECT_EQ(trainer->IncExtract, "606");

@@ -48,11 +48,9 @@ protected:
         installPaths().PathCrs = folder.path() + QStringLiteral("Cross/");
         QDir().mkpath(installPaths().PathPrg);
         QDir().mkpath(installPaths().PathCrs);
-        CrossEngineInfo = TCrossEngineInfo();
     }
     void TearDown() override {
         trainer.reset();
-        CrossEngineInfo = TCrossEngineInfo();
         ResetGlobalsForTesting();
     }
 

@@ -38,7 +38,6 @@ protected:
                        "Aclip");
         }
         studentSession().ModoQuiz = mqAuto;
-        CrossEngineInfo = TCrossEngineInfo();
         ASSERT_TRUE(master.LoadFromFile(tree->masterFile(mqAuto)));
         TFormCross::playerFactory = [this](auto) {
             auto player = std::make_unique<FakeCrossPlayer>();
@@ -49,7 +48,6 @@ protected:
     void TearDown() override {
         delete form;
         TFormCross::playerFactory = nullptr;
-        CrossEngineInfo = TCrossEngineInfo();
         ResetGlobalsForTesting();
     }
 
@@ -114,7 +112,7 @@ TEST_F(FormCrossTest, TheKeyTableActsOnRelease) {
 
     key(Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(CrossEngineInfo.FileName.isEmpty());
+    EXPECT_TRUE(form->engine().CrossEngineInfo.FileName.isEmpty());
     EXPECT_TRUE(fake->opened.isEmpty());
 }
 

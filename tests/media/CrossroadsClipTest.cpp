@@ -31,11 +31,9 @@ protected:
         ASSERT_TRUE(demo::buildCrossroadsClip(installPaths().PathCrs, c, &error)) << error.toStdString();
         ASSERT_TRUE(table.Open(installPaths().PathPrg + "rk_cross.cds"));
         before = checksums(installPaths().PathCrs);
-        CrossEngineInfo = TCrossEngineInfo();
     }
     void TearDown() override {
         trainer.reset();
-        CrossEngineInfo = TCrossEngineInfo();
         MediaTest::TearDown();
     }
     // The frame on show, by the time the player gives it (a frame shown by a seek carries the
@@ -69,7 +67,7 @@ TEST_F(CrossroadsClipTest, HoverPressAndTheRightAnimationShowTheirFrames) {
         checkPlayerNotify();
     };
     trainer->CaricaIncrocio(QStringLiteral("604"));
-    ASSERT_FALSE(CrossEngineInfo.FileName.isEmpty());
+    ASSERT_FALSE(engine.CrossEngineInfo.FileName.isEmpty());
     EXPECT_EQ(engine.GetCrossEngineLength(), length);
     // A fresh player may show a later frame for a seek given while it settles after opening.
     QTest::qWait(500);

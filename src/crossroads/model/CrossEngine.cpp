@@ -6,8 +6,6 @@
 
 #include <QFileInfo>
 
-TCrossEngineInfo CrossEngineInfo;
-
 CrossEngine::CrossEngine(CrossPlayer& player) : m_player(player) {
     m_player.onEnd = [this] {
         if (hooks.fine)

@@ -16,8 +16,6 @@ struct TCrossEngineInfo {
     TMPModes Mode = mpNotReady;
 };
 
-extern TCrossEngineInfo CrossEngineInfo;
-
 // The crossroads window's playback operations over its player, in frames of the clip layout. The
 // stored clip is read as it is, through its masked reader: nothing is renamed or rewritten.
 class CrossEngine {
@@ -37,6 +35,7 @@ public:
     explicit CrossEngine(CrossPlayer& player);
 
     Hooks hooks;
+    TCrossEngineInfo CrossEngineInfo;
 
     void CrossEngineInit();
     bool CrossEngineOpen(const QString& NomeFile);

@@ -178,7 +178,7 @@ void CrossTrainer::LoadCross() {
         SeqOK[k] = k <= NumeroVeicoli ? QString(SqzExtract[k - 1]) : QString();
         ClrOK[k] = k <= NumeroVeicoli ? QString(m_record->Colori[k - 1]) : QString();
     }
-    if (!CrossEngineInfo.FileName.isEmpty())
+    if (!m_engine.CrossEngineInfo.FileName.isEmpty())
         m_engine.CloseCross();
     // The installed clip is read masked, as it is: nothing is renamed, unmasked or deleted.
     const QString base = installPaths().PathCrs + QStringLiteral("Crs") + IncExtractName;
@@ -469,7 +469,7 @@ void CrossTrainer::DisplayCross() {
         return;
     if (SetSeq == NumeroVeicoli + 1)
         MostraEsito(1);
-    if (!CrossEngineInfo.FileName.isEmpty()) {
+    if (!m_engine.CrossEngineInfo.FileName.isEmpty()) {
         ModoSby = false;
         const TMPModes mode = m_engine.CrossEngineMode();
         if (mode != mpPlaying && mode != mpNotReady) {
@@ -485,7 +485,7 @@ void CrossTrainer::DisplayCross() {
         messages().vTShowMessage(
             nullptr, {QStringLiteral("È avvenuto un errore durante la visualizzazione della precedenza animata."),
                       QStringLiteral("TFormCross.LoadCross - Errore: il file dell'incrocio \"") +
-                          CrossEngineInfo.FileName + QStringLiteral("\" non esiste.")});
+                          m_engine.CrossEngineInfo.FileName + QStringLiteral("\" non esiste.")});
         ResetSequenza(true);
     }
     aggiorna();
@@ -526,7 +526,7 @@ void CrossTrainer::CheckPlayerNotify() {
 // ---- Pointer views and undo ------------------------------------------------------------------
 
 void CrossTrainer::HotspotMouseMove(int k) {
-    if (!NonAncoraCaricato && ModoPrg == 0 && !CrossEngineInfo.FileName.isEmpty() && ModoSby)
+    if (!NonAncoraCaricato && ModoPrg == 0 && !m_engine.CrossEngineInfo.FileName.isEmpty() && ModoSby)
         m_engine.CrossEnginePosition(k);
 }
 
@@ -535,7 +535,7 @@ void CrossTrainer::HotspotMouseDown(int k, bool leftButton) {
         return;
     if (ModoPrg == 9)
         ModoPrg = 0;
-    if (ModoPrg == 0 && !CrossEngineInfo.FileName.isEmpty() && ModoSby && leftButton) {
+    if (ModoPrg == 0 && !m_engine.CrossEngineInfo.FileName.isEmpty() && ModoSby && leftButton) {
         m_engine.CrossEnginePosition(m_engine.GetCrossEngineLength() - NumeroVeicoli + k - 1);
         ModoPrg = 9;
     }
@@ -544,7 +544,7 @@ void CrossTrainer::HotspotMouseDown(int k, bool leftButton) {
 void CrossTrainer::SchermoMouseMove() {
     if (display.destreGiu)
         return;
-    if (ModoPrg == 0 && !CrossEngineInfo.FileName.isEmpty() && ModoSby && !display.aiutoVisibile)
+    if (ModoPrg == 0 && !m_engine.CrossEngineInfo.FileName.isEmpty() && ModoSby && !display.aiutoVisibile)
         m_engine.CrossEnginePosition(0);
 }
 
