@@ -6,6 +6,7 @@
 #include "dataset/PacketFile.h"
 #include "dataset/RecordCountMemo.h"
 #include "platform/FileStamp.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
 #include <QFile>
@@ -130,7 +131,7 @@ bool ClientDataSet::LoadFromFile(const QString& fileName) {
 }
 
 bool ClientDataSet::LoadFromStream(QIODevice& device, const QString& sourceName) {
-    const QByteArray bytes = device.read(datapacket::kMaxFileSize + 1);
+    const QByteArray bytes = platform::readAtMost(device, datapacket::kMaxFileSize);
     if (bytes.size() > datapacket::kMaxFileSize) {
         d->fail(QStringLiteral("Il file \"%1\" è troppo grande per essere un archivio.").arg(sourceName));
         return false;

@@ -1,5 +1,6 @@
 #include "platform/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -80,16 +81,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit, QSt
         setError(error, QStringLiteral("il file \"%1\" supera i %2 byte ammessi").arg(path).arg(limit));
         return std::nullopt;
     }
-    // The size may grow while we read: never more than one byte past the limit.
-    constexpr qint64 Chunk = 1 << 20;
-    QByteArray bytes;
-    bytes.reserve(qsizetype(qMin(limit, file.size()) + 1));
-    while (bytes.size() <= limit) {
-        const QByteArray chunk = file.read(qMin(limit + 1 - bytes.size(), Chunk));
-        if (chunk.isEmpty())
-            break;
-        bytes += chunk;
-    }
+    const QByteArray bytes = readAtMost(file, limit);
     if (file.error() != QFileDevice::NoError) {
         setError(error, QStringLiteral("impossibile leggere il file \"%1\": %2").arg(path, file.errorString()));
         return std::nullopt;
@@ -97,6 +89,26 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit, QSt
     if (bytes.size() > limit) {
         setError(error, QStringLiteral("il file \"%1\" supera i %2 byte ammessi").arg(path).arg(limit));
         return std::nullopt;
+    }
+    return bytes;
+}
+
+QByteArray readAtMost(QIODevice& device, qint64 limit) {
+    // The size may grow while we read: never more than one byte past the limit. One byte more than
+    // the device announces shows its end (or its growth) without a large buffer.
+    constexpr qint64 LargestPiece = 1 << 20;
+    constexpr qint64 UnknownSizePiece = 64 * 1024;
+    QByteArray bytes;
+    if (!device.isSequential())
+        bytes.reserve(qsizetype(qBound<qint64>(0, device.size() - device.pos(), limit) + 1));
+    while (bytes.size() <= limit) {
+        const qint64 announced =
+            device.isSequential() ? UnknownSizePiece : qMax<qint64>(device.size() - device.pos(), 0) + 1;
+        const qint64 wanted = std::min({limit + 1 - qint64(bytes.size()), announced, LargestPiece});
+        const QByteArray piece = device.read(wanted);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
     }
     return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QIODevice>
 #include <QString>
 
 #include <optional>
@@ -25,5 +26,10 @@ bool openRegularFileForAppend(QFile& file, const QString& path, QString* error =
 
 // The whole content of a regular file of at most `limit` bytes (at most limit + 1 are read).
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit, QString* error = nullptr);
+
+// What is left of `device`, up to limit + 1 bytes, so that the caller sees when the limit is passed.
+// Read in pieces no larger than what the device says is left: a short input never costs a buffer
+// the size of the limit.
+QByteArray readAtMost(QIODevice& device, qint64 limit);
 
 } // namespace platform

@@ -109,6 +109,29 @@ TEST_F(DataPacketFiles, EitherFormLoadsWhateverItsName) {
     }
 }
 
+TEST_F(DataPacketFiles, AStreamIsLoadedWithReadsNoLargerThanItsOwnBytes) {
+    // The loader once asked every stream for the whole file limit at once: a buffer of 256 MB
+    // for an archive of a few hundred bytes.
+    struct RequestLog : QBuffer {
+        qint64 largest = 0;
+        qint64 readData(char* data, qint64 maxSize) override {
+            largest = qMax(largest, maxSize);
+            return QBuffer::readData(data, maxSize);
+        }
+    };
+    ClientDataSet original;
+    fillEveryKind(original);
+    RequestLog stream;
+    stream.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(original.SaveToStream(stream, ClientDataSet::PacketFormat::Binary));
+    stream.close();
+    stream.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    ClientDataSet loaded;
+    ASSERT_TRUE(loaded.LoadFromStream(stream, "flusso.RKD")) << loaded.ErrorString().toStdString();
+    expectSameRows(original, loaded);
+    EXPECT_LE(stream.largest, stream.size() + 1);
+}
+
 TEST_F(DataPacketFiles, CloseNeverWritesAndSavingIsExplicit) {
     ClientDataSet ds;
     defineArchive(ds);

@@ -1,6 +1,7 @@
 #include "PkgBytes.h"
 
 #include "PkgTool.h"
+#include "packages/JfPkgVars.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,8 +87,10 @@ TEST_F(PkgToolTest, VariablePackagesFromAndToText) {
 
 // A path written back in front of " = " must read back as itself: one that could not is refused.
 TEST_F(PkgToolTest, PathsThatCannotBeWrittenBackAreRefused) {
+    // A folder name ending with a blank comes back trimmed on its own "dir" line.
     const QByteArray refused[] = {"dir Opzioni/Gamma = 1.25\n", "dir A = 1\nstring A = 1/B = 2\n", "string A\tB = x\n",
-                                  "dir Scuola\x01\n"};
+                                  "dir Scuola\x01\n",           "string A \\B = x\n",           "dir A \\B\n",
+                                  "string A/B \\C = x\n"};
     for (const QByteArray& text : refused) {
         write(QStringLiteral("vrw.txt"), text);
         EXPECT_EQ(run({"build", path("Vrw.pva"), path("vrw.txt")}), 1) << text.toStdString();
@@ -98,6 +101,14 @@ TEST_F(PkgToolTest, PathsThatCannotBeWrittenBackAreRefused) {
     ASSERT_EQ(run({"build", path("Vrw.pva"), path("vrw.txt")}), 0) << errors.toStdString();
     ASSERT_EQ(run({"extract", path("Vrw.pva"), path("indietro.txt")}), 0) << errors.toStdString();
     EXPECT_EQ(read(QStringLiteral("indietro.txt")), "dir A=B\ndir A=B/ C\nstring A=B/ C/D = E = F\n");
+
+    // A package made elsewhere may hold such a name: its text says so rather than build another.
+    TJfPkgVars vars;
+    ASSERT_TRUE(vars.WriteString(QStringLiteral("Scuola /Nome"), QStringLiteral("Roma")));
+    ASSERT_TRUE(vars.WriteInteger(QStringLiteral("Codice"), 7));
+    ASSERT_TRUE(vars.SaveToFile(path("Spazio.pva")));
+    ASSERT_EQ(run({"extract", path("Spazio.pva"), path("spazio.txt")}), 0) << errors.toStdString();
+    EXPECT_EQ(read(QStringLiteral("spazio.txt")), "int Codice = 7\n# nome non rappresentabile: Scuola \n");
 }
 
 TEST_F(PkgToolTest, BadFilesAndWrongUseFail) {

@@ -24,7 +24,52 @@ void writeFile(const QString& name, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// A device that keeps the largest read it was asked for; a sequential one cannot tell its size.
+class RequestLog : public QIODevice {
+public:
+    RequestLog(const QByteArray& bytes, bool sequential) : m_bytes(bytes), m_sequential(sequential) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return m_sequential; }
+    qint64 size() const override { return m_sequential ? 0 : m_bytes.size(); }
+    qint64 largest = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        largest = qMax(largest, maxSize);
+        const qint64 from = m_sequential ? m_read : pos();
+        const qint64 count = qBound<qint64>(0, m_bytes.size() - from, maxSize);
+        std::copy_n(m_bytes.constData() + from, count, data);
+        m_read = from + count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    bool m_sequential;
+    qint64 m_read = 0;
+};
+
 } // namespace
+
+TEST(RegularFile, AStreamIsReadInPiecesNoLargerThanItsRestAndOneBytePastTheLimit) {
+    const QByteArray bytes(100, 'x');
+    struct Case {
+        qint64 from, limit;
+        qsizetype read;
+    };
+    for (const Case c : {Case{0, 1000, 100}, Case{0, 40, 41}, Case{90, 1000, 10}, Case{0, 100, 100}}) {
+        RequestLog device(bytes, false);
+        device.seek(c.from);
+        EXPECT_EQ(platform::readAtMost(device, c.limit).size(), c.read) << c.from << " " << c.limit;
+        EXPECT_LE(device.largest, 101) << "a short device asks for no buffer of the limit's size";
+    }
+    const QByteArray stream(300 * 1024, 'y');
+    RequestLog sequential(stream, true);
+    EXPECT_TRUE(platform::readAtMost(sequential, 256LL * 1024 * 1024) == stream);
+    EXPECT_LE(sequential.largest, 64 * 1024);
+}
 
 TEST(RegularFile, OnlyRegularFilesAreReadAndNeverPastTheLimit) {
     TestFolder tmp;

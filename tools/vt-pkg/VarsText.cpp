@@ -5,6 +5,7 @@
 #include "platform/SaveFile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -49,8 +50,24 @@ QString valueText(const TJfPkgVarsItem& item) {
     }
 }
 
+// A name is written back between separators and in front of " = ", and every folder of a path on
+// a "dir" line of its own, which the reading trims: a name holding a separator, " = " or a control
+// character, one ending with a blank, or a first name beginning with one would read back as
+// another name.
+bool writableName(const QString& name, bool first) {
+    const bool control =
+        std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    const bool blankEnd = !name.isEmpty() && (name.back().isSpace() || (first && name.front().isSpace()));
+    return !control && !blankEnd && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QLatin1String(" = "));
+}
+
 void appendLines(const TJfPkgVarsItem* first, QStringList& lines) {
     for (const TJfPkgVarsItem* item = first; item; item = item->Next()) {
+        if (!writableName(item->Ident(), !item->Parent())) {
+            lines << QStringLiteral("# nome non rappresentabile: %1").arg(item->Path());
+            continue;
+        }
         if (item->ItemType() == vitDirectory)
             lines << QStringLiteral("dir ") + item->Path();
         else if (item->ItemType() < vitDirectory)
@@ -62,15 +79,18 @@ void appendLines(const TJfPkgVarsItem* first, QStringList& lines) {
     }
 }
 
-// A path is written back in front of " = ": one holding " = " itself, or a control character,
-// would read back as another path.
+// Every name of the path must read back as itself; empty names are the package's to refuse.
 bool writablePath(const QString& path, QString& error) {
-    const bool control =
-        std::any_of(path.begin(), path.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
-    if (!control && !path.contains(QLatin1String(" = ")))
-        return true;
-    error = QStringLiteral("percorso non valido (contiene \" = \" o caratteri di controllo)");
-    return false;
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    const QStringList names = path.split(separators);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!writableName(names[i], i == 0)) {
+            error = QStringLiteral("percorso non valido (un nome contiene \" = \" o caratteri di controllo, "
+                                   "oppure finisce con uno spazio)");
+            return false;
+        }
+    }
+    return true;
 }
 
 // One line into the package; false with the reason in `error`.
