@@ -68,17 +68,18 @@ endfunction()
 
 # vt_fuzz_target(NAME SOURCES src... DEPS dep... CORPUS dir): a libFuzzer target when VT_BUILD_FUZZ
 # is on (clang), and always a CTest case that replays the seed corpus through the same entry
-# point, so every build checks the corpus without clang.
+# point, so every build checks the corpus without clang. Both keep Qt's warnings quiet.
 function(vt_fuzz_target name)
     cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+    set(quiet ${PROJECT_SOURCE_DIR}/fuzz/FuzzQuiet.cpp)
     if(VT_BUILD_FUZZ)
-        add_executable(fuzz_${name} ${ARG_SOURCES})
+        add_executable(fuzz_${name} ${ARG_SOURCES} ${quiet})
         target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
         target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
     endif()
     if(VT_BUILD_TESTS)
-        add_executable(replay_${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+        add_executable(replay_${name} ${ARG_SOURCES} ${quiet} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
         target_link_libraries(replay_${name} PRIVATE ${ARG_DEPS})
         add_test(NAME fuzz_replay_${name} COMMAND replay_${name} ${ARG_CORPUS})
         set_tests_properties(fuzz_replay_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the fuzz targets whose reader takes a file name: the input is written to a private
-// scratch file first. Also gives the targets the application object some readers expect.
+// Shared by the fuzz targets: the application object some readers expect, the input as bytes, and
+// a scratch folder in memory for the few readers that work only on a file.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -20,9 +20,15 @@ inline void fuzzApplication() {
     static QCoreApplication app(argc, argv);
 }
 
-// A folder of this process for scratch files, removed at exit.
+inline QByteArray fuzzBytes(const std::uint8_t* data, std::size_t size) {
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// A folder of this process for scratch files, removed at exit: in the file system in memory when
+// there is one, so that a file written for each input never waits for a disk.
 inline QString fuzzScratchFolder() {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vt-fuzz-XXXXXX"));
+    static const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static QTemporaryDir dir(base + QStringLiteral("/vt-fuzz-XXXXXX"));
     if (!dir.isValid())
         std::abort();
     return dir.path() + QLatin1Char('/');
@@ -36,8 +42,4 @@ inline QString fuzzInputFile(const QString& name, const std::uint8_t* data, std:
         file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
         std::abort();
     return fileName;
-}
-
-inline QByteArray fuzzBytes(const std::uint8_t* data, std::size_t size) {
-    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }

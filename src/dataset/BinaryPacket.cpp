@@ -364,6 +364,13 @@ bool readHeader(ByteReader& in, qsizetype packetSize, BinaryHeader* h, QString* 
         *error = truncatedFault();
         return false;
     }
+    // A descriptor takes at least its name's length, size, type, attributes and property count: a
+    // field count the rest cannot hold is a damaged file, refused before room is made for it.
+    constexpr qsizetype kSmallestDescriptor = 1 + 2 + 2 + 2 + 2;
+    if (qsizetype(fieldCount) * kSmallestDescriptor > in.remaining()) {
+        *error = truncatedFault();
+        return false;
+    }
     h->descriptors.resize(fieldCount);
     for (Descriptor& d : h->descriptors) {
         if (!readDescriptor(in, &d, error)) {

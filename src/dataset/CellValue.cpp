@@ -262,7 +262,12 @@ bool assignDateTime(RecordStore& store, int id, int field, const QDateTime& valu
 bool assignText(RecordStore& store, int id, int field, const QString& value) {
     const FieldKind kind = store.kind(field);
     if (isTextKind(kind)) {
-        store.setText(id, field, value);
+        // Trailing NUL characters are the stored form's padding, which loading drops: the value
+        // keeps none, so that it saves and loads back as itself.
+        qsizetype end = value.size();
+        while (end > 0 && value[end - 1].isNull())
+            --end;
+        store.setText(id, field, QStringView(value).first(end));
         return true;
     }
     const QString text = value.trimmed();

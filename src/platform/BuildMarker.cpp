@@ -1,5 +1,7 @@
 #include "platform/BuildMarker.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 
 #ifndef VT_FILE_VERSION
@@ -16,7 +18,6 @@ namespace {
 
 const QByteArray kPrefix = QByteArrayLiteral("VANTORIGO-") + QByteArrayLiteral("FILEVERSION:");
 constexpr qsizetype kLongestVersion = 4 * 5 + 3; // four numbers up to 65535 and three points
-constexpr qint64 kChunk = 1 << 20;
 
 // Four numbers up to 65535 joined by points and followed by anything but a digit or a point
 // (the NUL of the marker, or a line end in a script). Anything else is not a marker, such as
@@ -34,6 +35,8 @@ std::optional<FileVersion> parseVersion(const QByteArray& text) {
         } else if (c == '.' && digits > 0 && index < 3) {
             ++index;
             digits = 0;
+        } else if (c == '.') {
+            return std::nullopt; // a fifth number, or an empty one
         } else {
             break;
         }
@@ -47,21 +50,25 @@ std::optional<FileVersion> parseVersion(const QByteArray& text) {
 } // namespace
 
 std::optional<FileVersion> readFileVersion(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, fileName))
         return std::nullopt;
-    // Chunks overlap by a whole marker, so a marker cut by a chunk border is seen in the next.
+    return findFileVersion(file);
+}
+
+std::optional<FileVersion> findFileVersion(QIODevice& device, qint64 pieceSize) {
+    // Pieces overlap by a whole marker, so a marker cut by a piece border is seen in the next.
     const qsizetype overlap = kPrefix.size() + kLongestVersion + 1;
     QByteArray window;
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(kChunk);
-        if (chunk.isEmpty())
+    while (!device.atEnd()) {
+        const QByteArray piece = device.read(pieceSize);
+        if (piece.isEmpty())
             break;
-        window = window.right(overlap) + chunk;
+        window = window.right(overlap) + piece;
         for (qsizetype at = window.indexOf(kPrefix); at >= 0; at = window.indexOf(kPrefix, at + 1)) {
             const qsizetype start = at + kPrefix.size();
-            if (window.size() - start <= kLongestVersion && !file.atEnd())
-                break; // the rest comes with the next chunk
+            if (window.size() - start <= kLongestVersion && !device.atEnd())
+                break; // the rest comes with the next piece
             if (const auto version = parseVersion(window.mid(start, kLongestVersion + 1)))
                 return version;
         }

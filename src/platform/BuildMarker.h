@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
 #include <optional>
@@ -18,7 +19,12 @@ struct FileVersion {
 // "VANTORIGO-FILEVERSION:" followed by major.minor.release.build and a NUL byte (the numbers
 // come from the project version and the VT_BUILD_NUMBER setting of the build). This reads the
 // marker back from a file without running it; an installer or a script carrying the same text
-// is read the same way. Empty when the file cannot be read or carries no valid marker.
+// is read the same way. Empty when the file cannot be read, is no regular file (a FIFO or a device
+// in the program's place on the share never holds the search), or carries no valid marker.
 std::optional<FileVersion> readFileVersion(const QString& fileName);
+
+// The same search over what is left of `device`, read in pieces of `pieceSize` bytes: a marker cut
+// by a piece border is found all the same.
+std::optional<FileVersion> findFileVersion(QIODevice& device, qint64 pieceSize = 1 << 20);
 
 } // namespace platform

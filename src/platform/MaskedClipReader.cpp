@@ -1,12 +1,13 @@
 #include "platform/MaskedClipReader.h"
 
 #include "platform/ClipMask.h"
+#include "platform/RegularFile.h"
 
 #include <QUrl>
 
 namespace platform {
 
-MaskedClipReader::MaskedClipReader(const QString& fileName, QObject* parent) : QIODevice(parent), m_file(fileName) {
+MaskedClipReader::MaskedClipReader(const QString& fileName, QObject* parent) : QIODevice(parent), m_fileName(fileName) {
     if (const ClipMask* kind = clipMaskForStored(fileName))
         m_header = kind->standard;
 }
@@ -18,8 +19,10 @@ bool MaskedClipReader::open(OpenMode mode) {
         setErrorString(QStringLiteral("Il filmato si apre solo in lettura."));
         return false;
     }
-    if (!m_file.open(QIODevice::ReadOnly)) {
-        setErrorString(m_file.errorString());
+    // A FIFO or a device in a clip's place must not hold the player.
+    QString error;
+    if (!openRegularFile(m_file, m_fileName, &error)) {
+        setErrorString(error);
         return false;
     }
     return QIODevice::open(mode | Unbuffered);
@@ -41,8 +44,8 @@ bool MaskedClipReader::seek(qint64 pos) {
 }
 
 QUrl MaskedClipReader::playableUrl() const {
-    const ClipMask* kind = clipMaskForStored(m_file.fileName());
-    return QUrl::fromLocalFile(kind ? withExtension(m_file.fileName(), kind->playableExtension) : m_file.fileName());
+    const ClipMask* kind = clipMaskForStored(m_fileName);
+    return QUrl::fromLocalFile(kind ? withExtension(m_fileName, kind->playableExtension) : m_fileName);
 }
 
 qint64 MaskedClipReader::readData(char* data, qint64 maxSize) {

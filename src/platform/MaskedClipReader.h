@@ -25,17 +25,18 @@ public:
     qint64 size() const override;
     bool seek(qint64 pos) override;
 
-    QString fileName() const { return m_file.fileName(); }
+    QString fileName() const { return m_fileName; }
     // A file URL of the clip under its playable name.
     QUrl playableUrl() const;
     // The clip for a player that reads the file on its own.
-    PlayableClip playable() const { return {m_file.fileName(), m_header}; }
+    PlayableClip playable() const { return {m_fileName, m_header}; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
     qint64 writeData(const char* data, qint64 maxSize) override;
 
 private:
+    QString m_fileName; // kept apart: a file opened from its descriptor forgets its name
     QFile m_file;
     QByteArray m_header; // served in place of the file's first bytes
 };

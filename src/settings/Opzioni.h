@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TXmlIni;
 
@@ -92,9 +93,19 @@ public:
     bool LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QString& Cognome, QString& Nome,
                         QString& CatPatente, int& Lingua, TTopicSet& Argomenti, int& NumDomande, QString& Riga3,
                         QString& Riga10, QString& Riga11);
+    // The reading of LeggiDatAllKey on the file's bytes: the defaults, then what the lines give up
+    // to the first that does not read (logged, Riga3 "0").
+    void readStickStudent(const QByteArray& contents, QString& CodAllievo, QString& Cognome, QString& Nome,
+                          QString& CatPatente, int& Lingua, TTopicSet& Argomenti, int& NumDomande, QString& Riga3,
+                          QString& Riga10, QString& Riga11);
     // "Home.dat" of a home installation.
     bool ScriviDatAllHome(const QString& NomeFile, const QString& CodAllievo);
     bool LeggiDatAllHome(const QString& NomeFile, QString& CodiceAllievo, QString& CAllievo, QString& NAllievo);
+    // The reading of LeggiDatAllHome on the file's bytes, without the settings it then copies the
+    // school into: false (logged) when a line does not read; the school's name and code when the
+    // file has them.
+    bool readHomeStudent(const QByteArray& contents, QString& CodiceAllievo, QString& CAllievo, QString& NAllievo,
+                         std::optional<QString>& schoolName, std::optional<QString>& schoolCode);
 
     // The settings file: the executable's path and name with the extension ".xml".
     static QString settingsFileName();

@@ -159,12 +159,16 @@ void TXmlIni::Save() {
         if (const std::optional<QByteArray> original = platform::readRegularFile(FFileName, MaxFileSize))
             platform::saveFile(copy, *original);
     }
-    ByteWriter writer;
-    FXMLDoc.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, m_encoding);
     QString error;
-    if (!platform::saveFile(FFileName, writer.bytes, &error))
+    if (!platform::saveFile(FFileName, Contents(), &error))
         throw TXmlIniError(QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(FFileName, error));
     FModified = false;
+}
+
+QByteArray TXmlIni::Contents() const {
+    ByteWriter writer;
+    FXMLDoc.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, m_encoding);
+    return writer.bytes;
 }
 
 void TXmlIni::Save(const QString& FileName) {

@@ -47,6 +47,8 @@ public:
 
     void Save();
     void Save(const QString& FileName);
+    // What Save() writes: the document in the encoding it was read in.
+    QByteArray Contents() const;
 
     bool DeleteKey(const QString& Section, const QString& Key);
     bool DeleteSection(const QString& Section);

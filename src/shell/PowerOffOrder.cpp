@@ -104,26 +104,34 @@ void OrderGuard::load() {
     if (m_stateFile.isEmpty())
         return;
     // A missing or damaged state only forgets; the next accepted order writes it anew.
-    const std::optional<QByteArray> bytes = platform::readRegularFile(m_stateFile, MaxStateFileBytes);
-    if (!bytes)
-        return;
-    for (const QByteArray& line : bytes->split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        bool isNumber = false;
-        const qint64 sentMs = fields.size() == 2 ? fields[1].toLongLong(&isNumber) : 0;
-        if (isNumber && isLowerHex(fields[0], NonceBytes) && m_accepted.size() < MaxRemembered)
-            m_accepted.insert(fields[0], sentMs);
-    }
+    if (const std::optional<QByteArray> bytes = platform::readRegularFile(m_stateFile, MaxStateFileBytes))
+        m_accepted = acceptedOrdersFromText(*bytes);
 }
 
 void OrderGuard::save() const {
     if (m_stateFile.isEmpty())
         return;
-    QByteArray bytes;
-    for (auto it = m_accepted.cbegin(); it != m_accepted.cend(); ++it)
-        bytes += it.key() + ' ' + QByteArray::number(it.value()) + '\n';
     // The order is carried out all the same; only a replay after a restart could pass.
-    platform::saveFile(m_stateFile, bytes);
+    platform::saveFile(m_stateFile, acceptedOrdersText(m_accepted));
+}
+
+AcceptedOrders acceptedOrdersFromText(const QByteArray& state) {
+    AcceptedOrders accepted;
+    for (const QByteArray& line : state.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        bool isNumber = false;
+        const qint64 sentMs = fields.size() == 2 ? fields[1].toLongLong(&isNumber) : 0;
+        if (isNumber && isLowerHex(fields[0], NonceBytes) && accepted.size() < MaxRemembered)
+            accepted.insert(fields[0], sentMs);
+    }
+    return accepted;
+}
+
+QByteArray acceptedOrdersText(const AcceptedOrders& accepted) {
+    QByteArray bytes;
+    for (auto it = accepted.cbegin(); it != accepted.cend(); ++it)
+        bytes += it.key() + ' ' + QByteArray::number(it.value()) + '\n';
+    return bytes;
 }
 
 int RefusalThrottle::note(const QString& sender, qint64 nowMs) {

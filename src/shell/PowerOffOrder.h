@@ -34,6 +34,9 @@ enum class Verdict {
     Repeated,   // an order already accepted (the sender repeats each order, and so may an intruder)
 };
 
+// The orders a station accepted: nonce (hex) -> time of the order.
+using AcceptedOrders = QHash<QByteArray, qint64>;
+
 // Checks orders and remembers the ones it accepted for as long as their time is fresh. With a
 // state file they are remembered across a restart too: an order caught on the wire cannot be
 // played again to a station that was just switched back on.
@@ -49,8 +52,13 @@ private:
     void save() const;
 
     QString m_stateFile;
-    QHash<QByteArray, qint64> m_accepted; // nonce (hex) -> time of the order
+    AcceptedOrders m_accepted;
 };
+
+// The state file's lines "<nonce> <time>", one per accepted order; a line that is not one is
+// skipped, and no more orders are taken than a guard remembers.
+AcceptedOrders acceptedOrdersFromText(const QByteArray& state);
+QByteArray acceptedOrdersText(const AcceptedOrders& accepted);
 
 // Refused datagrams are logged at most once a minute per sender, with how many there were: a
 // flood of bad datagrams does not flood the log.

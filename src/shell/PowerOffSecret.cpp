@@ -36,12 +36,16 @@ QByteArray readSecret(const QString& studentsFolder, QString* error) {
     const std::optional<QByteArray> bytes = platform::readRegularFile(fileName, MaxSecretFileBytes, error);
     if (!bytes)
         return {};
-    const QByteArray digits = bytes->trimmed();
-    if (digits.size() != SecretBytes * 2 || !isHexDigits(digits)) {
-        if (error)
-            *error = QStringLiteral("il file \"%1\" non contiene una chiave valida").arg(fileName);
+    const QByteArray secret = secretFromText(*bytes);
+    if (secret.isEmpty() && error)
+        *error = QStringLiteral("il file \"%1\" non contiene una chiave valida").arg(fileName);
+    return secret;
+}
+
+QByteArray secretFromText(const QByteArray& contents) {
+    const QByteArray digits = contents.trimmed();
+    if (digits.size() != SecretBytes * 2 || !isHexDigits(digits))
         return {};
-    }
     return QByteArray::fromHex(digits);
 }
 

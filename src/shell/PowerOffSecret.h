@@ -17,6 +17,8 @@ QString secretFile(const QString& studentsFolder);
 
 // The secret, or empty with the reason in `error` (missing, unreadable, not a secret).
 QByteArray readSecret(const QString& studentsFolder, QString* error = nullptr);
+// The secret a file's bytes hold; empty when they hold none.
+QByteArray secretFromText(const QByteArray& contents);
 
 // For the school server: the secret, made when there is none yet (a damaged one is replaced,
 // which only means the stations read the new one). `made` tells whether it was made now.

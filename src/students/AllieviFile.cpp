@@ -29,8 +29,7 @@ bool FileAllievi::carica(const QString& fileName) {
     std::optional<QByteArray> bytes = platform::readRegularFile(fileName, MaxSize, &m_errore);
     if (!bytes)
         return false;
-    m_bytes = std::move(*bytes);
-    m_errore.clear();
+    setBytes(std::move(*bytes));
     return true;
 }
 
@@ -60,6 +59,11 @@ bool FileAllievi::loadForWriting(const QString& fileName) {
                  .arg(copy));
     m_bytes.chop(cut);
     return true;
+}
+
+void FileAllievi::setBytes(QByteArray bytes) {
+    m_bytes = std::move(bytes);
+    m_errore.clear();
 }
 
 bool FileAllievi::salva(const QString& fileName) {
@@ -113,6 +117,11 @@ EsitoRicercaAllievo REC_CercaAllievo(const QString& fileName, TipoRicercaAllievo
         esito.errore = lista.errore();
         return esito;
     }
+    return REC_CercaAllievo(lista, tipo, testo);
+}
+
+EsitoRicercaAllievo REC_CercaAllievo(const FileAllievi& lista, TipoRicercaAllievo tipo, const QString& testo) {
+    EsitoRicercaAllievo esito;
     QString cercato = senzaSpazi(testo);
     if (tipo == TipoRicercaAllievo::PerCodice && soloCifre(cercato))
         cercato = (QStringLiteral("0000") + cercato).right(4);

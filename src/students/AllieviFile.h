@@ -20,6 +20,7 @@ public:
     // the records held. False with the reason in errore() when the copy cannot be made, or when
     // the name is no regular file a writer may replace (a link, a FIFO, a folder).
     bool loadForWriting(const QString& fileName);
+    void setBytes(QByteArray bytes);      // the list from a file's bytes already read
     bool salva(const QString& fileName);  // atomic replace; false with the reason in errore()
 
     int count() const { return static_cast<int>(m_bytes.size() / REC_ALL::Size); }
@@ -57,3 +58,4 @@ struct EsitoRicercaAllievo {
 // is compared exactly, case included, with the record's key without its blanks. The first active
 // record that matches is the result: deleted records are passed over.
 EsitoRicercaAllievo REC_CercaAllievo(const QString& fileName, TipoRicercaAllievo tipo, const QString& testo);
+EsitoRicercaAllievo REC_CercaAllievo(const FileAllievi& lista, TipoRicercaAllievo tipo, const QString& testo);

@@ -28,18 +28,23 @@ struct StudentFileError : std::runtime_error {
     QString message() const { return QString::fromStdString(what()); }
 };
 
-// The lines of the file; a file that cannot be read or is too large throws.
-QStringList readLines(const QString& fileName) {
-    QString error;
-    const std::optional<QByteArray> bytes = platform::readRegularFile(fileName, MaxStudentFileSize, &error);
-    if (!bytes)
-        throw StudentFileError(error);
-    QString text = platform::cp1252::decode(*bytes);
+// The lines of a file's bytes.
+QStringList linesOf(const QByteArray& bytes) {
+    QString text = platform::cp1252::decode(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// The bytes of the file; a file that cannot be read or is too large throws.
+QByteArray readBytes(const QString& fileName) {
+    QString error;
+    std::optional<QByteArray> bytes = platform::readRegularFile(fileName, MaxStudentFileSize, &error);
+    if (!bytes)
+        throw StudentFileError(error);
+    return std::move(*bytes);
 }
 
 // Writes all lines or nothing: an earlier file stays whole when the new one cannot be completed.
@@ -152,9 +157,15 @@ bool TOpzioni::ScriviDatAllKey(const QString& NomeFile, const QString& CodAlliev
     return false;
 }
 
-bool TOpzioni::LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QString& Cognome, QString& Nome,
-                              QString& CatPatente, int& Lingua, TTopicSet& Argomenti, int& NumDomande, QString& Riga3,
-                              QString& Riga10, QString& Riga11) {
+namespace {
+
+void logHomeFileError(const QString& reason) {
+    WriteLog({}, 2,
+             QStringLiteral("TFormOpzioni.LeggiDatAllHome() > Errore durante l'accesso ai dati - Eccezione: ") + reason);
+}
+
+void setStickDefaults(QString& CodAllievo, QString& Cognome, QString& Nome, QString& CatPatente, int& Lingua,
+                      int& NumDomande, QString& Riga3, QString& Riga10, QString& Riga11) {
     CodAllievo = QStringLiteral("0001");
     Cognome = QStringLiteral("Vudedeza");
     Nome = QStringLiteral("ULMO");
@@ -164,6 +175,19 @@ bool TOpzioni::LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QStr
     Riga3 = QStringLiteral("0");
     Riga10.clear();
     Riga11 = QStringLiteral("--------");
+}
+
+void logStickFileError(const QString& reason) {
+    WriteLog({}, 2,
+             QStringLiteral("TFormOpzioni.LeggiDatAllKey() > Errore durante l'accesso ai dati - Eccezione: ") + reason);
+}
+
+} // namespace
+
+bool TOpzioni::LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QString& Cognome, QString& Nome,
+                              QString& CatPatente, int& Lingua, TTopicSet& Argomenti, int& NumDomande, QString& Riga3,
+                              QString& Riga10, QString& Riga11) {
+    setStickDefaults(CodAllievo, Cognome, Nome, CatPatente, Lingua, NumDomande, Riga3, Riga10, Riga11);
     if (!QFile::exists(NomeFile)) {
         // On the stick itself the program ends (its start reports the stick as not valid); the
         // school's stick window only gives up this stick, so it is told why.
@@ -183,7 +207,20 @@ bool TOpzioni::LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QStr
         return false;
     }
     try {
-        const QStringList lines = readLines(NomeFile);
+        readStickStudent(readBytes(NomeFile), CodAllievo, Cognome, Nome, CatPatente, Lingua, Argomenti, NumDomande,
+                         Riga3, Riga10, Riga11);
+    } catch (const StudentFileError& e) {
+        logStickFileError(e.message());
+    }
+    return true;
+}
+
+void TOpzioni::readStickStudent(const QByteArray& contents, QString& CodAllievo, QString& Cognome, QString& Nome,
+                                QString& CatPatente, int& Lingua, TTopicSet& Argomenti, int& NumDomande,
+                                QString& Riga3, QString& Riga10, QString& Riga11) {
+    setStickDefaults(CodAllievo, Cognome, Nome, CatPatente, Lingua, NumDomande, Riga3, Riga10, Riga11);
+    try {
+        const QStringList lines = linesOf(contents);
         if (const auto l = line(lines, 1))
             CodAllievo = QString::number(toNumber(*l));
         if (const auto l = line(lines, 2))
@@ -211,11 +248,8 @@ bool TOpzioni::LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QStr
         Riga11 = line(lines, 11).value_or(Riga11);
     } catch (const StudentFileError& e) {
         Riga3 = QStringLiteral("0");
-        WriteLog({}, 2,
-                 QStringLiteral("TFormOpzioni.LeggiDatAllKey() > Errore durante l'accesso ai dati - Eccezione: ") +
-                     e.message());
+        logStickFileError(e.message());
     }
-    return true;
 }
 
 bool TOpzioni::ScriviDatAllHome(const QString& NomeFile, const QString& CodAllievo) {
@@ -254,8 +288,30 @@ bool TOpzioni::LeggiDatAllHome(const QString& NomeFile, QString& CodiceAllievo, 
         requestTerminate();
         return false;
     }
+    std::optional<QString> schoolName, schoolCode;
     try {
-        const QStringList lines = readLines(NomeFile);
+        if (!readHomeStudent(readBytes(NomeFile), CodiceAllievo, CAllievo, NAllievo, schoolName, schoolCode))
+            return false;
+    } catch (const StudentFileError& e) {
+        logHomeFileError(e.message());
+        return false;
+    }
+    RW_Opzioni(ofmRead, QStringLiteral("TFormOpzioni.LeggiDatAllHome"));
+    NomeAutoscuola = schoolName.value_or(NomeAutoscuola);
+    CodiceAutoscuola = schoolCode.value_or(CodiceAutoscuola).left(6);
+    RW_Opzioni(ofmWrite, QStringLiteral("TFormOpzioni.LeggiDatAllHome"));
+    WriteLog({}, 5,
+             QStringLiteral("TFormOpzioni.LeggiDatAllHome() > Modo Home: True - OperateMode: ") +
+                 enumName(OperateMode) + QStringLiteral(" - Allievo: ") + NAllievo + QLatin1Char(' ') + CAllievo +
+                 QStringLiteral(" - Cod. ") + CodiceAllievo);
+    return true;
+}
+
+bool TOpzioni::readHomeStudent(const QByteArray& contents, QString& CodiceAllievo, QString& CAllievo,
+                               QString& NAllievo, std::optional<QString>& schoolName,
+                               std::optional<QString>& schoolCode) {
+    try {
+        const QStringList lines = linesOf(contents);
         if (const auto l = line(lines, 1))
             CodiceAllievo = QString::number(toNumber(*l));
         if (const auto l = line(lines, 2))
@@ -266,20 +322,11 @@ bool TOpzioni::LeggiDatAllHome(const QString& NomeFile, QString& CodiceAllievo, 
         const TLinguaggioId text = line(lines, 4) ? toLanguage(*line(lines, 4)) : liItaliano;
         const TLinguaggioId comment = line(lines, 5) ? toLanguage(*line(lines, 5)) : liItaliano;
         studentSession().InfoCustomAllievo = studentRecord(CAllievo, NAllievo, mode, text, comment);
-
-        RW_Opzioni(ofmRead, QStringLiteral("TFormOpzioni.LeggiDatAllHome"));
-        NomeAutoscuola = line(lines, 6).value_or(NomeAutoscuola);
-        CodiceAutoscuola = line(lines, 7).value_or(CodiceAutoscuola).left(6);
-        RW_Opzioni(ofmWrite, QStringLiteral("TFormOpzioni.LeggiDatAllHome"));
+        schoolName = line(lines, 6);
+        schoolCode = line(lines, 7);
     } catch (const StudentFileError& e) {
-        WriteLog({}, 2,
-                 QStringLiteral("TFormOpzioni.LeggiDatAllHome() > Errore durante l'accesso ai dati - Eccezione: ") +
-                     e.message());
+        logHomeFileError(e.message());
         return false;
     }
-    WriteLog({}, 5,
-             QStringLiteral("TFormOpzioni.LeggiDatAllHome() > Modo Home: True - OperateMode: ") +
-                 enumName(OperateMode) + QStringLiteral(" - Allievo: ") + NAllievo + QLatin1Char(' ') + CAllievo +
-                 QStringLiteral(" - Cod. ") + CodiceAllievo);
     return true;
 }

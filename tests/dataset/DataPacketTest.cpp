@@ -132,6 +132,27 @@ TEST_F(DataPacketFiles, AStreamIsLoadedWithReadsNoLargerThanItsOwnBytes) {
     EXPECT_LE(stream.largest, stream.size() + 1);
 }
 
+TEST_F(DataPacketFiles, ATextEndingInNulCharactersIsHeldAsItLoadsBack) {
+    // Loading drops a text's trailing NULs as padding: a value holding some saved into another.
+    ClientDataSet ds;
+    ds.AddFieldDef("Testo", FieldKind::String, 20);
+    ASSERT_TRUE(ds.CreateDataSet());
+    ds.Append();
+    ASSERT_TRUE(ds.FieldByName("Testo").SetAsString(QStringLiteral("ab") + QChar(0) + QChar(0)));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("Testo").AsString(), QStringLiteral("ab"));
+    for (auto format : {ClientDataSet::PacketFormat::Binary, ClientDataSet::PacketFormat::Xml}) {
+        QBuffer stream;
+        stream.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(ds.SaveToStream(stream, format));
+        stream.close();
+        stream.open(QIODevice::ReadOnly);
+        ClientDataSet loaded;
+        ASSERT_TRUE(loaded.LoadFromStream(stream, "nul.RKD")) << loaded.ErrorString().toStdString();
+        EXPECT_EQ(loaded.FieldByName("Testo").AsString(), ds.FieldByName("Testo").AsString());
+    }
+}
+
 TEST_F(DataPacketFiles, CloseNeverWritesAndSavingIsExplicit) {
     ClientDataSet ds;
     defineArchive(ds);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& content) {
@@ -54,6 +56,9 @@ TEST(MaskedClipReader, ServesTheStandardHeadAndTheRestOfTheFile) {
 
     platform::MaskedClipReader missing(tmp.file("Manca.RKV"));
     EXPECT_FALSE(missing.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tmp.file("Coda.RKV")).constData(), 0600), 0);
+    platform::MaskedClipReader fifo(tmp.file("Coda.RKV"));
+    EXPECT_FALSE(fifo.open(QIODevice::ReadOnly)) << "a FIFO with no writer is refused, not waited on";
     platform::MaskedClipReader writer(clip);
     EXPECT_FALSE(writer.open(QIODevice::ReadWrite));
 }
