@@ -17,24 +17,25 @@ bool load(const QString& fileName, QStringList& lines, QString& error) {
     const std::optional<QByteArray> bytes = platform::readRegularFile(fileName, kMaxBytes, &error);
     if (!bytes)
         return false;
-    if (bytes->size() > kMaxBytes) {
-        error = QStringLiteral("il file ") + fileName + QStringLiteral(" è troppo grande");
-        return false;
-    }
-    QString text = platform::cp1252::decode(*bytes);
+    lines = linesOf(*bytes);
+    return true;
+}
+
+QStringList linesOf(const QByteArray& bytes) {
+    QString text = platform::cp1252::decode(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lines = text.split(QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    return true;
+    return lines;
 }
 
 int lineOf(const QStringList& lines, const QString& name) {
     const QString key = QStringLiteral("Incrocio ") + name;
     int found = -1;
     for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].left(12) == key)
+        if (QStringView(lines[i]).left(12) == key)
             found = i;
     return found;
 }

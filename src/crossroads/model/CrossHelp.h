@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,8 @@ constexpr int kMinLines = 66;
 
 // The file's lines, read as Windows-1252; false with the reason when it cannot be read.
 bool load(const QString& fileName, QStringList& lines, QString& error);
+// The lines of the file's bytes.
+QStringList linesOf(const QByteArray& bytes);
 
 // RicavaIndHelpCorr: the last line of the crossroads (name: the three digits of the clip, "019" and
 // "045" for the emergency variants); -1 when there is none.

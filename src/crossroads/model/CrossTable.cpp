@@ -42,28 +42,27 @@ QString checkLayout(ClientDataSet& data) {
     return QString();
 }
 
+// The fields are read by position: the layout was checked field by field before.
 TCrossRecord readRecord(ClientDataSet& data) {
     TCrossRecord r;
-    r.Incrocio = data.FieldByName(QStringLiteral("Incrocio")).AsString();
-    r.Sequenza = data.FieldByName(QStringLiteral("Sequenza")).AsString().trimmed();
-    for (int k = 1; k <= 5; ++k) {
-        const QString n = QString::number(k);
-        r.Aree[k - 1] = QRect(data.FieldByName(QStringLiteral("Xt") + n).AsInteger(),
-                              data.FieldByName(QStringLiteral("Yt") + n).AsInteger(),
-                              data.FieldByName(QStringLiteral("Xb") + n).AsInteger(),
-                              data.FieldByName(QStringLiteral("Yb") + n).AsInteger());
+    int f = 1; // after Rec
+    r.Incrocio = data.Fields(f++).AsString();
+    r.Sequenza = data.Fields(f++).AsString().trimmed();
+    for (QRect& area : r.Aree) {
+        area = QRect(data.Fields(f).AsInteger(), data.Fields(f + 1).AsInteger(), data.Fields(f + 2).AsInteger(),
+                     data.Fields(f + 3).AsInteger());
+        f += 4;
     }
-    r.Seq_2 = data.FieldByName(QStringLiteral("Seq_2")).AsString().trimmed();
-    r.Seq_3 = data.FieldByName(QStringLiteral("Seq_3")).AsString().trimmed();
-    r.Seq_4 = data.FieldByName(QStringLiteral("Seq_4")).AsString().trimmed();
-    r.Colori = data.FieldByName(QStringLiteral("Colori")).AsString();
+    r.Seq_2 = data.Fields(f++).AsString().trimmed();
+    r.Seq_3 = data.Fields(f++).AsString().trimmed();
+    r.Seq_4 = data.Fields(f++).AsString().trimmed();
+    r.Colori = data.Fields(f++).AsString();
     for (int i = 1; i <= kShortEntries; ++i) {
-        const QString n = QString::number(i);
-        r.SErr[i].order = data.FieldByName(QStringLiteral("SErr") + n).AsString();
-        r.SErr[i].start = data.FieldByName(QStringLiteral("FErr") + n).AsInteger();
+        r.SErr[i].order = data.Fields(f++).AsString();
+        r.SErr[i].start = data.Fields(f++).AsInteger();
     }
     for (int i = kShortEntries + 1; i <= kEntries; ++i) {
-        const QString text = data.FieldByName(QStringLiteral("SErr") + QString::number(i)).AsString();
+        const QString text = data.Fields(f++).AsString();
         r.SErr[i].order = text.left(5);
         bool ok = false;
         const int start = text.mid(5).trimmed().toInt(&ok);
@@ -77,7 +76,7 @@ TCrossRecord readRecord(ClientDataSet& data) {
 TCrossSegment segmentFor(const TCrossRecord& record, const QString& order) {
     TCrossSegment segment;
     for (int i = 1; i < kEntries; ++i) {
-        if (record.SErr[i].order.left(5) != order)
+        if (QStringView(record.SErr[i].order).left(5) != order)
             continue;
         const int start = record.SErr[i].start;
         const int end = record.SErr[i + 1].start;
@@ -124,19 +123,27 @@ bool TCrossTable::Open(const QString& fileName) {
         return false;
     }
     ClientDataSet data;
-    QString problem;
-    if (!data.LoadFromFile(fileName))
-        problem = data.ErrorString();
-    else
-        problem = checkLayout(data);
+    if (!data.LoadFromFile(fileName)) {
+        WriteLog(QString(), 2,
+                 QStringLiteral("TFormCross.FormCreate() > Il database incroci non è valido - FileDbCross: ") +
+                     fileName + QStringLiteral(" - ") + data.ErrorString());
+        return false;
+    }
+    return Open(data, fileName);
+}
+
+bool TCrossTable::Open(ClientDataSet& data, const QString& fileName) {
+    Close();
+    const QString problem = checkLayout(data);
     if (!problem.isEmpty()) {
         WriteLog(QString(), 2,
                  QStringLiteral("TFormCross.FormCreate() > Il database incroci non è valido - FileDbCross: ") +
                      fileName + QStringLiteral(" - ") + problem);
         return false;
     }
+    m_records.reserve(size_t(data.RecordCount()));
     for (data.First(); !data.Eof(); data.Next()) {
-        const TCrossRecord record = readRecord(data);
+        TCrossRecord record = readRecord(data);
         const QString why = refusal(record);
         if (!why.isEmpty()) {
             WriteLog(QString(), 2,
@@ -144,8 +151,10 @@ bool TCrossTable::Open(const QString& fileName) {
                          QStringLiteral(" - ") + why);
             continue;
         }
-        if (!m_records.contains(record.Incrocio))
-            m_records.insert(record.Incrocio, record);
+        if (!m_positions.contains(record.Incrocio)) {
+            m_positions.insert(record.Incrocio, int(m_records.size()));
+            m_records.push_back(std::move(record));
+        }
     }
     m_open = true;
     return true;
@@ -153,12 +162,13 @@ bool TCrossTable::Open(const QString& fileName) {
 
 void TCrossTable::Close() {
     m_records.clear();
+    m_positions.clear();
     m_open = false;
 }
 
 const TCrossRecord* TCrossTable::Locate(const QString& incrocio) const {
-    const auto found = m_records.constFind(incrocio);
-    return found == m_records.constEnd() ? nullptr : &found.value();
+    const auto found = m_positions.constFind(incrocio);
+    return found == m_positions.constEnd() ? nullptr : &m_records[size_t(*found)];
 }
 
 bool TCrossTable::marks(const QString& incrocio, int& start, int& end) const {

@@ -2,6 +2,8 @@
 
 #include "dataset/Field.h"
 
+class ClientDataSet;
+
 #include <QHash>
 #include <QList>
 #include <QRect>
@@ -9,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 // One crossroads of the table "rk_cross.cds".
 struct TCrossRecord {
@@ -58,6 +61,8 @@ public:
     // Loads the table; a missing file or one whose fields are not the layout above leaves the
     // table closed, with a level-2 line.
     bool Open(const QString& fileName);
+    // The same over a table already loaded from the file `fileName`.
+    bool Open(ClientDataSet& data, const QString& fileName);
     void Close();
     bool isOpen() const { return m_open; }
 
@@ -70,6 +75,8 @@ public:
     static QString refusal(const TCrossRecord& record);
 
 private:
-    QHash<QString, TCrossRecord> m_records;
+    // A record is some kilobytes: they are kept once, in order, and looked up by number.
+    std::vector<TCrossRecord> m_records;
+    QHash<QString, int> m_positions;
     bool m_open = false;
 };
