@@ -1,8 +1,9 @@
 // Any bytes as the update page from the network, read as the program reads it (one byte a
 // character), for the running build and for a build named by the page's first line: an entry is
-// found or not, and a found installer's name is only ever "UPDM_" + build + ".exe", a plain file
-// name of the backup folder, with the new version taken from it.
+// found or not, and a found installer's name is only ever the program's package for a build, a
+// plain file name of the backup folder, with the new version taken from it.
 #include "maintenance/model/UpdatePage.h"
+#include "platform/InstallerPackage.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,9 +14,9 @@ void check(const QString& page, const QString& build) {
     const std::optional<TVoceAggiornamento> entry = CercaAggiornamento(page, build);
     if (!entry)
         return;
-    if (!NomeInstallazioneValido(entry->file) || entry->file.contains(QLatin1Char('/')) ||
-        entry->file.contains(QLatin1Char('\\')) || entry->buildPagina != build ||
-        QStringLiteral("UPDM_") + entry->versione + QStringLiteral(".exe") != entry->file)
+    if (entry->versione.isEmpty() || platform::installerBuild(entry->file) != entry->versione ||
+        platform::installerFileName(entry->versione) != entry->file || entry->file.contains(QLatin1Char('/')) ||
+        entry->file.contains(QLatin1Char('\\')) || entry->buildPagina != build)
         std::abort();
 }
 
