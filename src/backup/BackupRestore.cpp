@@ -8,7 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <QStorageInfo>
 
 #include <memory>
 #include <vector>
@@ -16,11 +19,6 @@
 namespace {
 
 const QString kStagedSuffix = QStringLiteral(".vtbrst");
-
-struct Target {
-    VtbEntry entry;
-    QString path;
-};
 
 } // namespace
 
@@ -63,6 +61,47 @@ bool BackupRestore::check(const QString& fileName) {
     return true;
 }
 
+// The folder itself, or the nearest one above it that exists (a restore may create its folders).
+QString BackupRestore::existingFolderOf(const QString& path) {
+    QFileInfo folder(QFileInfo(path).absolutePath());
+    while (!folder.isDir() && !folder.isRoot())
+        folder.setFile(folder.absolutePath());
+    return folder.absoluteFilePath();
+}
+
+qint64 BackupRestore::availableBytes(const QString& folder) {
+    const QStorageInfo storage(folder);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+// Every new file is staged beside the old one, which goes only at the rename: each file system
+// must hold all the files restored onto it, and keep a reserve.
+bool BackupRestore::roomFor(const QList<Target>& targets) {
+    struct Need {
+        QString folder;
+        quint64 bytes = 0;
+    };
+    QHash<QByteArray, Need> perDevice;
+    for (const Target& t : targets) {
+        const QString folder = existingFolderOf(t.path);
+        Need& need = perDevice[QStorageInfo(folder).device()];
+        if (need.folder.isEmpty())
+            need.folder = folder;
+        need.bytes += t.entry.size;
+    }
+    for (const Need& need : std::as_const(perDevice)) {
+        const qint64 available = freeSpace ? freeSpace(need.folder) : availableBytes(need.folder);
+        if (available >= 0 && need.bytes + quint64(kFreeSpaceReserve) > quint64(available)) {
+            m_error = QStringLiteral("spazio insufficiente in \"%1\": il ripristino richiede %2 MB, liberi %3 MB")
+                          .arg(need.folder)
+                          .arg((need.bytes + quint64(kFreeSpaceReserve)) >> 20)
+                          .arg(available >> 20);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool BackupRestore::restore(const QString& studentsFolder, const QString& archivesFolder) {
     if (!m_checked) {
         m_error = QStringLiteral("backup non verificato");
@@ -80,10 +119,6 @@ bool BackupRestore::restore(const QString& studentsFolder, const QString& archiv
         QString canonical;
         const bool toStudents = restoreFolderOf(e.name, &canonical) == BackupFolder::Students;
         const QString folder = toStudents ? studentsFolder : archivesFolder;
-        if (!QDir().mkpath(folder)) {
-            m_error = QStringLiteral("impossibile creare la cartella \"%1\"").arg(folder);
-            return false;
-        }
         const Target t{e, platform::PathMap::resolveFile(folder, canonical)};
         (toStudents ? listFiles : targets).append(t);
     }
@@ -96,6 +131,15 @@ bool BackupRestore::restore(const QString& studentsFolder, const QString& archiv
         const QString refusal = platform::refusalToWrite(t.path);
         if (!refusal.isEmpty()) {
             m_error = refusal;
+            return false;
+        }
+    }
+    if (!roomFor(targets))
+        return false;
+    for (const Target& t : targets) {
+        const QString folder = QFileInfo(t.path).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            m_error = QStringLiteral("impossibile creare la cartella \"%1\"").arg(folder);
             return false;
         }
     }

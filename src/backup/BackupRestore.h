@@ -9,16 +9,22 @@
 
 // Puts a full backup back into the data folders, all or nothing as far as the file system allows.
 // check() reads the whole container (VtbReader) and refuses any name a backup does not hold (see
-// restoreFolderOf) and any name given twice, before anything is written. restore() refuses the
-// whole backup when a target is not a regular file (a link, a folder, a device: see
-// platform/SaveFile), then writes each file beside its target under a temporary name and, only
-// when all of them are written, puts them in place of the targets: the archives first, the
-// students list last. A failure before that removes the temporary files and leaves the folders as
+// restoreFolderOf), any name given twice and a container larger in all than a school's data
+// (vtb::kMaxTotalSize), before anything is written. restore() refuses the whole backup when a
+// target is not a regular file (a link, a folder, a device: see platform/SaveFile) or when a file
+// system cannot hold the new files beside the old ones with kFreeSpaceReserve to spare, then writes each file beside
+// its target under a temporary name and, only when all of them are written, puts them in place of the targets: the
+// archives first, the students list last. A failure before that removes the temporary files and leaves the folders as
 // they were.
 class BackupRestore {
 public:
+    static constexpr qint64 kFreeSpaceReserve = 64LL * 1024 * 1024;
+
     // After each file written beside its target: files done and their number.
     std::function<void(int done, int total)> progress;
+    // Bytes free for this program's user on the file system of an existing folder, -1 when
+    // unknown (then not checked); the system's figure when empty.
+    std::function<qint64(const QString& folder)> freeSpace;
 
     bool check(const QString& fileName);
     bool restore(const QString& studentsFolder, const QString& archivesFolder);
@@ -34,6 +40,14 @@ public:
     static bool checkNames(const QList<VtbEntry>& entries, QString* error);
 
 private:
+    struct Target {
+        VtbEntry entry;
+        QString path;
+    };
+    static QString existingFolderOf(const QString& path);
+    static qint64 availableBytes(const QString& folder);
+    bool roomFor(const QList<Target>& targets);
+
     QString m_fileName;
     QList<VtbEntry> m_entries;
     bool m_checked = false;

@@ -21,4 +21,14 @@ namespace vtb {
 // container can never make a reader allocate or write more.
 constexpr quint32 kMaxEntrySize = 256u * 1024u * 1024u;
 
+// The sum of the declared sizes a container may have. A question archive of the full-size bank is
+// 268 KB when new and grows by a few bytes per answered question; a history holds a line per sheet:
+// 999 students, each with archive, history and stick files, stay far below it. A larger sum is a
+// crafted container, refused before a byte is inflated or written.
+constexpr quint64 kMaxTotalSize = 8ull * 1024u * 1024u * 1024u;
+
+// A restore takes only the three list files and NQA/STS/VTK/STK + four digits, each once: no
+// sound container holds more entries than that.
+constexpr int kMaxEntries = 3 + 4 * 10000;
+
 } // namespace vtb

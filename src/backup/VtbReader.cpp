@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -107,12 +108,30 @@ bool VtbReader::check(const QString& fileName) {
 bool VtbReader::check(QIODevice& container) {
     m_entries.clear();
     m_error.clear();
+    // Every header first, streams skipped: a container that declares more than any school holds
+    // is refused before a single stream is inflated.
+    if (!readHeaders(container))
+        return false;
+    const QList<VtbEntry> headers = std::exchange(m_entries, {});
+    for (const VtbEntry& entry : headers) {
+        QString error;
+        if (!inflateEntry(container, entry, nullptr, error))
+            return fail(entryLabel(int(m_entries.size()), entry.name) + QStringLiteral(": ") + error);
+        m_entries.append(entry);
+    }
+    return true;
+}
+
+bool VtbReader::readHeaders(QIODevice& container) {
     const qint64 end = container.size();
     qint64 pos = 0;
+    quint64 total = 0;
     if (!container.seek(0))
         return fail(QStringLiteral("file non leggibile"));
     while (pos < end) {
         const int index = int(m_entries.size());
+        if (index == vtb::kMaxEntries)
+            return fail(QStringLiteral("il backup contiene più di %1 file").arg(vtb::kMaxEntries));
         // Path length, path, name length, name, two sizes: each read only when the file holds it.
         char lengths[1];
         if (container.read(lengths, 1) != 1)
@@ -142,9 +161,11 @@ bool VtbReader::check(QIODevice& container) {
             return fail(label + QStringLiteral(": dimensione di %1 byte oltre il limite di 256 MB").arg(entry.size));
         if (entry.packedSize > quint64(end - entry.dataOffset))
             return fail(label + QStringLiteral(": i dati compressi vanno oltre la fine del file"));
-        QString error;
-        if (!inflateEntry(container, entry, nullptr, error))
-            return fail(label + QStringLiteral(": ") + error);
+        total += entry.size;
+        if (total > vtb::kMaxTotalSize)
+            return fail(QStringLiteral("i file del backup superano in tutto il limite di %1 GB: %2")
+                            .arg(vtb::kMaxTotalSize >> 30)
+                            .arg(label));
         m_entries.append(entry);
         pos = entry.dataOffset + entry.packedSize;
         if (!container.seek(pos))

@@ -8,9 +8,11 @@
 class QIODevice;
 
 // Reads a backup container and checks all of it before anyone uses it: every header complete,
-// every size within the limit and within the file, every stream inflating to exactly its declared
-// size and ending exactly where its compressed size says. Any bytes are safe: nothing is allocated
-// from a declared size and streams are inflated in small blocks.
+// every size within the limit and within the file, the sum of the sizes and the number of entries
+// within theirs (vtb::kMaxTotalSize, vtb::kMaxEntries: all headers are read before any stream),
+// every stream inflating to exactly its declared size and ending exactly where its compressed
+// size says. Any bytes are safe: nothing is allocated from a declared size and streams are
+// inflated in small blocks.
 class VtbReader {
 public:
     // A regular file only: a FIFO or a device is refused at once.
@@ -26,6 +28,7 @@ public:
     static bool extract(QIODevice& container, const VtbEntry& entry, QIODevice& out, QString* error);
 
 private:
+    bool readHeaders(QIODevice& container);
     bool fail(const QString& message);
 
     QList<VtbEntry> m_entries;

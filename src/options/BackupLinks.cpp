@@ -18,6 +18,7 @@ void linkBackupToWindows(TFormOpzioni* form) {
         windowTools.ShowBalloonTip(form->mapToGlobal(QPoint(140, 318)), form, 1, title, text, colorFromBgr(15463405),
                                    colorFromBgr(5865571), 3000);
     };
+    hooks.refreshInfo = [form] { form->AggiornaInfoBakUpd(); };
     hooks.loginWindowVisible = [] { return liveForm<TFormLogin>() && liveForm<TFormLogin>()->isVisible(); };
     hooks.progressRange = [form](int maximum) { form->PBarBackup->setRange(0, qMax(1, maximum)); };
     hooks.progressPosition = [form](int position) { form->PBarBackup->setValue(position); };

@@ -23,6 +23,7 @@
 #include "shell/LoginLinks.h"
 #include "shell/PowerOffListener.h"
 #include "shell/ProgramEnd.h"
+#include "shell/StartupSweep.h"
 #include "toolbox/TrkTools.h"
 #include "toolbox/ui/WindowTools.h"
 #include "widgets/BgrColor.h"
@@ -192,7 +193,7 @@ void TFormLogin::FormShow() {
 
     if (!checkOperateMode())
         return;
-    removeStaleSaveCopies();
+    sweepLeftovers();
     if (OperateMode == omVtScServer) {
         prepareServerSecret();
         if (loginLinks().prepareServer)
@@ -217,6 +218,13 @@ void TFormLogin::FormShow() {
         raise();
         activateWindow();
     }
+}
+
+void TFormLogin::sweepLeftovers() {
+    for (const QString& line : ::sweepLeftovers(
+             {installPaths().PathPrg, installPaths().PathStu, installPaths().PathAll, installPaths().PathBak},
+             installPaths().PathStu))
+        WriteLog({}, 5, QStringLiteral("TFormLogin.FormShow() > ") + line);
 }
 
 bool TFormLogin::checkOperateMode() {

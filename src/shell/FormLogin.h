@@ -142,7 +142,7 @@ private:
     bool checkOperateMode();
     void loadRoadSigns();
     void prepareServerSecret();
-    void removeStaleSaveCopies();
+    void sweepLeftovers();
     void startPowerOffListener();
     void logRefusal(int level, const QString& reason, const QString& sender);
     void buildComponents();

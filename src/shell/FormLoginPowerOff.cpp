@@ -6,9 +6,9 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "platform/Clock.h"
-#include "platform/SaveFile.h"
 #include "shell/PowerOffListener.h"
 #include "shell/PowerOffQuestion.h"
+#include "shell/PowerOffSecret.h"
 #include "toolbox/TrkTools.h"
 
 #include <QTimer>
@@ -29,25 +29,6 @@ void TFormLogin::prepareServerSecret() {
         WriteLog({}, 5,
                  QStringLiteral("TFormLogin.FormShow() > Chiave di spegnimento creata - File: ") +
                      poweroff::secretFile(installPaths().PathStu));
-}
-
-void TFormLogin::removeStaleSaveCopies() {
-    // A save cut short by a crash may have left a full copy of personal data beside the file.
-    const QStringList patterns = {QStringLiteral("*.rec"), QStringLiteral("*.rkd"), QStringLiteral("*.xml"),
-                                  QStringLiteral("*.dat"), QStringLiteral("*.key"), QStringLiteral("*.xxx"),
-                                  QStringLiteral("*.vtb")};
-    QStringList folders = {installPaths().PathPrg, installPaths().PathStu, installPaths().PathAll,
-                           installPaths().PathBak};
-    folders.removeDuplicates();
-    for (const QString& folder : folders) {
-        if (folder.isEmpty())
-            continue;
-        for (const QString& name : platform::removeStaleTemporaries(folder, patterns))
-            WriteLog({}, 5,
-                     QStringLiteral("TFormLogin.FormShow() > Copia temporanea di un salvataggio interrotto eliminata "
-                                    "- File: ") +
-                         folder + name);
-    }
 }
 
 void TFormLogin::startPowerOffListener() {
@@ -84,6 +65,11 @@ void TFormLogin::IdUDPServerUDPRead(const QByteArray& datagram, const QString& s
         WriteLog({}, 5,
                  QStringLiteral("TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento dal server - Mittente: ") +
                      sender);
+        if (!m_orderGuard.saveError().isEmpty())
+            WriteLog({}, 2,
+                     QStringLiteral("TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento non registrato: dopo un "
+                                    "riavvio una sua ripetizione non sarebbe riconosciuta - File: ") +
+                         poweroff::acceptedOrdersFile() + QStringLiteral(" - Errore: ") + m_orderGuard.saveError());
         TimerPowerOff->start(powerOffTimings.orderDelayMs);
         return;
     case Verdict::BadMac:

@@ -3,6 +3,8 @@
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -108,11 +110,15 @@ void OrderGuard::load() {
         m_accepted = acceptedOrdersFromText(*bytes);
 }
 
-void OrderGuard::save() const {
+void OrderGuard::save() {
+    m_saveError.clear();
     if (m_stateFile.isEmpty())
         return;
-    // The order is carried out all the same; only a replay after a restart could pass.
-    platform::saveFile(m_stateFile, acceptedOrdersText(m_accepted));
+    const QString folder = QFileInfo(m_stateFile).absolutePath();
+    if (!QDir().mkpath(folder))
+        m_saveError = QStringLiteral("impossibile creare la cartella \"%1\"").arg(folder);
+    else
+        platform::saveFile(m_stateFile, acceptedOrdersText(m_accepted), &m_saveError);
 }
 
 AcceptedOrders acceptedOrdersFromText(const QByteArray& state) {

@@ -45,13 +45,17 @@ public:
     explicit OrderGuard(const QString& stateFile = {});
 
     Verdict check(const QByteArray& datagram, const QByteArray& secret, const QDateTime& now);
+    // Why the state of the last accepted order could not be kept (empty when it was): the order is
+    // carried out all the same, but a replay after a restart would then pass.
+    QString saveError() const { return m_saveError; }
 
 private:
     void forgetOlderThan(qint64 nowMs);
     void load();
-    void save() const;
+    void save();
 
     QString m_stateFile;
+    QString m_saveError;
     AcceptedOrders m_accepted;
 };
 

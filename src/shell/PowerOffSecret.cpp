@@ -1,6 +1,5 @@
 #include "shell/PowerOffSecret.h"
 
-#include "platform/AppDirs.h"
 #include "platform/PathMap.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
@@ -8,6 +7,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 
@@ -83,7 +83,8 @@ QByteArray serverOrder(const QString& studentsFolder, const QDateTime& now, QStr
 }
 
 QString acceptedOrdersFile() {
-    return platform::executableDir() + QStringLiteral("Spegnimento.dat");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Vantorigo/Spegnimento.dat");
 }
 
 } // namespace poweroff

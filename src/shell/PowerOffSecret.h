@@ -29,8 +29,9 @@ QByteArray ensureSecret(const QString& studentsFolder, QString* error = nullptr,
 // secret and none could be made.
 QByteArray serverOrder(const QString& studentsFolder, const QDateTime& now, QString* error = nullptr);
 
-// The state file where a station remembers the orders it accepted, in the program folder: each
-// station has its own.
+// The state file where a station remembers the orders it accepted: in the data folder of the
+// user who runs the program ("Vantorigo/Spegnimento.dat"), which each station has of its own and
+// the program can always write, unlike an installed program folder.
 QString acceptedOrdersFile();
 
 } // namespace poweroff

@@ -4,6 +4,7 @@
 #include "backup/VtbWriter.h"
 #include "core/InstallPaths.h"
 #include "demo/DemoTree.h"
+#include "support/FileTimes.h"
 
 #include <QRegularExpression>
 
@@ -132,15 +133,12 @@ TEST_F(TrkBackupTest, AutomaticBackupsRotateThroughTheCycle) {
         time.clock.advanceMs(3 * 3600 * 1000);
         const QStringList before = QDir(installPaths().PathBak).entryList(QDir::Files);
         EXPECT_TRUE(backup.AutoBackup());
-        // The backup just written is the last one used, as its file times say.
+        // The backup just written is the newest, as its modification time says.
         QString written;
         for (const QFileInfo& f : QDir(installPaths().PathBak).entryInfoList(QDir::Files, QDir::Time))
             if (written.isEmpty())
                 written = f.fileName();
-        QFile file(installPaths().PathBak + written);
-        file.open(QIODevice::ReadWrite);
-        file.setFileTime(time.clock.now(), QFileDevice::FileModificationTime);
-        file.setFileTime(time.clock.now(), QFileDevice::FileAccessTime);
+        EXPECT_TRUE(setFileTimes(installPaths().PathBak + written, time.clock.now(), time.clock.now()));
         return written.left(2);
     };
     QStringList order;
@@ -148,13 +146,15 @@ TEST_F(TrkBackupTest, AutomaticBackupsRotateThroughTheCycle) {
         order << next();
     EXPECT_EQ(order, QStringList({"01", "02", "03", "04", "05", "06", "00", "01"}));
 
-    // The teacher opens "03": it is now the one used last, and the cycle goes on after it.
+    // A look into the folder reads "03", or every file at once: the cycle goes on after the one
+    // written last all the same.
     time.clock.advanceMs(60 * 1000);
-    QFile opened(installPaths().PathBak + "03-Vantorigo.vtb");
-    opened.open(QIODevice::ReadWrite);
-    opened.setFileTime(time.clock.now(), QFileDevice::FileAccessTime);
-    opened.close();
-    EXPECT_EQ(next(), "04");
+    const QDateTime written03 = QFileInfo(installPaths().PathBak + "03-Vantorigo.vtb").lastModified();
+    ASSERT_TRUE(setFileTimes(installPaths().PathBak + "03-Vantorigo.vtb", time.clock.now(), written03));
+    EXPECT_EQ(next(), "02");
+    for (const QFileInfo& f : QDir(installPaths().PathBak).entryInfoList(QDir::Files))
+        ASSERT_TRUE(setFileTimes(f.filePath(), time.clock.now().addSecs(60), f.lastModified()));
+    EXPECT_EQ(next(), "03");
     EXPECT_EQ(QDir(installPaths().PathBak).entryList(QDir::Files).size(), 7);
 }
 

@@ -76,3 +76,26 @@ TEST(VtBackupTool, BadFilesAndArgumentsGiveClearErrors) {
     EXPECT_EQ(vtBackup({"list"}).exitCode, 2);
     EXPECT_EQ(vtBackup({"unpack", bad}).exitCode, 2);
 }
+
+// A few kilobytes that declare more than 8 GB in legal names, sizes only: both commands refuse
+// them from the headers, and the tree stays as it was.
+TEST(VtBackupTool, AContainerDeclaringMoreThanTheCapIsRefusedWithTheTreeUnchanged) {
+    BackupTree tree;
+    BackupTree::put(tree.stu + "Allievi.rec", "lista");
+    BackupTree::put(tree.all + "NQA0001.RKD", "archivio");
+    const QMap<QString, QByteArray> before = tree.snapshot();
+    QByteArray container;
+    for (int code = 1; code <= 33; ++code) {
+        const QByteArray name = QStringLiteral("NQA%1.RKD").arg(code, 4, 10, QLatin1Char('0')).toLatin1();
+        container += QByteArray(1, '\0') + char(name.size()) + name + QByteArray::fromHex("000000100200000078") + "x";
+    }
+    const QString file = tree.dir.path() + "/enorme.vtb";
+    BackupTree::put(file, container);
+
+    for (const QStringList& args : {QStringList{"verify", file}, QStringList{"restore", file, tree.stu, tree.all}}) {
+        const ToolRun run = vtBackup(args);
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(args.first());
+        EXPECT_TRUE(run.err.contains("superano in tutto il limite di 8 GB")) << qPrintable(run.err);
+    }
+    EXPECT_EQ(tree.snapshot(), before);
+}

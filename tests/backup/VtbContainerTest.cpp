@@ -43,6 +43,13 @@ void setLe32(QByteArray& bytes, int at, quint32 value) {
         bytes[at + i] = char((value >> (8 * i)) & 0xFF);
 }
 
+QByteArray declaredEntry(const QByteArray& name, quint32 size, const QByteArray& stream) {
+    QByteArray entry = QByteArray(1, '\0') + char(name.size()) + name + QByteArray(8, '\0') + stream;
+    setLe32(entry, 2 + int(name.size()), size);
+    setLe32(entry, 6 + int(name.size()), quint32(stream.size()));
+    return entry;
+}
+
 } // namespace
 
 TEST(VtbContainer, HandAssembledContainerIsReadAndWrittenByteForByte) {
@@ -156,6 +163,31 @@ TEST(VtbContainer, DamagedContainersAreRefusedWithAReason) {
     }
 }
 
+// Sizes are declared, not real: the sum and the count are refused from the headers alone, before
+// the first stream (two bytes of nothing) is looked at.
+TEST(VtbContainer, ContainersDeclaringMoreThanASchoolHoldsAreRefusedFromTheirHeaders) {
+    QByteArray tooLarge;
+    for (int code = 1; quint64(code - 1) * vtb::kMaxEntrySize <= vtb::kMaxTotalSize; ++code)
+        tooLarge += declaredEntry(QStringLiteral("NQA%1.RKD").arg(code, 4, 10, QLatin1Char('0')).toLatin1(),
+                                  vtb::kMaxEntrySize, "xx");
+    QByteArray tooMany;
+    for (int i = 0; i <= vtb::kMaxEntries; ++i)
+        tooMany += declaredEntry("NQA0001.RKD", 1, "xx");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* error;
+    } cases[] = {
+        {"more than 8 GB in all", tooLarge, "superano in tutto il limite di 8 GB"},
+        {"more entries than names a backup can hold", tooMany, "più di 40003 file"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_TRUE(readEntries(c.bytes, &error).isEmpty()) << c.what;
+        EXPECT_TRUE(error.contains(c.error)) << c.what << ": " << qPrintable(error);
+    }
+}
+
 TEST(VtbContainer, SpecialFilesAreRefusedAtOnce) {
     VtbReader reader;
     EXPECT_FALSE(reader.check(QStringLiteral("/dev/zero")));
@@ -266,6 +298,32 @@ TEST(BackupRestore, AFailureWhileWritingLeavesTheTreeAsItWas) {
     EXPECT_TRUE(restore.errorString().contains("NQA0002.RKD")) << qPrintable(restore.errorString());
     QDir().rmdir(BackupRestore::stagedName(tree.all + "NQA0002.RKD"));
     EXPECT_EQ(tree.snapshot(), before);
+}
+
+TEST(BackupRestore, ARestoreThatTheDiskCannotHoldIsRefusedBeforeAnythingIsStaged) {
+    BackupTree tree;
+    BackupTree::put(tree.stu + "Allievi.rec", "lista");
+    const QString file = tree.dir.path() + "/b.vtb";
+    BackupTree::put(file, kGolden); // 11 + 40 bytes, both folders on one file system
+    const QMap<QString, QByteArray> before = tree.snapshot();
+    const qint64 needed = 51 + BackupRestore::kFreeSpaceReserve;
+
+    BackupRestore restore;
+    QStringList asked;
+    qint64 free = needed - 1;
+    restore.freeSpace = [&](const QString& folder) {
+        asked << folder;
+        return free;
+    };
+    ASSERT_TRUE(restore.check(file));
+    EXPECT_FALSE(restore.restore(tree.stu, tree.all));
+    EXPECT_TRUE(restore.errorString().startsWith("spazio insufficiente")) << qPrintable(restore.errorString());
+    EXPECT_EQ(asked.size(), 1) << "one file system, asked once for both folders";
+    EXPECT_EQ(tree.snapshot(), before);
+
+    free = needed;
+    EXPECT_TRUE(restore.restore(tree.stu, tree.all)) << qPrintable(restore.errorString());
+    EXPECT_EQ(BackupTree::get(tree.stu + "Allievi.rec"), "Vantorigo\r\n");
 }
 
 TEST(BackupRestore, AFileLeftByACrashedRestoreIsOneTheStartRemoves) {

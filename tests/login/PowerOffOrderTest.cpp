@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageAuthenticationCode>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,23 @@ TEST(PowerOffOrder, AcceptedOrdersAreRememberedAcrossARestartWhileFresh) {
     damaged.close();
     poweroff::OrderGuard afterDamage(state);
     EXPECT_EQ(afterDamage.check(first, kSecret, kNow.addSecs(62)), Verdict::Accepted);
+}
+
+TEST(PowerOffOrder, TheStateGoesWhereTheUserWritesAndAStateThatCannotBeKeptIsReported) {
+    EXPECT_TRUE(poweroff::acceptedOrdersFile().startsWith(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')))
+        << "never the program folder, which an installation may keep read-only";
+    TestFolder tmp;
+    const QString state = tmp.file(QStringLiteral("nuova/Spegnimento.dat"));
+    poweroff::OrderGuard guard(state);
+    EXPECT_EQ(guard.check(order(), kSecret, kNow), Verdict::Accepted);
+    EXPECT_EQ(guard.saveError(), QString());
+    EXPECT_TRUE(QFileInfo(state).isFile()) << "its folder is made";
+
+    QFile::remove(state);
+    QDir().mkpath(state);
+    EXPECT_EQ(guard.check(order(kNow.addSecs(1)), kSecret, kNow.addSecs(1)), Verdict::Accepted);
+    EXPECT_TRUE(guard.saveError().contains(state)) << qPrintable(guard.saveError());
 }
 
 TEST(PowerOffOrder, AStateOrKeyFileThatIsALinkOutOfTheFolderIsNeverWrittenThrough) {

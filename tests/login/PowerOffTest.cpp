@@ -118,6 +118,21 @@ TEST_F(PowerOffTest, AnOrderPlayedAgainAfterARestartIsRefused) {
     EXPECT_TRUE(power.fake.requests.isEmpty());
 }
 
+TEST_F(PowerOffTest, AnOrderThatCannotBeRememberedIsCarriedOutAndSaysSo) {
+    const QString state = poweroff::acceptedOrdersFile();
+    QFile::remove(state);
+    ASSERT_TRUE(QDir().mkpath(state)); // nothing can be saved under that name
+    send(validOrder());
+    waitFor([&] { return !power.fake.requests.isEmpty(); }, 3000);
+    QDir(state).removeRecursively();
+    EXPECT_EQ(power.fake.requests, QStringList({"poweroff"}));
+    EXPECT_EQ(logCount(QStringLiteral(">ERRORE: TFormLogin.IdUDPServerUDPRead() > Ordine di spegnimento non "
+                                      "registrato: dopo un riavvio una sua ripetizione non sarebbe riconosciuta - "
+                                      "File: ") +
+                       state),
+              1);
+}
+
 TEST_F(PowerOffTest, AFloodOfBadDatagramsWritesAFewLinesWithTheirCount) {
     const QByteArray forged = poweroff::encodeOrder(QByteArray(32, 'x'), time.clock.now());
     QUdpSocket sender;

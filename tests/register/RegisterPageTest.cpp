@@ -4,6 +4,7 @@
 #include "maintenance/model/Backup.h"
 #include "maintenance/model/InfoBakUpd.h"
 #include "maintenance/model/Update.h"
+#include "options/BackupLinks.h"
 #include "options/FormOpzioni.h"
 #include "options/ParameterTree.h"
 #include "settings/Opzioni.h"
@@ -13,6 +14,7 @@
 #include "support/FakeInput.h"
 #include "support/FakeMediaVolume.h"
 #include "support/FakeSystemFacts.h"
+#include "support/FileTimes.h"
 #include "support/ScopedFake.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/SmoothPanel.h"
@@ -332,6 +334,41 @@ TEST_F(RegisterPageTest, BackupPageMakesABackupAndRestoresItIntoTheRegister) {
     EXPECT_EQ(window->EpSituazione->caption(), "Elenco allievi: 2 allievi in totale");
     EXPECT_EQ(AppOperation, opNone);
     setFileDialogAnswer({});
+    window->BtOpzioniAnnulla->click();
+}
+
+TEST_F(RegisterPageTest, AnAutomaticBackupShowsItsDateAndTheRestoreProposesTheNewestWritten) {
+    writeStudents({{"0001", "Rossi", "Mario", "B", {}}});
+    saveSettings(omVtScServer);
+    installPaths().PathBak = folder.path() + QStringLiteral("Backup/");
+    window->Situazione.InitServer = true;
+    show();
+    linkBackupToWindows(window.get());
+    rkBackup.hooks.loginWindowVisible = [] { return true; };
+    rkBackup.PrimoBackupOk = false;
+    script.pushAnswer("Si");
+    ASSERT_TRUE(rkBackup.AutoBackup());
+    EXPECT_EQ(window->lbBackup->text(), "Ultimo backup: " + TestoDataBakUpd(time.clock.now()));
+
+    // Three automatic backups written an hour apart, "02" last; then a look into the folder
+    // reads them all, "01" last of all.
+    const QDateTime now = time.clock.now();
+    for (const auto& [name, hoursAgo] : {std::pair{"01", 3}, std::pair{"02", 1}, std::pair{"03", 2}}) {
+        const QString file = installPaths().PathBak + name + QStringLiteral("-Vantorigo.vtb");
+        QFile::copy(installPaths().PathBak + "01-Vantorigo.vtb", file);
+        ASSERT_TRUE(setFileTimes(file, now, now.addSecs(-3600 * hoursAgo)));
+    }
+    ASSERT_TRUE(setFileTimes(installPaths().PathBak + "01-Vantorigo.vtb", now.addSecs(60), now.addSecs(-3 * 3600)));
+    QList<FileDialogRequest> asked;
+    setFileDialogAnswer([&](const FileDialogRequest& r) {
+        asked << r;
+        return QString();
+    });
+    window->BtRestoreBackup->click();
+    setFileDialogAnswer({});
+    rkBackup.hooks = {};
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].proposedName, "02-Vantorigo.vtb");
     window->BtOpzioniAnnulla->click();
 }
 

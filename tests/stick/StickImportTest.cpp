@@ -231,7 +231,8 @@ QString m_nomeScuola;
 
 TEST_F(StickImportTest, ImportMergesEachKindAndItsSheetsOnce) {
     ASSERT_TRUE(importa(3)) << stati.join("\n").toStdString();
-    EXPECT_EQ(stato.LbStatus, "Importazione archivio completata: sono state acquisite 10 risposte su 14");
+    EXPECT_EQ(stato.LbStatus, "Importazione archivio completata: sono state acquisite 10 risposte su 14, di cui 10 "
+                              "nuove");
     EXPECT_FALSE(stato.LbStatusErrore);
     EXPECT_EQ(import.contatori.assegnate, (TContatoriKey::PerTipo{8, 2, 2, 1, 1}));
     EXPECT_EQ(import.contatori.lette, (TContatoriKey::PerTipo{7, 2, 1, 1, 1}));
@@ -286,13 +287,36 @@ TEST_F(StickImportTest, ImportMergesEachKindAndItsSheetsOnce) {
     EXPECT_EQ(s.FieldByName("DatScheda").AsDateTime(), t.addSecs(5));
     EXPECT_TRUE(s.FieldByName("TotDomande").IsNull());
 
-    // The same stick again: the answers are taken again, nothing else changes.
+    // The same stick again: the answers are taken again, none of them new, nothing else changes.
     const Files dopo = files();
     ASSERT_TRUE(importa(3));
+    EXPECT_EQ(stato.LbStatus, "Importazione archivio completata: sono state acquisite 10 risposte su 14, di cui 0 "
+                              "nuove");
     EXPECT_EQ(import.schedeNuove, 0);
     EXPECT_EQ(bytesOf(storico()), dopo.storico);
     ASSERT_TRUE(d.LoadFromFile(archivio()));
     EXPECT_EQ(campo(1, "Data"), QVariant("5"));
+}
+
+// The archive is saved first, then the history: a crash between the two (here: a history that
+// cannot be replaced) leaves the new sheets out of the history, and the next import brings them in.
+TEST_F(StickImportTest, SheetsLeftOutOfTheHistoryByACrashComeInWithTheNextImport) {
+    const QByteArray storicoPrima = bytesOf(storico());
+    QDir().mkpath(root() + "altrove");
+    const QString altrove = root() + "altrove/STS0002.RKD";
+    ASSERT_TRUE(QFile::rename(storico(), altrove));
+    ASSERT_TRUE(QFile::link(altrove, storico()));
+    EXPECT_FALSE(importa(3));
+    EXPECT_EQ(bytesOf(altrove), storicoPrima);
+
+    QFile::remove(storico());
+    ASSERT_TRUE(QFile::rename(altrove, storico()));
+    ASSERT_TRUE(importa(3)) << stati.join("\n").toStdString();
+    EXPECT_EQ(import.schedeNuove, 2);
+    ClientDataSet s;
+    ASSERT_TRUE(s.LoadFromFile(storico()));
+    EXPECT_EQ(s.RecordCount(), 5);
+    EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
 }
 
 TEST_F(StickImportTest, ReadingAndCheckRunLeaveTheSchoolFilesAsTheyWere) {
@@ -370,7 +394,10 @@ TEST_F(StickImportTest, AStopOrAChangeOnDiskWritesNothing) {
 TEST_F(StickImportTest, AStickOfAnotherStudentOrSchoolIsRefused) {
     const Files prima = files();
     const std::function<void()> casi[] = {
-        [&] { scriviChiavetta("ROSSI", "MARIO"); },
+        [&] {
+            scriviChiavetta("ROSSI", "MARIO");
+            script.pushAnswer("No"); // the same code, another name: not the same student
+        },
         [&] {
             Opzioni.NomeAutoscuola = "Autoscuola Beta";
             scriviChiavetta();
@@ -387,9 +414,27 @@ TEST_F(StickImportTest, AStickOfAnotherStudentOrSchoolIsRefused) {
         scriviRegistro("BIANCHI", "GIULIA");
         scriviChiavetta();
     }
+    EXPECT_EQ(script.shownDialogs().size(), 1) << "only the stick with another name asks";
+    EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
     // Case and blanks around the names do not matter.
     scriviRegistro("  Bianchi ", "giulia");
     EXPECT_TRUE(importa(3)) << stati.join("\n").toStdString();
+    EXPECT_EQ(script.shownDialogs().size(), 1);
+}
+
+TEST_F(StickImportTest, ANameCorrectedInTheRegisterSinceTheStickWasWrittenIsImportedOnceTheTeacherSaysSo) {
+    scriviRegistro("BIANCHI", "GIULIA MARIA");
+    script.pushAnswer("Si");
+    ASSERT_TRUE(importa(3)) << stati.join("\n").toStdString();
+    ASSERT_EQ(script.shownDialogs().size(), 1);
+    EXPECT_EQ(script.shownDialogs()[0].text,
+              "La chiavetta dell'allievo 0002 è intestata a \"Bianchi Giulia\",\nnel registro l'allievo 0002 è ora "
+              "\"Bianchi Giulia Maria\".\nSe è lo stesso allievo, premendo \"Si\" le sue risposte saranno importate.");
+    EXPECT_TRUE(
+        stati.contains("Importazione archivio dell'allievo 0002 Bianchi Giulia Maria trasferimento risposte...."))
+        << stati.join("\n").toStdString();
+    EXPECT_TRUE(stato.LbStatus.startsWith("Importazione archivio completata: sono state acquisite 10 risposte"));
+    EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
 }
 
 TEST_F(StickImportTest, BadStickFilesAreReadAsNothing) {
@@ -444,7 +489,8 @@ TEST_F(StickImportTest, TheStickWindowImportsAndStopsOnItsExitButton) {
         EXPECT_TRUE(w.isVisible());
 
         w.IbLetturaClick(0);
-        EXPECT_EQ(w.LbStatus->text(), "Importazione archivio completata: sono state acquisite 10 risposte su 14");
+        EXPECT_EQ(w.LbStatus->text(),
+                  "Importazione archivio completata: sono state acquisite 10 risposte su 14, di cui 10 nuove");
         EXPECT_EQ(w.CbarConteggioDom->values(), (std::array<int, 5>{7, 2, 2, 2, 1}));
         EXPECT_EQ(w.CbarConteggioDom->capacity(), 16);
         EXPECT_EQ(w.CbarConteggioDom->freeText(), "dom. NON SVOLTE");

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // Installed for its lifetime (the service before it comes back after), records every box and
 // notice instead of showing it and answers the questions from a script:
 //     FakeMessages boxes;
@@ -35,6 +37,8 @@ public:
     }
     int DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStringList& righeMsg) override {
         shown.append({QStringLiteral("query"), sender, typeMsg, righeMsg, 0});
+        if (whileAsking)
+            whileAsking(shown.last());
         return nextAnswer();
     }
     int DialogScelta(const QString& caption, const QString& html, const QList<QPair<QString, int>>& pulsanti) override {
@@ -57,6 +61,8 @@ public:
 
     QList<Shown> shown;
     QList<int> answers;
+    // Runs while a question is open, before it is answered: what may happen meanwhile.
+    std::function<void(const Shown& question)> whileAsking;
 
 private:
     int nextAnswer() { return answers.isEmpty() ? mrCancel : answers.takeFirst(); }

@@ -3,6 +3,7 @@
 #include "core/InstallPaths.h"
 #include "maintenance/model/ClientAlign.h"
 #include "platform/BuildMarker.h"
+#include "support/FakeMessages.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -40,6 +41,9 @@ protected:
         put(installer() + ".sig", FakeNetworkBackend::sign("setup", key()));
     }
     static QString installer() { return installPaths().PathRdb + "Backup/" + newer(); }
+    static QString olderInstaller() {
+        return installPaths().PathRdb + "Backup/" + platform::installerFileName("0.99.999");
+    }
 
     TClientAlign align;
     bool notified = false;
@@ -56,7 +60,7 @@ TEST_F(ClientAlignTest, NewerSignedServerProgramIsOfferedWithOneBalloon) {
     EXPECT_EQ(AppOperation, opNone);
 }
 
-TEST_F(ClientAlignTest, OnlyAnotherBuildWithASignedInstallerCounts) {
+TEST_F(ClientAlignTest, OnlyANewerBuildWithASignedInstallerCounts) {
     ASSERT_FALSE(runningVersion().isEmpty());
     struct Case {
         const char* name;
@@ -67,6 +71,13 @@ TEST_F(ClientAlignTest, OnlyAnotherBuildWithASignedInstallerCounts) {
          [&] {
              updatedServer();
              put(serverExe(), marker(runningVersion()));
+         }},
+        {"older build, its installer signed",
+         [&] {
+             updatedServer();
+             put(serverExe(), marker("0.9.9.999"));
+             QFile::rename(installer(), olderInstaller());
+             QFile::rename(installer() + ".sig", olderInstaller() + ".sig");
          }},
         {"no signature",
          [&] {
@@ -124,28 +135,27 @@ TEST_F(ClientAlignTest, OnlyAnotherBuildWithASignedInstallerCounts) {
         EXPECT_FALSE(notified);
         EXPECT_TRUE(shell.fake.requests.isEmpty());
     }
+    EXPECT_TRUE(logged("Installazione del server non più recente di questa postazione, ignorata - ServerUpdFile: " +
+                       olderInstaller()));
 }
 
-TEST_F(ClientAlignTest, TheButtonRunsAVerifiedPrivateCopy) {
+TEST_F(ClientAlignTest, TheButtonRunsTheCopyVerifiedBeforeTheQuestion) {
     updatedServer();
-    script.pushAnswer("No");
+    FakeMessages boxes;
+    boxes.answers = {MessageService::mrCancel, MessageService::mrOk};
     EXPECT_TRUE(align.TestAlignServer(true, notified));
     EXPECT_TRUE(shell.fake.requests.isEmpty());
+    EXPECT_TRUE(QDir(platform::installerCopiesFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+        << "a declined copy does not stay";
 
-    script.pushAnswer("Si");
+    // Another station puts its own file in the shared folder while the teacher reads the question.
+    boxes.whileAsking = [](const FakeMessages::Shown&) { put(installer(), "un altro programma"); };
     EXPECT_TRUE(align.TestAlignServer(true, notified));
-    ASSERT_EQ(script.shownTexts().size(), 2);
-    EXPECT_EQ(script.shownTexts()[1], "È stato rilevato l'aggiornamento sul server: \"" + newer() +
-                                          "\"\nSi desidera procedere con "
-                                          "l'installazione?");
-    ASSERT_EQ(shell.fake.requests.size(), 1);
-    const QString copy = shell.fake.requests[0].mid(QStringLiteral("install ").size());
-    EXPECT_FALSE(copy.startsWith(installPaths().PathRdb)) << "other stations can write to the shared folder";
-    EXPECT_EQ(QFileInfo(copy).fileName(), newer());
-    QFile f(copy);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "setup");
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[1].lines.mid(1, 2),
+              QStringList({"È stato rilevato l'aggiornamento sul server: \"" + newer() + "\"",
+                           "Si desidera procedere con l'installazione?"}));
+    expectStartedCopyOf(installer(), "setup");
     EXPECT_EQ(processes.fake.requests, QStringList({"end 0"}));
     EXPECT_FALSE(balloons.size()) << "the button gives no balloon";
-    QDir(QFileInfo(copy).absolutePath()).removeRecursively();
 }

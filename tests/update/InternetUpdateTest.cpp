@@ -1,6 +1,8 @@
 #include "UpdateFixture.h"
 #include "core/InstallPaths.h"
 
+#include "support/FakeMessages.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -48,7 +50,7 @@ TEST_F(UpdateTest, AskedDownloadOfASignedInstallerEndsInTheInstallerAfterTheProg
         << boxes[1].toStdString();
     EXPECT_TRUE(labels.contains("Download di 0,00 su 0,00 MB in corso...")) << labels.join(" | ").toStdString();
     EXPECT_TRUE(labels.contains("File " + newer() + " scaricato correttamente."));
-    EXPECT_EQ(shell.fake.requests, QStringList({"install " + installer}));
+    expectStartedCopyOf(installer, "setup");
     EXPECT_EQ(processes.fake.requests, QStringList({"end 0"}));
     EXPECT_EQ(rkUpdate.StatusDownld, sdFatto);
     EXPECT_EQ(AppOperation, opNone);
@@ -176,6 +178,81 @@ TEST_F(UpdateTest, NothingIsOfferedUnlessItsSignatureVerifies) {
     }
 }
 
+// Any station can write the shared backup folder: an installer put there while the teacher reads
+// the installation question is not what starts, on every path that starts one.
+TEST_F(UpdateTest, AnInstallerSwappedWhileTheTeacherReadsTheQuestionIsNotStarted) {
+    const QString installer = installPaths().PathBak + newer();
+    const int si = MessageService::mrOk;
+    const struct {
+        const char* name;
+        const char* conferma;
+        bool presente; // already downloaded, kept by the teacher
+        QList<int> answers;
+    } cases[] = {
+        {"download while the teacher waits", kPrima, false, {si, si}},
+        {"installer already in the folder", kDopo, true, {si, si}},
+        {"end of a background download", kDopo, false, {si}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", c.conferma);
+        rkUpdate.ResetForTesting();
+        shell.fake.requests.clear();
+        shell.fake.started.clear();
+        QDir(installPaths().PathBak).removeRecursively();
+        QDir().mkpath(installPaths().PathBak);
+        site();
+        if (c.presente) {
+            put(installer, "setup");
+            put(installer + ".sig", FakeNetworkBackend::sign("setup", key()));
+        }
+        FakeMessages boxes;
+        boxes.answers = c.answers;
+        boxes.whileAsking = [&](const FakeMessages::Shown& question) {
+            const QString text = question.lines.join('\n');
+            if (text.contains("pronto per l'installazione") || text.contains("è disponibile"))
+                put(installer, "un altro programma");
+        };
+
+        rkUpdate.TestUpgrades();
+        waitWhileDownloading();
+
+        EXPECT_TRUE(boxes.answers.isEmpty()) << "every question was asked";
+        expectStartedCopyOf(installer, "setup");
+    }
+}
+
+TEST_F(UpdateTest, OnlyANewerBuildIsOfferedAndThePageComesOnlyOverHttps) {
+    ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kPrima);
+    ASSERT_EQ(build(), "1.00.000");
+    for (const char* older : {"0.99.999", "1.00.000"}) {
+        SCOPED_TRACE(older);
+        const QString offered = platform::installerFileName(older);
+        net.requests.clear();
+        labels.clear();
+        site(offered);
+        EXPECT_FALSE(rkUpdate.TestUpgrades());
+        EXPECT_TRUE(labels.contains("Non sono stati rilevati nuovi aggiornamenti."));
+        EXPECT_EQ(net.requests, QStringList({"page " + updatesite::paginaAggiornamenti()})) << "nothing downloaded";
+        EXPECT_TRUE(logged(QStringLiteral("Aggiornamento rifiutato: la versione %1 non è più recente di quella in uso "
+                                          "1.00.000")
+                               .arg(older)));
+    }
+    EXPECT_TRUE(script.shownTexts().isEmpty());
+    EXPECT_TRUE(shell.fake.requests.isEmpty());
+
+    qputenv("VANTORIGO_UPDATE_URL", "http://www.vantorigo.it");
+    net.requests.clear();
+    site();
+    script.pushAnswer("Ok");
+    EXPECT_FALSE(rkUpdate.TestUpgrades());
+    qunsetenv("VANTORIGO_UPDATE_URL");
+    EXPECT_TRUE(net.requests.isEmpty()) << "the page is not even asked for";
+    EXPECT_TRUE(labels.contains("File remoto \"SoftwareUpd\" non accessibile."));
+    EXPECT_TRUE(logged("la pagina degli aggiornamenti si legge solo in https"));
+    EXPECT_TRUE(shell.fake.requests.isEmpty());
+}
+
 TEST_F(UpdateTest, PageWithoutAnEntryForThisBuildFindsNothing) {
     ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kDopo);
     net.pages.insert(updatesite::paginaAggiornamenti(), "<p>Vantorigo_0.00.000 " + newer().toLatin1() + "</p>");
@@ -248,7 +325,7 @@ TEST_F(UpdateTest, BackgroundDownloadShowsABalloonAndAsksWhenItEnds) {
     script.pushAnswer("Si");
     script.pushAnswer("Si");
     EXPECT_TRUE(rkUpdate.TestUpgrades());
-    EXPECT_EQ(shell.fake.requests, QStringList({"install " + installer}));
+    expectStartedCopyOf(installer, "setup");
 }
 
 TEST_F(UpdateTest, BackgroundDownloadWithABadSignatureEndsInAnError) {

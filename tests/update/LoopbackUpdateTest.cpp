@@ -41,7 +41,7 @@ protected:
                           QStringLiteral("Prima del download e del setup")};
 };
 
-TEST_F(LoopbackUpdateTest, SignedInstallerOverHttpsIsOfferedAndStartedFromTheBackupFolder) {
+TEST_F(LoopbackUpdateTest, SignedInstallerOverHttpsIsOfferedAndStartedFromAPrivateCopy) {
     LoopbackHttpsServer server;
     publish(server);
     script.pushAnswer("Si");
@@ -50,7 +50,7 @@ TEST_F(LoopbackUpdateTest, SignedInstallerOverHttpsIsOfferedAndStartedFromTheBac
     EXPECT_TRUE(rkUpdate.TestUpgrades());
 
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
-    EXPECT_EQ(shell.fake.requests, QStringList({"install " + installPaths().PathBak + newer()}));
+    expectStartedCopyOf(installPaths().PathBak + newer(), QByteArray(300000, 'i'));
     EXPECT_EQ(QFileInfo(installPaths().PathBak + newer()).size(), 300000);
 }
 

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "maintenance/model/Update.h"
 #include "maintenance/model/UpdateSite.h"
+#include "platform/InstallerCopies.h"
 #include "platform/InstallerPackage.h"
 #include "platform/NetworkModule.h"
 #include "settings/Opzioni.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,17 @@ protected:
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
+    }
+
+    // One installer was started, and from a copy of `shared` in the private folder, holding
+    // `bytes`; the copy is gone afterwards (safe mode: nobody reads it).
+    void expectStartedCopyOf(const QString& shared, const QByteArray& bytes) const {
+        ASSERT_EQ(shell.fake.requests.size(), 1);
+        const QString started = shell.fake.requests[0].mid(QStringLiteral("install ").size());
+        EXPECT_TRUE(started.startsWith(platform::installerCopiesFolder() + QLatin1Char('/'))) << qPrintable(started);
+        EXPECT_EQ(QFileInfo(started).fileName(), QFileInfo(shared).fileName());
+        EXPECT_EQ(shell.fake.started, QList<QByteArray>{bytes});
+        EXPECT_FALSE(QFileInfo::exists(started));
     }
 
     bool logged(const QString& text) const {

@@ -59,6 +59,22 @@ TEST(UpdatePage, AnInstallersNameGivesBackItsBuildOnlyWhenWhole) {
     EXPECT_TRUE(QDir::match(platform::installerFileMask(), P));
 }
 
+TEST(UpdatePage, ABuildIsNewerOnlyNumberByNumber) {
+    const struct {
+        const char* candidate;
+        const char* running;
+        bool newer;
+    } cases[] = {
+        {"1.00.001", "1.00.000", true},  {"1.01.000", "1.00.999", true},  {"2.00.000", "1.99.999", true},
+        {"1.100.000", "1.99.000", true}, {"1.00.1000", "1.00.999", true}, {"1.00.000", "1.00.000", false},
+        {"0.99.999", "1.00.000", false}, {"1.00.000", "1.00.001", false}, {"1.00", "0.00.000", false},
+        {"1.00.00a", "0.00.000", false}, {"1.00.001", "", false},         {"", "1.00.000", false},
+        {"1.00.٠٠١", "1.00.000", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isNewerBuild(c.candidate, c.running), c.newer) << c.candidate << " / " << c.running;
+}
+
 TEST(UpdatePage, AutomaticCheckIsDueByHoursOncePerRunAndNotRightAfterAStop) {
     const QDateTime now(QDate(2026, 12, 10), QTime(18, 0));
     struct Case {

@@ -52,13 +52,12 @@ QString TrkBackup::FindLastFileBak(const QString& Directory, const QString& Labe
     QDateTime latestTime;
     for (const QFileInfo& info :
          dir.entryInfoList({QStringLiteral("??-") + LabelBak + QStringLiteral("*.vtb")}, QDir::Files, QDir::Name)) {
-        // Many systems update the access time lazily or never: a file just written counts as used.
-        const QDateTime read = info.lastRead();
+        // Written, not read: any look into the folder (a file dialog, a copy of the backups) gives
+        // every file the same access time, and the cycle would then go on from the wrong one.
         const QDateTime written = info.lastModified();
-        const QDateTime used = !read.isValid() || written > read ? written : read;
-        if (used.isValid() && (latest.isEmpty() || used > latestTime)) {
+        if (written.isValid() && (latest.isEmpty() || written > latestTime)) {
             latest = info.filePath();
-            latestTime = used;
+            latestTime = written;
         }
     }
     return latest;
@@ -134,8 +133,11 @@ bool TrkBackup::AutoBackup() {
         WriteLog({}, 5,
                  metodo + QStringLiteral(" > End AutoBackup = ") +
                      (result ? QStringLiteral("True") : QStringLiteral("False")));
-        if (result)
+        if (result) {
             PrimoBackupOk = true;
+            if (hooks.refreshInfo)
+                hooks.refreshInfo();
+        }
     } catch (const std::exception& e) {
         const QString messaggio = QString::fromLocal8Bit(e.what());
         WriteLog({}, 2, metodo + QStringLiteral(" - File AutoBackup: %1 - Eccezione: %2").arg(nome, messaggio));

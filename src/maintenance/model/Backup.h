@@ -21,6 +21,8 @@ struct TBackupHooks {
     std::function<bool()> loginWindowVisible;
     // True (after its own notice) when another administrative operation is running.
     std::function<bool()> operazioniAttive;
+    // The backup page's labels (AggiornaInfoBakUpd), after an automatic backup.
+    std::function<void()> refreshInfo;
     // The window the message boxes belong to.
     QObject* messageSender = nullptr;
 };
@@ -49,8 +51,8 @@ public:
 
     // The next name of the automatic cycle of N + 1 names "00-..." to "NN-...".
     static QString ProssimoNomeBackup(const QString& Nome, int N);
-    // Of the automatic backups "??-" + LabelBak + "*.vtb" in Directory, the one used last (the
-    // later of its access and modification times); empty when there is none.
+    // Of the automatic backups "??-" + LabelBak + "*.vtb" in Directory, the one written last;
+    // empty when there is none.
     static QString FindLastFileBak(const QString& Directory, const QString& LabelBak);
     // The name proposed for a backup made by hand at that moment.
     static QString NomeBackupManuale(const QDateTime& When);

@@ -5,15 +5,14 @@
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "maintenance/model/Update.h"
+#include "maintenance/model/UpdatePage.h"
+#include "platform/InstallerCopies.h"
 #include "platform/InstallerPackage.h"
 #include "toolbox/TrkTools.h"
 #include "toolbox/ui/WindowTools.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 TClientAlign::Files TClientAlign::filesOnServer() {
     Files files;
@@ -27,68 +26,59 @@ TClientAlign::Files TClientAlign::filesOnServer() {
     return files;
 }
 
-QString TClientAlign::privateCopy(const QString& installer, QString& motivo) {
-    QTemporaryDir cartella(QDir::tempPath() + QStringLiteral("/vantorigo-update-XXXXXX"));
-    if (!cartella.isValid()) {
-        motivo = cartella.errorString();
-        return {};
-    }
-    // The installer runs after the program has ended: its folder stays.
-    cartella.setAutoRemove(false);
-    const QString copia = cartella.filePath(QFileInfo(installer).fileName());
-    if (!QFile::copy(installer, copia) ||
-        !QFile::copy(installer + QStringLiteral(".sig"), copia + QStringLiteral(".sig"))) {
-        motivo = QStringLiteral("copia non riuscita in ") + cartella.path();
-        QDir(cartella.path()).removeRecursively();
-        return {};
-    }
-    if (!TrkUpdate::FirmaValida(copia, motivo)) {
-        QDir(cartella.path()).removeRecursively();
-        return {};
-    }
-    return copia;
-}
-
 bool TClientAlign::TestAlignServer(bool Execute, bool& ClientUpdNotify) {
     if (OperateMode != omVtScClient)
         return false;
     const Files files = filesOnServer();
+    const QString propria = TrkUpdate::BuildProgramma();
+    const bool piuRecente = isNewerBuild(files.serverBuild, propria);
     QString motivo;
-    const bool diverso = !files.serverBuild.isEmpty() && files.serverBuild != TrkUpdate::BuildProgramma();
-    if (!diverso || !QFileInfo(files.installer).isFile() || !TrkUpdate::FirmaValida(files.installer, motivo)) {
+    if (!piuRecente || !QFileInfo(files.installer).isFile() || !TrkUpdate::FirmaValida(files.installer, motivo)) {
         if (!motivo.isEmpty())
             WriteLog({}, 2,
                      QStringLiteral("TFormOpzioni.TestAlignServer() > Installazione non firmata, ignorata - "
                                     "ServerUpdFile: ") +
                          files.installer + QStringLiteral(" - ") + motivo);
+        else if (!piuRecente && !files.serverBuild.isEmpty() && files.serverBuild != propria &&
+                 QFileInfo(files.installer).isFile() && m_olderLogged != files.installer) {
+            // Once per installer: the idle work asks again and again.
+            m_olderLogged = files.installer;
+            WriteLog({}, 2,
+                     QStringLiteral("TFormOpzioni.TestAlignServer() > Installazione del server non più recente di "
+                                    "questa postazione, ignorata - ServerUpdFile: ") +
+                         files.installer + QStringLiteral(" - Versione client: ") + propria);
+        }
         AppOperation = opNone;
         return false;
     }
     if (Execute) {
         AppOperation = opUpdate;
-        if (messages().DialogQuery(hooks.messageSender, pmaLeft,
-                                   {QStringLiteral("Sicronizzazione client/server"),
-                                    QString::fromUtf8("È stato rilevato l'aggiornamento sul server: ") +
-                                        QLatin1Char('"') + files.installerName + QLatin1Char('"'),
-                                    QStringLiteral("Si desidera procedere con l'installazione?"),
-                                    QStringLiteral("TFormOpzioni.TestAllignServer()")}) == MessageService::mrOk) {
-            const QString copia = privateCopy(files.installer, motivo);
-            if (!copia.isEmpty()) {
-                windowTools.EsciEdInstalla(copia);
-            } else {
-                const QString dettaglio = QStringLiteral("FileUpgrade: ") + files.installerName +
-                                          QStringLiteral(" - FileExeServer: ") + files.serverExe +
-                                          QStringLiteral(" - ServerUpdFile: ") + files.installer +
-                                          QStringLiteral(" - Eccezione: ") + motivo;
-                WriteLog({}, 2,
-                         QStringLiteral("TFormOpzioni.TestAlignServer() > Errore di apertura della finestra "
-                                        "risultati. - ") +
-                             dettaglio);
-                messages().vTShowMessage(hooks.messageSender,
-                                         {QString::fromUtf8("È avvenuto un errore durante la verifica di eventuali "
-                                                            "aggiornamenti sul server."),
-                                          QStringLiteral("[TFormOpzioni.TestAllignServer()] - ") + dettaglio});
-            }
+        // Copied and verified before the question: whatever another station puts in the shared
+        // folder while the teacher reads it is not what starts.
+        const QString copia = TrkUpdate::CopiaVerificata(files.installer, motivo);
+        if (copia.isEmpty()) {
+            const QString dettaglio = QStringLiteral("FileUpgrade: ") + files.installerName +
+                                      QStringLiteral(" - FileExeServer: ") + files.serverExe +
+                                      QStringLiteral(" - ServerUpdFile: ") + files.installer +
+                                      QStringLiteral(" - Eccezione: ") + motivo;
+            WriteLog(
+                {}, 2,
+                QStringLiteral("TFormOpzioni.TestAlignServer() > Errore di apertura della finestra risultati. - ") +
+                    dettaglio);
+            messages().vTShowMessage(hooks.messageSender,
+                                     {QString::fromUtf8("È avvenuto un errore durante la verifica di eventuali "
+                                                        "aggiornamenti sul server."),
+                                      QStringLiteral("[TFormOpzioni.TestAllignServer()] - ") + dettaglio});
+        } else if (messages().DialogQuery(hooks.messageSender, pmaLeft,
+                                          {QStringLiteral("Sicronizzazione client/server"),
+                                           QString::fromUtf8("È stato rilevato l'aggiornamento sul server: ") +
+                                               QLatin1Char('"') + files.installerName + QLatin1Char('"'),
+                                           QStringLiteral("Si desidera procedere con l'installazione?"),
+                                           QStringLiteral("TFormOpzioni.TestAllignServer()")}) ==
+                   MessageService::mrOk) {
+            TrkUpdate::Installa(copia);
+        } else {
+            platform::removeInstallerCopy(copia);
         }
         AppOperation = opNone;
         return true;

@@ -19,7 +19,7 @@ struct TClientAlignHooks {
 // has been updated, the program in the shared program folder carries another build, and the
 // installer the server downloaded lies in the shared backup folder: the client offers it. The
 // installer comes from a folder other stations can write to, so only a signed one counts, and the
-// client verifies and runs a private copy of it.
+// client verifies and runs a private copy of it. Only a newer build is offered.
 class TClientAlign {
 public:
     // The files of one check; empty names when the server's program is missing or unstamped.
@@ -33,12 +33,13 @@ public:
 
     TClientAlignHooks hooks;
 
-    // True when the server's program has another build and its signed installer is there; with
-    // Execute the teacher is asked and "Si" installs. The first True of a run with the options
-    // window shown gives one balloon, recorded in ClientUpdNotify.
+    // True when the server's program is a newer build and its signed installer is there (an
+    // older one is logged once and never offered); with Execute the installer is copied into a
+    // folder of this station only and verified there, the teacher is asked and "Si" installs the
+    // copy. The first True of a run with the options window shown gives one balloon, recorded in
+    // ClientUpdNotify.
     bool TestAlignServer(bool Execute, bool& ClientUpdNotify);
 
 private:
-    // The installer and its signature copied into a folder of this station only; empty on failure.
-    static QString privateCopy(const QString& installer, QString& motivo);
+    QString m_olderLogged; // the older installer already named in the log
 };

@@ -8,7 +8,9 @@
 #include "core/MessageService.h"
 #include "maintenance/model/UpdatePage.h"
 #include "maintenance/model/UpdateSite.h"
+#include "platform/InstallerCopies.h"
 #include "platform/NetworkBackend.h"
+#include "platform/SafeMode.h"
 #include "toolbox/TrkTools.h"
 #include "toolbox/ui/WindowTools.h"
 
@@ -16,6 +18,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 TrkUpdate rkUpdate(sdDafare);
 
@@ -63,9 +66,34 @@ bool TrkUpdate::FirmaValida(const QString& file, QString& motivo) {
     return backend && backend->verifySignature(file, firma.filePath(), updatesite::chiavePubblica(), motivo);
 }
 
+QString TrkUpdate::CopiaVerificata(const QString& installer, QString& motivo) {
+    const QString copia = platform::copyInstallerPrivately(installer, kLargestInstaller, &motivo);
+    if (copia.isEmpty())
+        return {};
+    if (!FirmaValida(copia, motivo)) {
+        platform::removeInstallerCopy(copia);
+        return {};
+    }
+    return copia;
+}
+
+void TrkUpdate::Installa(const QString& copia) {
+    windowTools.EsciEdInstalla(copia);
+    if (!platform::isRealMode())
+        platform::removeInstallerCopy(copia);
+}
+
 bool TrkUpdate::DownloadURL_NoCache(const QString& aUrl, QString& s) {
     s.clear();
     QString errore;
+    // Whoever could change the page on its way could offer any build: like the installer, it
+    // comes only over a checked connection.
+    if (QUrl(aUrl).scheme() != QLatin1String("https")) {
+        WriteLog({}, 2,
+                 QStringLiteral("UrkUtils/DownloadURL_NoCache() > ") + aUrl +
+                     QStringLiteral(" - Indirizzo rifiutato: la pagina degli aggiornamenti si legge solo in https"));
+        return false;
+    }
     platform::NetworkBackend* backend = updatesite::rete(errore);
     QByteArray body;
     if (!backend || !backend->fetchPage(aUrl, kPageTimeoutMs, kPaginaMassima, body, errore)) {
@@ -136,6 +164,14 @@ bool TrkUpdate::InternetUpdates(bool SoloCheck) {
         etichetta(QStringLiteral("Non sono stati rilevati nuovi aggiornamenti."));
         return false;
     }
+    if (!isNewerBuild(voce->versione, build)) {
+        WriteLog({}, 2,
+                 QStringLiteral("UrkUtils/InternetUpdates() > Aggiornamento rifiutato: la versione ") + voce->versione +
+                     QStringLiteral(" non è più recente di quella in uso ") + build + QStringLiteral(" - File: ") +
+                     voce->file);
+        etichetta(QStringLiteral("Non sono stati rilevati nuovi aggiornamenti."));
+        return false;
+    }
     FileDaScaricare = updatesite::indirizzoFile(voce->file);
     FileScaricato = installPaths().PathBak + voce->file;
     const QString V = voce->versione;
@@ -198,15 +234,24 @@ bool TrkUpdate::InternetUpdates(bool SoloCheck) {
     }
 
     if (riuscito && build.left(3) == voce->buildPagina.left(3) && QFileInfo(FileScaricato).isFile()) {
-        if (chiedi({kTitolo,
-                    QStringLiteral("Aggiornamento versione ") + V + QStringLiteral(" pronto per l'installazione."),
-                    QStringLiteral("Si desidera procedere con l'aggiornamento?"),
-                    kMetodo + QLatin1Char('\n') + versioni + QLatin1Char('\n') + nomi})) {
+        // Copied and verified before the question: whatever lands in the shared folder while the
+        // teacher reads it is not what starts.
+        QString motivo;
+        const QString copia = CopiaVerificata(FileScaricato, motivo);
+        if (copia.isEmpty()) {
+            fileCorrotto(motivo, versioni + QLatin1Char('\n') + nomi);
+            riuscito = false;
+        } else if (chiedi(
+                       {kTitolo,
+                        QStringLiteral("Aggiornamento versione ") + V + QStringLiteral(" pronto per l'installazione."),
+                        QStringLiteral("Si desidera procedere con l'aggiornamento?"),
+                        kMetodo + QLatin1Char('\n') + versioni + QLatin1Char('\n') + nomi})) {
             StatusDownld = sdFatto;
             SaveLastUpdateDateTime();
             QCoreApplication::processEvents();
-            windowTools.EsciEdInstalla(FileScaricato);
+            Installa(copia);
         } else {
+            platform::removeInstallerCopy(copia);
             StatusDownld = sdRimandato;
         }
     }

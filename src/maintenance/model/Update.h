@@ -81,6 +81,14 @@ public:
     // The running program's build ("1.99.015"); empty when its file carries no version.
     static QString BuildProgramma();
 
+    // The bytes started are the bytes verified: `installer` and its signature copied into a folder
+    // of this user only (platform/InstallerCopies.h), and the copy's signature checked. The copy's
+    // path, or empty with the reason.
+    static QString CopiaVerificata(const QString& installer, QString& motivo);
+    // Ends the program and starts the copy. In safe mode the start is only recorded and nobody
+    // will read the copy, so it goes at once.
+    static void Installa(const QString& copia);
+
     // Drops a download in progress without a report and starts again (tests).
     void ResetForTesting();
 

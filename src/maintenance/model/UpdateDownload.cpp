@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "maintenance/model/UpdateSite.h"
+#include "platform/InstallerCopies.h"
 #include "platform/NetworkBackend.h"
 #include "toolbox/TrkTools.h"
 #include "toolbox/ui/WindowTools.h"
@@ -187,13 +188,19 @@ void TrkUpdate::FileDownloaded(TStatusDownld StDw) {
                   QStringLiteral(" scaricato e pronto per l'installazione..."));
         SaveLastUpdateDateTime();
         PrimoUpdateOk = true;
-        if (chiedi({QStringLiteral("Vantorigo internet updates"),
-                    QStringLiteral("Il file ") + FileScaricato + QString::fromUtf8(" è disponibile."),
-                    QStringLiteral("Confermando si procederà con l'installazione."),
-                    QStringLiteral("UrkUtils/TrkUpdate.FileDownloaded()")})) {
+        QString motivo;
+        const QString copia = CopiaVerificata(FileScaricato, motivo);
+        if (copia.isEmpty()) {
+            fileCorrotto(motivo, QStringLiteral("UrkUtils/TrkUpdate.FileDownloaded()"));
+            StDw = sdErrore;
+        } else if (chiedi({QStringLiteral("Vantorigo internet updates"),
+                           QStringLiteral("Il file ") + FileScaricato + QString::fromUtf8(" è disponibile."),
+                           QStringLiteral("Confermando si procederà con l'installazione."),
+                           QStringLiteral("UrkUtils/TrkUpdate.FileDownloaded()")})) {
             etichetta(QStringLiteral("Installazione aggiornamento in corso..."));
-            windowTools.EsciEdInstalla(FileScaricato);
+            Installa(copia);
         } else {
+            platform::removeInstallerCopy(copia);
             etichetta(QStringLiteral("Operazione di aggiornamento rimandata."));
             TrkToolsText::Delay(1000);
         }

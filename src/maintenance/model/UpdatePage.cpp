@@ -2,6 +2,29 @@
 
 #include "platform/InstallerPackage.h"
 
+#include <QRegularExpression>
+
+#include <array>
+
+namespace {
+
+std::optional<std::array<qulonglong, 3>> buildNumbers(const QString& build) {
+    static const QRegularExpression forma(QStringLiteral(R"(\A([0-9]{1,9})\.([0-9]{1,9})\.([0-9]{1,9})\z)"));
+    const QRegularExpressionMatch m = forma.match(build);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return std::array<qulonglong, 3>{m.captured(1).toULongLong(), m.captured(2).toULongLong(),
+                                     m.captured(3).toULongLong()};
+}
+
+} // namespace
+
+bool isNewerBuild(const QString& candidate, const QString& running) {
+    const auto later = buildNumbers(candidate);
+    const auto now = buildNumbers(running);
+    return later && now && *later > *now;
+}
+
 std::optional<TVoceAggiornamento> CercaAggiornamento(const QString& pagina, const QString& build) {
     if (build.isEmpty())
         return std::nullopt;

@@ -18,6 +18,11 @@ struct TVoceAggiornamento {
 // the page is ignored.
 std::optional<TVoceAggiornamento> CercaAggiornamento(const QString& pagina, const QString& build);
 
+// Whether `candidate` is a later build than `running`, both as the update checks write them
+// ("1.99.016": major, minor and release, build), compared number by number. A build that does not
+// read is never later: only a newer program is offered, never an older one signed long ago.
+bool isNewerBuild(const QString& candidate, const QString& running);
+
 // A page of 10 characters or fewer is an error page, not the list of updates.
 constexpr int kPaginaMinima = 11;
 constexpr qint64 kPaginaMassima = 1024 * 1024;

@@ -44,6 +44,11 @@ struct Coppie {
     Coppia normali, difficili, dubbie, errori, esame;
 };
 
+// "Bianchi Giulia" from "BIANCHI", " giulia".
+QString nomeMostrato(const QString& cognome, const QString& nome) {
+    return TrkToolsText::WUcase((cognome.trimmed() + QLatin1Char(' ') + nome.trimmed()).toLower());
+}
+
 qint64 chiave(int idMaster, int nRec) {
     return (qint64(idMaster) << 32) | quint32(nRec);
 }
@@ -152,17 +157,17 @@ bool TStickImport::LeggiArchivioKey(const QString& mountFolder, const QString& u
     }
     const QString codice4 = TrkToolsText::PadL0(codice, 4);
     stato(QStringLiteral("Importazione archivio dell'allievo ") + codice4 + QLatin1Char(' ') +
-              TrkToolsText::WUcase((v.cognome.trimmed() + QLatin1Char(' ') + v.nome.trimmed()).toLower()) +
-              QStringLiteral(" in corso..."),
+              nomeMostrato(v.cognome, v.nome) + QStringLiteral(" in corso..."),
           false);
     const QString cartella = platform::PathMap::withTrailingSlash(mountFolder) + QStringLiteral("Vantorigo/");
     return TransferDbKey2All(codice4, v.cognome, v.nome, v.categoria, v.lingua, cartella, Modo);
 }
 
-bool TStickImport::appartieneAllievo(const QString& CartellaKey, int codice) const {
+TStickImport::Proprietario TStickImport::proprietario(const QString& CartellaKey, int codice) const {
+    Proprietario p;
     const QString dat = platform::PathMap::resolveFile(CartellaKey, QStringLiteral("Allievo.dat"));
     if (!QFileInfo(dat).isFile())
-        return false;
+        return p;
     QString cod, cognome, nome, categoria, riga3, scuola, riga11;
     int lingua = 0;
     int domande = 0;
@@ -170,18 +175,35 @@ bool TStickImport::appartieneAllievo(const QString& CartellaKey, int codice) con
     if (!Opzioni.LeggiDatAllKey(dat, cod, cognome, nome, categoria, lingua, argomenti, domande, riga3, scuola,
                                 riga11) ||
         cod.trimmed().toInt() != codice)
-        return false;
+        return p;
     const EsitoRicercaAllievo registro = REC_CercaAllievo(
         rkAllievi.GetFileArchivioStu(true), TipoRicercaAllievo::PerCodice, TrkToolsText::PadL0(codice, 4));
     if (registro.stato != EsitoRicercaAllievo::Stato::Trovato)
-        return false;
+        return p;
     const auto uguali = [](const QString& a, const QString& b) {
         return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
     };
-    if (!uguali(cognome, registro.record.Cognome) || !uguali(nome, registro.record.Nome))
-        return false;
-    return scuola.trimmed().isEmpty() || Opzioni.NomeAutoscuola.trimmed().isEmpty() ||
-           uguali(scuola, Opzioni.NomeAutoscuola);
+    p.stessoAllievo = scuola.trimmed().isEmpty() || Opzioni.NomeAutoscuola.trimmed().isEmpty() ||
+                      uguali(scuola, Opzioni.NomeAutoscuola);
+    p.stessoNome = uguali(cognome, registro.record.Cognome) && uguali(nome, registro.record.Nome);
+    p.cognome = registro.record.Cognome.trimmed();
+    p.nome = registro.record.Nome.trimmed();
+    p.nomeChiavetta = nomeMostrato(cognome, nome);
+    return p;
+}
+
+// A name corrected in the register since the stick was written: the code and the school say it is
+// the same student, and only the teacher can tell a correction from another person.
+bool TStickImport::nomeCorrettoConfermato(const Proprietario& p, const QString& codice4) const {
+    return messages().DialogQuery(
+               nullptr, pmaLeft,
+               {QStringLiteral("Importazione risultati"),
+                QStringLiteral("La chiavetta dell'allievo ") + codice4 + QString::fromUtf8(" è intestata a \"") +
+                    p.nomeChiavetta + QStringLiteral("\","),
+                QStringLiteral("nel registro l'allievo ") + codice4 + QString::fromUtf8(" è ora \"") +
+                    nomeMostrato(p.cognome, p.nome) + QStringLiteral("\"."),
+                QString::fromUtf8("Se è lo stesso allievo, premendo \"Si\" le sue risposte saranno importate."),
+                kMetodo}) == MessageService::mrOk;
 }
 
 bool TStickImport::SchedaGiaPresente(ClientDataSet& storicoScuola, ClientDataSet& storicoKey) {
@@ -228,6 +250,8 @@ void TStickImport::contaRecord(Archivi& a, int Modo) {
         const QDateTime dataScuola = ds.dt->AsDateTime();
         if (!senzaData && dataScuola.isValid() && dataScuola > data)
             return;
+        // Taken again from a stick imported before, an answer the school holds already is no news.
+        const bool nuova = dataScuola != data || ds.rs->IsNull() || ds.rs->AsBoolean() != dk.rs->AsBoolean();
         if (scrivi) {
             if (!inModifica && !scuola.Edit()) {
                 a.guasto(scuola.ErrorString());
@@ -238,6 +262,7 @@ void TStickImport::contaRecord(Archivi& a, int Modo) {
             ds.rs->SetAsBoolean(dk.rs->AsBoolean());
         }
         ++contatori.acquisite[tipo];
+        contatori.nuove[tipo] += nuova;
     };
     const auto elenca = [&](int tipo, const QString& voce) {
         if (Modo != 4)
@@ -463,19 +488,38 @@ bool TStickImport::TransferDbKey2All(const QString& Codice, const QString& Cogno
         stato(QStringLiteral("Attenzione! Operazione interrotta dall'utente."), true);
         return true;
     };
-    if (Modo == 3 && !appartieneAllievo(CartellaKey, codice)) {
-        WriteLog({}, 2,
-                 kMetodo + QStringLiteral(" > Chiavetta di un altro allievo o di un'altra scuola - Codice: ") +
-                     codice4 + QStringLiteral(" - Cartella: ") + CartellaKey);
-        stato(QStringLiteral("Importazione impossibile: la chiavetta non appartiene all'allievo ") + codice4 +
-                  QLatin1Char('.'),
-              true);
-        return fine(false);
+    QString cognome = Cognome;
+    QString nome = Nome;
+    if (Modo == 3) {
+        const Proprietario p = proprietario(CartellaKey, codice);
+        if (!p.stessoAllievo || (!p.stessoNome && !nomeCorrettoConfermato(p, codice4))) {
+            WriteLog(
+                {}, 2,
+                kMetodo +
+                    (p.stessoAllievo
+                         ? QStringLiteral(" > Chiavetta intestata a un nome diverso dal registro, importazione non "
+                                          "confermata - Codice: ")
+                         : QStringLiteral(" > Chiavetta di un altro allievo o di un'altra scuola - Codice: ")) +
+                    codice4 + QStringLiteral(" - Cartella: ") + CartellaKey);
+            stato(QStringLiteral("Importazione impossibile: la chiavetta non appartiene all'allievo ") + codice4 +
+                      QLatin1Char('.'),
+                  true);
+            return fine(false);
+        }
+        if (!p.stessoNome) {
+            WriteLog({}, 5,
+                     kMetodo +
+                         QStringLiteral(" > Chiavetta intestata al nome precedente dell'allievo, importazione "
+                                        "confermata - Codice: ") +
+                         codice4 + QStringLiteral(" - Chiavetta: ") + p.nomeChiavetta +
+                         QStringLiteral(" - Registro: ") + nomeMostrato(p.cognome, p.nome));
+            cognome = p.cognome;
+            nome = p.nome;
+        }
     }
 
     Archivi a;
-    a.etichetta = codice4 + QLatin1Char(' ') +
-                  TrkToolsText::WUcase((Cognome.trimmed() + QLatin1Char(' ') + Nome.trimmed()).toLower());
+    a.etichetta = codice4 + QLatin1Char(' ') + nomeMostrato(cognome, nome);
     const QString numero = QStringLiteral("%1.RKD").arg(codice4);
     a.nomeKey = platform::PathMap::resolveFile(CartellaKey, QStringLiteral("VTK") + numero);
     a.nomeStoricoKey = platform::PathMap::resolveFile(CartellaKey, QStringLiteral("STK") + numero);
@@ -591,19 +635,23 @@ bool TStickImport::TransferDbKey2All(const QString& Codice, const QString& Cogno
     // The window shows the student's results as they are now: an import hands over the files it
     // has just saved rather than reading them again.
     if (a.ok && Modo == 3)
-        m_stato.AdottaAllievoCorrente(codice, Cognome, Nome, Categoria, static_cast<TLinguaggioId>(Lingua),
+        m_stato.AdottaAllievoCorrente(codice, cognome, nome, Categoria, static_cast<TLinguaggioId>(Lingua),
                                       std::move(a.datiScuola), std::move(a.datiStorico), true);
     else
-        a.ok = a.ok && m_stato.LoadNewAllievoCorrente(codice4, Cognome, Nome, Categoria,
+        a.ok = a.ok && m_stato.LoadNewAllievoCorrente(codice4, cognome, nome, Categoria,
                                                       static_cast<TLinguaggioId>(Lingua), true);
     if (operazione == koRead) {
         if (a.ok) {
             WriteLog({}, 5,
                      kMetodo + QStringLiteral(" > End transfer archivi > OK - NomeFileSrcKey: ") + a.nomeKey +
                          QStringLiteral(" - NomeFileDstSco: ") + a.nomeScuola);
+            const int nuove = TContatoriKey::totale(contatori.nuove);
             stato(Modo == 3 ? QStringLiteral("Importazione archivio completata: sono state acquisite ") +
                                   QString::number(TContatoriKey::totale(contatori.acquisite)) +
-                                  QStringLiteral(" risposte su ") + QString::number(contatori.totaleSvolte())
+                                  QStringLiteral(" risposte su ") + QString::number(contatori.totaleSvolte()) +
+                                  QStringLiteral(", di cui %1 %2")
+                                      .arg(nuove)
+                                      .arg(nuove == 1 ? QStringLiteral("nuova") : QStringLiteral("nuove"))
                             : QStringLiteral("Lettura completata: sulla chiavetta sono state rilevate ") +
                                   QString::number(contatori.totaleSvolte()) + QStringLiteral(" risposte svolte"),
                   false);

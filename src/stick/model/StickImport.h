@@ -17,6 +17,7 @@ struct TContatoriKey {
     PerTipo lette{};     // answered on the stick
     PerTipo prodotte{};  // B and R only: doubtful or wrong marks made while working on other kinds
     PerTipo acquisite{}; // answers that qualify for the school archive
+    PerTipo nuove{};     // of those, the ones the school did not hold yet (its date or result differed)
 
     static int totale(const PerTipo& t);
     int totaleSvolte() const; // read, plus the marks made
@@ -60,8 +61,16 @@ public:
 
 private:
     struct Archivi;
+    // Whose the stick is, as its "Allievo.dat" and the register say.
+    struct Proprietario {
+        bool stessoAllievo = false; // the code is in the register and the school matches
+        bool stessoNome = false;    // and the register gives the stick's name
+        QString cognome, nome;      // the register's
+        QString nomeChiavetta;      // the stick's, as shown
+    };
     void stato(const QString& testo, bool errore);
-    bool appartieneAllievo(const QString& CartellaKey, int codice) const;
+    Proprietario proprietario(const QString& CartellaKey, int codice) const;
+    bool nomeCorrettoConfermato(const Proprietario& p, const QString& codice4) const;
     void contaRecord(Archivi& a, int Modo);
     void trasferisciStorico(Archivi& a, int Modo);
     void aggiornaContatoreSchede(Archivi& a, int Modo);
