@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QMediaPlayer>
-#include <QVideoFrame>
 #include <QVideoSink>
 
 namespace {
@@ -30,32 +29,13 @@ bool stillLoading(QMediaPlayer::MediaStatus status) {
 } // namespace
 
 MultimediaVideoPlayback::MultimediaVideoPlayback()
-    : m_player(new QMediaPlayer(this)), m_audio(new QAudioOutput(this)), m_sink(new QVideoSink(this)) {
+    : m_player(new QMediaPlayer(this)), m_audio(new QAudioOutput(this)),
+      m_frameTap(this, [this](const QImage& picture, qint64 startMs) { frameArrived(picture, startMs); }) {
     // Without a sound device the picture still plays, silent.
     m_player->setAudioOutput(m_audio);
     m_seekCheck.setSingleShot(true);
     m_seekCheck.setInterval(kSeekCheckMs);
     connect(&m_seekCheck, &QTimer::timeout, this, &MultimediaVideoPlayback::seekCheck);
-    // The sink may report from the decoding thread: the picture is made there and handed over.
-    const std::shared_ptr<std::atomic_bool> alive = m_alive;
-    connect(
-        m_sink, &QVideoSink::videoFrameChanged, m_sink,
-        [this, alive](const QVideoFrame& frame) {
-            if (!*alive || !frame.isValid())
-                return;
-            const QImage image = frame.toImage();
-            if (image.isNull())
-                return;
-            const qint64 startMs = frame.startTime() < 0 ? -1 : frame.startTime() / 1000;
-            QMetaObject::invokeMethod(
-                this,
-                [this, alive, image, startMs] {
-                    if (*alive)
-                        frameArrived(image, startMs);
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
     connect(m_player, &QMediaPlayer::positionChanged, this, &MultimediaVideoPlayback::positionChanged);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         if (status == QMediaPlayer::EndOfMedia)
@@ -73,13 +53,12 @@ bool MultimediaVideoPlayback::open(const platform::PlayableClip& clip, int loadT
     if (!clipfilesource::registerOnce(error))
         return false;
     m_open = true;
-    *m_alive = true;
     m_frames = std::move(frames);
     m_endHeard = false;
     m_shownMs = -1;
     m_seekMs = -1;
     m_pendingMs = -1;
-    m_player->setVideoSink(m_sink);
+    m_player->setVideoSink(m_frameTap.sink());
     m_url = clipfilesource::addressOf(clip);
     m_loadTimeoutMs = loadTimeoutMs;
     m_reloads = 0;
@@ -208,7 +187,6 @@ void MultimediaVideoPlayback::close() {
     if (!m_open)
         return;
     m_open = false;
-    *m_alive = false;
     m_frames = nullptr;
     m_endTarget = nullptr;
     m_seekMs = -1;

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "FrameTap.h"
+
 #include "platform/MediaBackend.h"
 
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
 
-#include <atomic>
 #include <memory>
 
 class QAudioOutput;
 class QMediaPlayer;
-class QVideoFrame;
-class QVideoSink;
 
 // A media player drawing into a video sink whose frames become pictures for the caller. Frames
-// are turned into pictures where the sink delivers them and reach the caller's thread queued, so
-// decoding never waits for a window to paint.
+// are received and turned into pictures in a thread of their own (FrameTap) and reach the
+// caller's thread queued, so the player never waits for a window to paint.
 class MultimediaVideoPlayback final : public QObject, public platform::VideoPlayback {
     Q_OBJECT
 public:
@@ -49,12 +48,9 @@ private:
 
     QMediaPlayer* m_player; // children
     QAudioOutput* m_audio;
-    QVideoSink* m_sink;
     QTimer m_seekCheck;
     FrameTarget m_frames;
     EndTarget m_endTarget;
-    // Shared with the sink's thread: frames of a clip already closed are dropped.
-    std::shared_ptr<std::atomic_bool> m_alive = std::make_shared<std::atomic_bool>(false);
     bool m_open = false;
     bool m_endHeard = false;
     qint64 m_endMs = 0;
@@ -67,4 +63,6 @@ private:
     QUrl m_url; // of the open clip
     int m_loadTimeoutMs = 0;
     int m_reloads = 0;
+    // Declared last, so destroyed first: its thread has ended before the rest goes.
+    FrameTap m_frameTap;
 };
