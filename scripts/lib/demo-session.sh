@@ -6,7 +6,8 @@
 #   demo_session_install              lays out the demo in $DEMO_DIR, inside the temporary $DEMO_WORK,
 #                                     installs the program there and sets the environment
 #   demo_session_setting NAME VALUE   changes an option in the demo's settings before the launch
-#   demo_session_launch               starts the program and waits for the end of its start
+#   demo_session_launch [PREFIX...]   starts the program (under PREFIX, e.g. taskset -c 0) and waits
+#                                     for the end of its start
 #   demo_session_start                install and launch together
 #   demo_session_log                  the path of the run's log
 #   demo_session_log_count TEXT       how many lines of the log hold TEXT
@@ -96,17 +97,23 @@ demo_session_wait_log() { # text, seconds
 
 demo_session_windows() { xdotool search --onlyvisible --class Vantorigo 2>/dev/null | wc -l; }
 
-demo_session_launch() {
-    "$DEMO_DIR/Program/Vantorigo" &
+demo_session_launch() { # [command the program runs under, e.g. taskset -c 0]
+    "$@" "$DEMO_DIR/Program/Vantorigo" &
     DEMO_PID=$!
-    # Typing goes to the code field once the start is over and the field has the focus.
-    demo_session_wait_log "End start application" 20 || true
-    sleep 2
-    # The start's notice of a machine without sound waits for its "Ok".
+    # The start's notice of a machine without sound waits for its "Ok" before the start ends.
+    for _ in $(seq 1 300); do
+        grep -qs "End start application" "$(demo_session_log)" && break
+        [ "$(demo_session_windows)" -gt 1 ] && break
+        sleep 0.1
+    done
+    sleep 1
     if [ "$(demo_session_windows)" -gt 1 ]; then
         xdotool key Return
         sleep 1
     fi
+    # Typing goes to the code field once the start is over and the field has the focus.
+    demo_session_wait_log "End start application" 20 || true
+    sleep 1
 }
 
 demo_session_start() {
