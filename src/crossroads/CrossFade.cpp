@@ -1,14 +1,16 @@
 #include "crossroads/CrossFade.h"
 
 #include "core/Log.h"
+#include "widgets/SteppedAnimation.h"
 
-#include <QCoreApplication>
 #include <QPainter>
-#include <QThread>
 
 namespace {
 
 constexpr int kStep = 5;
+constexpr int kStepMs = 2;
+// 0, 5 ... 250 on the way in, 255, 250 ... 5 on the way out.
+constexpr int kSteps = 51;
 
 } // namespace
 
@@ -20,20 +22,26 @@ CrossFade::CrossFade(QWidget* parent) : QWidget(parent) {
 void CrossFade::step(int alpha) {
     m_alpha = alpha;
     repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QThread::msleep(2);
+}
+
+void CrossFade::fade(int from, int stride) {
+    steppedanimation::play(
+        kSteps, kStepMs,
+        [this, from, stride](int index) {
+            step(from + index * stride);
+            return true;
+        },
+        QEventLoop::ExcludeUserInputEvents);
 }
 
 void CrossFade::run(const std::function<void()>& load) {
     WriteLog(QString(), 5, QStringLiteral("TFormBlend.FormShow() > Show form blend display incroci"));
     show();
     raise();
-    for (int alpha = 0; alpha < 255; alpha += kStep)
-        step(alpha);
+    fade(0, kStep);
     step(255);
     load();
-    for (int alpha = 255; alpha > 0; alpha -= kStep)
-        step(alpha);
+    fade(255, -kStep);
     m_alpha = 0;
     hide();
     WriteLog(QString(), 5, QStringLiteral("TFormBlend.FormClose() > Close form blend display incroci"));

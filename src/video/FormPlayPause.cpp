@@ -5,6 +5,7 @@
 #include "settings/Opzioni.h"
 #include "video/FormVfloat.h"
 #include "video/FormVideo.h"
+#include "widgets/SteppedAnimation.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -16,7 +17,7 @@ TFormPlayPause::TFormPlayPause() : RegisteredForm() {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(99, 100);
-    m_timer.setInterval(kStepMs);
+    m_timer.setInterval(steppedanimation::kFrameMs);
     connect(&m_timer, &QTimer::timeout, this, &TFormPlayPause::step);
     publishForm();
 }
@@ -28,10 +29,11 @@ void TFormPlayPause::mostra(TaniPlaymode mode, const QRect& reference) {
     m_reference = reference;
     m_steps = playPauseSteps(mode);
     m_fade.clear();
-    m_next = 0;
+    m_shown = -1;
     apply(1, 0);
     show();
     raise();
+    m_clock.start();
     m_timer.start();
 }
 
@@ -39,7 +41,8 @@ void TFormPlayPause::PlayPauseAniWaitClose() {
     if (isVisible()) {
         m_steps.clear();
         m_fade = playPauseFadeOut(65);
-        m_next = 0;
+        m_shown = -1;
+        m_clock.start();
         m_timer.start();
         return;
     }
@@ -48,23 +51,23 @@ void TFormPlayPause::PlayPauseAniWaitClose() {
 }
 
 void TFormPlayPause::step() {
-    if (!m_steps.empty()) {
-        if (m_next < m_steps.size()) {
-            apply(m_steps[m_next].lato, m_steps[m_next].alpha);
-            ++m_next;
-            return;
-        }
-        m_steps.clear();
-        if (PlayMode == amWait) {
-            m_timer.stop(); // the wait sign stays until the clip plays
-            return;
-        }
-        close();
-        return;
+    // By the time gone by: the step due now, its last one shown before the animation ends.
+    const std::size_t count = m_steps.empty() ? m_fade.size() : m_steps.size();
+    const int due = steppedanimation::dueStep(m_clock.elapsed(), kStepMs, int(count));
+    const int last = int(count) - 1;
+    const int shown = std::min(due, last);
+    if (shown != m_shown && shown >= 0) {
+        if (m_steps.empty())
+            apply(width(), m_fade[std::size_t(shown)]);
+        else
+            apply(m_steps[std::size_t(shown)].lato, m_steps[std::size_t(shown)].alpha);
+        m_shown = shown;
     }
-    if (m_next < m_fade.size()) {
-        apply(width(), m_fade[m_next]);
-        ++m_next;
+    if (due < int(count))
+        return;
+    if (!m_steps.empty() && PlayMode == amWait) {
+        m_steps.clear();
+        m_timer.stop(); // the wait sign stays until the clip plays
         return;
     }
     close();

@@ -3,13 +3,15 @@
 #include "shell/RegisteredForm.h"
 #include "video/model/PlayPauseSteps.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <vector>
 
 // The small sign that acknowledges a command given to a playing clip: it grows and pulses over
 // the middle of the floating video window and goes by itself, or stays dim as a wait sign while
-// a clip opens. It animates on a timer, so the command it acknowledges never waits for it.
+// a clip opens. It animates on a timer, so the command it acknowledges never waits for it, a step
+// every 2 ms by the clock and a frame at most every display refresh.
 class TFormPlayPause : public RegisteredForm<TFormPlayPause> {
     Q_OBJECT
 public:
@@ -38,10 +40,11 @@ private:
     void apply(int side, int alpha);
 
     QTimer m_timer;
+    QElapsedTimer m_clock; // since the present steps began
     QRect m_reference;
     std::vector<PlayPauseStep> m_steps;
     std::vector<int> m_fade;
-    std::size_t m_next = 0;
+    int m_shown = -1; // the step on show
     int m_alpha = 0;
 };
 

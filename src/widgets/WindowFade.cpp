@@ -1,9 +1,8 @@
 #include "widgets/WindowFade.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
+#include "widgets/SteppedAnimation.h"
+
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -21,20 +20,16 @@ void setFadeStepObserver(std::function<void(QWidget*)> observer) {
 
 void fadeWindow(QWidget* window, int from, int to, int step, int pauseMs) {
     const QPointer<QWidget> guard(window);
-    const int direction = to >= from ? 1 : -1;
-    const int stride = std::max(1, std::abs(step)) * direction;
-    for (int alpha = from; guard && (to - alpha) * direction > 0; alpha += stride) {
-        guard->setWindowOpacity(alpha / 255.0);
+    const int stride = std::max(1, std::abs(step)) * (to >= from ? 1 : -1);
+    const int steps = (std::abs(to - from) + std::abs(stride) - 1) / std::abs(stride);
+    steppedanimation::play(steps, pauseMs, [&](int index) {
+        if (!guard)
+            return false;
+        guard->setWindowOpacity((from + index * stride) / 255.0);
         if (stepObserver())
             stepObserver()(guard);
-        if (pauseMs > 0) {
-            QEventLoop loop;
-            QTimer::singleShot(pauseMs, &loop, &QEventLoop::quit);
-            loop.exec();
-        } else {
-            QCoreApplication::processEvents();
-        }
-    }
+        return true;
+    });
     if (guard)
         guard->setWindowOpacity(to / 255.0);
 }

@@ -4,10 +4,11 @@
 
 class QWidget;
 
-// Steps a window's opacity (alpha 0..255) from `from` towards `to` by `step`, pausing `pauseMs`
-// between steps (events keep running); the window ends at exactly `to`. Only the opacity changes:
-// the window's contents are not drawn again for a step.
+// Steps a window's opacity (alpha 0..255) from `from` towards `to` by `step`, each step lasting
+// `pauseMs` (events keep running), shown by the clock at most once a display refresh
+// (widgets/SteppedAnimation.h); the window ends at exactly `to`. Only the opacity changes: the
+// window's contents are not drawn again for a step.
 void fadeWindow(QWidget* window, int from, int to, int step, int pauseMs);
 
-// Called with the window at every step of every fade (none when nothing is set).
+// Called with the window at every step shown of every fade (none when nothing is set).
 void setFadeStepObserver(std::function<void(QWidget*)> observer);

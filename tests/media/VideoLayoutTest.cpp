@@ -11,6 +11,7 @@
 #include "video/model/VideoClipPlayer.h"
 #include "video/model/VideoLayout.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -117,6 +118,21 @@ TEST(PlayPauseSteps, TheWaitSignStaysDimAndThePulseFadesAway) {
     EXPECT_EQ(fade.back(), 0);
 }
 
+// Counts the frames of a window whose every frame has a size of its own.
+class ResizeCounter : public QObject {
+public:
+    ResizeCounter(QWidget* window, int& count) : m_count(count) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        m_count += event->type() == QEvent::Resize;
+        return false;
+    }
+
+private:
+    int& m_count;
+};
+
 // The media windows with a clip player that plays through a fake.
 class MediaWindowsTest : public MediaTest {
 protected:
@@ -200,8 +216,15 @@ TEST_F(MediaWindowsTest, ThePopUpShowsOnlyWhenVideoFadesAreAllowed) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return !popup->isVisible(); }, 5000)) << "a pulse goes by itself";
     EXPECT_EQ(popup->PlayMode, amNone);
 
+    // The wait sign grows over its 88 steps of 2 ms, a frame at most every display refresh.
+    int frames = 0;
+    ResizeCounter counter(popup.get(), frames);
+    QElapsedTimer clock;
+    clock.start();
     PlayPauseAni(amWait);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !popup->animating(); }, 5000));
+    EXPECT_GE(clock.elapsed(), 88 * TFormPlayPause::kStepMs);
+    EXPECT_LE(frames, clock.elapsed() / 16 + 2) << "in " << clock.elapsed() << " ms";
     EXPECT_TRUE(popup->isVisible()) << "the wait sign stays";
     EXPECT_EQ(popup->size(), QSize(88, 88));
     EXPECT_EQ(popup->alpha(), 63);
