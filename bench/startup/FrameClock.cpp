@@ -13,6 +13,9 @@
 //       presses Return in the window with the keyboard focus and prints the milliseconds until
 //       the pixels of that area of the screen change: the first frame of a window that draws
 //       there (choose an area the window taking Return does not cover).
+//   frame_clock return-to-picture X Y WIDTH HEIGHT
+//       the same, until the area shows a video picture: a good share of strongly coloured pixels,
+//       which a window's plain surfaces, frames and signs do not have.
 //
 // Pixels are sampled on a few rows of the watched area: a first frame of any real window changes
 // them, and reading five rows costs the server far less than reading the whole screen.
@@ -22,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -252,6 +256,36 @@ int returnToArea(const Area& area) {
     return 0;
 }
 
+// Every twentieth sampled pixel or more far from grey.
+bool showsPicture(const std::vector<uint8_t>& pixels) {
+    std::size_t coloured = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const int blue = pixels[i], green = pixels[i + 1], red = pixels[i + 2];
+        if (std::max({red, green, blue}) - std::min({red, green, blue}) > 64)
+            ++coloured;
+    }
+    return coloured * 20 >= pixels.size() / 4;
+}
+
+int returnToPicture(const Area& area) {
+    Screen screen;
+    xcb_connection_t* connection = screen.connection();
+    const xcb_window_t focus = focusedWindow(connection);
+    const xcb_keycode_t key = keycodeOf(connection, kReturnKeysym);
+    if (showsPicture(screen.sample(area)))
+        Screen::fail("the area shows a picture already");
+
+    const Clock::time_point start = Clock::now();
+    sendKey(connection, screen.root(), focus, key);
+    while (!showsPicture(screen.sample(area))) {
+        if (Clock::now() - start > kTimeout)
+            Screen::fail("no picture within the time allowed");
+        std::this_thread::sleep_for(kPollPause);
+    }
+    std::printf("%.2f\n", msSince(start));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -261,7 +295,10 @@ int main(int argc, char* argv[]) {
         return returnToWindow();
     if (argc == 6 && std::strcmp(argv[1], "return-to-area") == 0)
         return returnToArea({std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])});
+    if (argc == 6 && std::strcmp(argv[1], "return-to-picture") == 0)
+        return returnToPicture({std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])});
     std::fprintf(stderr, "usage: frame_clock launch PROGRAM [ARGS...] | frame_clock return-to-window | "
-                         "frame_clock return-to-area X Y WIDTH HEIGHT\n");
+                         "frame_clock return-to-area X Y WIDTH HEIGHT | "
+                         "frame_clock return-to-picture X Y WIDTH HEIGHT\n");
     return 2;
 }

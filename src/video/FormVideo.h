@@ -33,6 +33,8 @@ public:
 
     static constexpr int kPnLeftWidth = 350;
     static constexpr int kFlashMs = 200;
+    // After the window's show, time for its first frame before the player of the lessons is made.
+    static constexpr int kPrepareDelayMs = 300;
 
     TFormVideo();
     ~TFormVideo() override;

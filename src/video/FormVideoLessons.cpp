@@ -85,6 +85,8 @@ void TFormVideo::FormShow() {
     mostraAiuto(QString());
     ListaVideo->setFocus();
     PlayTimer.start();
+    // The first lesson's player is made while the student reads the list, once the window shows.
+    QTimer::singleShot(kPrepareDelayMs, Player, [player = Player] { player->prepare(); });
 }
 
 void TFormVideo::closeEvent(QCloseEvent* event) {

@@ -25,6 +25,7 @@ protected:
             playback->durationMs = durationMs;
             playback->openError = openError;
             fake = playback.get();
+            ++made;
             return playback;
         });
         engine.hooks.checkPlayerNotify = [this] { routed << QStringLiteral("incroci"); };
@@ -48,6 +49,7 @@ protected:
     QString clip;
     QStringList routed;
     int waitCloses = 0;
+    int made = 0;
 };
 
 TEST_F(VideoEngineTest, CommandsActOnlyFromTheStatesThatAllowThem) {
@@ -167,6 +169,26 @@ TEST_F(VideoEngineTest, AClipThatDoesNotOpenIsReportedAndLeavesNothingOpen) {
     }
     EXPECT_EQ(boxes.shownDialogs().size(), 2);
     EXPECT_EQ(checksums(installPaths().PathVid), before);
+}
+
+// A player made while the lesson list is read serves the first clip; every clip after it gets one
+// of its own when it opens, as always, and none is made ahead any more.
+TEST_F(VideoEngineTest, APreparedPlayerServesTheFirstClipOnly) {
+    player.prepare();
+    player.prepare();
+    ASSERT_EQ(made, 1);
+    FakeVideoPlayback* prepared = fake;
+    engine.AvvioVideo(clip, 0, 0, vsVovrW);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(prepared->opened);
+    player.prepare();
+    EXPECT_EQ(made, 1) << "a player is made ahead only for the first clip";
+    engine.Chiudi();
+    player.prepare();
+    EXPECT_EQ(made, 1);
+    engine.AvvioVideo(clip, 0, 0, vsVovrW);
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(fake->opened);
 }
 
 } // namespace

@@ -33,10 +33,16 @@ VideoClipPlayer::~VideoClipPlayer() {
     close();
 }
 
+void VideoClipPlayer::prepare() {
+    QString error;
+    if (!m_spare && !m_playback)
+        m_spare = m_factory(error);
+}
+
 bool VideoClipPlayer::open(std::unique_ptr<platform::MaskedClipReader> clip,
                            platform::VideoPlayback::FrameTarget frames, QString& error) {
     close();
-    std::unique_ptr<platform::VideoPlayback> playback = m_factory(error);
+    std::unique_ptr<platform::VideoPlayback> playback = m_spare ? std::move(m_spare) : m_factory(error);
     if (!playback)
         return false;
     const float volume = m_playback ? m_playback->volume() : programVolume();

@@ -23,7 +23,15 @@ public:
     ~VideoClipPlayer() override;
 
     // Tests play through a fake; the program through the media module.
-    void setPlaybackFactory(PlaybackFactory factory) { m_factory = std::move(factory); }
+    void setPlaybackFactory(PlaybackFactory factory) {
+        m_factory = std::move(factory);
+        m_spare.reset();
+    }
+    // Makes the playback of the first clip now, while nobody waits for a picture: the first player
+    // of a run loads the media framework's parts, which took from 0.1 to 2 s of the first lesson's
+    // opening on a busy machine. Nothing once a clip has been opened, when one is ready or when
+    // none can be made.
+    void prepare();
 
     // Opens an opened clip and waits until it can play, at most kLoadTimeoutMs, letting window
     // messages but not the user's input run. False, with nothing left open, when the clip cannot
@@ -53,5 +61,6 @@ public:
 private:
     PlaybackFactory m_factory;
     std::unique_ptr<platform::VideoPlayback> m_playback;
+    std::unique_ptr<platform::VideoPlayback> m_spare; // made by prepare(), not used yet
     std::unique_ptr<platform::MaskedClipReader> m_clip;
 };
