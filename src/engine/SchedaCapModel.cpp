@@ -33,12 +33,12 @@ TConfigScheda SchedaCapModel::Config() {
 SchedaCapModel::SchedaCapModel(const TServiziEsame& servizi) : m_servizi(servizi), m_scheda(servizi, Config()) {}
 
 bool SchedaCapModel::StartNuovaSchedaSimCap() {
-    m_scheda.AvviaSchedaEsame();
+    const bool drawn = m_scheda.AvviaSchedaEsame();
     NumQuesitiXSchedaCap = m_scheda.NumDomXSkd_Sim;
     NumTerzineXSchedaCap = NumTerzine;
     for (auto& domanda : ArrDomandeCAPB)
         domanda.fill(TDomandaEsame{});
-    if (!m_scheda.SchedaCompleta())
+    if (!drawn)
         return false;
 
     const TArrDomandeEsame& sheet = m_servizi.session.ArrDomandeEsame();

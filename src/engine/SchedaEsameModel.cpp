@@ -60,7 +60,7 @@ QString verdetto(int errori, bool perTempo) {
 SchedaEsameModel::SchedaEsameModel(const TServiziEsame& servizi, TConfigScheda config)
     : m_servizi(servizi), m_config(std::move(config)) {}
 
-void SchedaEsameModel::AvviaSchedaEsame() {
+bool SchedaEsameModel::AvviaSchedaEsame() {
     NumDomXSkd_Sim = qBound(
         1, m_config.numDomande > 0 ? m_config.numDomande : GetNumDomXScheda(studentSession().ModoQuiz), MaxDomande);
     ShuffleArrCapitoliEsame(m_config.schema.value_or(chapterSchemeFor(studentSession().ModoQuiz)), m_servizi.random);
@@ -68,7 +68,8 @@ void SchedaEsameModel::AvviaSchedaEsame() {
     // Bookmarks belong to one sheet: a new sheet in the same window starts without them.
     m_DomBookFlag.fill(false);
     m_servizi.session.ArrDomandeEsame().clear();
-    if (ClientDataSet* archive = m_servizi.session.CdsAllievo())
+    ClientDataSet* archive = m_servizi.session.CdsAllievo();
+    if (archive)
         m_servizi.composer.FilterCdsAndLoadArrSim(*archive, false);
     m_servizi.scoring.AzzeraErrori();
     IndiceDomSim = 1;
@@ -81,16 +82,15 @@ void SchedaEsameModel::AvviaSchedaEsame() {
     NqSimEndTime = now.addSecs(qint64(minutiScheda()) * 60);
     FInitialTime = now;
     TempoScaduto = false;
-    m_terminata = false;
-    m_countdownAttivo = true;
+    m_esito = TEsitoScheda();
+    // Ending a sheet not drawn whole would store it as a sheet without errors.
+    m_terminata = !archive || !m_servizi.composer.SchedaCompleta();
+    m_countdownAttivo = !m_terminata;
+    return !m_terminata;
 }
 
 bool SchedaEsameModel::diagnosticaSviluppo() const {
     return StatoDebug == 2 || (m_config.diagnosticaConDebugger && platform::debuggerProbe().attached());
-}
-
-bool SchedaEsameModel::SchedaCompleta() const {
-    return m_servizi.composer.SchedaCompleta();
 }
 
 int SchedaEsameModel::minutiScheda() const {

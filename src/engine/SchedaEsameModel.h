@@ -122,11 +122,9 @@ public:
     bool diagnosticaSviluppo() const;
 
     // Shuffles the chapters, composes a new sheet, clears answers and bookmarks, shows question 1
-    // and starts the countdown.
-    void AvviaSchedaEsame();
-    // The last composition filled the sheet; false when the scheme could not be met (nothing was
-    // drawn and the student has been told).
-    bool SchedaCompleta() const;
+    // and starts the countdown. False when the sheet could not be composed whole (the student has
+    // been told why): that sheet is over before it starts, neither timed nor stored.
+    bool AvviaSchedaEsame();
 
     // --- Countdown ------------------------------------------------------------------------------------
     // Minutes of a sheet: 2 with developer diagnostics, else the window's or the mode's exam time.

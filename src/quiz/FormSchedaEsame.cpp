@@ -109,7 +109,7 @@ void TFormSchedaEsame::showEvent(QShowEvent* event) {
         return;
     WriteLog(QString(), 5, Owner + QStringLiteral(".FormShow() > Show form simulazione esame AB"));
     ImpostaLayout();
-    // The sheet starts while the window fades in.
+    // The sheet, drawn before the showing, starts while the window fades in.
     if (Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PImgsFormsFade")) == QLatin1String("Abilitata")) {
         const bool minime =
             Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PGraphPerform")) == QLatin1String("Minime");
@@ -119,7 +119,15 @@ void TFormSchedaEsame::showEvent(QShowEvent* event) {
     } else {
         setWindowOpacity(1);
     }
-    AvviaSchedaEsame();
+    startSheet();
+}
+
+void TFormSchedaEsame::setVisible(bool visible) {
+    if (visible && !isVisible() && !drawSheet()) {
+        schedaesame::leave(this, m_hooks);
+        return;
+    }
+    RegisteredForm::setVisible(visible);
 }
 
 void TFormSchedaEsame::TmFadeTimer() {
@@ -145,17 +153,27 @@ bool TFormSchedaEsame::eventFilter(QObject* watched, QEvent* event) {
     return RegisteredForm::eventFilter(watched, event);
 }
 
-void TFormSchedaEsame::AvviaSchedaEsame() {
-    if (!m_model) {
-        // Nothing to show: the modal window must not stay open waiting for a sheet.
-        WriteLog(QString(), 2, Owner + QStringLiteral(".AvviaSchedaEsame() > Servizi d'esame non collegati"));
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
+bool TFormSchedaEsame::AvviaSchedaEsame() {
+    if (!drawSheet()) {
+        schedaesame::leave(this, m_hooks);
+        return false;
     }
+    startSheet();
+    return true;
+}
+
+bool TFormSchedaEsame::drawSheet() {
+    if (!m_model) {
+        WriteLog(QString(), 2, Owner + QStringLiteral(".AvviaSchedaEsame() > Servizi d'esame non collegati"));
+        return false;
+    }
+    // The draw lets no event through: input comes to the new sheet only once it is complete.
+    return m_model->AvviaSchedaEsame();
+}
+
+void TFormSchedaEsame::startSheet() {
     SpRiepilogo->hide();
     m_paginaDomanda->show();
-    // The draw lets no event through: input comes to the new sheet only once it is complete.
-    m_model->AvviaSchedaEsame();
     SettaTestiScheda();
     VisualizzaDomandaEsame(1);
     LbTimeSim->setText(m_model->testoCountdown());
@@ -275,8 +293,8 @@ void TFormSchedaEsame::TerminaSchedaEsame(bool PerTempo) {
         return;
     const TEsitoScheda esito = m_model->TerminaSchedaEsame(PerTempo);
     if (m_autoFill->proseguiDopo(*m_model, esito)) {
-        AvviaSchedaEsame();
-        m_autoFill->avvia(m_model.get());
+        if (AvviaSchedaEsame())
+            m_autoFill->avvia(m_model.get());
         return;
     }
     ::ComputaErrori(esito.errori, esito.esito,

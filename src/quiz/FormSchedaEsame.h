@@ -29,6 +29,8 @@ public:
     // The quiz form's exam services; the window shows no sheet before they are linked.
     void collega(const TServiziEsame& servizi, THooksSchedaEsame hooks) override;
     void fermaRispostaAutomatica() override;
+    // The first sheet is drawn before the window comes on screen: a sheet refused leaves it hidden.
+    void setVisible(bool visible) override;
     SchedaEsameModel* modello() { return m_model.get(); }
 
     int StoreSchedaEsame(TReadWrite Mode, int TotErroriSk);
@@ -75,7 +77,12 @@ private:
     void creaRiepilogo();
     void ImpostaLayout();
     void SettaTestiScheda();
-    void AvviaSchedaEsame();
+    // A new sheet ("Nuova", the debug auto-fill); a sheet refused closes the window. False then.
+    bool AvviaSchedaEsame();
+    // Draws a new sheet; false when there is none to take (the student has been told why).
+    bool drawSheet();
+    // Shows the sheet just drawn from its first question and starts its countdown.
+    void startSheet();
     void VisualizzaDomandaEsame(int NumDomanda);
     void aggiornaNavigatore();
     void DisplayFigSim(const QString& Figura);

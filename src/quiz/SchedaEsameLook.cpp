@@ -141,11 +141,7 @@ TAzioniEsito azioniEsito(QWidget* finestra, QWidget* proprietarioDialogo, Scheda
         finestra->close();
     };
     azioni.nuova = std::move(nuova);
-    azioni.uscita = [finestra, &hooks] {
-        finestra->close();
-        if (hooks.clearInterfaccia)
-            hooks.clearInterfaccia();
-    };
+    azioni.uscita = [finestra, &hooks] { leave(finestra, hooks); };
     return azioni;
 }
 
@@ -161,6 +157,16 @@ void mostraDebugDaOrologio(const SchedaEsameModel* model, const QEvent* doppioCl
     const auto modifiers = static_cast<const QMouseEvent*>(doppioClick)->modifiers();
     if (StatoDebug != 0 && (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier))
         mostraDebug(model, false);
+}
+
+void leave(QWidget* finestra, const THooksSchedaEsame& hooks) {
+    // A window refused before it came on screen has no closing of its own to bring the menu back.
+    if (finestra->isVisible())
+        finestra->close();
+    else
+        dopoChiusura(hooks.correzioneVisibile && hooks.correzioneVisibile());
+    if (hooks.clearInterfaccia)
+        hooks.clearInterfaccia();
 }
 
 void dopoChiusura(bool correzioneVisibile) {

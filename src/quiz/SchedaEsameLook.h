@@ -49,6 +49,9 @@ TAzioniEsito azioniEsito(QWidget* finestra, QWidget* proprietarioDialogo, Scheda
 void mostraDebug(const SchedaEsameModel* model, bool listaScheda);
 // A double click with Ctrl and Alt on an exam window's clock opens the debug window, when debugging is on.
 void mostraDebugDaOrologio(const SchedaEsameModel* model, const QEvent* doppioClick);
+// An exam window leaves as by "Uscita": closed when it is on screen, the quiz form cleared; the
+// dispatcher then gives the menu back. Also the way out of a sheet the composer refused.
+void leave(QWidget* finestra, const THooksSchedaEsame& hooks);
 // What an exam window's closing leaves behind it: the login panels or the grey cover before the
 // main menu, unless the quiz form's review follows.
 void dopoChiusura(bool correzioneVisibile);

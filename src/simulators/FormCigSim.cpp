@@ -4,8 +4,6 @@
 #include "core/Log.h"
 #include "core/StudentSession.h"
 #include "engine/CigSheet.h"
-#include "engine/ExamAutoFill.h"
-#include "engine/SheetComposer.h"
 #include "simulators/CigSummary.h"
 #include "simulators/FNewSim.h"
 #include "simulators/NavigatorWidget.h"
@@ -51,15 +49,14 @@ void TFormCigSim::collega(const TServiziEsame& servizi, THooksSchedaEsame hooks)
 }
 
 bool TFormCigSim::inCorso() const {
-    return m_model && m_composta && !m_model->schedaTerminata() && !m_model->TempoScaduto;
+    // A sheet refused is ended before it starts.
+    return m_model && !m_model->schedaTerminata() && !m_model->TempoScaduto;
 }
 
-void TFormCigSim::StartNuovaSchedaSim() {
+bool TFormCigSim::drawSheet() {
     if (!m_servizi) {
-        // Nothing to show: the modal window must not stay open waiting for a sheet.
         WriteLog(QString(), 2, m_classeLog + QStringLiteral(".StartNuovaSchedaSim() > Servizi d'esame non collegati"));
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
+        return false;
     }
     // The kind's settings: a new student may take the other kind in the next showing.
     const TConfigScheda config = cig::ConfigScheda(studentSession().ModoQuiz);
@@ -68,6 +65,10 @@ void TFormCigSim::StartNuovaSchedaSim() {
         m_model = std::make_unique<SchedaEsameModel>(*m_servizi, config);
         m_model->SkdfFromShowAut = sheets;
     }
+    return m_model->AvviaSchedaEsame();
+}
+
+void TFormCigSim::startSheet() {
     TimerCig->stop();
     SpRiepilogo_CG->hide();
     SpRiepilogo_AM->hide();
@@ -78,18 +79,6 @@ void TFormCigSim::StartNuovaSchedaSim() {
     ScrollTop = 0;
     BtUp_AM->setEnabled(false);
     BtDown_AM->setEnabled(true);
-    m_model->AvviaSchedaEsame();
-    m_composta = m_servizi->composer.SchedaCompleta();
-    if (!m_composta) {
-        // The student has been told why; an empty sheet is neither timed, answered nor stored.
-        m_autoFill->ferma();
-        QTimer::singleShot(0, this, [this] {
-            close();
-            if (m_hooks.clearInterfaccia)
-                m_hooks.clearInterfaccia();
-        });
-        return;
-    }
     setFocus();
     // The three tabs of the A/B window over the thirty positions.
     SpNavigator->impostaSchede(TFNewSim::Variante().schede(cig::NumAffermazioni), cig::NumAffermazioni);

@@ -45,7 +45,8 @@ private:
     void ImpostaTesti();
 
     // The run of a sheet.
-    void StartNuovaSchedaSim() override;
+    bool drawSheet() override;
+    void startSheet() override;
     void mostraTesto(const TDomandaMostrata& shown) override;
     bool audioSuPiuPosizioni() const override;
     void consegnaAutomatica() override;
@@ -71,5 +72,4 @@ private:
     bool tastiAttivi() const override { return inCorso(); }
 
     std::unique_ptr<TServiziEsame> m_servizi;
-    bool m_composta = false; // the last sheet drawn is whole
 };

@@ -91,34 +91,30 @@ void TFormSimCap::dopoLaFine(const TEsitoScheda& esito) {
     SchedeEsameCapSvolte = esito.numScheda;
 }
 
-void TFormSimCap::StartNuovaSchedaSim() {
+bool TFormSimCap::drawSheet() {
     if (!m_model) {
-        // Nothing to show: the modal window must not stay open waiting for a sheet.
         WriteLog(QString(), 2, QStringLiteral("TFormSimCap.StartNuovaSchedaSimCap() > Servizi d'esame non collegati"));
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
+        return false;
     }
+    TimerAff->stop();
+    m_terzineAutomatiche = 0;
+    if (m_model->StartNuovaSchedaSimCap())
+        return true;
+    WriteLog(QString(), 2,
+             QStringLiteral("TFormSimCap.StartNuovaSchedaSimCap > Problema di avvio scheda CAP-B - ModalitàQuiz: ") +
+                 enumName(studentSession().ModoQuiz) + QStringLiteral(" - Num. Quesiti: ") +
+                 QString::number(m_model->NumQuesitiXSchedaCap) + QStringLiteral(" - Num. Terzine: ") +
+                 QString::number(m_model->NumTerzineXSchedaCap) +
+                 QStringLiteral(" - Eccezione: la scheda non è stata composta"));
+    return false;
+}
+
+void TFormSimCap::startSheet() {
     SpRiepilogo_KB->hide();
     ScrollScheda_KB->vaiPagina(0);
     BtUp_KB->setEnabled(false);
     BtDown_KB->setEnabled(true);
     SpBtRiepilogo->hide();
-    TimerAff->stop();
-    m_terzineAutomatiche = 0;
-    if (!m_model->StartNuovaSchedaSimCap()) {
-        // The student has been told why; an empty sheet is not left open to be taken.
-        TimerCap->stop();
-        WriteLog(
-            QString(), 2,
-            QStringLiteral("TFormSimCap.StartNuovaSchedaSimCap > Problema di avvio scheda CAP-B - ModalitàQuiz: ") +
-                enumName(studentSession().ModoQuiz) + QStringLiteral(" - Num. Quesiti: ") +
-                QString::number(m_model->NumQuesitiXSchedaCap) + QStringLiteral(" - Num. Terzine: ") +
-                QString::number(m_model->NumTerzineXSchedaCap) +
-                QStringLiteral(" - Eccezione: la scheda non è stata composta"));
-        m_autoFill->ferma();
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
-    }
     setFocus();
     NavigaDomSim(1);
     LbTimeCap->setText(m_model->scheda().testoCountdown());

@@ -67,7 +67,8 @@ private:
     void allaChiusura() override;
     void primaDellaFine() override;
     void dopoLaFine(const TEsitoScheda& esito) override;
-    void StartNuovaSchedaSim() override;
+    bool drawSheet() override;
+    void startSheet() override;
     void NavigaDomSim(int Index) override;
     void mostraScelte();
     void BtVeroFalsoClick(int k, bool automatica = false);

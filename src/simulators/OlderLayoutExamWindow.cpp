@@ -150,9 +150,26 @@ void OlderLayoutExamWindow::showEvent(QShowEvent* event) {
                                                  studentSession().InfoCustomAllievo.Nome_Allievo);
     primaDelLayout();
     ImpostaLayout(displayState().vtScreenMode);
-    // The sheet starts while the window fades in.
+    // The sheet, drawn before the showing, starts while the window fades in.
     m_passoFade = simlook::avviaDissolvenza(this, TmFade, m_passoFade);
-    StartNuovaSchedaSim();
+    startSheet();
+}
+
+void OlderLayoutExamWindow::setVisible(bool visible) {
+    if (visible && !isVisible() && !drawSheet()) {
+        schedaesame::leave(this, m_hooks);
+        return;
+    }
+    QWidget::setVisible(visible);
+}
+
+bool OlderLayoutExamWindow::StartNuovaSchedaSim() {
+    if (!drawSheet()) {
+        schedaesame::leave(this, m_hooks);
+        return false;
+    }
+    startSheet();
+    return true;
 }
 
 void OlderLayoutExamWindow::primaDelLayout() {
@@ -250,8 +267,8 @@ void OlderLayoutExamWindow::FineSchedaSim(bool Scaduto) {
     dopoLaFine(esito);
     m_timerScheda->stop();
     if (m_autoFill->proseguiDopo(*scheda, esito)) {
-        StartNuovaSchedaSim();
-        m_autoFill->avvia(schedaEsame());
+        if (StartNuovaSchedaSim())
+            m_autoFill->avvia(schedaEsame());
         return;
     }
     // The dialog of every exam window, centred on the screen: the window may stand anywhere.

@@ -29,6 +29,8 @@ public:
     ~OlderLayoutExamWindow() override;
 
     void fermaRispostaAutomatica() override;
+    // The first sheet is drawn before the window comes on screen: a sheet refused leaves it hidden.
+    void setVisible(bool visible) override;
     // Debug: the sheet answers itself and ends; sheets follow one another up to the cap.
     bool rispostaAutomaticaAttiva() const;
 
@@ -66,7 +68,10 @@ protected:
     // The window's sheet and its run.
     virtual SchedaEsameModel* schedaEsame() = 0;
     virtual int indiceDomanda() const = 0; // the question on screen
-    virtual void StartNuovaSchedaSim() = 0;
+    // Draws a new sheet; false when there is none to take (the student has been told why).
+    virtual bool drawSheet() = 0;
+    // Shows the sheet just drawn from its first question and starts its countdown.
+    virtual void startSheet() = 0;
     virtual void NavigaDomSim(int Index) = 0;
     virtual void ImpostaLayout(TvtScreenMode mode) = 0;
     virtual bool riepilogoAperto() const = 0;
@@ -105,6 +110,9 @@ protected:
     // Esc and Enter: from the page to the summary; on it back to the page, or the end of the sheet.
     bool tastoRiepilogo(int key);
     void fermaAudio();
+    // A new sheet in the window on screen ("Nuova", the debug auto-fill); a sheet refused closes
+    // the window. False then.
+    bool StartNuovaSchedaSim();
     void FineSchedaSim(bool Scaduto);
 
     QString m_classeLog; // the show and close lines: "<classe>.FormShow() > ... <parola>"

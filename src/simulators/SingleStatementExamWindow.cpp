@@ -49,26 +49,28 @@ bool SingleStatementExamWindow::inCorso() const {
     return m_model && !m_model->schedaTerminata();
 }
 
-void SingleStatementExamWindow::StartNuovaSchedaSim() {
+bool SingleStatementExamWindow::drawSheet() {
     if (!m_model) {
-        // Nothing to show: the modal window must not stay open waiting for a sheet.
         WriteLog(QString(), 2,
                  m_variante.scheda.prefissi.conteggio +
                      QStringLiteral(".StartNuovaSchedaSim() > Servizi d'esame non collegati"));
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
+        return false;
     }
+    // The draw lets events through while it composes: nothing takes input until the sheet is whole.
+    m_inComposizione = true;
+    setEnabled(false);
+    const bool drawn = m_model->AvviaSchedaEsame();
+    setEnabled(true);
+    m_inComposizione = false;
+    return drawn;
+}
+
+void SingleStatementExamWindow::startSheet() {
     SpRiepilogo->hide();
     SpBtRiepilogo->hide();
     ScrollTop = 0;
     BtUp->setEnabled(false);
     BtDown->setEnabled(true);
-    // The draw lets events through while it composes: nothing takes input until the sheet is whole.
-    m_inComposizione = true;
-    setEnabled(false);
-    m_model->AvviaSchedaEsame();
-    setEnabled(true);
-    m_inComposizione = false;
     setFocus();
     const int n = m_model->NumDomXSkd_Sim;
     SpNavigator->impostaSchede(m_variante.schede ? m_variante.schede(n) : QList<TNavigatorTab>(), n);

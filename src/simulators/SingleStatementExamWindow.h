@@ -81,7 +81,8 @@ private:
     // The run of a sheet.
     bool tastiAttivi() const override;
     bool inCorso() const override;
-    void StartNuovaSchedaSim() override;
+    bool drawSheet() override;
+    void startSheet() override;
     void mostraTesto(const TDomandaMostrata& shown) override;
 
     // The summary.

@@ -153,6 +153,30 @@ TEST_F(ExamSheetTest, EndedSheetIsStoredOnceAndFilesAgree) {
     EXPECT_FALSE(archiveOnDisk.FieldByName(QStringLiteral("dtEsame")).IsNull());
 }
 
+// A sheet the composer refuses is over before it starts: no countdown, and neither the student
+// ending it nor a time-out stores it as a sheet without errors.
+TEST_F(ExamSheetTest, RefusedSheetIsNeitherTimedNorStored) {
+    openStudent(mqAuto);
+    ClientDataSet& archive = *session.CdsAllievo();
+    archive.SetFiltered(false);
+    for (archive.First(); !archive.Eof();) {
+        if (archive.FieldByName(QStringLiteral("nRec")).AsInteger() > 7) // the student's own records stay
+            ASSERT_TRUE(archive.Delete());
+        else
+            archive.Next();
+    }
+    archive.SetFiltered(true);
+    const int historyBefore = session.CdsStoricoSchede()->RecordCount();
+
+    EXPECT_FALSE(model.AvviaSchedaEsame());
+    EXPECT_FALSE(model.countdownAttivo());
+    EXPECT_TRUE(model.schedaTerminata());
+    for (const bool perTempo : {true, false})
+        EXPECT_EQ(model.TerminaSchedaEsame(perTempo).numScheda, -1);
+    EXPECT_EQ(session.CdsStoricoSchede()->RecordCount(), historyBefore);
+    EXPECT_EQ(model.StoreSchedaEsame(rwRead, 0), 0) << "the sheet counter stays";
+}
+
 TEST_F(ExamSheetTest, TimeOutPutsTheTimeOutWordsBeforeTheVerdict) {
     openStudent(mqAuto);
     model.AvviaSchedaEsame();

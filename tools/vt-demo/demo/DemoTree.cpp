@@ -26,7 +26,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QSet>
+
+#include <algorithm>
 
 namespace demo {
 
@@ -67,11 +70,35 @@ void addCrossroadsStatements(QList<DemoStatement>& statements) {
     }
 }
 
+// A small master still fills every exam sheet of the modes it serves without a repeat: each
+// chapter holds at least as many statements as the most demanding scheme has positions for it.
+// The masters of groups of three already hold enough groups.
+int smallPerTopic(const DemoMaster& plan, const QList<DemoTopic>& topics) {
+    int perTopic = SmallStatementsPerTopic;
+    if (plan.style != BlockStyle::Statements)
+        return perTopic;
+    for (int m = mqAuto; m < kNumModalitaQuiz; ++m) {
+        const auto mode = TModalitaQuiz(m);
+        if (MasterFilesForModeQuiz(mode).master != plan.fileName)
+            continue;
+        QMap<int, int> positions;
+        for (const QString& chapter : chapterScheme(chapterSchemeFor(mode)).mid(0, GetNumDomXScheda(mode)))
+            ++positions[chapter.toInt()];
+        for (auto it = positions.cbegin(); it != positions.cend(); ++it) {
+            const auto sameChapter = [&](const DemoTopic& topic) { return topic.chapter == it.key(); };
+            const int topicsOfChapter = int(std::count_if(topics.cbegin(), topics.cend(), sameChapter));
+            if (topicsOfChapter > 0)
+                perTopic = qMax(perTopic, (it.value() + topicsOfChapter - 1) / topicsOfChapter);
+        }
+    }
+    return perTopic;
+}
+
 bool buildMasters(const QString& root, bool small, QList<DemoStatement>* clipStatements, QString* error) {
     QSet<QString> topicListsWritten;
     for (const DemoMaster& plan : demoMasters()) {
         const QList<DemoTopic> topics = topicsOf(plan);
-        const int perTopic = small ? SmallStatementsPerTopic : fullSizePerTopic(plan, topics);
+        const int perTopic = small ? smallPerTopic(plan, topics) : fullSizePerTopic(plan, topics);
         QList<DemoStatement> statements = generateStatements(plan, topics, perTopic, small);
         if (plan.fileName == MasterFilesForModeQuiz(mqAuto).master)
             addCrossroadsStatements(statements);
