@@ -28,7 +28,7 @@ const QString TopicsMissingUserLine = QStringLiteral("Attenzione, impossibile ac
 const QString TopicsUnreadableUserLine = QStringLiteral("Attenzione, impossibile accedere alla lista argomenti.");
 
 // Why a loaded master cannot serve the student files, or nothing when it can: every identifier
-// must fit the four digits of the history's answer list.
+// must fit the four characters of the history's answer list.
 std::optional<QString> unusableIdentifiers(ClientDataSet& master) {
     Field* id = master.FindField(QStringLiteral("Id"));
     if (!id)

@@ -69,7 +69,7 @@ public:
 
     // --- Question master and topic list ------------------------------------------------------------
     // Opens a master file into CdsMaster; true when it holds at least one statement. A master whose
-    // identifiers do not fit the history's answer list (1..9999) is refused.
+    // identifiers do not fit the history's answer list (MinIdMaster..MaxIdMaster) is refused.
     bool CaricaMaster(const QString& NomeDatabase);
     // Reads a topic list into ArrArgomenti, counting each topic's statements in CdsMaster; true when
     // at least one topic was read. The chooser's buttons are rebuilt in every case.

@@ -27,6 +27,30 @@ TEST(ListIdMasterRispOk, OneEntryPerPositionInFixedWidths) {
     EXPECT_LE(ListIdMasterRispOk(TArrDomandeEsame(), 70).size(), 1024);
 }
 
+// Past four digits an identifier keeps the item's width and reads back as itself.
+TEST(ListIdMasterRispOk, IdentifiersKeepFourCharactersAndReadBack) {
+    struct Case {
+        int id;
+        const char* written;
+    };
+    const Case cases[] = {{0, "0000"}, {87, "0087"}, {9999, "9999"}, {10000, "A000"}, {10234, "A234"}, {35999, "Z999"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(encodeAnswerListId(c.id), c.written) << c.id;
+        EXPECT_EQ(decodeAnswerListId(QString::fromLatin1(c.written)), c.id) << c.written;
+    }
+    // What earlier versions wrote for a long identifier still reads; anything else does not.
+    EXPECT_EQ(decodeAnswerListId(u"10234"), 10234);
+    EXPECT_EQ(decodeAnswerListId(u"123456789"), 123456789);
+    for (const char16_t* bad : {u"01234", u"1234567890", u"a234", u"AB34", u"A2345", u"12a4", u"234", u""})
+        EXPECT_EQ(decodeAnswerListId(bad), -1) << QString::fromUtf16(bad).toStdString();
+
+    TArrDomandeEsame sheet;
+    sheet[1].IdMaster = 10234;
+    sheet[1].Svolta = QStringLiteral("V");
+    sheet[1].ok = true;
+    EXPECT_EQ(ListIdMasterRispOk(sheet, 2), QStringLiteral("[01_A234_V_V][02_0000__F]"));
+}
+
 class HistoryTest : public EngineTest {
 protected:
     void answerSheet(int questions, int wrong) {

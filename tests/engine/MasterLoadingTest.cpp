@@ -81,13 +81,15 @@ TEST_F(MasterLoadingTest, MissingAndEmptyMasters) {
 }
 
 TEST_F(MasterLoadingTest, MasterWhoseIdentifiersDoNotFitTheAnswerListIsRefused) {
-    for (const QList<int>& ids : {QList<int>{1, 2, 10234}, QList<int>{0, 5}}) {
+    for (const QList<int>& ids : {QList<int>{1, 2, 36000}, QList<int>{0, 5}}) {
         ASSERT_TRUE(session.CaricaMaster(demoTree->masterFile(mqAuto)));
         EXPECT_FALSE(session.CaricaMaster(writeMaster(QStringLiteral("BIG.RKD"), ids)));
         // Nothing is left open to build a student archive on.
         EXPECT_FALSE(session.CdsMaster().Active());
     }
     ASSERT_EQ(boxes.shownTexts().size(), 2);
+    // Five digits fit, written in four characters.
+    EXPECT_TRUE(session.CaricaMaster(writeMaster(QStringLiteral("BIG.RKD"), {1, 10234, 35999})));
     EXPECT_TRUE(boxes.shownTexts().first().contains(QStringLiteral("impossibile accedere al database master")));
 }
 

@@ -2,7 +2,10 @@
 
 #include "core/StudentSession.h"
 #include "engine/DomandeEsame.h"
+#include "results/model/ArchivedSheets.h"
 #include "students/QuizFiles.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -175,6 +178,47 @@ TEST_F(ExamSheetTest, RefusedSheetIsNeitherTimedNorStored) {
         EXPECT_EQ(model.TerminaSchedaEsame(perTempo).numScheda, -1);
     EXPECT_EQ(session.CdsStoricoSchede()->RecordCount(), historyBefore);
     EXPECT_EQ(model.StoreSchedaEsame(rwRead, 0), 0) << "the sheet counter stays";
+}
+
+// A master numbered past four digits: the seventy items of a CQC sheet keep their width, fit the
+// history's field and read back as the questions the student answered.
+TEST_F(ExamSheetTest, SheetOverIdentifiersPastFourDigitsIsStoredAndReadBackWhole) {
+    const QString masterFile = demoTree->masterFile(mqCqc1M);
+    ClientDataSet master;
+    ASSERT_TRUE(master.LoadFromFile(masterFile));
+    Field& id = master.FieldByName(QStringLiteral("Id"));
+    for (master.First(); !master.Eof(); master.Next()) {
+        const int renumbered = 10000 + id.AsInteger() * 61;
+        ASSERT_LE(renumbered, MaxIdMaster);
+        ASSERT_TRUE(master.Edit());
+        id.SetAsInteger(renumbered);
+        ASSERT_TRUE(master.Post());
+    }
+    master.MergeChangeLog();
+    ASSERT_TRUE(master.SaveToFile(masterFile)) << master.ErrorString().toStdString();
+    openStudent(mqCqc1M);
+    ASSERT_TRUE(model.AvviaSchedaEsame()) << boxes->shownDialogs().value(0).text.toStdString();
+    ASSERT_EQ(model.NumDomXSkd_Sim, 70);
+    for (int q = 1; q <= 70; ++q) {
+        ASSERT_GE(session.ArrDomandeEsame()[q].IdMaster, 10000);
+        answer(q, q % 9 != 0);
+    }
+    ASSERT_EQ(model.TerminaSchedaEsame(false).errori, 7);
+
+    ClientDataSet history;
+    ASSERT_TRUE(history.LoadFromFile(GetNameArkStorico(studentSession().CodiceAllievo)));
+    history.Last();
+    const QString list = history.FieldByName(QStringLiteral("List_IdMaster_Risp_Ok")).AsString();
+    static const QRegularExpression items(QStringLiteral("^(\\[\\d\\d_[A-Z]\\d{3}_[VF]_[VF]\\]){70}$"));
+    EXPECT_TRUE(items.match(list).hasMatch()) << list.toStdString();
+    const TDomandeScheda read = LeggiListaRisposte(list, 70);
+    for (int q = 1; q <= 70; ++q) {
+        const TDomandaEsame& given = session.ArrDomandeEsame()[q];
+        ASSERT_TRUE(read[q].letta) << q;
+        EXPECT_EQ(read[q].IdMaster, given.IdMaster) << q;
+        EXPECT_EQ(read[q].Svolta, given.Svolta) << q;
+        EXPECT_EQ(read[q].ok, q % 9 != 0) << q;
+    }
 }
 
 TEST_F(ExamSheetTest, TimeOutPutsTheTimeOutWordsBeforeTheVerdict) {

@@ -31,8 +31,9 @@ TEST_F(ArchivedSheetsTest, AnswerListsAreReadItemByItemAndBadItemsLeaveTheirRowE
     };
     const Case cases[] = {
         {"answered and unanswered", QStringLiteral("[01_1234_V_V][02_0087__F]"), 2, 2, {1, 2}},
-        {"a five-digit id", QStringLiteral("[01_12345_V_V][02_0087_F_V]"), 2, 2, {2}},
-        {"an id with letters", QStringLiteral("[01_12a4_V_V][02_0087_F_V]"), 2, 2, {2}},
+        {"a five-digit id of an earlier version", QStringLiteral("[01_12345_V_V][02_0087_F_V]"), 2, 2, {1, 2}},
+        {"an id past four digits", QStringLiteral("[01_A234_V_V][02_Z999_F_V]"), 2, 2, {1, 2}},
+        {"an id with letters", QStringLiteral("[01_12a4_V_V][02_a234_F_V][03_0087_F_V]"), 3, 3, {3}},
         {"a truncated last item", QStringLiteral("[01_1234_V_V][02_0087_F"), 2, 2, {1}},
         {"an item broken off by the next", QStringLiteral("[01_1234_V[02_0087_F_V]"), 2, 2, {2}},
         {"a repeated position keeps the first", QStringLiteral("[01_1234_V_V][01_0087_F_F]"), 2, 2, {1}},
@@ -58,6 +59,7 @@ TEST_F(ArchivedSheetsTest, AnswerListsAreReadItemByItemAndBadItemsLeaveTheirRowE
     EXPECT_EQ(d[2].Svolta, "");
     EXPECT_FALSE(d[2].ok);
     EXPECT_TRUE(d.errata(2));
+    EXPECT_EQ(LeggiListaRisposte(QStringLiteral("[01_12345_V_V][02_A234_F_V]"), 2)[2].IdMaster, 10234);
 
     // Items past the field's 1024 characters are not read.
     const QString padded = QString(1020, QLatin1Char('-')) + QStringLiteral("[01_1234_V_V]");

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/StudentSession.h"
 #include "core/TextTable.h"
+#include "engine/DomandeEsame.h"
 #include "platform/DateSerial.h"
 
 #include <QLocale>
@@ -54,7 +55,7 @@ bool vf(QStringView testo) {
 }
 
 // "01_1234_V_V" (between the brackets): its position and what it says; false when it is not
-// exactly that form. Read by hand: the 610 lists of a history are read at every opening.
+// that form. Read by hand: the 610 lists of a history are read at every opening.
 bool leggiVoce(QStringView voce, int& posizione, TDomandaScheda& domanda) {
     const qsizetype primo = voce.indexOf(QLatin1Char('_'));
     const qsizetype secondo = primo < 0 ? -1 : voce.indexOf(QLatin1Char('_'), primo + 1);
@@ -66,7 +67,7 @@ bool leggiVoce(QStringView voce, int& posizione, TDomandaScheda& domanda) {
     const QStringView risposta = voce.sliced(secondo + 1, terzo - secondo - 1);
     const QStringView esito = voce.sliced(terzo + 1);
     const int letta = cifre(numero, 2);
-    const int idMaster = cifre(id, 4);
+    const int idMaster = decodeAnswerListId(id);
     if (letta < 0 || idMaster < 0 || !(risposta.isEmpty() || vf(risposta)) || !vf(esito))
         return false;
     // Shared texts: a history's lists hold thousands of answers.

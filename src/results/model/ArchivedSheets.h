@@ -64,8 +64,9 @@ struct TDomandeScheda {
     bool errata(int n) const { return (*this)[n].letta && !(*this)[n].ok; }
 };
 
-// The answers of a sheet from its list "[01_1234_V_V][02_0087__F]...": position n of 1..TotDomande
-// (at most 70) from its item. An item that is not exactly of that form, names another position,
+// The answers of a sheet from its list "[01_1234_V_V][02_0087__F][03_A234_F_F]...": position n of
+// 1..TotDomande (at most 70) from its item, its identifier as engine/DomandeEsame decodes it (the
+// whole number of earlier versions too). An item that is not of that form, names another position,
 // repeats one already read or lies past the list's 1024 characters leaves its position unread.
 TDomandeScheda LeggiListaRisposte(const QString& lista, int TotDomande);
 
