@@ -84,6 +84,39 @@ TEST_F(BookImportTest, WithoutPagesNothingIsSavedAndTheBookStays) {
     EXPECT_EQ(bytes(target()), before);
 }
 
+TEST_F(BookImportTest, APageThatDoesNotDecodeIsSkippedAndNamed) {
+    const QByteArray before = bytes(target());
+    const auto writeNonPicture = [this](int id) {
+        QFile page(source + QStringLiteral("Pag%1.jpg").arg(id));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("\xFF\xD8 not a picture after all");
+    };
+    writeNonPicture(1);
+    // With no other page the book is left alone, and the report still says why.
+    bookimport::Outcome outcome = bookimport::importa(ab(), source, installPaths().PathLib, book);
+    EXPECT_FALSE(outcome.salvato);
+    EXPECT_EQ(bytes(target()), before);
+    EXPECT_EQ(book.Images()->Count(), 5);
+    EXPECT_EQ(bookimport::reportLines(ab(), outcome, installPaths().PathLib).last(),
+              QStringLiteral("Pagine saltate, non leggibili come immagini JPEG: Pag1.jpg"));
+
+    for (int id : {0, 2})
+        writePage(id);
+    writeNonPicture(7);
+    outcome = bookimport::importa(ab(), source, installPaths().PathLib, book);
+    ASSERT_TRUE(outcome.salvato) << outcome.errore.toStdString();
+    EXPECT_EQ(outcome.importate, 2);
+    EXPECT_EQ(outcome.nelPacchetto, 2);
+    const QStringList report = bookimport::reportLines(ab(), outcome, installPaths().PathLib);
+    EXPECT_EQ(report.mid(2, 2),
+              (QStringList{QStringLiteral("Pagine importate: 2"), QStringLiteral("Pagine in BKM2013.PIM: 2")}));
+    EXPECT_EQ(report.last(), QStringLiteral("Pagine saltate, non leggibili come immagini JPEG: Pag1.jpg, Pag7.jpg"));
+    // Every page the book holds can be shown.
+    ASSERT_EQ(book.Images()->Count(), 2);
+    for (int i = 0; i < book.Images()->Count(); ++i)
+        EXPECT_FALSE(book.Images()->GetItems(i)->Picture().isNull()) << i;
+}
+
 TEST_F(BookImportTest, TheButtonsShowInDebugStateTwoAndNoLeavesTheBookAlone) {
     writePage(0);
     Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PEnableMenuInterno"), QStringLiteral("Disabilitata"));

@@ -1,5 +1,6 @@
 #include "textbook/model/BookImport.h"
 
+#include "packages/JfPictureKinds.h"
 #include "packages/JfPkgImages.h"
 #include "packages/JfPkgImagesImage.h"
 
@@ -37,14 +38,19 @@ Outcome importa(const Manual& manual, const QString& source, const QString& path
     Outcome outcome;
     TJfPkgImages imported;
     for (int id = 0; id < manual.pagine && !source.isEmpty(); ++id) {
-        const QString file = source + QStringLiteral("Pag") + QString::number(id) + QStringLiteral(".jpg");
+        const QString name = QStringLiteral("Pag") + QString::number(id) + QStringLiteral(".jpg");
+        const QString file = source + name;
         if (!QFileInfo(file).isFile())
             continue;
         TJfPkgImagesImage* item = imported.Images()->Add(id);
         if (!item)
             continue;
-        if (!item->LoadFromFile(file) || item->Empty()) {
+        // A page the viewer could not decode would fail every time it is shown. Decoded apart from
+        // the item, which would otherwise keep every page's pixels until the save.
+        if (!item->LoadFromFile(file) || item->Empty() ||
+            jfpkg::readerPicture(*item->GraphicClass(), item->ReadNativeStream()).isNull()) {
             delete item;
+            outcome.skipped << name;
             continue;
         }
         ++outcome.importate;
@@ -69,15 +75,23 @@ Outcome importa(const Manual& manual, const QString& source, const QString& path
 QStringList reportLines(const Manual& manual, const Outcome& outcome, const QString& pathLib) {
     const QString parola = QString::fromUtf8(manual.parola);
     const QString pacchetto = QString::fromUtf8(manual.pacchetto);
-    if (!outcome.salvato)
-        return {QStringLiteral("Attenzione errore durante l'importazione delle pagine libro ") + parola,
-                outcome.errore};
-    return {QStringLiteral("Ok, fine importazione ") + parola,
-            QStringLiteral("Pagine previste: ") + QString::number(manual.pagine),
-            QStringLiteral("Pagine importate: ") + QString::number(outcome.importate),
-            QStringLiteral("Pagine in ") + pacchetto + QStringLiteral(": ") + QString::number(outcome.nelPacchetto),
-            QString(),
-            QStringLiteral("File: ") + pathLib + pacchetto};
+    QStringList lines;
+    if (!outcome.salvato) {
+        lines = {QStringLiteral("Attenzione errore durante l'importazione delle pagine libro ") + parola,
+                 outcome.errore};
+    } else {
+        lines = {QStringLiteral("Ok, fine importazione ") + parola,
+                 QStringLiteral("Pagine previste: ") + QString::number(manual.pagine),
+                 QStringLiteral("Pagine importate: ") + QString::number(outcome.importate),
+                 QStringLiteral("Pagine in ") + pacchetto + QStringLiteral(": ") +
+                     QString::number(outcome.nelPacchetto),
+                 QString(),
+                 QStringLiteral("File: ") + pathLib + pacchetto};
+    }
+    if (!outcome.skipped.isEmpty())
+        lines << QStringLiteral("Pagine saltate, non leggibili come immagini JPEG: ") +
+                     outcome.skipped.join(QStringLiteral(", "));
+    return lines;
 }
 
 } // namespace bookimport

@@ -31,14 +31,15 @@ struct Outcome {
     int importate = 0;
     int nelPacchetto = 0;
     bool salvato = false;
-    QString errore; // why the package was not saved
+    QString errore;      // why the package was not saved
+    QStringList skipped; // the files by a page's name that could not be read or decoded
 };
 
-// Reads the pages that exist and can be read, in increasing order, and saves them as the
+// Reads the pages that exist and decode as pictures, in increasing order, and saves them as the
 // manual's package; the file and `book` stay as they were when no page was read or the save
 // failed. On success `book` holds the new pages.
 Outcome importa(const Manual& manual, const QString& source, const QString& pathLib, TJfPkgImages& book);
-// The lines of the box that reports the outcome.
+// The lines of the box that reports the outcome; the pages skipped, by file name, on the last.
 QStringList reportLines(const Manual& manual, const Outcome& outcome, const QString& pathLib);
 
 } // namespace bookimport
