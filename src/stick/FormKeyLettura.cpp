@@ -34,7 +34,7 @@ TVerdettoKey TFormKey::VerificaChiavetta(const QString& Unita, int Modo) {
             if (report)
                 report->setReport(html);
         };
-        verdetto.ok = rapporto.Compila(mount, verdetto);
+        verdetto = withReport(verdetto, rapporto.Compila(mount, verdetto));
         if (report)
             report->finish();
         WriteLog({}, 5,
@@ -42,7 +42,8 @@ TVerdettoKey TFormKey::VerificaChiavetta(const QString& Unita, int Modo) {
                      logtext::trueFalse(verdetto.ok) + QString::fromUtf8(" - Unità: ") + Unita);
     }
     RilevaContenutiChiavetta(CartellaKey(Unita), true);
-    if (Modo == 1)
+    // The check the teacher asked for leaves its verdict, not the previous operation's, in view.
+    if (Modo != 0)
         MostraStato(verdetto.testo, verdetto.errore);
     return verdetto;
 }

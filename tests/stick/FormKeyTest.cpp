@@ -172,13 +172,27 @@ TEST_F(FormKeyTest, TheReadingItemsCheckTheStickAndTakeItsStudent) {
         EXPECT_FALSE(w.SlModAudio->isEnabled());
         EXPECT_EQ(w.Stato.ContenutiKey, 0);
 
+        // "Verifica chiavetta" leaves its own verdict on the status line, not the last operation's.
+        const QString precedente = QStringLiteral("Importazione archivio completata: sono state acquisite 10 risposte");
+        w.MostraStato(precedente, false);
         emit w.IbLettura->itemClicked(w.IbLettura->item(1));
         ASSERT_TRUE(w.ReportKey);
         EXPECT_TRUE(w.ReportKey->isVisible());
         EXPECT_TRUE(w.ReportKey->plainText().contains("base libro+foto+audio in folder"));
         EXPECT_TRUE(w.ReportKey->plainText().endsWith("Chiavetta OK, esecuzione di Vantorigo consentita."));
+        EXPECT_TRUE(w.LbStatus->text().startsWith("OK, la chiavetta E: contiene Vantorigo dell'allievo 0002"));
         w.ReportKey->BtOk->click();
         EXPECT_EQ(w.Stato.AllievoCorrenteCod, 1); // the check alone loads nobody
+        // A guide too small: the report refuses the stick, and so does the status line.
+        ASSERT_TRUE(stick.writeSized("Vantorigo.pdf", 1000));
+        w.MostraStato(precedente, false);
+        emit w.IbLettura->itemClicked(w.IbLettura->item(1));
+        ASSERT_TRUE(w.ReportKey);
+        EXPECT_TRUE(w.ReportKey->plainText().contains("Chiavetta non valida, esecuzione non consentita."));
+        EXPECT_TRUE(w.LbStatus->text().startsWith("Chiavetta non valida, esecuzione non consentita."));
+        EXPECT_TRUE(w.Stato.LbStatusErrore);
+        w.ReportKey->BtOk->click();
+        ASSERT_TRUE(stick.writeSized("Vantorigo.pdf", FakeStick::kGuideSize));
 
         emit w.IbLettura->itemClicked(w.IbLettura->item(2));
         EXPECT_EQ(w.Stato.AllievoCorrenteCod, 2);

@@ -139,6 +139,16 @@ TEST_F(KeyCheckTest, VerdictsAndReportEndings) {
         EXPECT_EQ(segni(rapporto.html()).join(""), c.segniRapporto);
         EXPECT_TRUE(rapporto.html().contains(c.rapportoOk ? "Chiavetta OK, esecuzione di Vantorigo consentita."
                                                           : "Chiavetta non valida, esecuzione non consentita."));
+        // The status line after the report: a stick the report refuses is never called OK there.
+        const TVerdettoKey dopo = withReport(v, c.rapportoOk);
+        EXPECT_EQ(dopo.ok, c.rapportoOk);
+        const bool rifiutataDalRapporto = c.testo == okBianchi && !c.rapportoOk;
+        EXPECT_EQ(dopo.testo, rifiutataDalRapporto
+                                  ? QString::fromUtf8("Chiavetta non valida, esecuzione non consentita. "
+                                                      "Verificare l'unità removibile e riscrivere la "
+                                                      "chiavetta.")
+                                  : c.testo);
+        EXPECT_EQ(dopo.errore, c.errore || rifiutataDalRapporto);
     }
 }
 

@@ -79,6 +79,16 @@ TVerdettoKey PreReadCustomKey(const QString& mountFolder, const QString& unita) 
     return v;
 }
 
+TVerdettoKey withReport(TVerdettoKey verdetto, bool reportOk) {
+    if (verdetto.ok && !verdetto.errore && !reportOk) {
+        verdetto.testo = QString::fromUtf8("Chiavetta non valida, esecuzione non consentita. Verificare l'unità "
+                                           "removibile e riscrivere la chiavetta.");
+        verdetto.errore = true;
+    }
+    verdetto.ok = reportOk;
+    return verdetto;
+}
+
 bool TKeyReport::aggiungi(bool passato, const QString& testo, bool avviso) {
     const int icona = passato ? 1 : avviso ? 3 : 0;
     m_html += QStringLiteral("&nbsp;&nbsp;<IMG src=\"idx:%1\" align=\"middle\">   ").arg(icona) + testo +

@@ -23,6 +23,11 @@ struct TVerdettoKey {
 // The check of the stick mounted on `mountFolder`, named `unita` ("E:") in the texts.
 TVerdettoKey PreReadCustomKey(const QString& mountFolder, const QString& unita);
 
+// The verdict once the detailed report on the same stick is in (TKeyReport::Compila's result): a
+// stick the verdict found fine but whose report failed a probe (a guide too small, a master too
+// short...) is refused in the report's own words, so that the status line and the report agree.
+TVerdettoKey withReport(TVerdettoKey verdetto, bool reportOk);
+
 // The detailed report of a stick: one row per file with the mark of its probe ("idx:1" passed,
 // "idx:0" failed, "idx:3" a guide too small to be the real one), then the multimedia setups when
 // everything else passed, then the closing sentence. `riga` receives the report so far after
