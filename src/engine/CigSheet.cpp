@@ -1,5 +1,7 @@
 #include "engine/CigSheet.h"
 
+#include <QRegularExpression>
+
 namespace cig {
 
 TConfigScheda ConfigScheda(TModalitaQuiz mode) {
@@ -57,6 +59,16 @@ QList<TDomandaCig> RiepilogoCig(const QList<TRigaRiepilogo>& righe) {
         domande.append(domanda);
     }
     return domande;
+}
+
+int PosizioneDaNomeRiepilogo(const QString& nome) {
+    static const QRegularExpression domanda(QStringLiteral("^[di](10|[1-9])$"));
+    static const QRegularExpression affermazione(QStringLiteral("^a(10|[1-9])_([1-3])$"));
+    if (const QRegularExpressionMatch m = domanda.match(nome); m.hasMatch())
+        return Posizione(m.captured(1).toInt(), 1);
+    if (const QRegularExpressionMatch m = affermazione.match(nome); m.hasMatch())
+        return Posizione(m.captured(1).toInt(), m.captured(2).toInt());
+    return 0;
 }
 
 } // namespace cig

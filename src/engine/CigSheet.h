@@ -68,6 +68,11 @@ struct TDomandaCig {
 // The ten questions of the moped summary from the sheet's rows, one row per position in order.
 QList<TDomandaCig> RiepilogoCig(const QList<TRigaRiepilogo>& righe);
 
+// The sheet position a component of the moped summary stands for: "d<j>" (stem) and "i<j>" (road
+// sign) the first statement of question j; "a<j>_<k>" its statement k; j is 1..10 and k 1..3.
+// 0 for any other name.
+int PosizioneDaNomeRiepilogo(const QString& nome);
+
 // The AM summary moved one row down or up: its first row stays within 1..26.
 inline int ScrollAm(int scrollTop, bool giu) {
     return qBound(0, scrollTop + (giu ? 1 : -1), UltimoScrollAm);

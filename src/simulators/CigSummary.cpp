@@ -1,6 +1,6 @@
 #include "simulators/CigSummary.h"
 
-#include "engine/SummaryRowName.h"
+#include "engine/CigSheet.h"
 #include "simulators/SkinColours.h"
 
 #include <QEvent>
@@ -125,7 +125,7 @@ int CigSummary::pagina() const {
 
 bool CigSummary::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        const int posizione = PosizioneDaNomeRiepilogoCig(watched->objectName());
+        const int posizione = cig::PosizioneDaNomeRiepilogo(watched->objectName());
         if (posizione >= 1) {
             emit posizioneScelta(posizione);
             return true;

@@ -1,5 +1,4 @@
 #include "engine/CigSheet.h"
-#include "engine/SummaryRowName.h"
 #include "platform/Cp1252.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +44,7 @@ TEST(CigSheet, SummaryNamesLeadToTheirPosition) {
                           {"d10", 28}, {"a3_4", 0}, {"d11", 0},  {"d0", 0},   {"a0_1", 0},
                           {"d03", 0},  {"x3", 0},   {"a3", 0},   {"", 0},     {"a3_1x", 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(PosizioneDaNomeRiepilogoCig(QString::fromLatin1(c.nome)), c.posizione) << c.nome;
+        EXPECT_EQ(cig::PosizioneDaNomeRiepilogo(QString::fromLatin1(c.nome)), c.posizione) << c.nome;
     for (int n = 1; n <= 30; ++n)
         EXPECT_EQ(cig::Posizione(cig::DomandaDi(n), cig::AffermazioneDi(n)), n);
     EXPECT_EQ(cig::DomandaDi(8), 3);

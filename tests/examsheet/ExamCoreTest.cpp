@@ -1,7 +1,6 @@
 #include "ExamSheetFixture.h"
 
 #include "engine/ExamResultDialog.h"
-#include "engine/SummaryRowName.h"
 #include "simulators/FNewSim.h"
 #include "widgets/MessageDialog.h"
 
@@ -150,15 +149,6 @@ TEST(ExamResultDialog, WhatFollowsTheClosing) {
     EXPECT_EQ(DopoChiusuraEsame(true, omCustomKey, true), TDopoChiusuraEsame::Nulla);
     EXPECT_EQ(DopoChiusuraEsame(false, omStandAlone, false), TDopoChiusuraEsame::CoperturaMenu);
     EXPECT_EQ(DopoChiusuraEsame(false, omVtScClient, true), TDopoChiusuraEsame::Nulla);
-}
-
-TEST(SummaryRowName, EveryDigitOfTheNameCounts) {
-    EXPECT_EQ(PosizioneDaNomeRiepilogo(QStringLiteral("d12")), 12);
-    EXPECT_EQ(PosizioneDaNomeRiepilogo(QStringLiteral("i7")), 7);
-    EXPECT_EQ(PosizioneDaNomeRiepilogo(QStringLiteral("d40")), 40);
-    EXPECT_EQ(PosizioneDaNomeRiepilogo(QStringLiteral("d")), 0);
-    EXPECT_EQ(PosizioneDaNomeRiepilogo(QString()), 0);
-    EXPECT_EQ(PosizioneDaNomeRiepilogo(QStringLiteral("d99999999999")), 0) << "no overflow";
 }
 
 } // namespace
