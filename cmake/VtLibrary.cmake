@@ -1,12 +1,27 @@
-# vt_library(NAME DEPS dep...): a static library from every source file of src/NAME.
-# Globbing keeps each folder self-contained: adding a file never touches a shared list.
+# vt_library(NAME [WIDGET_FREE] [PUBLIC dep...] [PRIVATE dep...]): a static library from every
+# source file of the calling folder. Globbing keeps each folder self-contained: adding a file never
+# touches a shared list. PUBLIC: what the library's headers include; everything else is PRIVATE,
+# so a library passes on to its users only what they cannot compile without.
+# WIDGET_FREE: the library must reach no widget module through its links, so a widget header in
+# its sources does not compile (vt_check_widget_free), and its sources include no header of a
+# window folder (layer_check). Every other library counts as a window folder.
 function(vt_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "WIDGET_FREE" "" "PUBLIC;PRIVATE" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "vt_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
     add_library(vt_${name} STATIC ${sources})
     target_include_directories(vt_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(vt_${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(vt_${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARG_WIDGET_FREE)
+        set_property(GLOBAL APPEND PROPERTY VT_WIDGET_FREE_TARGETS vt_${name})
+        set_property(GLOBAL APPEND PROPERTY VT_WIDGET_FREE_FOLDERS ${folder})
+    else()
+        set_property(GLOBAL APPEND PROPERTY VT_WINDOW_FOLDERS ${folder})
+    endif()
 endfunction()
 
 # vt_module(NAME DEPS dep...): libvantorigo-NAME.so from every source file of src/NAME, a module
@@ -22,6 +37,9 @@ function(vt_module name)
         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     target_include_directories(vt_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(vt_${name} PRIVATE ${ARG_DEPS})
+    # Widget-free code reaches a module only through its interface in src/platform/.
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(GLOBAL APPEND PROPERTY VT_WINDOW_FOLDERS ${folder})
 endfunction()
 
 # vt_tool(NAME DEPS dep...): a command-line tool from the sources of the calling folder (tools/NAME).
@@ -33,9 +51,12 @@ function(vt_tool name)
 endfunction()
 
 # vt_test_suite(NAME DEPS dep... [SLOW filter] [LABELS label...]): one GoogleTest program from every
-# test file of tests/NAME. Tests matching the GoogleTest filter SLOW (fine in a normal build, long
-# under the sanitizers) carry the label "slow" and a timeout that fits a sanitizer build; LABELS
-# are given to every test of the program (`ctest -L label` runs them).
+# test file of tests/NAME. A program whose DEPS reach no widget module runs on a GUI application
+# without widgets (tests/support/TestMain.cpp), so it links no widget library either; the others
+# run on a widget application with the real message boxes (tests/support/WindowTestMain.cpp).
+# Tests matching the GoogleTest filter SLOW (fine in a normal build, long under the sanitizers)
+# carry the label "slow" and a timeout that fits a sanitizer build; LABELS are given to every test
+# of the program (`ctest -L label` runs them).
 function(vt_test_suite name)
     cmake_parse_arguments(ARG "" "SLOW" "DEPS;LABELS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -43,7 +64,13 @@ function(vt_test_suite name)
         return()
     endif()
     add_executable(test_${name} ${sources})
-    target_link_libraries(test_${name} PRIVATE vt_test_support ${ARG_DEPS})
+    vt_widget_chain(widgets ${ARG_DEPS})
+    if(widgets)
+        set(test_main vt_test_window_main)
+    else()
+        set(test_main vt_test_main)
+    endif()
+    target_link_libraries(test_${name} PRIVATE ${test_main} ${ARG_DEPS})
     set(environment "QT_QPA_PLATFORM=offscreen;QT_MEDIA_BACKEND=gstreamer;GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX")
     if(ARG_SLOW)
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_SLOW}"

@@ -33,6 +33,7 @@
 #include "widgets/TouchKeyboard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -104,7 +105,12 @@ TFormLogin::TFormLogin() : Idle(loginLinks().idle, [this] { return m_lastInputTi
     formsRegistry().publish(kForm, this);
     buildComponents();
     windowTools.setLoginWindow(this);
-    windowTools.SetProgramEnd([] { EndProgram(QStringLiteral("installazione aggiornamento")); });
+    // The installer finds no window of ours on screen, even where the end leaves some to the loops.
+    rkTools.SetProgramEnd([] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->hide();
+        EndProgram(QStringLiteral("installazione aggiornamento"));
+    });
 
     OldColor = platform::display().highlightColor();
     platform::display().setHighlightColor(colorFromBgr(kHighlightGreen));
@@ -139,7 +145,7 @@ TFormLogin::~TFormLogin() {
     programEndSteps().finish = nullptr;
     FormDestroy();
     TApplication::setExceptionHandler({});
-    windowTools.SetProgramEnd({});
+    rkTools.SetProgramEnd({});
     windowTools.setLoginWindow(nullptr);
     formsRegistry().withdraw(kForm, this);
 }

@@ -95,6 +95,15 @@ public:
     // "1.99.015" for version 1.9.9.15; empty when the file carries no version.
     QString GetBuildInfoV(const QString& NomeExe, quint16& V1, quint16& V2, quint16& V3, quint16& V4);
 
+    // Ends the program the normal way and then starts the installer, so that the installer finds
+    // the desktop put back and the program's files closed. An installer that is not a plain file
+    // is refused with a message and the program goes on.
+    void EsciEdInstalla(const QString& FileDaInstallare);
+    // The program's normal end (windows hidden, student saved, desktop put back, ">STOP:" logged,
+    // event loops told to leave), lent by the login window; without it the process ends at once.
+    void SetProgramEnd(std::function<void()> end) { m_programEnd = std::move(end); }
+
 private:
+    std::function<void()> m_programEnd;
     QList<qint64> otherCopies(const std::function<bool(const QString& path, const QString& name)>& matches);
 };

@@ -3,6 +3,7 @@
 
 #include "core/LocalPath.h"
 #include "core/Log.h"
+#include "core/MessageService.h"
 #include "platform/AppDirs.h"
 #include "platform/Autostart.h"
 #include "platform/BuildMarker.h"
@@ -14,6 +15,7 @@
 #include "platform/Power.h"
 #include "platform/Processes.h"
 #include "platform/Registry.h"
+#include "platform/Shell.h"
 #include "platform/SystemFacts.h"
 #include "toolbox/TrkTools.h"
 
@@ -245,4 +247,27 @@ QString TrkToolsFiles::GetBuildInfoV(const QString& NomeExe, quint16& V1, quint1
         return {};
     // Builds from 1000 on keep all their digits, so two builds never read alike.
     return QStringLiteral("%1.%2%3.%4").arg(V1).arg(V2).arg(V3).arg(V4, 3, 10, QLatin1Char('0'));
+}
+
+void TrkToolsFiles::EsciEdInstalla(const QString& FileDaInstallare) {
+    const QFileInfo installer(localPath(FileDaInstallare));
+    if (installer.isSymLink() || !installer.isFile()) {
+        WriteLog(QString(), 2,
+                 QStringLiteral("UrkUtils\\EsciEdInstalla() > Errore: impossibile avviare l'installazione - File: ") +
+                     FileDaInstallare);
+        messages().vTShowMessage(nullptr,
+                                 {QString::fromUtf8("È avvenuto un errore durante l'esecuzione di files esterni."),
+                                  QStringLiteral("UrkUtils\\EsciEdInstalla() - Impossibile avviare "
+                                                 "l'installazione - File: ") +
+                                      FileDaInstallare});
+        return;
+    }
+    if (m_programEnd)
+        m_programEnd();
+    if (!platform::shell().runInstaller(installer.filePath()))
+        WriteLog(QString(), 2,
+                 QStringLiteral("UrkUtils\\EsciEdInstalla() > Errore: installazione non avviata - File: ") +
+                     FileDaInstallare);
+    if (!m_programEnd)
+        platform::processes().endOwnProcess(0);
 }

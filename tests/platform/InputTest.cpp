@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 namespace {
-class CountingWidget : public QWidget {
+class CountingWindow : public QWindow {
 public:
     int inputs = 0;
 
@@ -17,7 +17,7 @@ protected:
     void mousePressEvent(QMouseEvent*) override { ++inputs; }
 };
 
-void postClickAndKey(QWidget& target) {
+void postClickAndKey(QWindow& target) {
     QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_V, Qt::NoModifier, "v"));
     QCoreApplication::postEvent(&target, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
@@ -25,7 +25,7 @@ void postClickAndKey(QWidget& target) {
 } // namespace
 
 TEST(Input, PurgeDropsTheInputWaitingAndNothingAfter) {
-    CountingWidget answer;
+    CountingWindow answer;
     answer.show();
     postClickAndKey(answer);
     platform::input().purgePendingInput();

@@ -127,31 +127,27 @@ TEST_F(ToolsSystem, TheInstallerStartsAfterTheNormalEnd) {
     ScopedFake<FakeShell, platform::setShell> shell;
     ScopedFake<FakeProcesses, platform::setProcesses> processes;
     QStringList order;
-    windowTools.SetProgramEnd([&] { order << "end of the program, then " + shell.fake.requests.join(","); });
+    rkTools.SetProgramEnd([&] { order << "end of the program, then " + shell.fake.requests.join(","); });
     const QString installer = makeFile("C/Backup/UPDM_1.99.015.exe");
     QDir().mkpath(tmp.path() + "root/C/Backup/UPDM_1.99.016.exe");
-    QWidget login;
-    login.show();
 
     // What is not a plain file is never handed to the shell, and the program goes on.
     for (const char* bad : {"C:\\Backup\\UPDM_1.99.014.exe", "C:\\Backup\\UPDM_1.99.016.exe"}) {
         DialogScript script;
         script.pushAnswer("Ok");
-        windowTools.EsciEdInstalla(bad);
+        rkTools.EsciEdInstalla(bad);
         EXPECT_EQ(script.shownTexts(), QStringList({"È avvenuto un errore durante l'esecuzione di files esterni."}));
     }
     EXPECT_TRUE(order.isEmpty());
     EXPECT_TRUE(shell.fake.requests.isEmpty());
-    EXPECT_TRUE(login.isVisible());
 
-    windowTools.EsciEdInstalla("C:\\Backup\\UPDM_1.99.015.exe");
+    rkTools.EsciEdInstalla("C:\\Backup\\UPDM_1.99.015.exe");
     EXPECT_EQ(order, QStringList({"end of the program, then "}));
     EXPECT_EQ(shell.fake.requests, QStringList({"install " + installer}));
-    EXPECT_FALSE(login.isVisible());
     EXPECT_TRUE(processes.fake.requests.isEmpty()) << "the normal end leaves the event loops itself";
-    windowTools.SetProgramEnd({});
+    rkTools.SetProgramEnd({});
 
-    windowTools.EsciEdInstalla("C:\\Backup\\UPDM_1.99.015.exe");
+    rkTools.EsciEdInstalla("C:\\Backup\\UPDM_1.99.015.exe");
     EXPECT_EQ(processes.fake.requests, QStringList({"end 0"})) << "without a login window the process ends";
 }
 

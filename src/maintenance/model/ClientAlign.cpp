@@ -9,7 +9,6 @@
 #include "platform/InstallerCopies.h"
 #include "platform/InstallerPackage.h"
 #include "toolbox/TrkTools.h"
-#include "toolbox/ui/WindowTools.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

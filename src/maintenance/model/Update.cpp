@@ -12,7 +12,6 @@
 #include "platform/NetworkBackend.h"
 #include "platform/SafeMode.h"
 #include "toolbox/TrkTools.h"
-#include "toolbox/ui/WindowTools.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -78,7 +77,7 @@ QString TrkUpdate::CopiaVerificata(const QString& installer, QString& motivo) {
 }
 
 void TrkUpdate::Installa(const QString& copia) {
-    windowTools.EsciEdInstalla(copia);
+    rkTools.EsciEdInstalla(copia);
     if (!platform::isRealMode())
         platform::removeInstallerCopy(copia);
 }

@@ -2,10 +2,8 @@
 
 #include "core/LocalPath.h"
 #include "core/Log.h"
-#include "core/MessageService.h"
 #include "platform/PathMap.h"
 #include "platform/Processes.h"
-#include "platform/Shell.h"
 #include "toolbox/FileTransfer.h"
 
 #include <QApplication>
@@ -80,27 +78,3 @@ bool WindowActions::ForceForegroundWindow(QWidget* Wnd) {
     return Wnd->isActiveWindow();
 }
 
-void WindowActions::EsciEdInstalla(const QString& FileDaInstallare) {
-    const QFileInfo installer(localPath(FileDaInstallare));
-    if (installer.isSymLink() || !installer.isFile()) {
-        WriteLog(QString(), 2,
-                 QStringLiteral("UrkUtils\\EsciEdInstalla() > Errore: impossibile avviare l'installazione - File: ") +
-                     FileDaInstallare);
-        messages().vTShowMessage(nullptr,
-                                 {QString::fromUtf8("È avvenuto un errore durante l'esecuzione di files esterni."),
-                                  QStringLiteral("UrkUtils\\EsciEdInstalla() - Impossibile avviare "
-                                                 "l'installazione - File: ") +
-                                      FileDaInstallare});
-        return;
-    }
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->hide();
-    if (m_programEnd)
-        m_programEnd();
-    if (!platform::shell().runInstaller(installer.filePath()))
-        WriteLog(QString(), 2,
-                 QStringLiteral("UrkUtils\\EsciEdInstalla() > Errore: installazione non avviata - File: ") +
-                     FileDaInstallare);
-    if (!m_programEnd)
-        platform::processes().endOwnProcess(0);
-}
