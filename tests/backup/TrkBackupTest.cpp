@@ -98,6 +98,7 @@ TEST_F(TrkBackupTest, BadContainersChangeNothingAndSaySo) {
     const QByteArray good = container({{"Allievi.rec", "lista"}, {"NQA0001.RKD", "archivio"}});
     const QList<QPair<const char*, QByteArray>> cases = {
         {"parent folder", container({{"Allievi.rec", "lista"}, {"../Allievi.rec", "fuori"}})},
+        {"archive in the parent folder", container({{"Allievi.rec", "lista"}, {"../NQA0001.RKD", "fuori"}})},
         {"sub folder", container({{"Allievi.rec", "lista"}, {"Schede/NQA0001.RKD", "x"}})},
         {"absolute", container({{"/tmp/NQA0001.RKD", "x"}})},
         {"dot dot", container({{"..", "x"}})},
@@ -121,6 +122,7 @@ TEST_F(TrkBackupTest, BadContainersChangeNothingAndSaySo) {
             << what;
     }
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "dati/Allievi.rec"));
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + "dati/NQA0001.RKD"));
     EXPECT_FALSE(QFileInfo::exists("/tmp/NQA0001.RKD"));
 }
 

@@ -107,19 +107,20 @@ TEST_F(CrossTrainerTest, RepeatedVehiclesAreAcceptedOnlyWhereTheirCrossroadsAllo
         std::vector<int> vehicles;
         const char* strip;
         bool complete;
+        int verdict; // 0 wrong or not complete, 1 the order, 2 an alternative that counts apart
     };
     const Case cases[] = {
-        {"617", {1, 2, 3, 1}, "ABCA_", true}, // vehicle 1 again as the 4th
-        {"617", {2, 1, 3, 1}, "BAC__", true}, // wrong so far: complete at N, no repeat
-        {"617", {1, 1}, "A____", false},      // not yet its turn
-        {"638", {1, 2, 3, 4, 1}, "ABCDA", true},
-        {"642", {1, 2, 3, 4, 2}, "ABCDB", true},
-        {"642", {1, 2, 3, 4, 1}, "ABCD_", false},
-        {"641", {2, 1, 3, 4, 2}, "BACDB", true}, // follows Seq_2: vehicle 2 again
-        {"641", {1, 3, 2, 4, 4}, "ACBDD", true}, // follows Seq_3: vehicle 4 again
-        {"641", {1, 2, 4, 3, 3}, "ABDCC", true}, // follows Seq_4: vehicle 3 again
-        {"641", {1, 3, 2, 4, 3}, "ACBD_", false},
-        {"641", {1, 2, 3, 4, 1}, "ABCDA", true},
+        {"617", {1, 2, 3, 1}, "ABCA_", true, 1}, // vehicle 1 again as the 4th
+        {"617", {2, 1, 3, 1}, "BAC__", true, 0}, // wrong so far: complete at N, no repeat
+        {"617", {1, 1}, "A____", false, 0},      // not yet its turn
+        {"638", {1, 2, 3, 4, 1}, "ABCDA", true, 1},
+        {"642", {1, 2, 3, 4, 2}, "ABCDB", true, 1},
+        {"642", {1, 2, 3, 4, 1}, "ABCD_", false, 0},
+        {"641", {2, 1, 3, 4, 2}, "BACDB", true, 2}, // follows Seq_2: vehicle 2 again
+        {"641", {1, 3, 2, 4, 4}, "ACBDD", true, 2}, // follows Seq_3: vehicle 4 again
+        {"641", {1, 2, 4, 3, 3}, "ABDCC", true, 2}, // follows Seq_4: vehicle 3 again
+        {"641", {1, 3, 2, 4, 3}, "ACBD_", false, 0},
+        {"641", {1, 2, 3, 4, 1}, "ABCDA", true, 1},
     };
     for (const Case& c : cases) {
         load(QLatin1String(c.number));
@@ -127,10 +128,8 @@ TEST_F(CrossTrainerTest, RepeatedVehiclesAreAcceptedOnlyWhereTheirCrossroadsAllo
             trainer->HotspotClick(k);
         EXPECT_EQ(strip(), QLatin1String(c.strip)) << c.number << " " << c.strip;
         EXPECT_EQ(trainer->display.avvioAbilitato, c.complete) << c.number << " " << c.strip;
+        EXPECT_EQ(trainer->ValutaSequenza(), c.verdict) << c.number << " " << c.strip;
     }
-    load("641");
-    enter({2, 1, 3, 4, 2});
-    EXPECT_EQ(trainer->ValutaSequenza(), 2);
 }
 
 TEST_F(CrossTrainerTest, AlternativesAndEmergencyVariants) {

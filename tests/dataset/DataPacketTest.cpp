@@ -392,6 +392,12 @@ TEST_F(BadInput, CorruptOrHostileBytesAreRefused) {
         {"XML with a bad value",
          "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"B\" fieldtype=\"boolean\"/></FIELDS></METADATA>"
          "<ROWDATA><ROW B=\"forse\"/></ROWDATA></DATAPACKET>"},
+        {"XML with an impossible date",
+         "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"dateTime\"/></FIELDS></METADATA>"
+         "<ROWDATA><ROW D=\"20260230T10:00:00\"/></ROWDATA></DATAPACKET>"},
+        {"XML with an impossible time",
+         "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"dateTime\"/></FIELDS></METADATA>"
+         "<ROWDATA><ROW D=\"20260315T25:61:00\"/></ROWDATA></DATAPACKET>"},
         {"XML with an integer out of range",
          "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"B\" fieldtype=\"ui1\"/></FIELDS></METADATA>"
          "<ROWDATA><ROW B=\"256\"/></ROWDATA></DATAPACKET>"},

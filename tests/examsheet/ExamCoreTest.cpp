@@ -91,8 +91,9 @@ TEST_F(ExamSheetTest, ClosingRuleByAnswersAndOption) {
         const char* option;
         bool allowed;
     };
-    const Case cases[] = {{30, "Abilitato", true},    {12, "Abilitato", false},   {0, "Abilitato", true},
-                          {30, "Disabilitato", true}, {12, "Disabilitato", true}, {0, "Disabilitato", true}};
+    const Case cases[] = {{30, "Abilitato", true},    {12, "Abilitato", false},   {1, "Abilitato", false},
+                          {0, "Abilitato", true},     {30, "Disabilitato", true}, {12, "Disabilitato", true},
+                          {1, "Disabilitato", true},  {0, "Disabilitato", true}};
     openStudent(mqAuto);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.answered) + " " + c.option);

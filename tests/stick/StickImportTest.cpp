@@ -319,6 +319,22 @@ TEST_F(StickImportTest, SheetsLeftOutOfTheHistoryByACrashComeInWithTheNextImport
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
 }
 
+// One sheet is as much a change of the history as many: it reaches the school's file.
+TEST_F(StickImportTest, ASingleNewSheetIsSavedInTheSchoolHistory) {
+    ClientDataSet scuola;
+    ASSERT_TRUE(scuola.LoadFromFile(storico()));
+    aggiungiScheda(scuola, 4, -1); // the stick's sheet 4 is at school already
+    ASSERT_TRUE(scuola.SaveToFile(storico()));
+
+    ASSERT_TRUE(importa(3)) << stati.join("\n").toStdString();
+    EXPECT_EQ(import.schedeNuove, 1);
+    ClientDataSet s;
+    ASSERT_TRUE(s.LoadFromFile(storico()));
+    EXPECT_EQ(s.RecordCount(), 5);
+    s.Last();
+    EXPECT_EQ(s.FieldByName("NumScheda").AsInteger(), 5);
+}
+
 TEST_F(StickImportTest, ReadingAndCheckRunLeaveTheSchoolFilesAsTheyWere) {
     const Files prima = files();
     ASSERT_TRUE(importa(2));

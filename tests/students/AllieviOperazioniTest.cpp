@@ -392,6 +392,22 @@ TEST_F(StudentsOperations, AConfirmedInsertWhoseSaveFailsIsTakenBackWithTheStude
     EXPECT_EQ(readFile(safetyCopy), readFile(listFile()));
 }
 
+// A code given again after its student was deleted: deleting the new student marks his record,
+// not the older one, which would leave him listed without his files.
+TEST_F(StudentsOperations, DeletingAReusedCodeMarksTheActiveRecord) {
+    writeList({student("0002", 'C', QStringLiteral("Neri")), student("0002", 'S', QStringLiteral("Verdi"))});
+    ASSERT_TRUE(archives.fake.creaArchiviAllievo(2, mqAuto));
+
+    EXPECT_TRUE(rkAllievi.CancellaAllievo(QStringLiteral("0002")));
+    const QList<REC_ALL> list = readList();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].Cognome, QStringLiteral("Neri"));
+    EXPECT_TRUE(list[0].isCancellato());
+    EXPECT_EQ(list[1].Cognome, QStringLiteral("Verdi"));
+    EXPECT_TRUE(list[1].isCancellato());
+    EXPECT_FALSE(QFile::exists(GetNameArkAllievo(2)));
+}
+
 TEST_F(StudentsOperations, AListWhoseLastRecordIsCutIsKeptAsideBeforeAWriterDropsTheCut) {
     ScopedFakeClock time(QDateTime(QDate(2026, 5, 4), QTime(17, 30, 5)));
     const QByteArray cut = bytesOf({student("0001"), student("0002"), student("0003")}) +
