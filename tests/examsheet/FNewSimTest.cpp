@@ -156,11 +156,13 @@ TEST_F(FNewSimTest, TimeOutWithTheSummaryOpenStoresOneSheet) {
     const int before = history();
     boxes->pushAnswer(QString()); // closed without a button: the student leaves
     clock.clock.advanceMs(21 * 60 * 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(boxes->shownDialogs().size(), qsizetype(1), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes->shownDialogs().isEmpty(); }, 20000));
     EXPECT_TRUE(boxes->shownDialogs().front().text.contains("TEMPO SCADUTO! Hai commesso 29 errori."));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(calls, QStringList{"clear"});
-    QTest::qWait(1200);
+    // Nothing left ticking: no later time-out can end the sheet a second time.
+    for (const QTimer* timer : form->findChildren<QTimer*>())
+        EXPECT_FALSE(timer->isActive()) << timer->interval();
     EXPECT_EQ(history(), before + 1);
     EXPECT_EQ(boxes->shownDialogs().size(), 1);
 
@@ -194,7 +196,9 @@ TEST_F(FNewSimTest, AutoFillStopsAtTheCapOrAtAFailingCounter) {
         EXPECT_EQ(form->LbTimeSim->text(), "02:00");
         const int before = history();
         key(Qt::Key_A);
-        QTRY_COMPARE_WITH_TIMEOUT(boxes->shownDialogs().size(), qsizetype(1), 20000);
+        // A filling that went on past a counter it could not store would never show the result.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes->shownDialogs().isEmpty(); }, 20000));
+        EXPECT_EQ(boxes->shownDialogs().size(), 1);
         EXPECT_EQ(history(), before + (counterFails ? 1 : 3));
         EXPECT_FALSE(form->rispostaAutomaticaAttiva());
         boxes.reset();

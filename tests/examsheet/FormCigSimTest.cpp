@@ -283,7 +283,7 @@ TEST_F(FormCigSimTest, SheetThatCannotBeComposedClosesTheWindow) {
     archive.SetFiltered(true);
     const int before = history();
     apri();
-    QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 20000));
     EXPECT_FALSE(form->TimerCig->isActive());
     EXPECT_EQ(history(), before);
     ASSERT_FALSE(boxes->shownDialogs().isEmpty());

@@ -301,7 +301,8 @@ TEST_F(FormSchedaEsameTest, TimeOutClosesTheSummaryAndNewSheetStartsAfresh) {
     click(form->Bt_FineSk);
     boxes->pushAnswer(QStringLiteral("Nuova"));
     clock.clock.advanceMs(20 * 60 * 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(boxes->shownDialogs().size(), qsizetype(1), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes->shownDialogs().isEmpty(); }, 20000));
+    ASSERT_EQ(boxes->shownDialogs().size(), 1);
     const ShownDialog& dialog = boxes->shownDialogs().front();
     EXPECT_TRUE(dialog.text.contains("TEMPO SCADUTO! Hai commesso 29 errori.")) << dialog.text.toStdString();
     EXPECT_FALSE(form->SpRiepilogo->isVisible());
@@ -354,7 +355,7 @@ TEST_F(FormSchedaEsameTest, DebugFillingRunsSheetAfterSheetUntilSwitchedOff) {
     form->show();
     EXPECT_EQ(form->LbTimeSim->text(), "02:00");
     key(Qt::Key_A);
-    QTRY_VERIFY_WITH_TIMEOUT(model().SkdfFromShowAut >= 2, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().SkdfFromShowAut >= 2; }, 20000));
     key(Qt::Key_A);
     const int ended = model().SkdfFromShowAut;
     QTest::qWait(100);

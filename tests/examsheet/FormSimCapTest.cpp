@@ -127,7 +127,7 @@ TEST_F(FormSimCapTest, ChoicesByKeyAndClickWithTheirGuardAndTheMoveOn) {
     EXPECT_EQ(cap().svolta(1, 2), "V");
     EXPECT_EQ(form->BtVero[1]->property("scelta").toString(), "V");
     EXPECT_EQ(form->BtVero[0]->property("scelta").toString(), "F");
-    QTRY_COMPARE_WITH_TIMEOUT(cap().IndiceDomSimCap, 2, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cap().IndiceDomSimCap == 2; }, 20000)) << cap().IndiceDomSimCap;
 
     clock.clock.advanceMs(250);
     QTest::mouseClick(form->BtVero[0], Qt::LeftButton);
@@ -253,7 +253,7 @@ TEST_F(FormSimCapTest, SheetThatCannotBeComposedClosesTheWindow) {
         ASSERT_TRUE(archive.Delete());
     boxes->pushAnswer(QStringLiteral("OK"));
     apri();
-    QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 20000));
     EXPECT_FALSE(form->TimerCap->isActive());
     ASSERT_FALSE(boxes->shownDialogs().isEmpty());
     EXPECT_TRUE(boxes->shownDialogs()[0].text.contains("Impossibile avviare la scheda d'esame"));

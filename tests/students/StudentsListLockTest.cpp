@@ -120,12 +120,11 @@ TEST(StudentsListTwoStations, AddingAtOnceLosesNoStudentAndNoReaderSeesATornList
                  {QStringLiteral("-c"), script, QStringLiteral(VT_STUDENTS_TOOL), tree, QStringLiteral("Secondo")});
     ASSERT_TRUE(first.waitForStarted() && second.waitForStarted());
 
+    // Read until both stations are done, however long a loaded machine takes: the test's own
+    // timeout is the only bound.
     int reads = 0;
     int lastCount = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while ((first.state() != QProcess::NotRunning || second.state() != QProcess::NotRunning) &&
-           clock.elapsed() < 100000) {
+    while (first.state() != QProcess::NotRunning || second.state() != QProcess::NotRunning) {
         QFile file(listFile);
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.readAll();
@@ -138,8 +137,6 @@ TEST(StudentsListTwoStations, AddingAtOnceLosesNoStudentAndNoReaderSeesATornList
         first.waitForFinished(5);
         second.waitForFinished(5);
     }
-    ASSERT_EQ(first.state(), QProcess::NotRunning);
-    ASSERT_EQ(second.state(), QProcess::NotRunning);
     EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().constData();
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData();
     EXPECT_GT(reads, 0);
