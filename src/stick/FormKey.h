@@ -148,6 +148,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Row of each option of the drive options list.
+    enum RigaOpzione {
+        ParamKeyRefresh,
+        ParamKeyBrowse,
+        ParamKeyEject,
+        ParamKeyFormat,
+        ParamKeyAutoplay,
+        Separatore,
+        ParamKeyClear
+    };
+
     void buildComponents();
     void FormActivate();
     void ParamListKeyClick(int riga);

@@ -156,6 +156,10 @@ public:
     int limite() const;
 
 private:
+    // The menu's cells, in pixels: a crossroads' place on the menu and its selection frame.
+    static constexpr int kCellWidth = 71;
+    static constexpr int kCellHeight = 66;
+
     void pompa();
     void aggiorna();
     void beep();

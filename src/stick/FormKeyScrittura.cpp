@@ -1,0 +1,226 @@
+#include "stick/FormKey.h"
+
+#include "core/InstallPaths.h"
+#include "core/Log.h"
+#include "core/MessageService.h"
+#include "core/StudentSession.h"
+#include "core/WaitCursor.h"
+#include "engine/RandomSource.h"
+#include "platform/Clock.h"
+#include "platform/PathMap.h"
+#include "quiz/FormSimVr.h"
+#include "settings/Opzioni.h"
+#include "stick/KeyCapacityBar.h"
+#include "stick/KeyMonitorMemo.h"
+#include "stick/model/StickArchive.h"
+#include "stick/model/StickTransfer.h"
+#include "toolbox/ToolsText.h"
+#include "toolbox/TrkTools.h"
+#include "widgets/ModeSlider.h"
+#include "widgets/SmoothPanel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QTreeWidget>
+
+// Writing the stick: the progress of each step and the button that starts it.
+
+bool TFormKey::AvanzaProgresso(int Posizione) {
+    if (Stato.KeyOperation == koAbort) {
+        MostraStato(QStringLiteral("Attenzione! Operazione interrotta dall'utente."), true);
+        ProgressBar->setValue(0);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    if (Posizione != ProgressBar->value()) {
+        ProgressBar->setValue(Posizione);
+        ProgressBar->repaint();
+        LbTipoSel->setText(QStringLiteral("Attendere, caricamento chiavetta in corso... %1%").arg(Posizione / 10));
+    }
+    QCoreApplication::processEvents();
+    return false;
+}
+
+bool TFormKey::Build_NewKey() {
+    const WaitCursor attesa;
+    const TStickAssignment& a = Stato.Assegnazione;
+    ProgressBar->setValue(0);
+    SpProgress->show();
+    LbTipoSel->setText(QStringLiteral("Attendere, caricamento chiavetta in corso..."));
+    LbSchede->setText(m_lbskStr + QString::number(a.NumDomXkeyTot / std::max(1, Stato.NumDomXScheda)));
+    QCoreApplication::processEvents();
+    const QString unita = Drives.selezionata;
+    const QString cartellaKey = Drives.cartella(unita) + QStringLiteral("/Vantorigo");
+    const QString immagine = platform::PathMap::folder(installPaths().PathMst) + QStringLiteral("CustomKey/");
+    const QString contesto =
+        QStringLiteral("Allievo: %1 %2, Cod. %3 - Cat. %4, Lng: %5, DomTot: %6 - CkArrDomSeq: Nrm. %7 / Dif. %8 / "
+                       "Dub. %9 / Err. %10 / Esa. %11 - CkTmp (su disco): %12 - CkDir (su chiavetta): %13")
+            .arg(Stato.AllievoCorrenteCog, Stato.AllievoCorrenteNom)
+            .arg(Stato.AllievoCorrenteCod)
+            .arg(Stato.AllievoCorrenteCat)
+            .arg(int(Stato.AllievoCorrenteLng))
+            .arg(a.NumDomXkeyTot)
+            .arg(a.ArrDomkeySeq[ksNormali].NumeroDomande)
+            .arg(a.ArrDomkeySeq[ksDifficili].NumeroDomande)
+            .arg(a.ArrDomkeySeq[ksDubbie].NumeroDomande)
+            .arg(a.ArrDomkeySeq[ksErrori].NumeroDomande)
+            .arg(a.ArrDomkeySeq[ksEsame].NumeroDomande)
+            .arg(immagine, cartellaKey);
+    const auto fallita = [&](const QString& log) {
+        WriteLog({}, 2, QStringLiteral("TFormKey.Build_NewKey() > ") + log);
+        return false;
+    };
+    bool riuscita = false;
+    [&] {
+        if (!Drives.DrivePronto(unita) || !liveForm<TFormSimVr>() || !Stato.DataSetKey()) {
+            fallita(QString::fromUtf8("Errore, l'unità ") + unita + QString::fromUtf8(" non è accessibile - "));
+            return;
+        }
+        // The student's own answers on the stick would be lost unless imported first.
+        if (TKeyDrives::risposteAllievoSu(Drives.cartella(unita), Stato.AllievoCorrenteCod) &&
+            messages().DialogQuery(this, pmaCenter,
+                                   {QStringLiteral("Scrittura chiavetta USB"),
+                                    QStringLiteral("La chiavetta contiene le risposte dell'allievo ") +
+                                        TrkToolsText::PadL0(Stato.AllievoCorrenteCod, 4) +
+                                        QString::fromUtf8(".<br>Se non sono state importate andranno perse: "
+                                                          "sovrascrivere la chiavetta?"),
+                                    QStringLiteral("TFormKey.Build_NewKey()")}) != MessageService::mrOk) {
+            Stato.KeyOperation = koAbort;
+            AvanzaProgresso(0);
+            return;
+        }
+        MostraStato(QStringLiteral("Fase 1 di 3 - preparazione dell'archivio custom per l'allievo ") +
+                        TrkToolsText::PadL0(Stato.AllievoCorrenteCod, 4) + QStringLiteral(": ") +
+                        TrkToolsText::WUcase(
+                            (Stato.AllievoCorrenteCog + QLatin1Char(' ') + Stato.AllievoCorrenteNom).toLower()) +
+                        QStringLiteral("..."),
+                    false);
+        TStickTransfer trasferimento;
+        trasferimento.SetupContenuti = NomeSetupContenuti(Stato.ContenutiKey, Stato.AllievoCorrenteLng);
+        // Asked only when the school has the setup: without it there is nothing to include.
+        if (!trasferimento.FileSetup().isEmpty() &&
+            messages().DialogQuery(this, pmaLeft,
+                                   {QStringLiteral("Scrittura chiavetta USB"),
+                                    QString::fromUtf8("È stato incluso il setup di installazione dei contenuti "
+                                                      "multimediali,<br>la sua dimensione comporterà l'aumento del "
+                                                      "tempo di copia."),
+                                    QStringLiteral("Si desidera copiare il setup in questa fase?"),
+                                    QStringLiteral("TFormOpzioni.TestAllignServer()")}) != MessageService::mrOk) {
+            Stato.ContenutiKey = 0;
+            trasferimento.SetupContenuti.clear();
+        }
+        const QDateTime inizio = platform::clock().now();
+        SeededRandomSource caso(QRandomGenerator::global()->generate());
+        TStickArchive archivio(liveForm<TFormSimVr>()->Session(), caso);
+        archivio.NumDomXScheda = Stato.NumDomXScheda;
+        archivio.AvanzaProgresso = [this](int p) { return AvanzaProgresso(p); };
+        archivio.MostraStato = [this](const QString& t, bool e) { MostraStato(t, e); };
+        QString nomeArchivio;
+        const TStickArchive::Studente studente{Stato.AllievoCorrenteCod, Stato.AllievoCorrenteCog,
+                                               Stato.AllievoCorrenteNom, Stato.AllievoCorrenteCat,
+                                               int(Stato.AllievoCorrenteLng)};
+        if (!archivio.MakeKeyArchive(immagine, *Stato.DataSetKey(), studente, a.ArrDomkeySeq, a.NumDomXkeyTot,
+                                     nomeArchivio)) {
+            fallita(QStringLiteral("Errore durante la creazione dell'archivio allievo - ") + contesto);
+            return;
+        }
+        if (AvanzaProgresso(ProgressBar->value()))
+            return;
+        MostraStato(QStringLiteral("Fase 2 di 3 - costruzione dell'immagine della chiavetta su disco locale..."),
+                    false);
+        trasferimento.modo = studentSession().ModoQuiz;
+        trasferimento.AvanzaProgresso = archivio.AvanzaProgresso;
+        trasferimento.MostraStato = archivio.MostraStato;
+        trasferimento.MostraLogCopie = [this](const QString& titolo, const QString& testo) {
+            mostraLogCopie(titolo, testo);
+        };
+        trasferimento.AttesaSetup = [this](bool inizio) {
+            if (inizio)
+                LbTipoSel->setText(QStringLiteral("Attendere qualche minuto, caricamento in corso..."));
+            // No range: the bar runs to and fro while the setup is copied.
+            ProgressBar->setRange(0, inizio ? 0 : 1000);
+            QCoreApplication::processEvents();
+        };
+        const QString nome = QFileInfo(nomeArchivio).fileName();
+        qint64 dimensione = 0;
+        if (!trasferimento.ExtractFileKey(immagine, nome, dimensione)) {
+            fallita(QStringLiteral("Errore durante l'estrazione dei files dell'allievo - ") + contesto);
+            return;
+        }
+        if (AvanzaProgresso(ProgressBar->value()))
+            return;
+        if (!trasferimento.WriteFileKey(immagine, cartellaKey, unita, nome)) {
+            fallita(QStringLiteral("Errore durante la scrittura dei files sulla chiavetta - ") + contesto);
+            return;
+        }
+        MostraStato(QStringLiteral("Copia dei files avvenuta con successo! Tempo impiegato: ") +
+                        TempoImpiegato(inizio.secsTo(platform::clock().now())),
+                    false);
+        TrkToolsText::Delay(1500);
+        LbTipoSel->setText(QStringLiteral("Caricamento chiavetta terminato con successo."));
+        SpProgress->hide();
+        riuscita = true;
+    }();
+    ProgressBar->setValue(0);
+    QCoreApplication::processEvents();
+    if (!riuscita && Stato.KeyOperation != koAbort) {
+        SpProgress->hide();
+        LbTipoSel->setText(QStringLiteral("Errore! Caricamento chiavetta non riuscito."));
+        PlayBeep(1);
+        TrkToolsText::Delay(3000);
+    }
+    return riuscita;
+}
+
+void TFormKey::BtKeyWriteClick() {
+    if (Stato.KeyOperation == koWrite) {
+        Stato.KeyOperation = koAbort;
+        MostraStato(QStringLiteral("Attendere... richiesta di interruzione dall'utente..."), true);
+        return;
+    }
+    if (Stato.KeyOperation != koNone)
+        return;
+    Stato.KeyOperation = koWrite;
+    BtKeyWrite->setText(QStringLiteral("Annulla"));
+    for (QWidget* w : std::initializer_list<QWidget*>{ListDrivesUSB, BtUsbKey, IbTipoDomande, IbCustomKeys, SpCntKey})
+        w->setEnabled(false);
+    AbilitaContatori(false);
+    const bool scritta = Build_NewKey();
+    if (!scritta && Stato.KeyOperation != koAbort) {
+        PlayBeep(2);
+        TrkToolsText::Delay(2000);
+    }
+    if (VerificaDriveSelezionato() || Drives.DriveSelezionatoPronto()) {
+        if (scritta) {
+            MostraStato(
+                QString::fromUtf8("Copia dei files avvenuta con successo! Disconnessione dell'unità in corso..."),
+                false);
+            if (Drives.EspelliDrive(Drives.selezionata)) {
+                MostraStato(QString::fromUtf8("Chiavetta scritta e verificata. È ora possibile disconnetterla in "
+                                              "sicurezza."),
+                            false);
+                PlayBeep(5);
+            } else {
+                MostraStato(QString::fromUtf8("Chiavetta scritta e verificata ma l'unità non è stata disconnessa."),
+                            false);
+            }
+            TrkToolsText::Delay(1200);
+            if (CaricaListaDrives() == 0)
+                TrkToolsText::Delay(1700);
+        }
+        InitInterface(true);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{ListDrivesUSB, BtUsbKey, IbTipoDomande, IbCustomKeys, SpCntKey})
+        w->setEnabled(true);
+    Stato.KeyOperation = koNone;
+    BtKeyWrite->setText(QStringLiteral("SCRITTURA"));
+}
