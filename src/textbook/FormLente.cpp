@@ -1,6 +1,5 @@
 #include "textbook/FormLente.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -31,12 +30,4 @@ void TFLente::mouseMoveEvent(QMouseEvent* event) {
 void TFLente::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton)
         emit chiudi();
-}
-
-void TFLente::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_L) {
-        emit chiudi();
-        return;
-    }
-    emit tastoRilasciato(event->key());
 }

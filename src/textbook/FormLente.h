@@ -7,7 +7,7 @@
 
 // The lens over the textbook's page: a child of the page panel laid exactly over the page, which
 // redraws the page as shown when it opened with the circle around the pointer magnified. Made by
-// the book's AttivaLente, freed by its ChiudiLente.
+// the book's AttivaLente, freed by its ChiudiLente; the book handles every key pressed on it.
 class TFLente : public QWidget {
     Q_OBJECT
 public:
@@ -20,13 +20,11 @@ public:
 
 signals:
     void chiudi();
-    void tastoRilasciato(int key);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     lens::Map m_map;

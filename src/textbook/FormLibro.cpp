@@ -18,6 +18,7 @@
 #include "widgets/ModalShow.h"
 #include "widgets/WindowFade.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -83,6 +84,8 @@ TFormLibro::TFormLibro(TJfPkgImages* libro, int pagina) : RegisteredForm(), m_li
     FiComLibro->setFixedSize(kPageWidth, kPageHeight);
     FiComLibro->setStyleSheet(QStringLiteral("background:white;"));
     FiComLibro->installEventFilter(this);
+    // The window sees every key before its controls (a spinner, the lens) do.
+    QApplication::instance()->installEventFilter(this);
     creaNavigazione();
 
     int start = pagina;
@@ -161,6 +164,8 @@ void TFormLibro::showEvent(QShowEvent* event) {
 
 void TFormLibro::FormShow() {
     WriteLog(QString(), 5, QStringLiteral("TFormLibro.FormShow() > Show form libro"));
+    // A kiosk desktop may have no window manager to give the book the keyboard.
+    activateWindow();
     if (liveForm<TFormSimVr>() && liveForm<TFormSimVr>()->PnRight)
         setGeometry(
             QRect(liveForm<TFormSimVr>()->PnRight->mapToGlobal(QPoint(0, 0)), liveForm<TFormSimVr>()->PnRight->size()));
@@ -273,7 +278,6 @@ void TFormLibro::AttivaLente() {
         auto* lente = new TFLente(FiComLibro->grab().toImage(), SpImgLibro);
         lente->setGeometry(FiComLibro->geometry());
         connect(lente, &TFLente::chiudi, this, &TFormLibro::ChiudiLente);
-        connect(lente, &TFLente::tastoRilasciato, this, [this](int key) { FormKeyUp(key); });
         m_lente = lente;
         lente->FLenteView(lente->mapFromGlobal(QCursor::pos()));
         lente->show();
@@ -318,6 +322,15 @@ void TFormLibro::importaPagine(std::size_t manuale) {
 }
 
 bool TFormLibro::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && isVisible()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            return event->type() == QEvent::KeyPress ? FormKeyDown(key->key(), key->isAutoRepeat())
+                                                     : FormKeyUp(key->key());
+        }
+        return false;
+    }
     if (watched == FiComLibro) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
@@ -362,29 +375,33 @@ bool TFormLibro::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormLibro::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
+bool TFormLibro::FormKeyDown(int key, bool autoRepeat) {
+    switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Down:
-        return;
+        return true;
     case Qt::Key_L:
-        if (paginaSottoIlMouse())
+        // One press opens the lens or closes it; a held key does not make it blink.
+        if (autoRepeat)
+            return true;
+        if (m_lente)
+            ChiudiLente();
+        else if (paginaSottoIlMouse())
             AttivaLente();
-        return;
+        return true;
     default:
-        QWidget::keyPressEvent(event);
+        return false;
     }
-}
-
-void TFormLibro::keyReleaseEvent(QKeyEvent* event) {
-    if (!FormKeyUp(event->key()))
-        QWidget::keyReleaseEvent(event);
 }
 
 bool TFormLibro::FormKeyUp(int key) {
     switch (key) {
     case Qt::Key_Escape:
-        close();
+        // Esc first puts the lens away; the book closes on the next one.
+        if (m_lente)
+            ChiudiLente();
+        else
+            close();
         return true;
     case Qt::Key_Right:
         if (BtPagPost->isEnabled())

@@ -56,15 +56,15 @@ public:
     // The lens over the page, and its end.
     void AttivaLente();
     void ChiudiLente();
-    // What a key released on the book or its lens does.
+    // What a key pressed or released anywhere on the book, its lens included, does; true when the
+    // key is the book's.
+    bool FormKeyDown(int key, bool autoRepeat);
     bool FormKeyUp(int key);
     // The page-import buttons, one per manual; shown in debug state 2 only.
     std::array<QPushButton*, 5> BtImportPages{};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -6,6 +6,9 @@
 #include "textbook/FormLente.h"
 #include "textbook/FormLibro.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -164,6 +167,44 @@ TEST_F(TextbookViewerTest, TheLensOpensOverThePageAndClosesOnRightClickOrATurn) 
     QTest::keyClick(viewer->lente(), Qt::Key_Right);
     EXPECT_EQ(viewer->NumeroPagBook(), 4);
     EXPECT_EQ(viewer->lente(), nullptr);
+}
+
+// L with the pointer on the page opens the lens and closes it, whatever control has the keyboard;
+// Esc puts the lens away before it closes the book.
+TEST_F(TextbookViewerTest, TheKeyLTogglesTheLensAndEscClosesTheLensFirst) {
+    open(2);
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+    const auto pointer = [this](QPoint onPage) { QCursor::setPos(viewer->FiComLibro->mapToGlobal(onPage)); };
+    // Each event goes where the keyboard is at that moment, as a person's typing does.
+    const auto type = [this](Qt::Key key, int repeats = 0) {
+        for (int i = 0; i <= repeats; ++i) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), i > 0);
+            QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : viewer.get(), &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : viewer.get(), &release);
+    };
+
+    pointer({-20, 100});
+    type(Qt::Key_L);
+    EXPECT_EQ(viewer->lente(), nullptr) << "the pointer is off the page";
+
+    pointer({230, 326});
+    viewer->SSpinnerPag->setFocus();
+    type(Qt::Key_L, 3);
+    ASSERT_NE(viewer->lente(), nullptr) << "opened from the spinner, and its release and repeats keep it open";
+    EXPECT_EQ(viewer->SSpinnerPag->value(), 2);
+    type(Qt::Key_L);
+    EXPECT_EQ(viewer->lente(), nullptr);
+
+    type(Qt::Key_L);
+    ASSERT_NE(viewer->lente(), nullptr);
+    type(Qt::Key_Escape);
+    EXPECT_EQ(viewer->lente(), nullptr);
+    EXPECT_TRUE(viewer->isVisible()) << "Esc with the lens open closes only the lens";
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(viewer->isVisible());
 }
 
 } // namespace
