@@ -4,6 +4,7 @@
 #include "core/MessageService.h"
 #include "core/StudentSession.h"
 #include "quiz/EngineForms.h"
+#include "widgets/KeyboardHandOver.h"
 #include "widgets/ModalShow.h"
 
 #include "core/FormatSettings.h"
@@ -114,7 +115,7 @@ void TFormSimVr::showEvent(QShowEvent* event) {
         return;
     FormShow();
     // The keys of the practice are the form's own, so it takes the keyboard as it appears.
-    activateWindow();
+    takeKeyboard(this);
     QTimer::singleShot(0, this, &TFormSimVr::FormActivate);
 }
 
@@ -435,7 +436,7 @@ void TFormSimVr::CaricaDomanda(int codice, TTipoSequenza kind) {
         return;
     // An exam runs in its own window; the quiz form shows its questions only in the error review.
     if (!SpDomEsame->isVisible() && studentSession().TipoSequenza != tsEsame) {
-        activateWindow(); // back from the topic chooser
+        takeKeyboard(this); // back from the topic chooser
         m_exercise.startSequence();
         ImpostaPannelloRisposte(m_exercise.ProgressivoDomanda > 0, true, true);
     }

@@ -11,6 +11,7 @@
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
 #include "shell/FrmDebug.h"
+#include "widgets/KeyboardHandOver.h"
 #include "widgets/RightSwipe.h"
 #include "widgets/SmoothPanel.h"
 
@@ -259,7 +260,7 @@ void TFormSimVr::VerificaFineScheda(const TBlockCheck& check) {
     case mesDialogMsg: {
         const TBlockCheckDialog dialog = blockCheckDialog(check, now);
         messages().DialogQuery(this, pmaCont, {dialog.caption, dialog.first, dialog.second, QString()});
-        activateWindow();
+        takeKeyboard(this);
         setFocus();
         return;
     }
@@ -339,7 +340,7 @@ void TFormSimVr::eseguiTasti(const QList<TKeyAction>& actions) {
             if (TAnswerKeys::confermaRitornoMenu()) {
                 BtMenuClick();
             } else {
-                activateWindow();
+                takeKeyboard(this);
                 setFocus();
             }
             return;

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/TextTable.h"
 #include "quiz/FormSchedaEsame.h"
+#include "widgets/KeyboardHandOver.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QPushButton>
@@ -59,7 +60,7 @@ void TFormSimVr::ApriCorrezioneEsame() {
     QTimer::singleShot(kFirstErrorDelayMs, this, [this] {
         if (!SpDomEsame->isVisible())
             return;
-        activateWindow(); // the sheet has closed
+        takeKeyboard(this); // the sheet has closed
         BtErrorSimPostClick();
     });
 }

@@ -2,8 +2,10 @@
 
 #include "widgets/BgrColor.h"
 #include "widgets/HtmlFontSizes.h"
+#include "widgets/KeyboardHandOver.h"
 #include "widgets/ProgramLook.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -143,7 +145,10 @@ QPushButton* MessageDialog::button(const QString& caption) const {
 
 void MessageDialog::done(int result) {
     m_ctrlHeldAtClose = m_scriptedCtrl || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    const bool hadKeyboard = isActiveWindow();
     QDialog::done(result);
+    if (hadKeyboard)
+        handKeyboardOn(m_keyboardBefore);
 }
 
 void MessageDialog::reject() {
@@ -165,6 +170,7 @@ void MessageDialog::showEvent(QShowEvent* event) {
     if (QWidget* owner = ownerWindow())
         owner->installEventFilter(this);
     if (!m_buttons.isEmpty()) {
+        m_keyboardBefore = QApplication::activeWindow();
         raise();
         activateWindow();
     }

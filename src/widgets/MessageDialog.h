@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 
 #include <optional>
 
@@ -22,8 +23,8 @@ struct MessageButton {
 // MessageDialog::CancelResult. A box without buttons is a notice, shown without waiting.
 // Font sizes in the body are written <FONT size="N"> in points.
 // A box with buttons takes the keyboard when it shows (a kiosk desktop may have no window manager
-// to give it), keeps the window it belongs to from taking input meanwhile, and closes when that
-// window goes, so it is never left behind out of reach.
+// to give it) and hands it on when it closes, keeps the window it belongs to from taking input
+// meanwhile, and closes when that window goes, so it is never left behind out of reach.
 class MessageDialog : public QDialog {
     Q_OBJECT
 public:
@@ -67,5 +68,6 @@ private:
     QList<QPushButton*> m_buttons;
     bool m_ctrlHeldAtClose = false;
     bool m_scriptedCtrl = false;
+    QPointer<QWidget> m_keyboardBefore; // where the keyboard was when the box took it
     QColor m_fill;
 };
