@@ -50,15 +50,19 @@ function(vt_tool name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# vt_test_suite(NAME DEPS dep... [SLOW filter] [LABELS label...]): one GoogleTest program from every
-# test file of tests/NAME. A program whose DEPS reach no widget module runs on a GUI application
-# without widgets (tests/support/TestMain.cpp), so it links no widget library either; the others
-# run on a widget application with the real message boxes (tests/support/WindowTestMain.cpp).
+# vt_test_suite(NAME DEPS dep... [TOOLS tool...] [SLOW filter] [LABELS label...]): one GoogleTest program from every
+# test file of the calling folder. Test folders follow the source folders (tests/stick/model tests
+# src/stick/model) and DEPS name the library under test, plus what a fixture needs to set up its
+# data: the test build then guards the layering too. A program whose DEPS reach no widget module
+# runs on a GUI application without widgets (tests/support/TestMain.cpp), so it links no widget
+# library either; the others run on a widget application with the real message boxes
+# (tests/support/WindowTestMain.cpp).
 # Tests matching the GoogleTest filter SLOW (fine in a normal build, long under the sanitizers)
 # carry the label "slow" and a timeout that fits a sanitizer build; LABELS are given to every test
-# of the program (`ctest -L label` runs them).
+# of the program (`ctest -L label` runs them). TOOLS: command-line tools the tests run as a person
+# runs them, built first; the path of vt-data reaches the tests as VT_DATA_TOOL.
 function(vt_test_suite name)
-    cmake_parse_arguments(ARG "" "SLOW" "DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SLOW" "DEPS;TOOLS;LABELS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(NOT sources)
         return()
@@ -71,6 +75,14 @@ function(vt_test_suite name)
         set(test_main vt_test_main)
     endif()
     target_link_libraries(test_${name} PRIVATE ${test_main} ${ARG_DEPS})
+    # The program's code loads its modules at run time; a test build must bring them along.
+    add_dependencies(test_${name} vt_media vt_network vt_charts)
+    foreach(tool ${ARG_TOOLS})
+        add_dependencies(test_${name} ${tool})
+        string(REPLACE "-" "_" define ${tool})
+        string(TOUPPER ${define} define)
+        target_compile_definitions(test_${name} PRIVATE ${define}_TOOL="$<TARGET_FILE:${tool}>")
+    endforeach()
     set(environment "QT_QPA_PLATFORM=offscreen;QT_MEDIA_BACKEND=gstreamer;GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX")
     if(ARG_SLOW)
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_SLOW}"

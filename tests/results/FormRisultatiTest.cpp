@@ -1,4 +1,4 @@
-#include "ResultsFixture.h"
+#include "results/model/ResultsFixture.h"
 
 #include "core/StudentSession.h"
 #include "demo/DemoStudentWork.h"

@@ -1,4 +1,4 @@
-#include "StickFixture.h"
+#include "stick/model/StickFixture.h"
 
 #include "core/StudentSession.h"
 #include "shell/CheckFilesReport.h"

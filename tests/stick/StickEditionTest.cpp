@@ -1,4 +1,4 @@
-#include "StickFixture.h"
+#include "stick/model/StickFixture.h"
 
 #include "core/InstallPaths.h"
 #include "core/StudentSession.h"

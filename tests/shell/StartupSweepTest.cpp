@@ -1,0 +1,68 @@
+#include "backup/BackupTree.h"
+
+#include "backup/BackupRestore.h"
+#include "backup/VtbWriter.h"
+#include "platform/InstallerCopies.h"
+#include "shell/StartupSweep.h"
+#include "students/StudentsListLock.h"
+#include "support/FileTimes.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+// A restore killed while it stages its files (a power cut, a kill) leaves their copies and the
+// students list's lock, an update its private copy; the next start of the program clears them and
+// the tree is as it was.
+TEST(StartupSweep, ARestoreKilledMidwayLeavesNothingAfterTheNextStart) {
+    BackupTree tree;
+    QList<VtbSource> sources;
+    for (const char* name : {"Allievi.rec", "NQA0001.RKD", "STS0001.RKD", "NQA0002.RKD"}) {
+        sources.append({tree.dir.path() + "/src/" + name, name});
+        BackupTree::put(sources.last().path, "nel backup " + QByteArray(name));
+    }
+    const QString file = tree.dir.path() + "/b.vtb";
+    ASSERT_TRUE(VtbWriter().write(file, sources));
+    BackupTree::put(tree.stu + "Allievi.rec", "lista");
+    BackupTree::put(tree.all + "NQA0001.RKD", "archivio");
+    const QMap<QString, QByteArray> before = tree.snapshot();
+
+    const pid_t restorer = fork();
+    if (restorer == 0) {
+        BackupRestore restore;
+        restore.progress = [](int done, int) {
+            if (done == 2)
+                _exit(0); // killed after its second file
+        };
+        StudentsListLock lock(tree.stu);
+        if (restore.check(file) && lock.acquire())
+            restore.restore(tree.stu, tree.all);
+        _exit(1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(restorer, &status, 0), restorer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restore stopped mid-way";
+    const QStringList copies = {BackupRestore::stagedName(tree.all + "NQA0001.RKD"),
+                                BackupRestore::stagedName(tree.all + "STS0001.RKD")};
+    for (const QString& copy : copies)
+        ASSERT_TRUE(QFileInfo(copy).isFile()) << qPrintable(copy);
+    ASSERT_TRUE(QFileInfo(StudentsListLock::fileName(tree.stu)).isFile());
+
+    // An update started by an earlier run left its private copy too.
+    BackupTree::put(tree.dir.path() + "/vantorigo_9.99.999_amd64.deb", "setup");
+    BackupTree::put(tree.dir.path() + "/vantorigo_9.99.999_amd64.deb.sig", "firma");
+    const QString installer = platform::copyInstallerPrivately(tree.dir.path() + "/vantorigo_9.99.999_amd64.deb", 100);
+    ASSERT_FALSE(installer.isEmpty());
+
+    // The program starts again a while later.
+    const QDateTime twoHoursAgo = QDateTime::currentDateTime().addSecs(-7200);
+    for (const QString& old : copies + QStringList{QFileInfo(installer).absolutePath()})
+        ASSERT_TRUE(setFileTimes(old, twoHoursAgo, twoHoursAgo));
+    const QStringList removed = sweepLeftovers({tree.stu, tree.all}, tree.stu);
+    EXPECT_EQ(removed.size(), 4) << qPrintable(removed.join('\n'));
+    EXPECT_FALSE(QFileInfo::exists(installer));
+    EXPECT_EQ(tree.snapshot(), before);
+    StudentsListLock next(tree.stu, 0);
+    EXPECT_TRUE(next.acquire()) << qPrintable(next.errorString());
+}
