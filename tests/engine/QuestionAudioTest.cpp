@@ -4,7 +4,6 @@
 #include "core/Log.h"
 #include "core/StudentSession.h"
 #include "engine/QuestionAudio.h"
-#include "shell/FormLogin.h"
 #include "support/FakeAudioPlayer.h"
 
 #include <QDir>

@@ -4,7 +4,6 @@
 #include "core/StudentSession.h"
 #include "quiz/BlockCheckPanel.h"
 #include "quiz/FormSchedaEsame.h"
-#include "shell/FormLogin.h"
 #include "students/QuizFiles.h"
 #include "support/FakeAudioPlayer.h"
 #include "support/FakeClock.h"
