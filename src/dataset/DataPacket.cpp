@@ -1,5 +1,7 @@
 #include "dataset/DataPacket.h"
 
+#include "platform/Cp1252.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -9,9 +11,11 @@ namespace datapacket {
 namespace {
 const char kBinarySignature[] = "\x96\x19\xE0\xBD";
 
-// Names both forms can carry: the XML form writes them as attribute names.
+// Names both forms can carry: the XML form writes them as attribute names, the binary form in the
+// Windows code page (a letter outside it would come back as "?", a name loading then refuses).
 bool isPlainName(const QString& name) {
-    if (name.size() > 255 || !(name.front().isLetter() || name.front() == QLatin1Char('_')))
+    if (name.size() > 255 || !(name.front().isLetter() || name.front() == QLatin1Char('_')) ||
+        !platform::cp1252::canEncode(name))
         return false;
     return std::all_of(name.begin(), name.end(), [](QChar c) {
         return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.');

@@ -154,6 +154,7 @@ TEST(DataSetDefinition, BadDefinitionsAreRefused) {
         {"same name twice", {{"a", FieldKind::Integer, 0}, {"A", FieldKind::Integer, 0}}},
         {"string without width", {{"s", FieldKind::String, 0}}},
         {"empty name", {{"", FieldKind::Integer, 0}}},
+        {"letter outside the code page", {{QString::fromUtf8("IdA\u03D6to"), FieldKind::Integer, 0}}},
     };
     for (const auto& c : cases) {
         ClientDataSet ds;
@@ -163,6 +164,9 @@ TEST(DataSetDefinition, BadDefinitionsAreRefused) {
         EXPECT_FALSE(ds.ErrorString().isEmpty()) << c.what;
         EXPECT_FALSE(ds.Active()) << c.what;
     }
+    ClientDataSet accented;
+    accented.AddFieldDef(QString::fromUtf8("Città"), FieldKind::Integer, 0);
+    EXPECT_TRUE(accented.CreateDataSet()) << accented.ErrorString().toStdString();
 }
 
 TEST_F(DataSetEdit, ClosedDataSetRefusesWorkWithoutCrashing) {
