@@ -222,7 +222,7 @@ TEST_F(CrossTrainerTest, ALoadIsNeverEnteredTwiceAndAlwaysReleasesItsGuard) {
     trainer->CaricaIncrocio("606");
     EXPECT_EQ(trainer->IncExtract, "606");
     EXPECT_TRUE(player.opened.endsWith("Crs606.RKA"));
-    EXPECT_EQ(boxes.shownDialogs().size(), 2);
+    EXPECT_EQ(boxes.shown.size(), 2);
 
     // Nothing on disk was renamed or unmasked.
     EXPECT_TRUE(QFile::exists(installPaths().PathCrs + "Crs604.RKA"));

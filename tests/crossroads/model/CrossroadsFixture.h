@@ -8,8 +8,8 @@
 #include "demo/DemoCrossroads.h"
 #include "support/FakeClock.h"
 #include "support/FakeCrossPlayer.h"
+#include "support/FakeMessages.h"
 #include "support/TestEnvironment.h"
-#include "widgets/DialogScript.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,7 +105,7 @@ protected:
 
     TestFolder folder;
     ScopedFakeClock clock;
-    DialogScript boxes;
+    FakeMessages boxes;
     FakeCrossPlayer player;
     CrossEngine engine{player};
     TCrossTable table;
