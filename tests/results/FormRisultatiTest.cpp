@@ -11,6 +11,7 @@
 #include "settings/Opzioni.h"
 #include "support/DemoTreeFixture.h"
 #include "support/ScopedOption.h"
+#include "widgets/DialogScript.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,16 +27,16 @@
 namespace {
 
 // The results window shown (not modally) over an archive and a history made by the test.
-class FormRisultatiTest : public ResultsTest {
+class FormRisultatiTest : public ResultsTestWith<DialogScript> {
 protected:
     void SetUp() override {
-        ResultsTest::SetUp();
+        ResultsTestWith::SetUp();
         newArchive(archive);
         newHistory(history);
     }
     void TearDown() override {
         form.reset();
-        ResultsTest::TearDown();
+        ResultsTestWith::TearDown();
     }
 
     TFormRisultati& open(int entryContext = 3, ClientDataSet* archivio = nullptr, ClientDataSet* storico = nullptr) {

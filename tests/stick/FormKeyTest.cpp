@@ -5,6 +5,7 @@
 #include "shell/LoginShell.h"
 #include "stick/FormKey.h"
 #include "support/FakeStick.h"
+#include "widgets/DialogScript.h"
 #include "widgets/ModeSlider.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@
 namespace {
 
 // Opens the stick window for a student and runs `mentreAperta` once it is up, then closes it.
-class FormKeyTest : public StickTest {
+class FormKeyTest : public StickTestWith<DialogScript> {
 protected:
     FormKeyTest() {
         loginServices().initMasterFilesForModeQuiz = [this](TModalitaQuiz m) {

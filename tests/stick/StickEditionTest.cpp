@@ -12,13 +12,14 @@
 #include "shell/LoginShell.h"
 #include "stick/model/StickArchive.h"
 #include "stick/model/StickTransfer.h"
+#include "widgets/DialogScript.h"
 
 #include <QFile>
 
 namespace {
 
 // The small demo school, and the program files of the station's installation.
-class StickEditionTest : public StickTest {
+class StickEditionTest : public StickTestWith<DialogScript> {
 protected:
     StickEditionTest() {
         demo::DemoTreeOptions options;

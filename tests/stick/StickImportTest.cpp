@@ -9,6 +9,7 @@
 #include "stick/model/KeyAllievo.h"
 #include "stick/model/StickImport.h"
 #include "students/RecAll.h"
+#include "widgets/DialogScript.h"
 
 #include <QFile>
 #include <QLabel>
@@ -38,7 +39,7 @@ struct RecordKey {
 // in the history) and his stick F: with answers of every kind, marks made on other kinds, a
 // foreign and a non-numeric TagRc, older, equal and newer dates, and a history with two new
 // sheets, one already at school and a row that is no sheet.
-class StickImportTest : public StickTest {
+class StickImportTest : public StickTestWith<DialogScript> {
 protected:
     StickImportTest() {
         studentSession().ModoQuiz = mqAuto;

@@ -5,6 +5,7 @@
 #include "settings/Opzioni.h"
 #include "textbook/FormLibro.h"
 #include "textbook/model/BookImport.h"
+#include "widgets/DialogScript.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -15,10 +16,10 @@ namespace {
 
 // The AB manual's pages in a source folder below VANTORIGO_BOOK_SOURCE, imported into a
 // temporary PathLib that already holds the fixture book.
-class BookImportTest : public ResultsTest {
+class BookImportTest : public ResultsTestWith<DialogScript> {
 protected:
     void SetUp() override {
-        ResultsTest::SetUp();
+        ResultsTestWith::SetUp();
         qputenv("VANTORIGO_BOOK_SOURCE", (folder.path() + QStringLiteral("sorgenti")).toUtf8());
         installPaths().PathLib = folder.path() + QStringLiteral("Lib/");
         QDir().mkpath(installPaths().PathLib);
@@ -28,7 +29,7 @@ protected:
     }
     void TearDown() override {
         qunsetenv("VANTORIGO_BOOK_SOURCE");
-        ResultsTest::TearDown();
+        ResultsTestWith::TearDown();
     }
     static const bookimport::Manual& ab() { return bookimport::manuals()[0]; }
     static QString target() { return installPaths().PathLib + QStringLiteral("BKM2013.PIM"); }

@@ -5,6 +5,7 @@
 #include "settings/Opzioni.h"
 #include "textbook/FormLente.h"
 #include "textbook/FormLibro.h"
+#include "widgets/DialogScript.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -20,10 +21,10 @@
 namespace {
 
 // The viewer over the fixture book (pages 0, 1, 2, 4, 7), shown without fades.
-class TextbookViewerTest : public ResultsTest {
+class TextbookViewerTest : public ResultsTestWith<DialogScript> {
 public:
     void SetUp() override {
-        ResultsTest::SetUp();
+        ResultsTestWith::SetUp();
         Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QStringLiteral("Disabilitata"));
         makeFixtureBook(book, folder.path() + QStringLiteral("BKM2013.PIM"));
     }

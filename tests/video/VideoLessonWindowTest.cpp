@@ -14,6 +14,7 @@
 #include "video/VideoDisplay.h"
 #include "video/model/VideoClipPlayer.h"
 #include "video/model/VideoLessons.h"
+#include "widgets/DialogScript.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,10 +37,10 @@ namespace {
 
 // The lesson window over clips that play through a fake, in a temporary video folder, with the
 // program's volume in a fake.
-class VideoLessonWindowTest : public ResultsTest {
+class VideoLessonWindowTest : public ResultsTestWith<DialogScript> {
 protected:
     void SetUp() override {
-        ResultsTest::SetUp();
+        ResultsTestWith::SetUp();
         installPaths().PathVid = folder.path() + QStringLiteral("Video/");
         QDir().mkpath(installPaths().PathVid);
         setOption("PVideoEngineCross", "DShow");
@@ -58,7 +59,7 @@ protected:
     void TearDown() override {
         video.reset();
         floating.reset();
-        ResultsTest::TearDown();
+        ResultsTestWith::TearDown();
     }
 
     static void setOption(const char* name, const char* value) {

@@ -22,7 +22,7 @@ TEST_F(ResultsTest, DemoStudentWorkReadsBackThroughTheResults) {
 
     QuizSession session;
     ASSERT_TRUE(session.ApriArchivioAllievo(1, false, mqAuto)) << "the archive fits the master it was built on";
-    EXPECT_TRUE(boxes.shownTexts().isEmpty()) << boxes.shownTexts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.value(0).lines.join('\n').toStdString();
     EXPECT_EQ(studentSession().InfoCustomAllievo.NumSchedeEsa, 40);
 
     TCampioniRisultati samples;

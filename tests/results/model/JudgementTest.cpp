@@ -106,12 +106,13 @@ TEST_F(JudgementTest, AMissingOrClosedHistoryIsLoggedAndNotJudged) {
     EXPECT_FALSE(MediaErroriLast15(&closed, 15, impostazioni).letta);
     EXPECT_TRUE(logged(QStringLiteral("Errore di accesso database storico schede esame. - NomeFile: STS0001.RKD - "
                                       "Attivo: 0 - RecordCount: 0")));
-    EXPECT_TRUE(boxes.shownTexts().isEmpty()) << "only the advanced debug state shows a box";
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "only the advanced debug state shows a box";
 
     StatoDebug = 2;
     MediaErroriLast15(nullptr, 15, impostazioni);
-    ASSERT_EQ(boxes.shownTexts().size(), 1);
-    EXPECT_EQ(boxes.shownTexts().first(), "Errore durante l'accesso al database storico schede fac-simile esame.");
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown.first().lines.value(0).toStdString(),
+              "Errore durante l'accesso al database storico schede fac-simile esame.");
 }
 
 } // namespace

@@ -5,16 +5,18 @@
 #include "dataset/ClientDataSet.h"
 #include "engine/ArchiveLayout.h"
 #include "support/FakeClock.h"
+#include "support/FakeMessages.h"
 #include "support/TestEnvironment.h"
-#include "widgets/DialogScript.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 // A fresh program state with full logging on a clock that stands still at 2026-03-15 10:00; every
-// message box is answered at once and recorded.
-class ResultsTest : public testing::Test {
+// message box is answered at once and recorded: by FakeMessages for the model, by DialogScript on
+// the real boxes for the windows (ResultsTestWith<DialogScript>).
+template <class Boxes>
+class ResultsTestWith : public testing::Test {
 protected:
     void SetUp() override {
         ResetGlobalsForTesting();
@@ -57,5 +59,7 @@ protected:
 
     TestFolder folder;
     ScopedFakeClock time;
-    DialogScript boxes;
+    Boxes boxes;
 };
+
+using ResultsTest = ResultsTestWith<FakeMessages>;

@@ -91,7 +91,7 @@ TEST_F(StickTest, LoadNewAllievoCorrente) {
         // Another student's stick resets the assignment; the same student keeps it.
         EXPECT_EQ(stato.Assegnazione.ArrDomkeySeq[ksNormali].NumeroDomande, c.corrente == 3 ? 0 : 90) << c.codice;
     }
-    EXPECT_TRUE(script.shownDialogs().isEmpty());
+    EXPECT_TRUE(script.shown.isEmpty());
 
     // A missing or empty archive: a box, and the current student stays.
     ASSERT_TRUE(writeArchive(4, {}, 0));
@@ -99,8 +99,8 @@ TEST_F(StickTest, LoadNewAllievoCorrente) {
         EXPECT_FALSE(stato.LoadNewAllievoCorrente(codice, "VERDI", "LUCA", "B", liItaliano, false));
         EXPECT_EQ(stato.AllievoCorrenteCod, 3);
     }
-    ASSERT_EQ(script.shownDialogs().size(), 2);
-    EXPECT_TRUE(script.shownDialogs().at(0).text.contains(
+    ASSERT_EQ(script.shown.size(), 2);
+    EXPECT_TRUE(script.shown.at(0).lines.join('\n').contains(
         QString::fromUtf8("È avvenuto un errore durante la lettura dell'archivio dell'allievo.")));
 }
 

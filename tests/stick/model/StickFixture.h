@@ -8,9 +8,9 @@
 #include "students/QuizFiles.h"
 #include "support/FakeClock.h"
 #include "support/FakeDrives.h"
+#include "support/FakeMessages.h"
 #include "support/ScopedFake.h"
 #include "support/TestEnvironment.h"
-#include "widgets/DialogScript.h"
 
 #include <QDir>
 
@@ -20,9 +20,10 @@
 
 // A school's student folders in a temporary tree, fake sticks under <root>, a clock standing at
 // 15 March 2026 and no box waiting for anybody.
-class StickTest : public ::testing::Test {
+template <class Boxes>
+class StickTestWith : public ::testing::Test {
 public:
-    StickTest() {
+    StickTestWith() {
         ResetGlobalsForTesting();
         platform::PathMap::setRoot(folder.path() + QStringLiteral("root"));
         installPaths().PathAll = folder.path() + QStringLiteral("Schede/");
@@ -30,7 +31,7 @@ public:
         QDir().mkpath(installPaths().PathAll);
         QDir().mkpath(installPaths().PathStu);
     }
-    ~StickTest() override {
+    ~StickTestWith() override {
         ResetGlobalsForTesting();
         platform::PathMap::setRoot({});
         for (char c = 'D'; c <= 'Z'; ++c)
@@ -69,5 +70,8 @@ public:
     TestFolder folder;
     ScopedFakeClock time;
     ScopedFake<FakeDrives, platform::setDrives> drives;
-    DialogScript script;
+    Boxes script;
 };
+
+// The model's tests record the boxes; the window's answer the real ones (StickTestWith<DialogScript>).
+using StickTest = StickTestWith<FakeMessages>;

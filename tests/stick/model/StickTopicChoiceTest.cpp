@@ -86,8 +86,8 @@ TEST_F(StickTopicChoiceTest, ACancelledOrFailedWindowEmptiesTheKind) {
         EXPECT_EQ(assegnazione.NumDomXkeyTot, 0) << fallita;
         EXPECT_EQ(studentSession().TipoOrdineSq, toArgomentoMista) << fallita;
     }
-    EXPECT_EQ(script.shownTexts().size(), 1);
-    EXPECT_TRUE(script.shownTexts().value(0).startsWith(
+    EXPECT_EQ(script.shown.size(), 1);
+    EXPECT_TRUE(script.shown.value(0).lines.join('\n').startsWith(
         QString::fromUtf8("È avvenuto un errore durante l'apertura della finestra scelta argomenti.")));
 }
 
