@@ -20,6 +20,7 @@
 #include "shell/LoginShell.h"
 #include "stick/KeyCapacityBar.h"
 #include "stick/KeyMonitorMemo.h"
+#include "stick/KeySummaryPanel.h"
 #include "stick/model/KeyCheck.h"
 #include "stick/model/KeyGlobalsGuard.h"
 #include "stick/model/StickArchive.h"
@@ -103,8 +104,7 @@ void TFormKey::AbilitaContatori(bool Abilita) {
 }
 
 void TFormKey::mostraTesti() {
-    LbAllievo->setText(Stato.LbAllievo());
-    LbNomeAllievo->setText(Stato.NomeAllievo());
+    m_summary->setStudent(Stato.LbAllievo(), Stato.NomeAllievo());
     LbTipoSel->setText(Stato.LbTipoSel);
     LbCntLibroFoto->setText(Stato.limiti.etichetta);
     MostraStato(Stato.LbStatus, Stato.LbStatusErrore);
@@ -152,9 +152,7 @@ void TFormKey::ResizeInterfaccia(TvtScreenMode ScreenMode) {
         CbarConteggioDom->setDescriptions(
             largo ? QStringList{"dom. NORMALI", "dom. DIFFICILI", "dom. DUBBIE", "dom. per ERRORI", "dom. tipo ESAME"}
                   : QStringList{"NORMALI", "DIFFICILI", "DUBBIE", "ERRORI", "ESAME"});
-        LbInfoBars->setText(largo ? QStringLiteral("Rapporto tra le domande svolte (in verde) e quelle errate (in "
-                                                   "rosso)")
-                                  : QStringLiteral("Domande svolte (in verde) ed errate (in rosso)"));
+        m_summary->setWide(largo);
     } catch (const std::exception& e) {
         WriteLog({}, 2,
                  QStringLiteral("TFormKey.ResizeInterfaccia() > Errore set interfaccia. - Eccezione - ") +
@@ -237,24 +235,7 @@ bool TFormKey::VerificaDriveSelezionato() {
 }
 
 void TFormKey::MostraRiepilogo() {
-    const TRiepilogoKey& r = Stato.riepilogo;
-    if (!r.letto)
-        return;
-    SpResult->setText(r.html);
-    const TBarreGiudizio& b = r.barre;
-    ProgressBarTotale->setRange(0, std::max(b.totaleMassimo, 1));
-    ProgressBarTotale->setValue(b.totalePosizione);
-    ProgressBarSvolte->setRange(0, std::max(b.svolteMassimo, 1));
-    ProgressBarSvolte->setValue(b.svoltePosizione);
-    for (QProgressBar* barra : {ProgressBarTotale, ProgressBarSvolte})
-        barra->setFixedHeight(b.altezzaBarre / 2);
-    const int errate = r.conteggio.ErrateNormali + r.conteggio.ErrateEsame + r.conteggio.ErrateDifficili;
-    const int larghezza =
-        b.svolteMassimo > 0 ? qRound(double(ProgressBarSvolte->width()) * errate / b.svolteMassimo) : 0;
-    ProgressBarErrate->setGeometry(0, 0, larghezza, ProgressBarSvolte->height());
-    SlIdoneo->setText(b.idoneo);
-    SlGiudizio->setText(b.giudizio);
-    LbMedia->setText(r.media);
+    m_summary->showSummary(Stato.riepilogo);
 }
 
 void TFormKey::mostraContatori(const TCaricaParziale& p) {

@@ -14,6 +14,7 @@
 class CheckFilesReport;
 class KeyCapacityBar;
 class KeyMonitorMemo;
+class KeySummaryPanel;
 class ModeSlider;
 class QComboBox;
 class QLabel;
@@ -126,21 +127,12 @@ public:
     ModeSlider* SlModLibroFoto = nullptr;
     QWidget* SpProgress = nullptr;
     QProgressBar* ProgressBar = nullptr;
-    QLabel* LbAllievo = nullptr;
-    QLabel* LbNomeAllievo = nullptr;
-    QLabel* SlGiudizio = nullptr;
-    QLabel* SpResult = nullptr;
-    QProgressBar* ProgressBarTotale = nullptr;
-    QProgressBar* ProgressBarSvolte = nullptr;
-    QWidget* ProgressBarErrate = nullptr;
-    QLabel* LbInfoBars = nullptr;
-    QLabel* SlIdoneo = nullptr;
-    QLabel* LbMedia = nullptr;
     QPushButton* BtKeyWrite = nullptr;
     QPushButton* BtKeyAnnulla = nullptr;
     QPushButton* BtRisultati = nullptr;
     QPointer<CheckFilesReport> ReportKey; // the last detailed report while it is open
     KeyMonitorMemo* Memo1 = nullptr;
+    const KeySummaryPanel& summary() const { return *m_summary; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -179,6 +171,7 @@ private:
     bool leggiArchivioKey(int Modo);
 
     StickWindowOwner m_owner;
+    KeySummaryPanel* m_summary = nullptr;
     platform::DriveWatcher* m_watcher = nullptr;
     QString m_lbskStr = QStringLiteral("Num. schede: ");
     bool m_attivata = false;

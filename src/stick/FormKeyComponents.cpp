@@ -4,6 +4,7 @@
 #include "settings/Opzioni.h"
 #include "stick/KeyCapacityBar.h"
 #include "stick/KeyMonitorMemo.h"
+#include "stick/KeySummaryPanel.h"
 #include "widgets/ModeSlider.h"
 #include "widgets/SmoothPanel.h"
 
@@ -46,54 +47,8 @@ void TFormKey::buildComponents() {
     corpo->setContentsMargins(16, SmoothPanel::kCaptionHeight + 8, 16, 12);
 
     // The student's header and his work at school.
-    auto* intestazione = new QHBoxLayout;
-    LbAllievo = etichetta(QString(), SpKey, "LbAllievo");
-    LbNomeAllievo = etichetta(QString(), SpKey, "LbNomeAllievo");
-    LbNomeAllievo->setStyleSheet(QStringLiteral("font: bold 12pt \"Arial\";"));
-    SlGiudizio = etichetta(QString(), SpKey, "SlGiudizio");
-    SlGiudizio->setStyleSheet(QStringLiteral("font: bold 11pt \"Arial\"; color: #3A4D2B;"));
-    intestazione->addWidget(LbAllievo);
-    intestazione->addWidget(LbNomeAllievo, 1);
-    intestazione->addWidget(etichetta(QStringLiteral("Giudizio:"), SpKey));
-    intestazione->addWidget(SlGiudizio);
-    corpo->addLayout(intestazione);
-
-    auto* risultati = new QHBoxLayout;
-    auto* colonnaRiepilogo = new QVBoxLayout;
-    colonnaRiepilogo->addWidget(etichetta(QStringLiteral("Domande svolte in autoscuola"), SpKey, "Lbresult"));
-    SpResult = etichetta(QString(), SpKey, "SpResult");
-    SpResult->setTextFormat(Qt::RichText);
-    SpResult->setWordWrap(true);
-    SpResult->setToolTip(QStringLiteral("Conteggi sul lavoro svolto"));
-    colonnaRiepilogo->addWidget(SpResult, 1);
-    risultati->addLayout(colonnaRiepilogo, 3);
-
-    auto* barre = new QVBoxLayout;
-    ProgressBarTotale = new QProgressBar(SpKey);
-    ProgressBarTotale->setToolTip(QStringLiteral("Numero di domande in totale"));
-    ProgressBarSvolte = new QProgressBar(SpKey);
-    ProgressBarSvolte->setToolTip(QStringLiteral("Numero di domande svolte"));
-    ProgressBarSvolte->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #4C9A2A; }"));
-    ProgressBarErrate = new QWidget(ProgressBarSvolte);
-    ProgressBarErrate->setToolTip(QStringLiteral("Numero di risposte sbagliate rispetto alle domande svolte"));
-    ProgressBarErrate->setStyleSheet(QStringLiteral("background: #C0392B;"));
-    ProgressBarErrate->setAttribute(Qt::WA_StyledBackground);
-    for (QProgressBar* b : {ProgressBarTotale, ProgressBarSvolte})
-        b->setTextVisible(false);
-    LbInfoBars = etichetta(QStringLiteral("Domande svolte (in verde) ed errate (in rosso)"), SpKey, "LbInfoBars");
-    SlIdoneo = etichetta(QString(), SpKey, "SlIdoneo");
-    SlIdoneo->setToolTip(QStringLiteral("Valutazione complessiva"));
-    SlIdoneo->setAlignment(Qt::AlignCenter);
-    SlIdoneo->setStyleSheet(QStringLiteral("font: bold 16pt \"Arial\"; color: #3A4D2B;"));
-    LbMedia = etichetta(QString(), SpKey, "LbMedia");
-    barre->addWidget(ProgressBarTotale);
-    barre->addWidget(ProgressBarSvolte);
-    barre->addWidget(LbInfoBars);
-    barre->addWidget(SlIdoneo);
-    barre->addWidget(LbMedia);
-    barre->addStretch();
-    risultati->addLayout(barre, 2);
-    corpo->addLayout(risultati);
+    m_summary = new KeySummaryPanel(SpKey);
+    corpo->addWidget(m_summary);
 
     // Drives.
     auto* unita = new QHBoxLayout;

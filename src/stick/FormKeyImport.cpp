@@ -6,11 +6,11 @@
 #include "core/Globals.h"
 #include "core/MessageService.h"
 #include "stick/KeyCapacityBar.h"
+#include "stick/KeySummaryPanel.h"
 #include "stick/model/StickImport.h"
 #include "toolbox/TrkTools.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QProgressBar>
 
 void TFormKey::collegaImportazione() {
@@ -35,8 +35,7 @@ bool TFormKey::leggiArchivioKey(int Modo) {
         CbarConteggioDom->setValues(valori, capacita, libera);
     };
     const bool letta = lettura.LeggiArchivioKey(Drives.cartella(unita), unita, Modo);
-    LbAllievo->setText(Stato.LbAllievo());
-    LbNomeAllievo->setText(Stato.NomeAllievo());
+    m_summary->setStudent(Stato.LbAllievo(), Stato.NomeAllievo());
     MostraRiepilogo();
     return letta;
 }

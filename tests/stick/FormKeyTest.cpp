@@ -4,6 +4,7 @@
 #include "shell/CheckFilesReport.h"
 #include "shell/LoginShell.h"
 #include "stick/FormKey.h"
+#include "stick/KeySummaryPanel.h"
 #include "support/FakeStick.h"
 #include "widgets/DialogScript.h"
 #include "widgets/ModeSlider.h"
@@ -63,10 +64,10 @@ TEST_F(FormKeyTest, OpensOnTheStudentWithTheStickAndEjectsItOnClose) {
     studentSession().ModoQuiz = mqCig;
     studentSession().InfoCustomAllievo.Cogn_Allievo = QStringLiteral("LOGGATO");
     const bool aperta = apri("0002", [&](TFormKey& w) {
-        EXPECT_EQ(w.LbAllievo->text(), "Allievo 0002:");
-        EXPECT_EQ(w.LbNomeAllievo->text(), "BIANCHI GIULIA");
-        EXPECT_TRUE(w.SpResult->text().contains("Domande normali svolte: 2, Errate: 1"));
-        EXPECT_EQ(w.SlIdoneo->text(), "NON IDONEO");
+        EXPECT_EQ(w.summary().studentLabel(), "Allievo 0002:");
+        EXPECT_EQ(w.summary().studentName(), "BIANCHI GIULIA");
+        EXPECT_TRUE(w.summary().summaryHtml().contains("Domande normali svolte: 2, Errate: 1"));
+        EXPECT_EQ(w.summary().verdict(), "NON IDONEO");
         EXPECT_EQ(w.ListDrivesUSB->currentData().toString(), "E:");
         EXPECT_TRUE(w.IbLettura->isVisible());
         EXPECT_TRUE(w.IbTipoDomande->isEnabled());
@@ -140,7 +141,7 @@ TEST_F(FormKeyTest, WithoutASticksTheKindsWaitAndNothingIsEjected) {
         EXPECT_EQ(w.LbTipoSel->text(),
                   QString::fromUtf8("Unità removibile non rilevata, inserire una chiavetta USB..."));
         EXPECT_FALSE(w.IbTipoDomande->isEnabled());
-        EXPECT_EQ(w.SlIdoneo->text(), "N.V.");
+        EXPECT_EQ(w.summary().verdict(), "N.V.");
     });
     EXPECT_TRUE(drives.fake.requests.filter("eject").isEmpty());
 }
@@ -197,8 +198,8 @@ TEST_F(FormKeyTest, TheReadingItemsCheckTheStickAndTakeItsStudent) {
 
         emit w.IbLettura->itemClicked(w.IbLettura->item(2));
         EXPECT_EQ(w.Stato.AllievoCorrenteCod, 2);
-        EXPECT_EQ(w.LbAllievo->text(), "Allievo 0002:");
-        EXPECT_TRUE(w.SpResult->text().contains("Domande normali svolte: 1"));
+        EXPECT_EQ(w.summary().studentLabel(), "Allievo 0002:");
+        EXPECT_TRUE(w.summary().summaryHtml().contains("Domande normali svolte: 1"));
 
         // A stick whose student file cannot be read loads nobody.
         stick.writeFile("Allievo.dat", "abc\r\n");
