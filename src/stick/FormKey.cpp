@@ -445,26 +445,27 @@ void TFormKey::BtRisultatiClick() {
                             Stato.AllievoCorrenteNom, Stato.AllievoCorrenteDfr, Stato.AllievoCorrenteCat);
 }
 
-void TFormKey::ParamListKeyClick(int riga) {
+void TFormKey::ParamListKeyClick(KeyDriveOptions::Option opzione) {
     const QString selezionata = Drives.selezionata;
-    switch (riga) {
-    case ParamKeyRefresh:
+    switch (opzione) {
+    case KeyDriveOptions::Refresh:
         CaricaListaDrives();
-        LbSpKeyDrv->setText(ListDrivesUSB->count() < 2 ? QString::fromUtf8("Non ci sono unità removibili disponibili")
-                                                       : QString::fromUtf8("Lista delle unità removibili aggiornata"));
+        m_driveOptions->setMessage(ListDrivesUSB->count() < 2
+                                       ? QString::fromUtf8("Non ci sono unità removibili disponibili")
+                                       : QString::fromUtf8("Lista delle unità removibili aggiornata"));
         break;
-    case ParamKeyBrowse:
+    case KeyDriveOptions::Browse:
         if (!Drives.DrivePronto(selezionata) || !platform::drives().openFolder(Drives.cartella(selezionata)))
-            LbSpKeyDrv->setText(QString::fromUtf8("Unità removibile non disponibile"));
+            m_driveOptions->setMessage(QString::fromUtf8("Unità removibile non disponibile"));
         break;
-    case ParamKeyEject:
+    case KeyDriveOptions::Eject:
         if (!selezionata.isEmpty()) {
             Drives.EspelliDrive(selezionata);
-            LbSpKeyDrv->setText(Drives.LbSpKeyDrv);
+            m_driveOptions->setMessage(Drives.LbSpKeyDrv);
             CaricaListaDrives();
         }
         break;
-    case ParamKeyFormat:
+    case KeyDriveOptions::Format:
         if (!selezionata.isEmpty()) {
             Drives.FormattaDrive(selezionata, [&] {
                 return messages().DialogQuery(this, pmaCenter,
@@ -473,22 +474,20 @@ void TFormKey::ParamListKeyClick(int riga) {
                                                    QString::fromUtf8(" saranno cancellati.<br>Formattare l'unità?"),
                                                QStringLiteral("TFormKey.FormattaDrive()")}) == MessageService::mrOk;
             });
-            LbSpKeyDrv->setText(Drives.LbSpKeyDrv);
+            m_driveOptions->setMessage(Drives.LbSpKeyDrv);
             CaricaListaDrives();
         }
         break;
-    case ParamKeyAutoplay: {
+    case KeyDriveOptions::Autoplay: {
         m_autoplay = !m_autoplay;
         rkTools.SetKeyDrivesAutoRun(m_autoplay);
-        ParamListKey->item(riga)->setText(QString::fromUtf8("Autoplay per le unità removibili: ") +
-                                          (m_autoplay ? QStringLiteral("Attivato") : QStringLiteral("Disattivato")) +
-                                          QString::fromUtf8(" [è richiesto il riavvio]"));
-        LbSpKeyDrv->setText(m_autoplay ? QString::fromUtf8("Autorun per le unità removibili attivato")
-                                       : QString::fromUtf8("Autorun per le unità removibili disattivato"));
+        m_driveOptions->setAutoplay(m_autoplay);
+        m_driveOptions->setMessage(m_autoplay ? QString::fromUtf8("Autorun per le unità removibili attivato")
+                                              : QString::fromUtf8("Autorun per le unità removibili disattivato"));
         break;
     }
-    case ParamKeyClear: {
-        SpKeyDrives->hide();
+    case KeyDriveOptions::Clear: {
+        m_driveOptions->hide();
         const auto avviso = messages().MessaggioAvviso(
             pmaCenter,
             QStringLiteral("Eliminazione di tutti i file e cartelle di Vantorigo dalla chiavetta.<br>Non verranno "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/FormsRegistry.h"
+#include "stick/KeyDriveOptions.h"
 #include "stick/model/KeyAllievo.h"
 #include "stick/model/KeyCheck.h"
 #include "stick/model/KeyDrives.h"
@@ -103,9 +104,6 @@ public:
     SmoothPanel* SpKey = nullptr;
     QComboBox* ListDrivesUSB = nullptr;
     QToolButton* BtUsbKey = nullptr;
-    QWidget* SpKeyDrives = nullptr;
-    QListWidget* ParamListKey = nullptr;
-    QLabel* LbSpKeyDrv = nullptr;
     QTreeWidget* IbTipoDomande = nullptr;
     QListWidget* IbCustomKeys = nullptr;
     QListWidget* IbLettura = nullptr;
@@ -140,20 +138,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Row of each option of the drive options list.
-    enum RigaOpzione {
-        ParamKeyRefresh,
-        ParamKeyBrowse,
-        ParamKeyEject,
-        ParamKeyFormat,
-        ParamKeyAutoplay,
-        Separatore,
-        ParamKeyClear
-    };
-
     void buildComponents();
     void FormActivate();
-    void ParamListKeyClick(int riga);
+    void ParamListKeyClick(KeyDriveOptions::Option opzione);
     void BtKeyAnnullaClick();
     void BtRisultatiClick();
     void mostraListaDrives();
@@ -172,6 +159,7 @@ private:
 
     StickWindowOwner m_owner;
     KeySummaryPanel* m_summary = nullptr;
+    KeyDriveOptions* m_driveOptions = nullptr;
     platform::DriveWatcher* m_watcher = nullptr;
     QString m_lbskStr = QStringLiteral("Num. schede: ");
     bool m_attivata = false;

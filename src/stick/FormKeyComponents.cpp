@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "settings/Opzioni.h"
 #include "stick/KeyCapacityBar.h"
+#include "stick/KeyDriveOptions.h"
 #include "stick/KeyMonitorMemo.h"
 #include "stick/KeySummaryPanel.h"
 #include "widgets/ModeSlider.h"
@@ -67,33 +68,8 @@ void TFormKey::buildComponents() {
     unita->addStretch();
     corpo->addLayout(unita);
 
-    SpKeyDrives = new QWidget(SpKey);
-    SpKeyDrives->setObjectName(QStringLiteral("SpKeyDrives"));
-    auto* opzioni = new QVBoxLayout(SpKeyDrives);
-    auto* titoloOpzioni = new QHBoxLayout;
-    titoloOpzioni->addWidget(etichetta(QStringLiteral("Opzioni"), SpKeyDrives), 1);
-    auto* chiudiOpzioni = new QToolButton(SpKeyDrives);
-    chiudiOpzioni->setObjectName(QStringLiteral("BtSpKdClose"));
-    chiudiOpzioni->setText(QStringLiteral("x"));
-    titoloOpzioni->addWidget(chiudiOpzioni);
-    opzioni->addLayout(titoloOpzioni);
-    ParamListKey = new QListWidget(SpKeyDrives);
-    ParamListKey->setObjectName(QStringLiteral("ParamListKey"));
-    ParamListKey->addItems(
-        {QString::fromUtf8("Aggiornamento delle unità removibili disponibili: Ricarica lista unità"),
-         QString::fromUtf8("Esplora il contenuto della chiavetta: Apri unità corrente"),
-         QString::fromUtf8("Disconnessione sicura della chiavetta: Eject unità corrente"),
-         QString::fromUtf8("Formattazione completa della chiavetta: Formatta unità corrente"),
-         QString::fromUtf8("Autoplay per le unità removibili: Disattivato [è richiesto il riavvio]"),
-         QStringLiteral("------------------------------------------------------------"),
-         QString::fromUtf8("Rimozione di files e cartelle dalla chiavetta: Pulisci unità corrente")});
-    ParamListKey->item(Separatore)->setFlags(Qt::NoItemFlags);
-    ParamListKey->setFixedHeight(7 * 20 + 6);
-    opzioni->addWidget(ParamListKey);
-    LbSpKeyDrv = etichetta(QString(), SpKeyDrives, "LbSpKeyDrv");
-    opzioni->addWidget(LbSpKeyDrv);
-    SpKeyDrives->hide();
-    corpo->addWidget(SpKeyDrives);
+    m_driveOptions = new KeyDriveOptions(SpKey);
+    corpo->addWidget(m_driveOptions);
 
     // Kinds of questions, presets and reading.
     auto* selezione = new QHBoxLayout;
@@ -210,14 +186,8 @@ void TFormKey::buildComponents() {
     pulsanti->addWidget(BtKeyAnnulla);
     corpo->addLayout(pulsanti);
 
-    connect(BtUsbKey, &QToolButton::clicked, this, [this] {
-        SpKeyDrives->setVisible(!SpKeyDrives->isVisible());
-        LbSpKeyDrv->clear();
-        QCoreApplication::processEvents();
-    });
-    connect(chiudiOpzioni, &QToolButton::clicked, SpKeyDrives, &QWidget::hide);
-    connect(ParamListKey, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { ParamListKeyClick(ParamListKey->row(item)); });
+    connect(BtUsbKey, &QToolButton::clicked, m_driveOptions, &KeyDriveOptions::toggle);
+    connect(m_driveOptions, &KeyDriveOptions::optionChosen, this, &TFormKey::ParamListKeyClick);
     connect(ListDrivesUSB, qOverload<int>(&QComboBox::activated), this, [this](int indice) {
         Drives.selezionata = ListDrivesUSB->itemData(indice).toString();
         VerificaDriveSelezionato();

@@ -4,6 +4,7 @@
 #include "shell/CheckFilesReport.h"
 #include "shell/LoginShell.h"
 #include "stick/FormKey.h"
+#include "stick/KeyDriveOptions.h"
 #include "stick/KeySummaryPanel.h"
 #include "support/FakeStick.h"
 #include "widgets/DialogScript.h"
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -144,6 +146,26 @@ TEST_F(FormKeyTest, WithoutASticksTheKindsWaitAndNothingIsEjected) {
         EXPECT_EQ(w.summary().verdict(), "N.V.");
     });
     EXPECT_TRUE(drives.fake.requests.filter("eject").isEmpty());
+}
+
+TEST_F(FormKeyTest, TheDriveOptionsOpenUnderTheListAndEjectTheSelectedStick) {
+    ASSERT_TRUE(writeArchive(2, {}, 20));
+    drives.fake.plug(root() + "E");
+    apri("0002", [&](TFormKey& w) {
+        auto* opzioni = w.findChild<KeyDriveOptions*>();
+        auto* righe = w.findChild<QListWidget*>("ParamListKey");
+        ASSERT_TRUE(opzioni && righe);
+        EXPECT_FALSE(opzioni->isVisible());
+        w.BtUsbKey->click();
+        EXPECT_TRUE(opzioni->isVisible());
+        emit righe->itemClicked(righe->item(KeyDriveOptions::Eject));
+        EXPECT_EQ(drives.fake.requests.filter("eject"), QStringList({"eject " + root() + "E"}));
+        EXPECT_EQ(w.findChild<QLabel*>("LbSpKeyDrv")->text(), w.Drives.LbSpKeyDrv);
+        EXPECT_FALSE(w.Drives.LbSpKeyDrv.isEmpty());
+        w.BtUsbKey->click();
+        EXPECT_FALSE(opzioni->isVisible());
+        EXPECT_TRUE(w.findChild<QLabel*>("LbSpKeyDrv")->text().isEmpty());
+    });
 }
 
 TEST_F(FormKeyTest, AStudentWithoutArchiveGetsABoxAndNoWindow) {
