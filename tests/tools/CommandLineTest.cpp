@@ -23,7 +23,8 @@ ToolRun run(const char* tool, const QStringList& args) {
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
-const char* const kTools[] = {VT_DATA_TOOL, VT_PKG_TOOL, VT_STUDENTS_TOOL, VT_COMPOSE_TOOL, VT_DEMO_TOOL};
+const char* const kTools[] = {VT_DATA_TOOL,   VT_PKG_TOOL,   VT_STUDENTS_TOOL,       VT_COMPOSE_TOOL,
+                              VT_DEMO_TOOL,   VT_BACKUP_TOOL, VT_UPDATE_SERVER_TOOL};
 
 } // namespace
 

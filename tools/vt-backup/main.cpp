@@ -115,6 +115,10 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     const QStringList& args = *given;
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        out << uso();
+        return kOk;
+    }
     const QString command = args.value(0);
     if (command == QLatin1String("list") && args.size() == 2)
         return list(args[1], out, err);

@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     const QStringList& args = *given;
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        out << uso();
+        return 0;
+    }
     bool portOk = true;
     const quint16 port = args.size() == 3 ? args.at(2).toUShort(&portOk) : 8443;
     if (args.size() < 2 || args.size() > 3 || !portOk) {
