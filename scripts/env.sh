@@ -5,14 +5,24 @@ VT_BUILD="${VT_BUILD:-$VT_ROOT/build}"
 export CCACHE_BASEDIR="$VT_ROOT"
 export CCACHE_NOHASHDIR=1
 
-vt_configure_and_build() {
+vt_configure() { # build type, configure options...
     local build_type="${1:-Debug}"
     shift || true
     if [ ! -f "$VT_BUILD/build.ninja" ]; then
         cmake -S "$VT_ROOT" -B "$VT_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
             -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
     fi
+}
+
+vt_configure_and_build() { # build type, configure options...
+    vt_configure "$@"
     cmake --build "$VT_BUILD" --parallel "$(nproc)"
+}
+
+# Only the named targets and what they need: the start scripts build no tests nor benchmarks.
+vt_configure_and_build_targets() { # targets...
+    vt_configure Debug
+    cmake --build "$VT_BUILD" --parallel "$(nproc)" --target "$@"
 }
 
 vt_headless_env() {
