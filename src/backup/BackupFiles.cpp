@@ -39,8 +39,8 @@ BackupFileList listBackupFiles(const QString& studentsFolder, const QString& arc
         const QString path = platform::PathMap::resolveFile(studentsFolder, name);
         if (QFileInfo(path).isFile())
             list.files.append({path, name});
-        else
-            list.missing.append(path);
+        else if (name != kListFiles.first())
+            list.missingCopies.append(path);
     }
     list.hasStudentsList = !list.files.isEmpty() && list.files.first().name == kListFiles.first();
 

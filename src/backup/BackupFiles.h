@@ -12,9 +12,10 @@
 // "STSdddd.RKD", then the stick archive "VTKdddd.RKD" with "STKdddd.RKD". Names are found ignoring
 // case and stored with the spelling above.
 struct BackupFileList {
-    QList<VtbSource> files; // the listed files that exist
-    QStringList missing;    // the listed files that do not exist (folder + name)
-    int students = 0;       // question or stick archives found
+    QList<VtbSource> files;    // the listed files that exist
+    QStringList missingCopies; // "Allievi0.Rec", "Allievi1.Rec" not there: copies never made
+    QStringList missing;       // histories not beside their archives (folder + name)
+    int students = 0;          // question or stick archives found
     bool hasStudentsList = false;
 };
 

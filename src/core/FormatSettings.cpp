@@ -236,14 +236,28 @@ void InitFormatSettingsIta() {
     fs.longDateFormat = QStringLiteral("dd/mmm/yyyy");
     fs.shortTimeFormat = QStringLiteral("hh:nn:ss");
     fs.longTimeFormat = QStringLiteral("hh:mm:ss");
-    fs.longMonthNames = {QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
-                         QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
-                         QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
-                         QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
-    fs.longDayNames = {QStringLiteral("Domenica"),  QStringLiteral("Lunedì"),  QStringLiteral("Martedì"),
-                       QStringLiteral("Mercoledì"), QStringLiteral("Giovedì"), QStringLiteral("Venerdì"),
-                       QStringLiteral("Sabato")};
+    SetCalendarNames(fs, 0);
     FormatSettingsIta = fs;
+}
+
+void SetCalendarNames(TFormatSettings& settings, int idLingua) {
+    if (idLingua == 1 || idLingua == 2) {
+        const QLocale locale(idLingua == 1 ? QLocale::French : QLocale::German);
+        settings.longMonthNames.clear();
+        settings.longDayNames.clear();
+        for (int month = 1; month <= 12; ++month)
+            settings.longMonthNames << locale.monthName(month, QLocale::LongFormat);
+        for (int day : {7, 1, 2, 3, 4, 5, 6}) // Sunday first
+            settings.longDayNames << locale.dayName(day, QLocale::LongFormat);
+        return;
+    }
+    settings.longMonthNames = {QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
+                               QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
+                               QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
+                               QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
+    settings.longDayNames = {QStringLiteral("Domenica"),  QStringLiteral("Lunedì"),  QStringLiteral("Martedì"),
+                             QStringLiteral("Mercoledì"), QStringLiteral("Giovedì"), QStringLiteral("Venerdì"),
+                             QStringLiteral("Sabato")};
 }
 
 QString FormatDateTime(const QString& format, const QDateTime& value, const TFormatSettings& settings) {

@@ -42,6 +42,10 @@ TFormatSettings FormatSettingsFromLocale(const QLocale& locale = QLocale());
 // long month and day names.
 void InitFormatSettingsIta();
 
+// The long month and day names of a language (IdLingua: 1 French, 2 German, any other Italian,
+// capitalised as InitFormatSettingsIta writes them); the rest of the settings stays.
+void SetCalendarNames(TFormatSettings& settings, int idLingua);
+
 // An invalid date-time is written as an empty text.
 QString FormatDateTime(const QString& format, const QDateTime& value, const TFormatSettings& settings);
 

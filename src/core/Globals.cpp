@@ -2,6 +2,7 @@
 
 #include "core/DisplayState.h"
 #include "core/InstallPaths.h"
+#include "core/ProgramLanguage.h"
 #include "core/StudentSession.h"
 #include "platform/AppDirs.h"
 
@@ -34,6 +35,7 @@ QStringList& chapterArray(ChapterScheme scheme) {
 }
 
 void InitGlobals() {
+    useItalianFormats();
     InitFormatSettingsIta();
     OperateMode = omStandAlone;
     AppOperation = opNone;

@@ -22,14 +22,14 @@ void reportMissing(TVideoType type, const QString& file) {
 
 void reportFailure(TVideoType type, const QString& file, const QString& error) {
     WriteLog(QString(), 2,
-             QStringLiteral("TFormSimVr.PlayVideo() > Errore player video quiz: apertura DirectShow fallita - "
+             QStringLiteral("TFormSimVr.PlayVideo() > Errore player video quiz: apertura del lettore video fallita - "
                             "VideoType: ") +
                  enumName(type) + QStringLiteral(" - NomeFile: ") + file + QStringLiteral(" - Eccezione: ") + error);
-    messages().vTShowMessage(nullptr,
-                             {kPlayFailure, QStringLiteral("TFormSimVr.PlayVideo() - Apertura DirectShow fallita "
-                                                           "- VideoType: ") +
-                                                enumName(type) + QStringLiteral(" - NomeFile: ") + file +
-                                                QStringLiteral(" - ") + error});
+    messages().vTShowMessage(
+        nullptr,
+        {kPlayFailure, QStringLiteral("TFormSimVr.PlayVideo() - Apertura del lettore video fallita "
+                                      "- VideoType: ") +
+                           enumName(type) + QStringLiteral(" - NomeFile: ") + file + QStringLiteral(" - ") + error});
 }
 
 void reportCrossroads(const QString& problem) {

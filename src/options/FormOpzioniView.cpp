@@ -66,11 +66,11 @@ void TFormOpzioni::buildComponents() {
     Page3_Prg = buildFoldersPage();
     Page4_Bak = buildBackupPage();
     Page5_Sit = buildRegisterPage();
-    Pager_Impostazioni->addTab(Page1_Aut, QStringLiteral("Autoscuola   :           e informazioni   :"));
-    Pager_Impostazioni->addTab(Page2_Asp, QString::fromUtf8("Aspetto grafico  :      e funzionalità  :"));
-    Pager_Impostazioni->addTab(Page3_Prg, QStringLiteral("Programma  :           e paths cartelle  :"));
-    Pager_Impostazioni->addTab(Page4_Bak, QStringLiteral("Aggiornamenti  :      e backup  :"));
-    Pager_Impostazioni->addTab(Page5_Sit, QStringLiteral("Situazione allievi  :          e anagrafica  :"));
+    Pager_Impostazioni->addTab(Page1_Aut, QStringLiteral("Autoscuola\ne informazioni"));
+    Pager_Impostazioni->addTab(Page2_Asp, QString::fromUtf8("Aspetto grafico\ne funzionalità"));
+    Pager_Impostazioni->addTab(Page3_Prg, QStringLiteral("Programma\ne paths cartelle"));
+    Pager_Impostazioni->addTab(Page4_Bak, QStringLiteral("Aggiornamenti\ne backup"));
+    Pager_Impostazioni->addTab(Page5_Sit, QStringLiteral("Situazione allievi\ne anagrafica"));
     panel->addWidget(Pager_Impostazioni, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -78,7 +78,7 @@ void TFormOpzioni::buildComponents() {
     BtOpzioniOk->setToolTip(
         QStringLiteral("Conferma le eventuali modifiche e esce dalla finestra delle opzioni insegnante"));
     btUscitaApp = new QPushButton(QStringLiteral("USCITA dal PROGRAMMA"), SpOpzioni);
-    btUscitaApp->setToolTip(QStringLiteral("Esce dall'applicazione Vantorigo e ritorna a Windows"));
+    btUscitaApp->setToolTip(QStringLiteral("Esce dall'applicazione Vantorigo e ritorna al desktop"));
     BtOpzioniAnnulla = new QPushButton(QStringLiteral("Annulla"), SpOpzioni);
     BtOpzioniAnnulla->setToolTip(
         QStringLiteral("Esce dalla finestra delle opzioni insegnate senza apportare modifiche"));

@@ -12,8 +12,40 @@ namespace {
 constexpr int KindRole = Qt::UserRole;
 constexpr int NameRole = Qt::UserRole + 1;
 
+// The settings files keep the keys and words the schools' files hold. A few of them name what the
+// program had on another system (its start with the desktop, its video players); the tree says
+// what the option does here.
+struct LocalWording {
+    const char* parameter;
+    const char* caption;
+    std::initializer_list<std::pair<const char*, const char*>> words; // stored word, shown word
+};
+const LocalWording kLocalWordings[] = {
+    {"PStartAutorun", "Avvio automatico all'accesso al desktop", {}},
+    {"PKeyCompressExe", "Compressione programma chiavetta", {}},
+    {"PVideoEngineCross", "Finestra delle videolezioni", {{"DShow", "Sovrapposta"}, {"VFW", "Nel pannello"}}},
+    {"PVideoAlphaBlend", "Dissolvenza finestra video", {}},
+};
+
+const LocalWording* localWording(const QString& parameter) {
+    for (const LocalWording& wording : kLocalWordings)
+        if (parameter == QLatin1String(wording.parameter))
+            return &wording;
+    return nullptr;
+}
+
+QString shownWord(const QString& parameter, const QString& word) {
+    if (const LocalWording* wording = localWording(parameter))
+        for (const auto& [stored, shown] : wording->words)
+            if (word == QLatin1String(stored))
+                return QString::fromUtf8(shown);
+    return word;
+}
+
 // The key of the settings file says what an option is about: "Abilita_Menu_Interno".
 QString keyCaption(const QString& parameter) {
+    if (const LocalWording* wording = localWording(parameter))
+        return QString::fromUtf8(wording->caption);
     for (const TSettingKey& key : settingKeys())
         if (key.value == TSettingValue::Word && key.parameter == parameter)
             return QString(key.key).replace(QLatin1Char('_'), QLatin1Char(' '));
@@ -121,7 +153,7 @@ void ParameterTree::refresh() {
             item->data(0, NameRole).isNull())
             continue;
         const QString name = item->data(0, NameRole).toString();
-        item->setText(1, m_group.GetParameter(name));
+        item->setText(1, shownWord(name, m_group.GetParameter(name)));
         item->setDisabled(!m_group.isEnabled(name));
     }
     m_refreshing = false;

@@ -5,6 +5,7 @@
 #include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/ProgramLanguage.h"
 #include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "engine/ConteggioDomande.h"
@@ -35,7 +36,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -373,13 +373,8 @@ void TFormMenu::AzzeraSelezione() {
 }
 
 void TFormMenu::SettaNomiCalendario() {
-    const QLocale locale(studentSession().IdLingua == 1   ? QLocale::French
-                         : studentSession().IdLingua == 2 ? QLocale::German
-                                                          : QLocale::Italian);
-    for (int month = 1; month <= 12; ++month)
-        FormatSettingsIta.longMonthNames[month - 1] = locale.monthName(month, QLocale::LongFormat);
-    for (int day = 0; day < 7; ++day) // Sunday first
-        FormatSettingsIta.longDayNames[day] = locale.dayName(day == 0 ? 7 : day, QLocale::LongFormat);
+    SetCalendarNames(FormatSettingsIta, studentSession().IdLingua);
+    useQtTexts(studentSession().IdLingua);
 }
 
 bool TFormMenu::VerificaContenuti(bool MostraAvviso, bool Temporizzato) {

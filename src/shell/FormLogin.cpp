@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/LogText.h"
 #include "core/MessageService.h"
+#include "core/ProgramLanguage.h"
 #include "core/ScreenLayout.h"
 #include "core/StudentSession.h"
 #include "core/TextTable.h"
@@ -368,6 +369,9 @@ bool TFormLogin::event(QEvent* event) {
 
 void TFormLogin::FormActivate() {
     m_activeHandled = true;
+    // With no student logged in the program speaks Italian again, Qt's own dialogs too.
+    if (!studentSession().ArchivioAllievoAperto)
+        useQtTexts(0);
     GammaCorrection(this);
     m_upperCase = baseOption("PLoginUppercase") == QLatin1String("Abilitato");
     m_popupEnabled = OperateMode == omStandAlone ||

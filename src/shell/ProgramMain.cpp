@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/MessageService.h"
+#include "core/ProgramLanguage.h"
 #include "packages/JfPkgHost.h"
 #include "platform/PlatformLog.h"
 #include "settings/Opzioni.h"
@@ -77,6 +78,10 @@ int ProgramMain() {
     // Only the login window's closing ends the program, not the last of some other windows.
     QApplication::setQuitOnLastWindowClosed(false);
     EndProgramOnTerminationSignals();
+    if (!useQtTexts(0))
+        WriteLog({}, 5,
+                 QStringLiteral("program Vantorigo() > Testi di Qt in italiano non installati "
+                                "(pacchetto qt6-translations-l10n): finestre di dialogo di sistema in inglese."));
 
     if (refuseLargeFonts())
         return 0;

@@ -26,7 +26,7 @@ TVerdettoKey TFormKey::VerificaChiavetta(const QString& Unita, int Modo) {
     TVerdettoKey verdetto = ::PreReadCustomKey(mount, Unita);
     if (Modo == 2 && !mount.isEmpty()) {
         const WaitCursor attesa;
-        auto* report = new CheckFilesReport(this, QStringLiteral("    Check files chiavetta..."));
+        auto* report = new CheckFilesReport(this, QStringLiteral("    Verifica chiavetta..."));
         report->move(x() + width() / 2 - 190, y() + 50);
         ReportKey = report;
         TKeyReport rapporto;

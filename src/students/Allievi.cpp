@@ -48,7 +48,7 @@ std::optional<QDateTime> comeData(const QString& testo) {
     return valore;
 }
 
-// A typed date is kept, as typed, only when it is a date of the desktop's format.
+// A typed date is kept, as typed, only when it is a date of the program's format.
 QString dataDaConservare(const QString& testo) {
     return comeData(testo) ? testo.left(8) : QString();
 }

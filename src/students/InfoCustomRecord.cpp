@@ -20,7 +20,7 @@ int intero(const QString& text, int predefinito, int minimo = INT_MIN, int massi
     return ok && value >= minimo && value <= massimo ? value : predefinito;
 }
 
-// The desktop's short date and long time; the time is left out at exactly midnight.
+// The program's short date and long time; the time is left out at exactly midnight.
 QString testoData(const QDateTime& value) {
     const TFormatSettings fs = FormatSettingsFromLocale(QLocale());
     const bool mezzanotte = value.time() == QTime(0, 0);

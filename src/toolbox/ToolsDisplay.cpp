@@ -123,9 +123,10 @@ bool TrkToolsDisplay::GammaBoost(TGammaMode GammaMode, quint8 Value) {
     switch (GammaMode) {
     case gmGetDefault:
         m_rampSaved = display.gammaRamp(m_savedRamp) && isUsableRamp(m_savedRamp);
+        // Many displays (virtual ones, some drivers) offer no ramp: nothing is wrong, it is noted.
         if (!m_rampSaved) {
-            WriteLog(QString(), 2,
-                     QStringLiteral("UrkUtils/GammaBoost > Rampa gamma del display non leggibile o non valida: "
+            WriteLog(QString(), 5,
+                     QStringLiteral("UrkUtils/GammaBoost > Il display non offre una rampa gamma utilizzabile: "
                                     "correzione gamma non applicata"));
         }
         return m_rampSaved;

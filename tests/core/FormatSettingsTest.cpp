@@ -36,6 +36,23 @@ TEST_F(FormatSettingsTest, ItalianSettings) {
     EXPECT_EQ(fs.decimalSeparator, QLatin1Char(','));
 }
 
+// The permit's expiry reads the same in every window: Italian names keep their capital after a
+// French or German student's menu wrote its own.
+TEST_F(FormatSettingsTest, CalendarNamesFollowTheStudentsLanguageAndComeBackCapitalised) {
+    const QDateTime september(QDate(2027, 9, 6), QTime(0, 0));
+    const struct {
+        int idLingua;
+        const char* expected;
+    } cases[] = {
+        {1, "lundi 06 septembre"}, {2, "Montag 06 September"}, {0, "Lunedì 06 Settembre"}, {3, "Lunedì 06 Settembre"}};
+    for (const auto& c : cases) {
+        SetCalendarNames(FormatSettingsIta, c.idLingua);
+        EXPECT_EQ(FormatDateTime(QStringLiteral("dddd dd mmmm"), september, FormatSettingsIta),
+                  QString::fromUtf8(c.expected))
+            << c.idLingua;
+    }
+}
+
 TEST_F(FormatSettingsTest, FormatTokens) {
     const TFormatSettings& fs = FormatSettingsIta;
     const struct {

@@ -1,9 +1,14 @@
 #include "core/Globals.h"
 #include "core/DisplayState.h"
 #include "core/InstallPaths.h"
+#include "core/ProgramLanguage.h"
 #include "core/StudentSession.h"
 #include "platform/AppDirs.h"
 #include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +56,24 @@ TEST(Globals, StartValuesHoldFromProgramLoad) {
     EXPECT_EQ(studentSession().NumDomandeKey, 1);
     EXPECT_EQ(DataNulla, QDateTime(QDate(1900, 1, 1), QTime(12, 0)));
     EXPECT_EQ(FormatSettingsIta.longMonthNames.value(0), QStringLiteral("Gennaio"));
+}
+
+// A desktop in English or in the C locale still gets Italian dates ("13-dic-26", not "13-Dec-26")
+// and Qt's own dialogs in the language of the interface the student reads.
+TEST(Globals, TheProgramSpeaksItalianWhateverTheDesktopsLanguage) {
+    QLocale::setDefault(QLocale::c());
+    ResetGlobalsForTesting();
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 13), QStringLiteral("dd-MMM-yy")), QStringLiteral("13-dic-26"));
+
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const struct {
+        int idLingua;
+        const char* cancel;
+    } cases[] = {{0, "Annulla"}, {1, "Annuler"}, {2, "Abbrechen"}, {3, "Cancel"}, {7, "Annulla"}, {0, "Annulla"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(useQtTexts(c.idLingua)) << "Qt's translations are installed (qt6-translations-l10n)";
+        EXPECT_EQ(cancel(), QString::fromUtf8(c.cancel)) << c.idLingua;
+    }
 }
 
 TEST(Globals, ResetRestoresEveryStartValue) {

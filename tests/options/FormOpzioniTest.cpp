@@ -144,6 +144,31 @@ TEST_F(FormOpzioniTest, ChangedOptionIsFoundInTheSettingsFileAfterOk) {
     EXPECT_EQ(base->row("PCommentoSuDubbie")->text(1), "Disabilitata");
 }
 
+// The settings file keeps the keys and words schools' files hold; the window speaks of what a Linux
+// PC has.
+TEST_F(FormOpzioniTest, TreesNameNoWindowsThingWhileTheFileKeepsItsWords) {
+    saveSettings(omStandAlone);
+    show();
+    ParameterTree* base = window->Param_EBase;
+    QTreeWidgetItem* player = base->row("PVideoEngineCross");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->text(1), "Sovrapposta");
+    base->activate(player);
+    EXPECT_EQ(player->text(1), "Nel pannello");
+    for (ParameterTree* tree : {window->Param_EDisplay, base, window->Param_EBakUpd})
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            for (const char* foreign : {"Windows", "DShow", "Dshow", "VFW", "exe"})
+                for (int column : {0, 1})
+                    EXPECT_FALSE((*it)->text(column).contains(QLatin1String(foreign)))
+                        << (*it)->text(column).toStdString();
+    EXPECT_FALSE(window->btUscitaApp->toolTip().contains("Windows"));
+
+    window->BtOpzioniOk->click();
+    EXPECT_EQ(Opzioni.Param_EBase.GetParameter("PVideoEngineCross"), "VFW");
+    EXPECT_TRUE(settingsText().contains("Tipo_VideoPlayer_incroci=\"VFW\"")) << "the stored word stays";
+    EXPECT_TRUE(settingsText().contains("Autorun_ad_avvio_di_Windows=")) << "and so does the key";
+}
+
 TEST_F(FormOpzioniTest, RestartQuestionAnsweredNoSavesAndGoesOn) {
     show();
     ParameterTree* display = window->Param_EDisplay;

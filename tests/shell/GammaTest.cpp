@@ -73,5 +73,7 @@ TEST_F(GammaWindowTest, AnAllZeroRampIsNeitherCorrectedNorWrittenBackAtExit) {
     login->GammaCorrection(login); // a later activation asks nothing more
     login->close();
     EXPECT_FALSE(display.fake.requests.contains(QStringLiteral("gamma")));
-    EXPECT_EQ(logLines().filter(QStringLiteral(">ERRORE: UrkUtils/GammaBoost > Rampa gamma del display")).size(), 1);
+    EXPECT_EQ(logLines().filter(QStringLiteral(">STATUS: UrkUtils/GammaBoost > Il display non offre")).size(), 1)
+        << "a display without a ramp is noted once, as information";
+    EXPECT_TRUE(logLines().filter(QStringLiteral(">ERRORE:")).isEmpty());
 }

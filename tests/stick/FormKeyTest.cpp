@@ -230,7 +230,7 @@ TEST_F(FormKeyTest, TheReadingItemsCheckTheStickAndTakeItsStudent) {
     });
     EXPECT_EQ(letture, QStringList({root() + "E/Vantorigo/ 2"}));
     ASSERT_FALSE(script.shownDialogs().isEmpty());
-    EXPECT_EQ(script.shownDialogs().at(0).caption, "Check files chiavetta...");
+    EXPECT_EQ(script.shownDialogs().at(0).caption, "Verifica chiavetta...");
 }
 
 } // namespace

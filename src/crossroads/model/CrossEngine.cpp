@@ -32,12 +32,12 @@ bool CrossEngine::CrossEngineOpen(const QString& NomeFile) {
         CrossEngineInfo.FileName.clear();
         CrossEngineInfo.Mode = mpNotReady;
         WriteLog(QString(), 2,
-                 QStringLiteral("TFormCross.CrossEngineOpen() > VideoEngine: VFW, Errore: Apertura videoplayer fallita "
+                 QStringLiteral("TFormCross.CrossEngineOpen() > Errore: Apertura videoplayer fallita "
                                 "- CrossPlayer.FileName: ") +
                      NomeFile + QStringLiteral(" - Eccezione: ") + error);
         messages().vTShowMessage(
             nullptr, {QStringLiteral("È evvanuto un errore durante il caricamento della precedenza animata."),
-                      QStringLiteral("TFormCross.CrossEngineOpen() - VideoEngine: VFW, Errore: Apertura "
+                      QStringLiteral("TFormCross.CrossEngineOpen() - Errore: Apertura "
                                      "videoplayer fallita - file: ") +
                           NomeFile + QStringLiteral(" - ") + error});
         return false;

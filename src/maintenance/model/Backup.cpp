@@ -41,13 +41,14 @@ void TrkBackup::setProgress(int position) {
 bool TrkBackup::confirmed(const QString& NomeFile) {
     if (Opzioni.Param_EBakUpd.GetParameter(QStringLiteral("PConfermaBackup")) == QLatin1String("Abilitato"))
         return messages().DialogQuery(hooks.messageSender, pmaLeft,
-                                      {QStringLiteral("Vantorigo full backup"),
+                                      {QStringLiteral("Backup completo Vantorigo"),
                                        QStringLiteral("Si desidera creare un backup completo degli archivi?"),
                                        QString::fromUtf8("Premendo \"Si\" verrà avviata la procedura."),
                                        QStringLiteral("[UrkUtils/EseguiFullBackup()]\nNomeFile: ") + NomeFile}) ==
                MessageService::mrOk;
     if (hooks.registerPageShown && hooks.registerPageShown() && hooks.showBalloon)
-        hooks.showBalloon(QStringLiteral("Vantorigo full backup"), QStringLiteral("Esecuzione backup in corso... "));
+        hooks.showBalloon(QStringLiteral("Backup completo Vantorigo"),
+                          QStringLiteral("Esecuzione backup in corso... "));
     return true;
 }
 
@@ -72,6 +73,9 @@ bool TrkBackup::EseguiFullBackup(const QString& NomeFile) {
         } else {
             // A file the system never wrote (the history of a student made on a stick, the list's
             // copies of an installation that never saved them) is no reason to lose the backup.
+            // The copies are rarely made at all: their absence is only noted.
+            for (const QString& path : list.missingCopies)
+                WriteLog({}, 5, metodo + QStringLiteral(" > Copia dell'elenco allievi non presente: ") + path);
             for (const QString& path : list.missing)
                 WriteLog({}, 3, metodo + QStringLiteral(" > File non presente, escluso dal backup: ") + path);
             setProgressRange(int(list.files.size()) - 1);

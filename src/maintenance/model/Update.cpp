@@ -23,7 +23,7 @@ TrkUpdate rkUpdate(sdDafare);
 
 namespace {
 
-const QString kTitolo = QStringLiteral("Vantorigo internet updates");
+const QString kTitolo = QStringLiteral("Aggiornamenti Vantorigo da internet");
 const QString kMetodo = QStringLiteral("[UrkUtils/InternetUpdates()]");
 
 QString virgolette(const QString& s) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kTitoloBalloon = QStringLiteral("Vantorigo internet update");
+const QString kTitoloBalloon = QStringLiteral("Aggiornamento Vantorigo da internet");
 const QPoint kPosizioneBalloon(120, 300);
 
 bool primaDelDownload() {

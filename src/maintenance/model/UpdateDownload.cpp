@@ -192,7 +192,7 @@ void TrkUpdate::FileDownloaded(TStatusDownld StDw) {
         if (copia.isEmpty()) {
             fileCorrotto(motivo, QStringLiteral("UrkUtils/TrkUpdate.FileDownloaded()"));
             StDw = sdErrore;
-        } else if (chiedi({QStringLiteral("Vantorigo internet updates"),
+        } else if (chiedi({QStringLiteral("Aggiornamenti Vantorigo da internet"),
                            QStringLiteral("Il file ") + FileScaricato + QString::fromUtf8(" è disponibile."),
                            QStringLiteral("Confermando si procederà con l'installazione."),
                            QStringLiteral("UrkUtils/TrkUpdate.FileDownloaded()")})) {

@@ -124,10 +124,10 @@ bool TKeyReport::Compila(const QString& mountFolder, const TVerdettoKey& verdett
     dati(QStringLiteral("dbase master ["), master.master, rkTools.TestRkd(file(master.master), 500));
     dati(QStringLiteral("lista argomenti ["), master.topics, rkTools.TestXml(file(master.topics)));
     bin(QStringLiteral("eseguibile vT ["), QStringLiteral("Vantorigo"));
-    // The two modules take the rows of the sound and video libraries they stand in for.
+    // The program's two modules, loaded at run time: pages from the internet, sounds and clips.
     const QString rete = QStringLiteral("libvantorigo-network.so");
-    dati(QStringLiteral("dll audio ["), rete, QFileInfo(file(rete)).isFile());
-    bin(QStringLiteral("dll video ["), QStringLiteral("libvantorigo-media.so"));
+    dati(QStringLiteral("modulo rete ["), rete, QFileInfo(file(rete)).isFile());
+    bin(QStringLiteral("modulo audio/video ["), QStringLiteral("libvantorigo-media.so"));
     bin(QStringLiteral("segnali pim ["), QStringLiteral("Signal.pim"));
     const QString incroci = QStringLiteral("rk_cross.cds");
     dati(QStringLiteral("dbase cross ["), incroci, rkTools.TestCds(file(incroci)));

@@ -69,7 +69,7 @@ TEST_F(UpdateTest, NothingIsOfferedUnlessItsSignatureVerifies) {
     ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kPrima);
     const QString installer = installPaths().PathBak + newer();
     const QString sigUrl = updatesite::indirizzoFile(newer() + ".sig");
-    const QString corrupt = "Vantorigo internet updates\nAggiornamento " + installer;
+    const QString corrupt = "Aggiornamenti Vantorigo da internet\nAggiornamento " + installer;
     struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -300,7 +300,7 @@ TEST_F(UpdateTest, BackgroundDownloadShowsABalloonAndAsksWhenItEnds) {
     site();
 
     EXPECT_FALSE(rkUpdate.TestUpgrades());
-    EXPECT_EQ(balloons, QStringList({"Vantorigo internet update: È in corso il download del file " + newer() +
+    EXPECT_EQ(balloons, QStringList({"Aggiornamento Vantorigo da internet: È in corso il download del file " + newer() +
                                      " a "
                                      "operazione effettuata verrà nofificata la possibilità di installarlo."}));
     EXPECT_EQ(labels.last(), "Download dell'aggiornamento " + newer() + " in corso... ");
@@ -358,7 +358,8 @@ TEST_F(UpdateTest, AutomaticCheckFollowsTheHoursWithoutRereadingTheOpenWindowsOp
 
     Opzioni.DataLastUpdate = time.clock.now().addSecs(-24 * 3600);
     EXPECT_FALSE(rkUpdate.AutoUpgrades());
-    EXPECT_EQ(balloons, QStringList({"Vantorigo internet update: Controllo aggiornamenti da internet in corso... "}));
+    EXPECT_EQ(balloons,
+              QStringList({"Aggiornamento Vantorigo da internet: Controllo aggiornamenti da internet in corso... "}));
     EXPECT_EQ(net.requests.size(), 1);
 
     rkUpdate.hooks.operazioniAttive = [] { return true; };

@@ -71,7 +71,7 @@ TEST_F(LoopbackUpdateTest, UntrustedCertificateOrCutBodyOffersNothing) {
     script.pushAnswer("Si");
     script.pushAnswer("Ok");
     EXPECT_FALSE(rkUpdate.TestUpgrades());
-    EXPECT_TRUE(script.shownTexts().last().startsWith("Vantorigo internet updates\nAggiornamento "));
+    EXPECT_TRUE(script.shownTexts().last().startsWith("Aggiornamenti Vantorigo da internet\nAggiornamento "));
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
     EXPECT_TRUE(shell.fake.requests.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(installPaths().PathBak + newer()));

@@ -38,9 +38,11 @@ TEST_F(TrkBackupTest, MissingCopiesAreSkippedAndAnEmptyFileGetsNoEntry) {
     ASSERT_TRUE(backup.EseguiFullBackup(file));
     EXPECT_EQ(entryNames(file), QStringList({"Allievi.rec", "NQA0001.RKD"}));
     const QStringList alerts = logTexts(">ALERTS:");
-    ASSERT_EQ(alerts.size(), 2);
-    EXPECT_TRUE(alerts[0].endsWith("Allievi0.Rec")) << qPrintable(alerts[0]);
-    EXPECT_TRUE(alerts[1].endsWith("STS0001.RKD")) << qPrintable(alerts[1]);
+    ASSERT_EQ(alerts.size(), 1) << "a copy of the list the installation never made is no alert";
+    EXPECT_TRUE(alerts[0].endsWith("STS0001.RKD")) << qPrintable(alerts[0]);
+    const QStringList noted = logTexts(">STATUS:").filter("Copia dell'elenco allievi non presente");
+    ASSERT_EQ(noted.size(), 1);
+    EXPECT_TRUE(noted[0].endsWith("Allievi0.Rec")) << qPrintable(noted[0]);
 }
 
 TEST_F(TrkBackupTest, WithoutStudentsListTheBackupFailsAndLeavesNoFile) {
@@ -64,7 +66,7 @@ TEST_F(TrkBackupTest, DeclinedQuestionWritesNothing) {
     EXPECT_EQ(backup.Status, bsDafare);
     EXPECT_FALSE(QFileInfo::exists(installPaths().PathBak + "b.vtb"));
     ASSERT_EQ(script.shownDialogs().size(), 1);
-    EXPECT_EQ(script.shownDialogs()[0].caption, "Vantorigo full backup");
+    EXPECT_EQ(script.shownDialogs()[0].caption, "Backup completo Vantorigo");
 }
 
 TEST_F(TrkBackupTest, RestorePutsTheSchoolBackIntoItsTwoFolders) {

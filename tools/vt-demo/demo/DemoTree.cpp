@@ -55,9 +55,18 @@ constexpr int ClipStatements = 3;
 // Two true statements of the car master are about demo crossroads, so a wrong answer shows its
 // animation and the trainer's "Vere" finds them.
 void addCrossroadsStatements(QList<DemoStatement>& statements) {
-    const QList<QPair<int, QString>> crossroads = {
-        {604, QStringLiteral("Nell'incrocio in figura il veicolo A passa per primo")},
-        {606, QStringLiteral("Nell'incrocio in figura il veicolo C passa per primo")}};
+    // In the four languages of the question texts, so a French or German student reads the same.
+    const QList<QPair<int, Texts>> crossroads = {
+        {604,
+         {QStringLiteral("Nell'incrocio in figura il veicolo A passa per primo"),
+          QString::fromUtf8("Dans l'intersection de la figure, le véhicule A passe en premier"),
+          QString::fromUtf8("An der Kreuzung in der Abbildung fährt Fahrzeug A als erstes"),
+          QString::fromUtf8("V križišču na sliki vozilo A odpelje prvo")}},
+        {606,
+         {QStringLiteral("Nell'incrocio in figura il veicolo C passa per primo"),
+          QString::fromUtf8("Dans l'intersection de la figure, le véhicule C passe en premier"),
+          QString::fromUtf8("An der Kreuzung in der Abbildung fährt Fahrzeug C als erstes"),
+          QString::fromUtf8("V križišču na sliki vozilo C odpelje prvo")}}};
     qsizetype next = 0;
     for (DemoStatement& s : statements) {
         if (next == crossroads.size())
@@ -65,7 +74,7 @@ void addCrossroadsStatements(QList<DemoStatement>& statements) {
         if (!s.risposta || s.figura != 0)
             continue;
         s.figura = crossroads[next].first;
-        s.testo[0] = crossroads[next].second;
+        s.testo = crossroads[next].second;
         ++next;
     }
 }
