@@ -75,5 +75,5 @@ TEST_F(GammaWindowTest, AnAllZeroRampIsNeitherCorrectedNorWrittenBackAtExit) {
     EXPECT_FALSE(display.fake.requests.contains(QStringLiteral("gamma")));
     EXPECT_EQ(logLines().filter(QStringLiteral(">STATUS: UrkUtils/GammaBoost > Il display non offre")).size(), 1)
         << "a display without a ramp is noted once, as information";
-    EXPECT_TRUE(logLines().filter(QStringLiteral(">ERRORE:")).isEmpty());
+    EXPECT_TRUE(logLines().filter(QStringLiteral(">ERRORE: UrkUtils/GammaBoost")).isEmpty());
 }

@@ -72,6 +72,8 @@ int create(const QString& students, const QString& archives, const QString& file
         err << "vt-backup: l'elenco degli allievi Allievi.rec non c'è in " << students << "\n";
         return kFailed;
     }
+    for (const QString& copy : list.missingCopies)
+        err << "vt-backup: copia dell'elenco allievi non presente: " << copy << "\n";
     for (const QString& missing : list.missing)
         err << "vt-backup: file non presente, escluso dal backup: " << missing << "\n";
     VtbWriter writer;
