@@ -76,7 +76,7 @@ function(vt_test_suite name)
     endif()
     target_link_libraries(test_${name} PRIVATE ${test_main} ${ARG_DEPS})
     # The program's code loads its modules at run time; a test build must bring them along.
-    add_dependencies(test_${name} vt_media vt_network vt_charts)
+    add_dependencies(test_${name} vt_media vt_network vt_charts vt_print)
     foreach(tool ${ARG_TOOLS})
         add_dependencies(test_${name} ${tool})
         string(REPLACE "-" "_" define ${tool})

@@ -1,13 +1,12 @@
 // The yardstick of the lesson-opening benchmark (bench/media/lesson_open.py): the media module
 // opening a clip alone. A window of the screen's size, a display where the lesson window shows
-// its lessons; the module is loaded and asked for a sound device first, as the program's start
-// does; Return opens the clip named on the command line through the program's clip player and
-// plays it, its pictures drawn in the display.
+// its lessons; the module is loaded first, as the lesson window does on opening; Return opens the
+// clip named on the command line through the program's clip player and plays it, its pictures
+// drawn in the display.
 //
 //   lesson_open_baseline CLIP X Y WIDTH HEIGHT
 
 #include "platform/MaskedClipReader.h"
-#include "platform/MediaBackend.h"
 #include "platform/MediaModule.h"
 #include "video/VideoDisplay.h"
 #include "video/model/VideoClipPlayer.h"
@@ -59,8 +58,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: lesson_open_baseline CLIP X Y WIDTH HEIGHT\n");
         return 2;
     }
-    if (platform::MediaBackend* backend = platform::mediaBackend())
-        backend->hasAudioOutput();
+    platform::mediaBackend();
     ClipAloneWindow window(QString::fromLocal8Bit(argv[1]),
                            QRect(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])));
     window.setGeometry(0, 0, 1366, 768);

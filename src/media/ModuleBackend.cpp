@@ -4,9 +4,6 @@
 
 #include "platform/MediaBackend.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-
 namespace {
 
 class ModuleBackend final : public platform::MediaBackend {
@@ -14,7 +11,6 @@ public:
     std::unique_ptr<platform::AudioPlayer> newAudioPlayer() override {
         return std::make_unique<MultimediaAudioPlayer>();
     }
-    bool hasAudioOutput() override { return !QMediaDevices::audioOutputs().isEmpty(); }
     std::unique_ptr<platform::SoundCue> newSoundCue() override { return std::make_unique<ToneSoundCue>(); }
     std::unique_ptr<platform::VideoPlayback> newVideoPlayback() override {
         return std::make_unique<MultimediaVideoPlayback>();

@@ -4,7 +4,10 @@
 #include "options/FormOpzioni.h"
 
 #include "core/Globals.h"
+#include "core/MessageService.h"
 #include "options/ParameterTree.h"
+#include "platform/PrintBackend.h"
+#include "platform/PrintModule.h"
 #include "quiz/FormArgomenti.h"
 #include "register/GrAllieviDelegate.h"
 #include "register/StudentsListPrint.h"
@@ -24,8 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -394,11 +395,14 @@ void TFormOpzioni::TbRefreshClick() {
 }
 
 void TFormOpzioni::TbPrintClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Stampa elenco"));
-    if (dialog.exec() == QDialog::Accepted)
-        PrintSituazione(Situazione.GrAllievi, printer);
+    platform::PrintBackend* printing = platform::printBackend();
+    if (!printing) {
+        messages().vTShowMessage(this, {QStringLiteral("Errore durante la stampa dell'elenco allievi."),
+                                        platform::printModuleError()});
+        return;
+    }
+    printing->print(this, QStringLiteral("Stampa elenco"),
+                    [this](QPagedPaintDevice& printer) { PrintSituazione(Situazione.GrAllievi, printer); });
 }
 
 void TFormOpzioni::BtPowerClick() {

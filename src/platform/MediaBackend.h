@@ -58,7 +58,6 @@ class MediaBackend {
 public:
     virtual ~MediaBackend() = default;
     virtual std::unique_ptr<AudioPlayer> newAudioPlayer() = 0;
-    virtual bool hasAudioOutput() = 0;
     virtual std::unique_ptr<SoundCue> newSoundCue() = 0;
     virtual std::unique_ptr<VideoPlayback> newVideoPlayback() = 0;
 };
@@ -67,4 +66,4 @@ public:
 
 // The one symbol the module exports. The number changes whenever the classes above change, so a
 // module of another build is refused instead of called through the wrong layout.
-#define VT_MEDIA_BACKEND_ENTRY vantorigoMediaBackendV3
+#define VT_MEDIA_BACKEND_ENTRY vantorigoMediaBackendV4

@@ -24,6 +24,10 @@ QString mediaModuleError() {
     return module().error();
 }
 
+bool mediaModuleRequested() {
+    return module().requested();
+}
+
 void setMediaModuleFolderForTesting(const QString& folder) {
     module().setFolderForTesting(folder);
 }

@@ -13,6 +13,9 @@ MediaBackend* mediaBackend();
 // Why there is no back end ("Modulo multimediale non disponibile: …"); empty once it is loaded.
 QString mediaModuleError();
 
+// Whether anything asked for the back end yet: until then the media libraries are not loaded.
+bool mediaModuleRequested();
+
 // Looks only in `folder` from the next call on, and forgets an earlier answer (a module already
 // loaded stays in memory); empty: the usual search again.
 void setMediaModuleFolderForTesting(const QString& folder);

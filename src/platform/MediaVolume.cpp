@@ -1,8 +1,7 @@
 #include "platform/MediaVolume.h"
 
+#include "platform/AudioOutputProbe.h"
 #include "platform/FacilitySlot.h"
-#include "platform/MediaBackend.h"
-#include "platform/MediaModule.h"
 
 namespace platform {
 
@@ -10,11 +9,8 @@ namespace {
 
 class ProgramVolume final : public MediaVolume {
 public:
-    // Only the device question needs the media module; the volume is the program's own value.
-    bool hasOutputDevice() override {
-        MediaBackend* backend = mediaBackend();
-        return backend && backend->hasAudioOutput();
-    }
+    // Asked at every start: answered without the media module, which loads with the first sound.
+    bool hasOutputDevice() override { return audioOutputPresent(sessionAudioOutputPlaces()); }
 
     bool waveVolume(quint16& left, quint16& right) override {
         left = m_left;

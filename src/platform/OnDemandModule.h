@@ -49,6 +49,9 @@ public:
         return m_backend;
     }
 
+    // Whether the back end was asked for since the start (or the last change of folder).
+    bool requested() const { return m_attempted; }
+
     // Why there is no back end; empty once it is loaded (or before it is asked for).
     QString error() const { return m_error; }
 

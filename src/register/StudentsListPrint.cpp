@@ -11,8 +11,8 @@
 #include <QAbstractItemModel>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 #include <array>
 
@@ -61,7 +61,7 @@ QString testoColonna(int colonna, const QString& cella) {
 // One printed students list: the page grid in printer pixels and the current writing position.
 class StampaElenco {
 public:
-    StampaElenco(QPrinter& printer, QPainter& painter)
+    StampaElenco(QPagedPaintDevice& printer, QPainter& painter)
         : m_printer(printer), m_painter(painter), m_mmX(qRound(printer.logicalDpiX() / 25.4)),
           m_mmY(qRound(printer.logicalDpiY() / 25.4)), m_sinistra(10 * m_mmX), m_alto(10 * m_mmY),
           m_destra(painter.device()->width() - 10 * m_mmX), m_altezzaPagina(painter.device()->height()) {}
@@ -132,7 +132,7 @@ private:
                            QStringLiteral("Elenco allievi - Pagina ") + QString::number(m_pagina));
     }
 
-    QPrinter& m_printer;
+    QPagedPaintDevice& m_printer;
     QPainter& m_painter;
     const int m_mmX;
     const int m_mmY;
@@ -146,7 +146,7 @@ private:
 
 } // namespace
 
-void PrintSituazione(const QAbstractItemModel& GrAllievi, QPrinter& printer) {
+void PrintSituazione(const QAbstractItemModel& GrAllievi, QPagedPaintDevice& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         const QString causa = QStringLiteral("la stampante non accetta il documento");

@@ -59,7 +59,6 @@ TEST_F(MediaModuleTest, WithoutAUsableModuleEveryMediaRequestFailsSoundly) {
         EXPECT_TRUE(error.startsWith("Modulo multimediale non disponibile: ")) << error.toStdString();
         EXPECT_TRUE(error.contains(c.expected)) << error.toStdString();
         EXPECT_FALSE(platform::audioPlayer().isPlaying());
-        EXPECT_FALSE(platform::mediaVolume().hasOutputDevice());
         platform::soundCue().tone(440, 25);
         platform::soundCue().systemSound(platform::SoundCue::SystemSound::Stop);
         EXPECT_EQ(platform::mediaBackend(), nullptr);

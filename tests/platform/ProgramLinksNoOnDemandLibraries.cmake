@@ -1,5 +1,5 @@
 # cmake -DPROGRAM=<executable> -P ProgramLinksNoOnDemandLibraries.cmake
-# Fails when the executable names a Qt Multimedia, Qt Network, Qt Charts or libsodium library among the ones it
+# Fails when the executable names a Qt Multimedia, Qt Network, Qt Charts, Qt PrintSupport or libsodium library among the ones it
 # needs at load time: those belong to the modules loaded on first use.
 find_program(READELF readelf)
 if(NOT READELF)
@@ -19,8 +19,8 @@ if(NOT needed)
     message(FATAL_ERROR "readelf lists no libraries for ${PROGRAM}")
 endif()
 foreach(line IN LISTS needed)
-    if(line MATCHES "libQt6(Multimedia|Network|Charts)|libsodium")
+    if(line MATCHES "libQt6(Multimedia|Network|Charts|PrintSupport)|libsodium")
         message(FATAL_ERROR "${PROGRAM} links a library of the on-demand modules: ${line}")
     endif()
 endforeach()
-message("No Qt Multimedia, Qt Network, Qt Charts or libsodium library among the ${PROGRAM} load-time libraries")
+message("No Qt Multimedia, Qt Network, Qt Charts, Qt PrintSupport or libsodium library among the ${PROGRAM} load-time libraries")
