@@ -102,7 +102,6 @@ void applyPanel(ExpanderPanel* panel, const MenuModel::Panel& state) {
 
 TFormMenu::TFormMenu() : RegisteredForm() {
     setObjectName(QStringLiteral("FormMenu"));
-    setWindowOpacity(0);
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
     resize(kWidth, 594);
@@ -263,6 +262,8 @@ void TFormMenu::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // Clear from its first frame only when it fades in; otherwise that frame is the finished menu.
+    setWindowOpacity(fadesIn() ? 0.0 : 1.0);
     FormShow();
     QTimer::singleShot(0, this, &TFormMenu::FormActivate);
 }
@@ -407,6 +408,10 @@ void TFormMenu::VerificaNuoviContenuti() {
     SettaIconaContenuti(IndexCnt);
 }
 
+bool TFormMenu::fadesIn() const {
+    return option(Opzioni.Param_EDisplay, "PImgsFormsFade") == QLatin1String("Abilitata") && fadesShown();
+}
+
 void TFormMenu::SettaIconaContenuti(int Index) {
     const QPixmap picture = liveForm<TFormLogin>() ? liveForm<TFormLogin>()->operationImage(Index) : QPixmap();
     if (!picture.isNull())
@@ -416,12 +421,9 @@ void TFormMenu::SettaIconaContenuti(int Index) {
 void TFormMenu::FormActivate() {
     if (!isVisible())
         return;
-    EpBase->hide();
     EpMultimedia->setExpanded(false);
-    QCoreApplication::processEvents();
-    EpBase->show();
     layoutPanels();
-    if (option(Opzioni.Param_EDisplay, "PImgsFormsFade") == QLatin1String("Abilitata")) {
+    if (fadesIn()) {
         const bool minimal = option(Opzioni.Param_EDisplay, "PGraphPerform") == QLatin1String("Minime");
         fadeWindow(this, 0, 255, minimal ? 50 : 5, minimal ? 0 : 2);
     }
@@ -443,8 +445,9 @@ void TFormMenu::FormActivate() {
 }
 
 void TFormMenu::closeEvent(QCloseEvent* event) {
-    // The fade-out delays whatever opens next (an exam sheet waits for it): only when chosen.
-    if (option(Opzioni.Param_EDisplay, "PImgsFormsFade") == QLatin1String("Abilitata")) {
+    // The fade-out delays whatever opens next (an exam sheet waits for it): only when chosen and
+    // seen.
+    if (fadesIn()) {
         const bool minimal = option(Opzioni.Param_EDisplay, "PGraphPerform") == QLatin1String("Minime");
         fadeWindow(this, 255, 0, minimal ? 50 : 15, minimal ? 0 : 2);
     }

@@ -74,6 +74,8 @@ protected:
 private:
     void FormShow();
     void FormActivate();
+    // Whether the menu fades in and out: chosen in the options and shown by the display.
+    bool fadesIn() const;
     void VerificaNuoviContenuti();
     void SettaIconaContenuti(int Index);
     void SettaNomiCalendario();

@@ -28,6 +28,7 @@
 #include "widgets/MessageDialog.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/SmoothPanel.h"
+#include "widgets/WindowFade.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -135,7 +136,9 @@ void TFormSimVr::FormShow() {
     } else {
         const bool minimal = option(Opzioni.Param_EDisplay, "PGraphPerform") == QLatin1String("Minime");
         TmFade->setProperty("step", minimal ? 15 : 10);
-        if (option(Opzioni.Param_EDisplay, "PImgsFormsFade") != QLatin1String("Abilitata")) {
+        // The pause before the fade is for the fade alone: where the display shows no fade the
+        // first question comes at once.
+        if (option(Opzioni.Param_EDisplay, "PImgsFormsFade") != QLatin1String("Abilitata") || !fadesShown()) {
             setWindowOpacity(1.0);
         } else {
             rkTools.Delay(1000);

@@ -163,6 +163,11 @@ void TFormLogin::showEvent(QShowEvent* event) {
         const bool forced = TOpzioni::storedWord(QStringLiteral("PForzaAspectRatio4terzi")) == kFourThirds;
         const platform::DisplayMode screen = platform::display().currentMode();
         placeForScreen(screen.width, screen.height, ChooseScreenLayout(screen.width, screen.height, forced).width);
+        // The first picture is the whole login: the panel's captions (the start writes them again
+        // in the language it reads) and the touch keyboard, which the code field's focus would
+        // bring a moment later (the home and stick editions put both away in their start).
+        showPanelTexts();
+        KeyBoard->show();
         // The rest of the start runs from the event loop, so that it may end the program, and
         // after the first picture: the window is not exposed yet, and the other windows, the
         // files and the audio check would keep it blank until they are done.
@@ -186,9 +191,7 @@ void TFormLogin::FormShow() {
         // The start goes on with whatever the options hold.
     }
 
-    SpLogin->setCaption(tableText(Txt::LoginUtente, studentSession().IdLingua));
-    Label_Cod->setText(tableText(Txt::CodiceUtente, studentSession().IdLingua));
-    Label_key->setText(tableText(Txt::Chiave, studentSession().IdLingua));
+    showPanelTexts();
     m_hintsEnabled = displayOption("PHintsEnabled") == QLatin1String("Abilitate");
 
     QString codice, cognome, nome, patente;
@@ -225,6 +228,12 @@ void TFormLogin::FormShow() {
         raise();
         activateWindow();
     }
+}
+
+void TFormLogin::showPanelTexts() {
+    SpLogin->setCaption(tableText(Txt::LoginUtente, studentSession().IdLingua));
+    Label_Cod->setText(tableText(Txt::CodiceUtente, studentSession().IdLingua));
+    Label_key->setText(tableText(Txt::Chiave, studentSession().IdLingua));
 }
 
 void TFormLogin::sweepLeftovers() {

@@ -140,6 +140,8 @@ private:
     void placeForScreen(int screenWidth, int screenHeight, int layoutWidth);
     bool InitAndCheckAudioDevices();
     bool checkOperateMode();
+    // The login panel's captions in the current language.
+    void showPanelTexts();
     void loadRoadSigns();
     void prepareServerSecret();
     void sweepLeftovers();

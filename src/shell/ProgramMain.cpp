@@ -97,6 +97,9 @@ int ProgramMain() {
     FormsRegistry& forms = formsRegistry();
     forms.setFactory(ProgramForm::Login, [] { return new TFormLogin; });
     forms.setFactory(ProgramForm::Blend, [] { return new TFormBlend; });
+    // Before the login window exists: its first picture has the program's look, and no window
+    // is styled twice.
+    applyProgramLook();
     // The login window goes on screen as soon as it exists; the other windows are made behind it
     // as the first step of its start, before anything there needs them.
     if (!createForms(forms, ProgramForm::Login, ProgramForm::Login)) {
@@ -105,7 +108,6 @@ int ProgramMain() {
     }
     loginLinks().createOtherWindows = [&forms, &packages] {
         packages.LoadSkin();
-        applyProgramLook();
         if (createForms(forms, ProgramForm::SimVr, ProgramForm::SchedaEsame))
             return true;
         QApplication::exit(kInitFailureExitCode);

@@ -2,6 +2,7 @@
 
 #include "core/StudentSession.h"
 #include "engine/ConteggioDomande.h"
+#include "platform/Compositing.h"
 #include "students/QuizFiles.h"
 #include "widgets/BadgeButton.h"
 #include "widgets/ExpanderPanel.h"
@@ -44,19 +45,38 @@ TEST_F(MainMenuTest, KeysChooseNormalMixedAndBadgesShowTheCounts) {
     EXPECT_EQ(menu->LbListato->text(), QStringLiteral("Listato: ") + DescrizioneModalita(mqAuto));
 }
 
-// A fade delays what the student waits for: with the option off the menu runs no step of one.
-TEST_F(MainMenuTest, TheMenuFadesOnlyWhenFadesAreChosen) {
+// A fade delays what the student waits for: the menu runs one only when fades are chosen and the
+// display can show them, and it is opaque from its first frame when it does not fade.
+TEST_F(MainMenuTest, TheMenuFadesOnlyWhenFadesAreChosenAndShown) {
+    struct Case {
+        const char* setting;
+        int translucency;
+        bool fades;
+    };
     int steps = 0;
+    double firstOpacity = -1;
     setFadeStepObserver([&](QWidget* window) { steps += window == menu.get(); });
-    for (const char* setting : {"Disabilitata", "Abilitata"}) {
+    for (const Case& c : {Case{"Disabilitata", 1, false}, Case{"Abilitata", 1, true}, Case{"Abilitata", 0, false}}) {
+        SCOPED_TRACE(std::string(c.setting) + (c.translucency ? " with" : " without") + " a compositor");
         steps = 0;
-        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QLatin1String(setting));
+        platform::setWindowTranslucencyForTesting(c.translucency);
+        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QLatin1String(c.setting));
         TTipoSequenza kind = tsNulla;
         TTipoOrdineSq order = toNulla;
-        EXPECT_EQ(chooseWithKeys({Qt::Key_1, Qt::Key_6, Qt::Key_Return}, kind, order), msNormali);
-        EXPECT_EQ(steps > 0, QLatin1String(setting) == QLatin1String("Abilitata")) << setting << " " << steps;
+        whileModal(
+            menu.get(),
+            [&] {
+                firstOpacity = menu->windowOpacity();
+                for (int key : {Qt::Key_1, Qt::Key_6, Qt::Key_Return})
+                    releaseKey(menu.get(), key);
+            },
+            [&] { EXPECT_EQ(SelezioneMenuGenerale(kind, order), msNormali); });
+        EXPECT_EQ(steps > 0, c.fades) << steps;
+        if (!c.fades)
+            EXPECT_DOUBLE_EQ(firstOpacity, 1.0);
     }
     setFadeStepObserver(nullptr);
+    platform::setWindowTranslucencyForTesting(-1);
 }
 
 TEST_F(MainMenuTest, ExamButtonWaitsForTheRequiredNormalQuestions) {

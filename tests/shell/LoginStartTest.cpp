@@ -2,6 +2,7 @@
 
 #include "packages/JfPkgImages.h"
 #include "widgets/ProgressSpinner.h"
+#include "widgets/SmoothPanel.h"
 #include "widgets/TouchKeyboard.h"
 
 #include <QDir>
@@ -81,15 +82,21 @@ TEST_F(LoginStartTest, WithoutAudioOutputTheProgramRunsSilent) {
 
 namespace {
 
-// Notes the window's bounds when it is painted for the first time.
+// Notes the window's bounds and what its login panel shows when it is painted for the first time.
 class FirstPicture : public QObject {
 public:
     QRect bounds;
+    QStringList captions;
+    bool keyboard = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && bounds.isNull())
-            bounds = static_cast<QWidget*>(watched)->geometry();
+        if (event->type() != QEvent::Paint || !bounds.isNull())
+            return false;
+        const auto* login = static_cast<TFormLogin*>(watched);
+        bounds = login->geometry();
+        captions = {login->SpLogin->caption(), login->Label_Cod->text(), login->Label_key->text()};
+        keyboard = login->KeyBoard->isVisible();
         return false;
     }
 };
@@ -133,6 +140,19 @@ TEST_F(LoginStartTest, TheFirstPictureIsTheFinishedWindowAndTheAudioNoticeComesO
     const int notice = at(QStringLiteral("Dispositivi audio error"));
     ASSERT_GE(layout, 0);
     EXPECT_GT(notice, layout) << "the missing sound card is reported over the finished window";
+}
+
+// The start's work comes after the first picture, which is the whole login all the same: the
+// panel's captions and the touch keyboard.
+TEST_F(LoginStartTest, TheFirstPictureHoldsTheLoginPanelWhole) {
+    saveSettings();
+    FirstPicture first;
+    login = new TFormLogin;
+    login->installEventFilter(&first);
+    login->show();
+    ASSERT_TRUE(waitFor([&] { return !first.bounds.isNull(); }, 5000));
+    EXPECT_EQ(first.captions, QStringList({"Login utente", "Codice utente", "Chiave"}));
+    EXPECT_TRUE(first.keyboard);
 }
 
 TEST_F(LoginStartTest, AForced43LayoutIsInPlaceFromTheFirstPictureToo) {
