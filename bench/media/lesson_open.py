@@ -137,6 +137,7 @@ def main():
 
     session = tempfile.mkdtemp(prefix="vt-lesson-open-")
     server, display = startup.start_display()
+    sound = startup.sound_server(session)
     try:
         env = startup.environment(session, display)
         program = startup.install_demo(build, session, env)
@@ -153,6 +154,7 @@ def main():
                 times[name].append(runs[name]())
         frames = frames_run(program, push_library, env, os.path.join(session, "pushes.log"))
     finally:
+        sound.close()
         server.terminate()
         server.wait()
         shutil.rmtree(session, ignore_errors=True)
@@ -167,6 +169,7 @@ def main():
             print(f"{name:29} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms")
         ratio = medians["Vantorigo lesson"] / medians["media module alone"]
         print(f"ratio {ratio:.2f} (target at most {TARGET_RATIO})")
+    print(f"load average at the end: {' '.join(f'{value:.2f}' for value in os.getloadavg())}")
     print(f"frames pushed in the {COUNTED_MS / 1000:.0f} s after Return, per window:")
     for count, size in frames:
         print(f"  {size:>10} {count:6d}")

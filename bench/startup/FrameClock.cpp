@@ -1,14 +1,20 @@
 // The clock of the start-up benchmark: how long until a picture reaches the X server, watched
 // from outside the program, the way a user sees it.
 //
-//   frame_clock launch PROGRAM [ARGS...]
-//       starts the program and prints the milliseconds from its start to the first change of the
-//       screen's pixels (its first frame) and its resident memory then in kB, then ends it with
-//       SIGTERM.
-//   frame_clock return-to-window
+//   frame_clock launch [--picture FILE] PROGRAM [ARGS...]
+//       starts the program and prints the milliseconds from its start to its first frame, its
+//       resident memory then in kB and the milliseconds to the first change of the screen's
+//       pixels, then ends it with SIGTERM. The first frame is that first change; with --picture,
+//       the first frame whose steady pixels are those of the picture FILE (see snapshot), all but
+//       a few strays: the complete picture, not a part of it.
+//   frame_clock snapshot FILE
+//       writes the screen as it stands into FILE, for launch --picture: a few shots over about
+//       1.5 s, the pixels that change between them (a blinking caret) marked as not steady.
+//   frame_clock return-to-window [--full]
 //       presses Return in the window with the keyboard focus and prints the milliseconds until
 //       the first frame of the next window mapped that is neither small nor as large as the
-//       screen (a dialog-sized window such as a menu; full-screen shades are passed over).
+//       screen (a dialog-sized window such as a menu); with --full, of the next window as large as
+//       the screen.
 //   frame_clock return-to-area X Y WIDTH HEIGHT
 //       presses Return in the window with the keyboard focus and prints the milliseconds until
 //       the pixels of that area of the screen change: the first frame of a window that draws
@@ -18,7 +24,8 @@
 //       which a window's plain surfaces, frames and signs do not have.
 //
 // Pixels are sampled on a few rows of the watched area: a first frame of any real window changes
-// them, and reading five rows costs the server far less than reading the whole screen.
+// them, and reading five rows costs the server far less than reading the whole screen. Only the
+// complete picture needs the whole screen, and only once the first frame has come.
 
 #include <xcb/xcb.h>
 
@@ -31,6 +38,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -84,6 +93,24 @@ public:
         return pixels;
     }
 
+    // Every pixel of the screen, four bytes each (the fourth carries nothing and is cleared).
+    std::vector<uint8_t> image() const {
+        const Area area = whole();
+        auto image = reply(xcb_get_image_reply(
+            m_connection,
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), 0, 0, area.width, area.height, ~0u),
+            nullptr));
+        if (!image)
+            fail("the screen cannot be read");
+        const uint8_t* data = xcb_get_image_data(image.get());
+        std::vector<uint8_t> pixels(data, data + xcb_get_image_data_length(image.get()));
+        if (pixels.size() != std::size_t(area.width) * area.height * 4)
+            fail("the screen is not of four bytes a pixel");
+        for (std::size_t i = 3; i < pixels.size(); i += 4)
+            pixels[i] = 0;
+        return pixels;
+    }
+
     [[noreturn]] static void fail(const char* why) {
         std::fprintf(stderr, "frame_clock: %s\n", why);
         std::exit(2);
@@ -120,9 +147,55 @@ void endChild(pid_t child) {
     waitpid(child, nullptr, 0);
 }
 
-int launch(char** command) {
+// A settled screen: its pixels, the fourth byte of each set where the pixel is not steady.
+constexpr char kPictureMagic[] = "VTPICTURE1";
+constexpr int kSnapshotShots = 8;
+constexpr auto kSnapshotPause = std::chrono::milliseconds(200);
+
+std::vector<uint8_t> readPicture(const char* fileName, const Area& screen) {
+    std::ifstream file(fileName, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t head = sizeof kPictureMagic - 1;
+    if (bytes.size() != head + std::size_t(screen.width) * screen.height * 4 ||
+        std::memcmp(bytes.data(), kPictureMagic, head) != 0)
+        Screen::fail("the picture file is not a snapshot of this screen");
+    return std::vector<uint8_t>(bytes.begin() + head, bytes.end());
+}
+
+int snapshot(const char* fileName) {
+    Screen screen;
+    std::vector<uint8_t> picture = screen.image();
+    for (int shot = 1; shot < kSnapshotShots; ++shot) {
+        std::this_thread::sleep_for(kSnapshotPause);
+        const std::vector<uint8_t> again = screen.image();
+        for (std::size_t i = 0; i < picture.size(); i += 4)
+            if (std::memcmp(&picture[i], &again[i], 3) != 0)
+                picture[i + 3] = 1;
+    }
+    std::ofstream file(fileName, std::ios::binary);
+    file.write(kPictureMagic, sizeof kPictureMagic - 1);
+    file.write(reinterpret_cast<const char*>(picture.data()), std::streamsize(picture.size()));
+    return file ? 0 : 2;
+}
+
+// Steady pixels a complete picture may still miss: a handful of stray ones (the blur of a
+// reflection redrawn a shade apart) is not a missing caption or keyboard, each of which is
+// hundreds.
+constexpr std::size_t kStrayPixels = 16;
+
+// How many steady pixels of `picture` the screen does not show.
+std::size_t missingPixels(const Screen& screen, const std::vector<uint8_t>& picture) {
+    const std::vector<uint8_t> now = screen.image();
+    std::size_t missing = 0;
+    for (std::size_t i = 0; i < picture.size(); i += 4)
+        missing += picture[i + 3] == 0 && std::memcmp(&picture[i], &now[i], 3) != 0;
+    return missing;
+}
+
+int launch(char** command, const char* pictureFile) {
     Screen screen;
     const Area area = screen.whole();
+    const std::vector<uint8_t> picture = pictureFile ? readPicture(pictureFile, area) : std::vector<uint8_t>();
     const std::vector<uint8_t> before = screen.sample(area);
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
@@ -141,8 +214,22 @@ int launch(char** command) {
         }
         std::this_thread::sleep_for(kPollPause);
     }
+    const double firstChangeMs = msSince(start);
+    if (!picture.empty()) {
+        for (std::size_t missing = missingPixels(screen, picture); missing > kStrayPixels;
+             missing = missingPixels(screen, picture)) {
+            if (waitpid(child, nullptr, WNOHANG) == child)
+                Screen::fail("the program ended before showing its picture");
+            if (Clock::now() - start > kTimeout) {
+                endChild(child);
+                std::fprintf(stderr, "frame_clock: %zu pixels still differ from the picture\n", missing);
+                Screen::fail("no complete picture within the time allowed");
+            }
+            std::this_thread::sleep_for(kPollPause);
+        }
+    }
     const double ms = msSince(start);
-    std::printf("%.2f %ld\n", ms, residentKb(child));
+    std::printf("%.2f %ld %.2f\n", ms, residentKb(child), firstChangeMs);
     std::fflush(stdout);
     endChild(child);
     return 0;
@@ -185,6 +272,10 @@ bool isDialogSized(const Area& window, const Area& screen) {
     return !small && !full;
 }
 
+bool isScreenSized(const Area& window, const Area& screen) {
+    return window.width >= screen.width && window.height >= screen.height;
+}
+
 xcb_window_t focusedWindow(xcb_connection_t* connection) {
     auto focus = reply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
@@ -201,7 +292,7 @@ void waitForChange(const Screen& screen, const Area& area, const std::vector<uin
     }
 }
 
-int returnToWindow() {
+int returnToWindow(bool full) {
     Screen screen;
     xcb_connection_t* connection = screen.connection();
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -228,7 +319,7 @@ int returnToWindow() {
         if (!geometry)
             continue;
         const Area window{geometry->x, geometry->y, geometry->width, geometry->height};
-        if (isDialogSized(window, screen.whole()))
+        if (full ? isScreenSized(window, screen.whole()) : isDialogSized(window, screen.whole()))
             target = window;
     }
     // Mapped windows of Qt have no background of their own: until the program draws, the
@@ -289,15 +380,22 @@ int returnToPicture(const Area& area) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc >= 5 && std::strcmp(argv[1], "launch") == 0 && std::strcmp(argv[2], "--picture") == 0)
+        return launch(argv + 4, argv[3]);
     if (argc >= 3 && std::strcmp(argv[1], "launch") == 0)
-        return launch(argv + 2);
+        return launch(argv + 2, nullptr);
+    if (argc == 3 && std::strcmp(argv[1], "snapshot") == 0)
+        return snapshot(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "return-to-window") == 0)
-        return returnToWindow();
+        return returnToWindow(false);
+    if (argc == 3 && std::strcmp(argv[1], "return-to-window") == 0 && std::strcmp(argv[2], "--full") == 0)
+        return returnToWindow(true);
     if (argc == 6 && std::strcmp(argv[1], "return-to-area") == 0)
         return returnToArea({std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])});
     if (argc == 6 && std::strcmp(argv[1], "return-to-picture") == 0)
         return returnToPicture({std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])});
-    std::fprintf(stderr, "usage: frame_clock launch PROGRAM [ARGS...] | frame_clock return-to-window | "
+    std::fprintf(stderr, "usage: frame_clock launch [--picture FILE] PROGRAM [ARGS...] | frame_clock snapshot FILE | "
+                         "frame_clock return-to-window [--full] | "
                          "frame_clock return-to-area X Y WIDTH HEIGHT | "
                          "frame_clock return-to-picture X Y WIDTH HEIGHT\n");
     return 2;

@@ -4,25 +4,30 @@
 Runs on its own Xvfb display (1366x768) and measures frames as the X server receives them,
 through frame_clock, which watches the screen's pixels from outside the programs:
 
-  first frame   process start -> the login window's first frame, beside a minimal Qt Widgets
-                window measured the same way (startup_baseline). The programs take turns in a
+  first frame   process start -> the first frame that holds the complete login window (captions
+                of the login panel and the touch keyboard included, as the settled login shows
+                them), beside a minimal Qt Widgets window measured the same way (startup_baseline),
+                each against a snapshot of its own settled screen. The programs take turns in a
                 rotating order; the medians are compared: the target is at most 1.5 times the
                 baseline. startup_linked (the minimal window loading every library the program
                 links) and startup_text (the same with one line of text) tell where a difference
                 goes.
+  libraries     at the login, after the start: the program's /proc/<pid>/maps holds no Qt
+                Multimedia, Qt Network or Qt PrintSupport library (they load on first use).
   login         Return on the login of student 0001 -> the main menu's first frame, on a fresh
                 program (a first login), on the demo installation's full-size question bank.
-                Target: at most 50 ms.
+                Targets: at most 50 ms, and at most 2 times startup_return (a window that opens a
+                window of the menu's size on Return) measured the same way in the same run.
   practice      in the menu after such a login, normal questions in mixed order chosen with the
-                keys 1 and 6, then Return (the menu's OK) -> the first frame of the quiz form with
-                the first question, watched on the question's text, left of the menu. Target: at
-                most 100 ms.
+                keys 1 and 6, then Return (the menu's OK) -> the first frame of the quiz form, the
+                next screen-sized window mapped. Target: at most 100 ms.
   memory        the program's resident memory (VmRSS of /proc/<pid>/status) with the exam sheet
                 opened from the menu after that login. Target: at most 80 MB.
 
 The program runs on a demo installation made by vt-demo in a temporary folder, with the sound
-layer a user has (GStreamer, sound going to a fake sink); settings, log, registry and drives all
-live in that folder. One unmeasured run of each program fills the session's caches first.
+layer of a station with a sound server (a server socket in the session's runtime folder, sound
+going to GStreamer's fake sink); settings, log, registry and drives all live in that folder. One
+unmeasured run of each program fills the session's caches first.
 
     bench/startup/startup.py [BUILD_DIR] [--runs N] [--logins N]
 """
@@ -31,6 +36,7 @@ import glob
 import os
 import shutil
 import signal
+import socket
 import statistics
 import subprocess
 import sys
@@ -39,6 +45,7 @@ import time
 
 TARGET_RATIO = 1.5
 TARGET_LOGIN_MS = 50
+TARGET_LOGIN_RATIO = 2.0
 TARGET_PRACTICE_MS = 100
 TARGET_MEMORY_MB = 80
 TIMEOUT_S = 30
@@ -46,8 +53,8 @@ SCREEN = "1366x768x24"
 STUDENT = "0001"
 # The code field of the 1366x768 login layout.
 CODE_FIELD = ("575", "698")
-# The start of the first question's text in the quiz form, where the menu does not reach.
-QUESTION_TEXT = ("30", "565", "290", "50")
+# Libraries the login must not have loaded: they belong to the modules loaded on first use.
+ON_DEMAND_LIBRARIES = ("libQt6Multimedia", "libQt6Network", "libQt6PrintSupport")
 
 
 def start_display():
@@ -62,6 +69,19 @@ def start_display():
         server.kill()
         sys.exit("Xvfb did not start")
     return server, ":" + number
+
+
+def sound_server(session):
+    """A listening socket where a user's sound server keeps its own: the start finds a sound
+    server, as on a school's station, and shows no audio notice. Sound itself goes to the fake sink."""
+    runtime = os.path.join(session, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    folder = os.path.join(runtime, "pulse")
+    os.makedirs(folder, exist_ok=True)
+    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    server.bind(os.path.join(folder, "native"))
+    server.listen(1)
+    return server
 
 
 def environment(session, display):
@@ -96,17 +116,30 @@ def install_demo(build, session, env):
     subprocess.run([tools[0], demo], env=env, check=True, stdout=subprocess.DEVNULL)
     program_dir = os.path.join(demo, "Program")
     shutil.copy2(os.path.join(build, "src", "app", "Vantorigo"), program_dir)
-    for module in ("media", "network", "charts"):
+    for module in ("media", "network", "charts", "print"):
         shutil.copy2(os.path.join(build, "src", module, f"libvantorigo-{module}.so"), program_dir)
     env["VANTORIGO_ROOT"] = os.path.join(demo, "drives")
     return os.path.join(program_dir, "Vantorigo")
 
 
-def first_frame(clock, command, env):
-    """(ms to the first frame, MB resident at that moment)."""
-    result = subprocess.run([clock, "launch", *command], env=env, check=True, capture_output=True, text=True)
-    ms, kb = result.stdout.split()
+def first_frame(clock, picture, command, env):
+    """(ms to the first frame showing the complete picture, MB resident at that moment)."""
+    result = subprocess.run([clock, "launch", "--picture", picture, *command], env=env, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"frame_clock launch {command[0]}: {result.stderr.strip()}")
+    ms, kb, _first_change = result.stdout.split()
     return float(ms), int(kb) / 1024
+
+
+def snapshot_window(clock, command, env, picture):
+    """The settled screen of a window that needs no start: shown, then left a moment."""
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(2)
+        subprocess.run([clock, "snapshot", picture], env=env, check=True)
+    finally:
+        process.terminate()
+        process.wait()
 
 
 def log_has(program, text):
@@ -171,6 +204,13 @@ def clock_ms(clock, env, *args):
     return float(result.stdout.strip())
 
 
+def on_demand_libraries(pid):
+    """The libraries of the on-demand modules the process has mapped."""
+    with open(f"/proc/{pid}/maps") as maps:
+        paths = {line.split()[-1] for line in maps if "/" in line}
+    return sorted(path for path in paths if os.path.basename(path).startswith(ON_DEMAND_LIBRARIES))
+
+
 def log_in(clock, program, env):
     """ms from Return on the login of STUDENT to the menu's first frame; the menu is then ready."""
     xdotool(env, "mousemove", *CODE_FIELD, "click", "1", "key", "ctrl+a", "BackSpace")
@@ -183,8 +223,10 @@ def log_in(clock, program, env):
 
 
 def login_run(clock, program, env):
-    """(ms from Return to the menu's first frame, MB resident with the exam sheet open)."""
+    """(ms from Return to the menu's first frame, MB resident with the exam sheet open, the
+    on-demand libraries mapped at the login)."""
     def steps(process):
+        loaded = on_demand_libraries(process.pid)
         login = log_in(clock, program, env)
         # The menu's exam entry, as scripts/exam-screenshots chooses it.
         xdotool(env, "key", "7")
@@ -193,8 +235,28 @@ def login_run(clock, program, env):
         wait_until(lambda: xdotool(env, "search", "--onlyvisible", "--name", "Simulazione esame").strip(),
                    "the exam sheet did not open")
         time.sleep(1.5)
-        return login, resident_mb(process.pid)
+        return login, resident_mb(process.pid), loaded
     return running(program, env, steps)
+
+
+def return_baseline_run(clock, command, env):
+    """ms from Return in startup_return to the first frame of the window it opens."""
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_until(lambda: xdotool(env, "search", "--onlyvisible", "--class", "startup_return").strip(),
+                   "the bare window did not show")
+        time.sleep(1)
+        return clock_ms(clock, env, "return-to-window")
+    finally:
+        process.terminate()
+        process.wait()
+
+
+def snapshot_login(clock, program, env, picture):
+    """The settled login window, after the start and its activation."""
+    def steps(_process):
+        subprocess.run([clock, "snapshot", picture], env=env, check=True)
+    running(program, env, steps)
 
 
 def practice_run(clock, program, env):
@@ -204,7 +266,7 @@ def practice_run(clock, program, env):
         for key in ("1", "6"):
             xdotool(env, "key", key)
             time.sleep(0.3)
-        practice = clock_ms(clock, env, "return-to-area", *QUESTION_TEXT)
+        practice = clock_ms(clock, env, "return-to-window", "--full")
         wait_until(lambda: log_has(program, "End esercitazione = True"), "the first question did not come")
         return practice
     return running(program, env, steps)
@@ -225,13 +287,15 @@ def main():
     build = os.path.abspath(args.build)
     startup = os.path.join(build, "bench", "startup")
     clock = os.path.join(startup, "frame_clock")
-    windows = {name: os.path.join(startup, name) for name in ("startup_baseline", "startup_linked", "startup_text")}
+    windows = {name: os.path.join(startup, name)
+               for name in ("startup_baseline", "startup_linked", "startup_text", "startup_return")}
     for path in (clock, *windows.values()):
         if not os.access(path, os.X_OK):
-            sys.exit(f"missing {path}: build Vantorigo, vt-demo, frame_clock and the startup_* windows first")
+            sys.exit(f"missing {path}: build Vantorigo, vt-demo, the modules, frame_clock and the startup_* windows first")
 
     session = tempfile.mkdtemp(prefix="vt-startup-")
     server, display = start_display()
+    sound = sound_server(session)
     try:
         env = environment(session, display)
         program = install_demo(build, session, env)
@@ -240,29 +304,39 @@ def main():
                     "same, one line of text": [windows["startup_text"]],
                     "Vantorigo login": [program]}
         names = list(commands)
+        pictures = {name: os.path.join(session, f"picture{index}") for index, name in enumerate(names)}
+        for name in names[:-1]:
+            snapshot_window(clock, commands[name], env, pictures[name])
+        snapshot_login(clock, program, env, pictures["Vantorigo login"])
         for name in names:
-            first_frame(clock, commands[name], env)
+            first_frame(clock, pictures[name], commands[name], env)
         times = {name: [] for name in names}
         shown_mb = {name: [] for name in names}
         for round_index in range(args.runs):
             # A rotating order keeps a load that comes and goes from favouring one program.
             shift = round_index % len(names)
             for name in names[shift:] + names[:shift]:
-                ms, mb = first_frame(clock, commands[name], env)
+                ms, mb = first_frame(clock, pictures[name], commands[name], env)
                 times[name].append(ms)
                 shown_mb[name].append(mb)
-        logins, memory, practices = [], [], []
+        logins, bare_returns, memory, practices, loaded = [], [], [], [], set()
+        return_baseline_run(clock, [windows["startup_return"]], env)
         for _ in range(args.logins):
-            login, resident = login_run(clock, program, env)
+            login, resident, libraries = login_run(clock, program, env)
             logins.append(login)
             memory.append(resident)
+            loaded.update(libraries)
+            bare_returns.append(return_baseline_run(clock, [windows["startup_return"]], env))
             practices.append(practice_run(clock, program, env))
     finally:
+        sound.close()
         server.terminate()
         server.wait()
         shutil.rmtree(session, ignore_errors=True)
 
-    print(f"first frame {'':15} {'median':>9}   {'quartiles':^19}   resident  ({args.runs} runs each)")
+    print(f"load average at the end: {' '.join(f'{value:.2f}' for value in os.getloadavg())} "
+          f"({os.cpu_count()} processors)")
+    print(f"complete first frame {'':6} {'median':>9}   {'quartiles':^19}   resident  ({args.runs} runs each)")
     medians = {}
     for name, values in times.items():
         q1, q2, q3 = quartiles(values)
@@ -270,16 +344,21 @@ def main():
         print(f"{name:27} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms   {statistics.median(shown_mb[name]):5.1f} MB")
     ratio = medians["Vantorigo login"] / medians["minimal Qt window"]
     print(f"ratio {ratio:.2f} (target at most {TARGET_RATIO})")
+    print("libraries of the on-demand modules mapped at the login: " + (", ".join(sorted(loaded)) or "none"))
     q1, login_ms, q3 = quartiles(logins)
     print(f"Return on the login -> menu's first frame: {login_ms:.1f} ms ({q1:.1f} – {q3:.1f}, {args.logins} logins; "
           f"target at most {TARGET_LOGIN_MS} ms)")
+    q1, bare_ms, q3 = quartiles(bare_returns)
+    login_ratio = login_ms / bare_ms
+    print(f"Return in a bare Qt window -> its menu-sized window's first frame: {bare_ms:.1f} ms ({q1:.1f} – {q3:.1f}); "
+          f"ratio {login_ratio:.2f} (target at most {TARGET_LOGIN_RATIO})")
     q1, practice_ms, q3 = quartiles(practices)
     print(f"menu OK -> first practice question's first frame: {practice_ms:.1f} ms ({q1:.1f} – {q3:.1f}, "
           f"{args.logins} runs; target at most {TARGET_PRACTICE_MS} ms)")
     resident = statistics.median(memory)
     print(f"resident memory with the exam sheet open: {resident:.1f} MB (target at most {TARGET_MEMORY_MB} MB)")
-    met = (ratio <= TARGET_RATIO and login_ms <= TARGET_LOGIN_MS and practice_ms <= TARGET_PRACTICE_MS
-           and resident <= TARGET_MEMORY_MB)
+    met = (ratio <= TARGET_RATIO and not loaded and login_ms <= TARGET_LOGIN_MS and login_ratio <= TARGET_LOGIN_RATIO
+           and practice_ms <= TARGET_PRACTICE_MS and resident <= TARGET_MEMORY_MB)
     sys.exit(0 if met else 1)
 
 
