@@ -6,11 +6,13 @@
 #include "core/Log.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -53,6 +55,47 @@ inline double medianMs(const std::function<void()>& work, int runs) {
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Wall and processor time of a piece of work. The processor time is that of every thread of the
+// process, so a piece spread over several cores shows more of it than of wall time; on a busy
+// machine it is the steadier of the two.
+struct Timing {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+inline double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The medians of both over `runs`; `prepare`, when given, runs untimed before each.
+inline Timing medianTiming(const std::function<void()>& work, int runs, const std::function<void()>& prepare = {}) {
+    std::vector<double> walls;
+    std::vector<double> cpus;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        const double cpu = processCpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        walls.push_back(timer.nsecsElapsed() / 1e6);
+        cpus.push_back(processCpuMs() - cpu);
+    }
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+}
+
+// The machine's load averages as "1.00 0.80 0.50", to print beside every figure.
+inline QByteArray machineLoad() {
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (!loadavg.open(QIODevice::ReadOnly))
+        return "unknown";
+    return loadavg.readAll().split(' ').mid(0, 3).join(' ');
 }
 
 } // namespace bench

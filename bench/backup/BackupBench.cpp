@@ -1,9 +1,14 @@
 // A full backup of a school of 360 students (each with the demo's full A/B archive and a history
 // of 20 sheets): the program's backup against one core packing the same files into the same
 // container. Prints the ratio, the workers, whether the bytes are the same and the memory the
-// backup took beyond what the program held before.
+// backup took beyond what the program held before. Then the restore of that backup over the same
+// school against one core inflating the same entries into files of their own plus one sync of the
+// file system (target <= 2x). Every timed run starts after a sync of the machine, so that no
+// other program's writing is flushed inside it; wall and processor times are printed with the
+// machine's load.
 
 #include "backup/BackupFiles.h"
+#include "backup/VtbReader.h"
 #include "backup/VtbWriter.h"
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
@@ -18,20 +23,22 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -113,23 +120,44 @@ void EseguiFullBackup(benchmark::State& state) {
 }
 BENCHMARK(EseguiFullBackup)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One core inflating each entry of the container into a file of its own in `folder` (empty),
+// then one sync of the file system: what a restore cannot do with less.
+bool inflateEachAndSync(const QString& container, const QList<VtbEntry>& entries, const QString& folder) {
+    QFile in(container);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray packed;
+    QByteArray plain;
+    for (const VtbEntry& e : entries) {
+        packed.resize(e.packedSize);
+        plain.resize(e.size);
+        uLongf size = e.size;
+        if (!in.seek(e.dataOffset) || in.read(packed.data(), e.packedSize) != e.packedSize ||
+            uncompress(reinterpret_cast<Bytef*>(plain.data()), &size, reinterpret_cast<const Bytef*>(packed.constData()),
+                       e.packedSize) != Z_OK)
+            return false;
+        const int fd = ::open(QFile::encodeName(folder + e.name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool written = fd >= 0 && ::write(fd, plain.constData(), size) == ssize_t(size);
+        if (fd >= 0)
+            ::close(fd);
+        if (!written)
+            return false;
+    }
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    const bool synced = fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced;
+}
+
+void printTiming(const char* what, const bench::Timing& t) {
+    std::printf("  %-58s %8.0f ms wall %8.0f ms CPU\n", what, t.wallMs, t.cpuMs);
+}
+
 long maxRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-qint64 medianMs(const std::function<bool()>& run) {
-    QList<qint64> times;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            return -1;
-        times.append(timer.elapsed());
-    }
-    std::sort(times.begin(), times.end());
-    return times[1];
 }
 
 } // namespace
@@ -159,16 +187,47 @@ int main(int argc, char** argv) {
 
     bench::runBenchmarks(argc, argv);
 
-    const qint64 single = medianMs([] { return singleCore(installPaths().PathBak + QStringLiteral("single.vtb")); });
-    const qint64 full =
-        medianMs([] { return rkBackup.EseguiFullBackup(installPaths().PathBak + QStringLiteral("full.vtb")); });
-    const bool identical = readAll(installPaths().PathBak + QStringLiteral("single.vtb")) ==
-                           readAll(installPaths().PathBak + QStringLiteral("full.vtb"));
-    std::printf("single core %lld ms, full backup %lld ms, ratio %.2f with %d workers (target >= 3 on 4 idle cores)\n",
-                static_cast<long long>(single), static_cast<long long>(full), full > 0 ? double(single) / full : 0.0,
-                workers);
+    const QString single = installPaths().PathBak + QStringLiteral("single.vtb");
+    const QString full = installPaths().PathBak + QStringLiteral("full.vtb");
+    std::printf("load %s on %d cores\n", bench::machineLoad().constData(), QThread::idealThreadCount());
+    const bench::Timing singleTime = bench::medianTiming([&] { singleCore(single); }, 3, ::sync);
+    const bench::Timing fullTime = bench::medianTiming([&] { rkBackup.EseguiFullBackup(full); }, 3, ::sync);
+    const bool identical = readAll(single) == readAll(full);
+    const double backupRatio = fullTime.wallMs > 0 ? singleTime.wallMs / fullTime.wallMs : 0.0;
+    printTiming("one core packing the school (zlib 6)", singleTime);
+    printTiming(qPrintable(QStringLiteral("full backup with %1 workers").arg(workers)), fullTime);
+    // The machine's idle cores as the load average counts them: the goal holds where four are free.
+    const double idleCores = QThread::idealThreadCount() - bench::machineLoad().split(' ').value(0).toDouble();
+    const bool backupJudged = idleCores >= 4;
+    std::printf("backup ratio %.2f with %d workers, %.1f idle cores (target >= 3%s)\n", backupRatio, workers,
+                idleCores, backupJudged ? "" : ", not judged with fewer than 4 idle cores");
+    const bool backupWithinGoal = !backupJudged || backupRatio >= 3.0;
     std::printf("containers byte-identical: %s\n", identical ? "yes" : "NO");
     std::printf("memory grown by the backup: %ld MB (bound %lld MB = workers x 2 x largest file + 16 MB)\n", grownMb,
                 static_cast<long long>(boundMb));
-    return identical ? 0 : 1;
+
+    VtbReader reader;
+    if (!reader.check(full))
+        return 1;
+    const QString scratch = g_root + QStringLiteral("Inflated/");
+    bool inflated = true;
+    const bench::Timing inflateTime = bench::medianTiming(
+        [&] { inflated = inflateEachAndSync(full, reader.entries(), scratch) && inflated; }, 3,
+        [&] {
+            QDir(scratch).removeRecursively();
+            QDir().mkpath(scratch);
+            ::sync();
+        });
+    bool restored = true;
+    const bench::Timing restoreTime =
+        bench::medianTiming([&] { restored = rkBackup.RipristinoFullBakup(full) && restored; }, 3, ::sync);
+    const double restoreRatio = inflateTime.wallMs > 0 ? restoreTime.wallMs / inflateTime.wallMs : 0.0;
+    printTiming(qPrintable(QStringLiteral("one core inflating the %1 entries plus one sync").arg(reader.entries().size())),
+                inflateTime);
+    printTiming("restore of the full backup", restoreTime);
+    std::printf("restore ratio %.2f wall, %.2f CPU (target <= 2)\n", restoreRatio,
+                inflateTime.cpuMs > 0 ? restoreTime.cpuMs / inflateTime.cpuMs : 0.0);
+    if (!inflated || !restored)
+        std::printf("the restore or its baseline FAILED\n");
+    return identical && inflated && restored && restoreRatio <= 2.0 && backupWithinGoal ? 0 : 1;
 }

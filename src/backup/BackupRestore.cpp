@@ -2,6 +2,7 @@
 
 #include "backup/BackupFiles.h"
 #include "backup/VtbReader.h"
+#include "platform/DiskSync.h"
 #include "platform/PathMap.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
@@ -48,8 +49,10 @@ bool BackupRestore::checkNames(const QList<VtbEntry>& entries, QString* error) {
 bool BackupRestore::check(const QString& fileName) {
     m_fileName = fileName;
     m_checked = false;
+    // The streams are checked as they are written beside their targets: inflating them all here
+    // first would inflate the whole backup twice.
     VtbReader reader;
-    const bool read = reader.check(fileName);
+    const bool read = reader.list(fileName);
     m_entries = reader.entries();
     if (!read) {
         m_error = reader.errorString();
@@ -144,17 +147,38 @@ bool BackupRestore::restore(const QString& studentsFolder, const QString& archiv
         }
     }
 
+    // One sync of the file systems once every file is written, and one after the renames: a sync
+    // per file waits for the disk as many times as the school has files.
+    QStringList folders;
+    for (const Target& t : targets)
+        if (const QString folder = QFileInfo(t.path).absolutePath(); !folders.contains(folder))
+            folders << folder;
+    platform::FileSystemSync durability(folders);
     std::vector<std::unique_ptr<platform::SaveFile>> staged; // a save not committed removes its copy
     for (const Target& t : targets) {
-        auto& save = *staged.emplace_back(std::make_unique<platform::SaveFile>(t.path, kStagedSuffix));
+        auto& save = *staged.emplace_back(
+            std::make_unique<platform::SaveFile>(t.path, kStagedSuffix, platform::Durability::Unsynced));
         QString error;
-        if (!save.open() || !VtbReader::extract(container, t.entry, save.device(), &error) || !save.finishWriting()) {
-            m_error = QStringLiteral("\"%1\" non si scrive: %2")
-                          .arg(stagedName(t.path), error.isEmpty() ? save.errorString() : error);
+        if (!save.open()) {
+            m_error = save.errorString();
+            return false;
+        }
+        if (!VtbReader::extract(container, t.entry, save.device(), &error)) {
+            m_error = save.device().error() != QFileDevice::NoError
+                          ? QStringLiteral("\"%1\" non si scrive: %2").arg(stagedName(t.path), save.device().errorString())
+                          : QStringLiteral("\"%1\" è danneggiato nel backup: %2").arg(t.entry.name, error);
+            return false;
+        }
+        if (!save.finishWriting()) {
+            m_error = save.errorString();
             return false;
         }
         if (progress)
             progress(int(staged.size()), int(targets.size()));
+    }
+    if (QString error; !durability.sync(&error)) {
+        m_error = QStringLiteral("i file ripristinati non raggiungono il disco: %1").arg(error);
+        return false;
     }
 
     for (size_t i = 0; i < staged.size(); ++i) {
@@ -168,5 +192,8 @@ bool BackupRestore::restore(const QString& studentsFolder, const QString& archiv
             return false;
         }
     }
+    // The files are in place either way; a sync that fails here loses only the guarantee against
+    // a power cut in the next moments.
+    durability.sync(nullptr);
     return true;
 }

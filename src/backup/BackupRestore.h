@@ -8,14 +8,16 @@
 #include <functional>
 
 // Puts a full backup back into the data folders, all or nothing as far as the file system allows.
-// check() reads the whole container (VtbReader) and refuses any name a backup does not hold (see
-// restoreFolderOf), any name given twice and a container larger in all than a school's data
-// (vtb::kMaxTotalSize), before anything is written. restore() refuses the whole backup when a
-// target is not a regular file (a link, a folder, a device: see platform/SaveFile) or when a file
-// system cannot hold the new files beside the old ones with kFreeSpaceReserve to spare, then writes each file beside
-// its target under a temporary name and, only when all of them are written, puts them in place of the targets: the
-// archives first, the students list last. A failure before that removes the temporary files and leaves the folders as
-// they were.
+// check() reads every header of the container (VtbReader::list) and refuses any name a backup
+// does not hold (see restoreFolderOf), any name given twice and a container larger in all than a
+// school's data (vtb::kMaxTotalSize), before anything is written. restore() refuses the whole
+// backup when a target is not a regular file (a link, a folder, a device: see platform/SaveFile)
+// or when a file system cannot hold the new files beside the old ones with kFreeSpaceReserve to
+// spare, then writes each file beside its target under a temporary name, inflating and checking
+// its stream on the way, makes them all durable with one sync of the folders' file systems and
+// only then puts them in place of the targets: the archives first, the students list last. A
+// failure before that (a damaged stream among them) removes the temporary files and leaves the
+// folders as they were.
 class BackupRestore {
 public:
     static constexpr qint64 kFreeSpaceReserve = 64LL * 1024 * 1024;

@@ -122,6 +122,20 @@ bool VtbReader::check(QIODevice& container) {
     return true;
 }
 
+bool VtbReader::list(const QString& fileName) {
+    m_entries.clear();
+    QFile file;
+    if (!platform::openRegularFile(file, fileName, &m_error))
+        return false;
+    return list(file);
+}
+
+bool VtbReader::list(QIODevice& container) {
+    m_entries.clear();
+    m_error.clear();
+    return readHeaders(container);
+}
+
 bool VtbReader::readHeaders(QIODevice& container) {
     const qint64 end = container.size();
     qint64 pos = 0;

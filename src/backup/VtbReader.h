@@ -18,13 +18,18 @@ public:
     // A regular file only: a FIFO or a device is refused at once.
     bool check(const QString& fileName);
     bool check(QIODevice& container);
+    // The headers alone, with the same checks of names, sizes and places, the streams left unread:
+    // for a reader that inflates every stream anyway (extract() checks each one as fully).
+    bool list(const QString& fileName);
+    bool list(QIODevice& container);
 
     // The entries read so far: all of them after a successful check, those before the damage
     // otherwise.
     const QList<VtbEntry>& entries() const { return m_entries; }
     QString errorString() const { return m_error; }
 
-    // Inflates one checked entry of the container into out.
+    // Inflates one entry of the container into out; false, with the reason, when the stream does
+    // not inflate to exactly its declared size within its compressed size.
     static bool extract(QIODevice& container, const VtbEntry& entry, QIODevice& out, QString* error);
 
 private:

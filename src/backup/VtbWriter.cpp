@@ -2,16 +2,21 @@
 
 #include "backup/VtbEntry.h"
 #include "platform/Cp1252.h"
+#include "platform/DiskSync.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
+#include <QScopeGuard>
 #include <QThread>
 
 #include <zlib.h>
 
-#include <deque>
-#include <future>
-#include <new>
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -77,23 +82,58 @@ bool VtbWriter::write(const QString& fileName, const QList<VtbSource>& sources) 
         return false;
     }
 
+    // Workers take the next file as soon as they are free, up to `window` files ahead of the one
+    // written next: a large file no longer holds the others back, and memory stays bounded.
     const int total = int(sources.size());
-    std::deque<std::future<Packed>> inFlight;
-    int next = 0;
-    // The futures of std::async wait for their worker when dropped, so leaving early never leaves
-    // a worker reading a file behind.
-    for (int done = 0; done < total; ++done) {
-        while (next < total && int(inFlight.size()) < m_workers) {
-            const VtbSource source = sources[next++];
-            inFlight.push_back(std::async(std::launch::async, [source] { return readAndPack(source); }));
+    const int window = 2 * m_workers;
+    std::vector<std::optional<Packed>> ready(static_cast<size_t>(total));
+    std::mutex mutex;
+    std::condition_variable changed;
+    int handedOut = 0;
+    int written = 0;
+    bool stop = false;
+    const auto work = [&] {
+        std::unique_lock lock(mutex);
+        while (true) {
+            changed.wait(lock, [&] { return stop || (handedOut < total && handedOut < written + window); });
+            if (stop)
+                return;
+            const int index = handedOut++;
+            lock.unlock();
+            Packed packed;
+            try {
+                packed = readAndPack(sources[index]);
+            } catch (const std::exception& e) {
+                packed.error = QStringLiteral("\"%1\": %2").arg(sources[index].path, QString::fromLocal8Bit(e.what()));
+            }
+            lock.lock();
+            ready[size_t(index)] = std::move(packed);
+            changed.notify_all();
         }
+    };
+    std::vector<std::thread> threads;
+    // Whatever way this ends, no worker is left reading a file behind it.
+    const auto joinAll = qScopeGuard([&] {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        for (std::thread& t : threads)
+            t.join();
+    });
+    for (int i = 0; i < std::min(m_workers, total); ++i)
+        threads.emplace_back(work);
+
+    platform::EarlyWriteback writeback(out.device());
+    while (written < total) {
         Packed packed;
-        try {
-            packed = inFlight.front().get();
-        } catch (const std::exception& e) {
-            packed.error = QStringLiteral("\"%1\": %2").arg(sources[done].path, QString::fromLocal8Bit(e.what()));
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return ready[size_t(written)].has_value(); });
+            packed = std::move(*ready[size_t(written)]);
+            ready[size_t(written)].reset();
         }
-        inFlight.pop_front();
         if (!packed.error.isEmpty()) {
             m_error = packed.error;
             return false;
@@ -103,10 +143,16 @@ bool VtbWriter::write(const QString& fileName, const QList<VtbSource>& sources) 
                 m_error = out.errorString();
                 return false;
             }
+            writeback.written(packed.bytes.size());
             ++m_entries;
         }
+        {
+            const std::lock_guard lock(mutex);
+            ++written;
+        }
+        changed.notify_all();
         if (progress)
-            progress(done + 1, total);
+            progress(written, total);
     }
     if (!out.commit()) {
         m_error = out.errorString();

@@ -11,11 +11,13 @@ struct VtbSource {
     QString name;
 };
 
-// Writes a backup container from a list of files. Every file is read and deflated (zlib, default
-// level 6, 15-bit window) on its own worker; the entries are written in list order as soon as each
-// one and all before it are ready, with at most `workers` files in flight, so memory stays within
-// workers x (file + its stream) and the bytes are those of a single-threaded writer.
-// The container is written to a temporary sibling and renamed over fileName only when complete.
+// Writes a backup container from a list of files. `workers` threads read and deflate the files
+// (zlib, default level 6, 15-bit window), each taking the next file as soon as it is free, at most
+// 2 x workers files ahead of the entry written next; the entries are written in list order as soon
+// as each one and all before it are ready, so memory stays within workers x (file + its stream)
+// plus the finished entries waiting their turn, and the bytes are those of a single-threaded
+// writer. The container is written to a temporary sibling, pushed towards the disk while it grows,
+// and renamed over fileName only when complete.
 class VtbWriter {
 public:
     explicit VtbWriter(int workers = defaultWorkers());

@@ -78,8 +78,8 @@ QString refusalToWrite(const QString& fileName) {
     return kind.isEmpty() ? QString() : refusal(fileName, kind);
 }
 
-SaveFile::SaveFile(QString fileName, QString temporarySuffix)
-    : m_fileName(std::move(fileName)), m_temporarySuffix(std::move(temporarySuffix)) {}
+SaveFile::SaveFile(QString fileName, QString temporarySuffix, Durability durability)
+    : m_fileName(std::move(fileName)), m_temporarySuffix(std::move(temporarySuffix)), m_durability(durability) {}
 
 SaveFile::~SaveFile() {
     if (m_state != State::Committed)
@@ -141,7 +141,8 @@ bool SaveFile::finishWriting() {
         return true;
     if (m_state != State::Writing)
         return fail(QStringLiteral("salvataggio di \"%1\" non aperto").arg(m_fileName));
-    const bool written = m_temporary.flush() && ::fsync(m_temporary.handle()) == 0;
+    const bool written =
+        m_temporary.flush() && (m_durability == Durability::Unsynced || ::fsync(m_temporary.handle()) == 0);
     const QString reason = m_temporary.errorString();
     m_temporary.close();
     if (!written) {
@@ -162,7 +163,8 @@ bool SaveFile::commit() {
         return false;
     }
     m_state = State::Committed;
-    syncFolderOf(m_fileName);
+    if (m_durability == Durability::Synced)
+        syncFolderOf(m_fileName);
     return true;
 }
 
@@ -222,8 +224,8 @@ void SaveFile::removeTemporary() {
     m_temporaryName.clear();
 }
 
-bool saveFile(const QString& fileName, const QByteArray& bytes, QString* error) {
-    SaveFile file(fileName);
+bool saveFile(const QString& fileName, const QByteArray& bytes, QString* error, Durability durability) {
+    SaveFile file(fileName, {}, durability);
     if (file.open() && file.write(bytes) && file.commit())
         return true;
     if (error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Durability.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -18,11 +20,14 @@ namespace platform {
 // is dropped, so that a link planted meanwhile is put back untouched and never followed. (On file
 // systems that cannot swap two names, the name is checked just before a plain rename, which never
 // follows a link either: at worst the planted link itself is replaced.)
+//
+// Durability::Unsynced keeps all of that but the two syncs: for a scratch file saved again or
+// copied elsewhere moments later, or for many saves made durable together (platform/DiskSync.h).
 class SaveFile {
 public:
     // The temporary is the final name followed by "." and six letters or digits, unless a fixed
     // suffix is given (a restore stages its files under names its sweep knows).
-    explicit SaveFile(QString fileName, QString temporarySuffix = {});
+    explicit SaveFile(QString fileName, QString temporarySuffix = {}, Durability durability = Durability::Synced);
     ~SaveFile(); // a save not committed removes its temporary
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -57,12 +62,14 @@ private:
     QString m_temporaryName;
     QString m_temporarySuffix;
     QFile m_temporary;
+    Durability m_durability;
     State m_state = State::Closed;
     QString m_error;
 };
 
 // The common case in one call: bytes saved under fileName as SaveFile does.
-bool saveFile(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
+bool saveFile(const QString& fileName, const QByteArray& bytes, QString* error = nullptr,
+              Durability durability = Durability::Synced);
 
 // Empty when fileName may be written (missing or a regular file, not a link), else the Italian
 // reason, naming the file, why it is left as it is.

@@ -1,3 +1,4 @@
+#include "platform/DiskSync.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/ToolArguments.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -177,13 +179,14 @@ public:
 TEST(SaveFile, NothingButARegularFileIsWrittenAndWhatIsThereStaysAsItWas) {
     WriteTargets targets;
     const QStringList before = targets.snapshot();
-    for (const WriteTargets::Case& c : targets.cases()) {
-        const QString name = targets.tmp.file(QString::fromLatin1(c.name));
-        QString error;
-        EXPECT_FALSE(platform::saveFile(name, "nuovo", &error)) << c.name;
-        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason)) && error.contains(name)) << error.toStdString();
-        EXPECT_EQ(platform::refusalToWrite(name), error) << c.name;
-    }
+    for (const platform::Durability durability : {platform::Durability::Synced, platform::Durability::Unsynced})
+        for (const WriteTargets::Case& c : targets.cases()) {
+            const QString name = targets.tmp.file(QString::fromLatin1(c.name));
+            QString error;
+            EXPECT_FALSE(platform::saveFile(name, "nuovo", &error, durability)) << c.name;
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason)) && error.contains(name)) << error.toStdString();
+            EXPECT_EQ(platform::refusalToWrite(name), error) << c.name;
+        }
     EXPECT_EQ(targets.snapshot(), before) << "no name replaced, no temporary left";
     EXPECT_EQ(platform::readRegularFile(targets.outside, 100), QByteArray("di un altro"));
 
@@ -231,7 +234,8 @@ TEST(SaveFile, ACommittedSaveReplacesTheFileAndKeepsItsPermissions) {
     ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 
-    ASSERT_TRUE(platform::saveFile(tmp.file("nuovo.rec"), "primo"));
+    ASSERT_TRUE(platform::saveFile(tmp.file("nuovo.rec"), "primo", nullptr, platform::Durability::Unsynced));
+    EXPECT_EQ(platform::readRegularFile(tmp.file("nuovo.rec"), 100), QByteArray("primo"));
     {
         platform::SaveFile dropped(tmp.file("abbandonato.rec"));
         ASSERT_TRUE(dropped.open());
@@ -273,4 +277,15 @@ TEST(ToolArguments, ANameInAnotherEncodingIsUsedAsGivenOrRefusedNeverAnother) {
     ::unlink((folder + "cartell\xE0/nuovo.rkd").constData());
     ::rmdir((folder + "cartell\xE0").constData());
     ::unlink((folder + "esistent\xE8").constData());
+}
+
+TEST(SaveFile, OneSyncForTheFileSystemsOfSeveralFolders) {
+    TestFolder tmp;
+    QDir().mkpath(tmp.file("Allievi"));
+    QDir().mkpath(tmp.file("Schede"));
+    QString error;
+    EXPECT_TRUE(platform::FileSystemSync({tmp.file("Allievi"), tmp.file("Schede")}).sync(&error))
+        << error.toStdString();
+    EXPECT_FALSE(platform::FileSystemSync({tmp.file("Schede"), tmp.file("manca")}).sync(&error));
+    EXPECT_TRUE(error.contains("manca")) << error.toStdString();
 }

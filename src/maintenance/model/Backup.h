@@ -42,7 +42,7 @@ public:
     int workers = 0;
 
     bool EseguiFullBackup(const QString& NomeFile);
-    // Checks the whole file first; writes nothing unless all of it is sound.
+    // Replaces none of the school's files unless the whole backup is sound and written beside them.
     bool RipristinoFullBakup(const QString& NomeFile);
     // Stores now as the date of the last backup: that key alone in the settings file.
     bool SaveLastBackupDateTime();

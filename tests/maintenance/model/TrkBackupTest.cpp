@@ -98,6 +98,10 @@ TEST_F(TrkBackupTest, BadContainersChangeNothingAndSaySo) {
         return bytes;
     };
     const QByteArray good = container({{"Allievi.rec", "lista"}, {"NQA0001.RKD", "archivio"}});
+    // Sound headers, the students list's stream damaged: it is found while the list is written,
+    // the last of the files, after the archive was.
+    QByteArray damaged = good;
+    damaged[2 + 11 + 8 + 3] = char(damaged[2 + 11 + 8 + 3] ^ 0x55);
     const QList<QPair<const char*, QByteArray>> cases = {
         {"parent folder", container({{"Allievi.rec", "lista"}, {"../Allievi.rec", "fuori"}})},
         {"archive in the parent folder", container({{"Allievi.rec", "lista"}, {"../NQA0001.RKD", "fuori"}})},
@@ -109,6 +113,7 @@ TEST_F(TrkBackupTest, BadContainersChangeNothingAndSaySo) {
         {"twice", container({{"NQA0001.RKD", "a"}, {"nqa0001.rkd", "b"}})},
         {"truncated", good.left(good.size() - 3)},
         {"trailing bytes", good + "xyz"},
+        {"damaged stream", damaged},
         {"random", BackupTree::contents(9, 500)},
         {"empty", {}},
     };
