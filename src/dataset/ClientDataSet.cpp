@@ -139,7 +139,7 @@ bool ClientDataSet::LoadFromStream(QIODevice& device, const QString& sourceName)
     return d->loadBytes(bytes, sourceName);
 }
 
-bool ClientDataSet::SaveToFile(const QString& fileName, PacketFormat format) {
+bool ClientDataSet::SaveToFile(const QString& fileName, PacketFormat format, platform::Durability durability) {
     const QString name = fileName.isEmpty() ? d->fileName : fileName;
     if (name.isEmpty()) {
         d->fail(QStringLiteral("Nome del file non indicato."));
@@ -147,7 +147,7 @@ bool ClientDataSet::SaveToFile(const QString& fileName, PacketFormat format) {
     }
     if (format == PacketFormat::ByName)
         format = datapacket::isXmlName(name) ? PacketFormat::Xml : PacketFormat::Binary;
-    platform::SaveFile file(name);
+    platform::SaveFile file(name, {}, durability);
     if (!file.open()) {
         d->fail(QStringLiteral("Impossibile salvare il file \"%1\" (%2).").arg(name, file.errorString()));
         return false;
@@ -206,9 +206,15 @@ Field& ClientDataSet::Fields(int index) {
 }
 
 Field* ClientDataSet::FindField(const QString& name) {
+    Private::NameHit& hit = d->nameHits[(reinterpret_cast<quintptr>(name.constData()) >> 4) % d->nameHits.size()];
+    if (hit.characters == name.constData() && hit.index >= 0 && hit.index < static_cast<int>(d->fields.size()) &&
+        d->fields[hit.index]->FieldName() == name)
+        return d->fields[hit.index].get();
     const auto exact = d->fieldByName.constFind(name);
-    if (exact != d->fieldByName.constEnd())
+    if (exact != d->fieldByName.constEnd()) {
+        hit = {name.constData(), exact.value()};
         return d->fields[exact.value()].get();
+    }
     const auto it = d->fieldByLowerName.constFind(name.toLower());
     return it == d->fieldByLowerName.constEnd() ? nullptr : d->fields[it.value()].get();
 }
@@ -384,8 +390,11 @@ bool ClientDataSet::Append() {
     }
     if (!d->checkBrowseMode())
         return false;
-    for (int f = 0; f < FieldCount(); ++f)
-        d->buffer.setNull(0, f);
+    // A null cell holds nothing to forget.
+    for (int f = 0, n = int(d->fieldDefs.size()); f < n; ++f) {
+        if (!d->buffer.isNull(0, f))
+            d->buffer.setNull(0, f);
+    }
     d->insertBeforeId = -1;
     d->state = State::Insert;
     return true;
@@ -409,8 +418,8 @@ bool ClientDataSet::Post() {
     int oldPosition = d->cursor;
     const bool isNew = d->state == State::Insert;
     if (isNew) {
-        for (int f = 0; f < FieldCount(); ++f) {
-            if (d->fieldDefs[f].kind == FieldKind::AutoInc && d->buffer.isNull(0, f))
+        for (const int f : d->autoIncFields) {
+            if (d->buffer.isNull(0, f))
                 d->buffer.setInteger(0, f, d->store.nextAutoInc());
         }
         id = d->store.insertBefore(d->insertBeforeId);
@@ -419,10 +428,12 @@ bool ClientDataSet::Post() {
         const auto it = std::find(d->view.begin(), d->view.end(), id);
         oldPosition = it == d->view.end() ? d->cursor : static_cast<int>(it - d->view.begin());
     }
-    d->store.copyRecord(id, d->buffer, 0);
-    for (int f = 0; f < FieldCount(); ++f) {
-        if (d->fieldDefs[f].kind == FieldKind::AutoInc && !d->store.isNull(id, f) &&
-            d->store.integer(id, f) >= d->store.nextAutoInc())
+    if (isNew)
+        d->store.copyIntoNew(id, d->buffer, 0);
+    else
+        d->store.copyRecord(id, d->buffer, 0);
+    for (const int f : d->autoIncFields) {
+        if (!d->store.isNull(id, f) && d->store.integer(id, f) >= d->store.nextAutoInc())
             d->store.setNextAutoInc(static_cast<qint32>(std::min<qint64>(d->store.integer(id, f) + 1, INT32_MAX)));
     }
     d->state = State::Browse;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataset/Field.h"
+#include "platform/Durability.h"
 
 #include <QFlags>
 #include <QList>
@@ -27,7 +28,8 @@ class QIODevice;
 // view and the cursor goes to the next record of the view (the previous one when it was last).
 //
 // Files. LoadFromFile() reads either packet form whatever the name; SaveToFile() writes the XML
-// form when the name ends ".xml" (any case), the binary form otherwise, atomically. Close()
+// form when the name ends ".xml" (any case), the binary form otherwise, atomically, and by default
+// waits until the file is on the disk (platform::Durability). Close()
 // never writes. Only current rows are kept and saved: a change log found in a file is merged
 // while loading, so MergeChangeLog() has nothing left to do.
 //
@@ -80,7 +82,8 @@ public:
 
     bool LoadFromFile(const QString& fileName = {}); // empty: FileName(); on failure nothing changes
     bool LoadFromStream(QIODevice& device, const QString& sourceName);
-    bool SaveToFile(const QString& fileName = {}, PacketFormat format = PacketFormat::ByName);
+    bool SaveToFile(const QString& fileName = {}, PacketFormat format = PacketFormat::ByName,
+                    platform::Durability durability = platform::Durability::Synced);
     bool SaveToStream(QIODevice& device, PacketFormat format);
     QString ErrorString() const; // the last failure's description
 
@@ -147,6 +150,9 @@ public:
     // on a field that is not a String or Memo stands for null (on a date: "never"). Goes to the
     // first record of the range.
     bool SetRange(const QVariantList& startKeys, const QVariantList& endKeys);
+    // SetIndexFieldNames(fields), then SetRange(keys, keys), with the view worked out once, for
+    // the range alone: moving from a range of one index to a range of another.
+    bool SetRangeOnIndex(const QString& fields, const QVariantList& keys);
     void CancelRange();
 
     // --- Change notification -------------------------------------------------------------------

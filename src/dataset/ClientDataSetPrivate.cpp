@@ -55,6 +55,7 @@ void Private::rebuildFields() {
     fields.clear();
     fieldByName.clear();
     fieldByLowerName.clear();
+    nameHits.fill({});
     for (int i = 0; i < fieldDefs.size(); ++i) {
         fields.push_back(std::unique_ptr<Field>(new Field(q, i, fieldDefs[i])));
         fieldByName.insert(fieldDefs[i].name, i);
@@ -65,6 +66,11 @@ void Private::rebuildFields() {
 void Private::adopt(RecordStore&& loaded) {
     fieldDefs = loaded.defs();
     rebuildFields();
+    autoIncFields.clear();
+    for (int f = 0; f < fieldDefs.size(); ++f) {
+        if (fieldDefs.at(f).kind == FieldKind::AutoInc)
+            autoIncFields.push_back(f);
+    }
     store = std::move(loaded);
     buffer = RecordStore(fieldDefs);
     buffer.append();
@@ -160,10 +166,14 @@ void Private::rebuildView(int keepId) {
         begin = std::partition_point(begin, end, [this](int id) { return prefixCompare(id, 0) < 0; });
         end = std::partition_point(begin, end, [this](int id) { return prefixCompare(id, 1) <= 0; });
     }
-    view.clear();
-    for (auto it = begin; it != end; ++it) {
-        if (passesFilter(*it))
-            view.push_back(*it);
+    if (filtered && filter) {
+        view.clear();
+        for (auto it = begin; it != end; ++it) {
+            if (passesFilter(*it))
+                view.push_back(*it);
+        }
+    } else {
+        view.assign(begin, end);
     }
     const auto kept = keepId >= 0 ? std::find(view.begin(), view.end(), keepId) : view.end();
     if (kept != view.end()) {
@@ -186,17 +196,22 @@ void Private::placeAfterPost(int id, int oldPosition, bool isNew) {
         bof = eof = false;
         return;
     }
+    // A record appended at the end of the natural order comes last in a table without index: no
+    // search for its place.
+    const bool last = isNew && indexFields.empty() && store.naturalOrder().back() == id;
+    const auto place = [&](std::vector<int>& ids) {
+        return last ? ids.end()
+                    : std::lower_bound(ids.begin(), ids.end(), id, [this](int a, int b) { return indexLess(a, b); });
+    };
     if (sortedValid) {
         if (!isNew)
             eraseId(sorted, id);
-        sorted.insert(
-            std::lower_bound(sorted.begin(), sorted.end(), id, [this](int a, int b) { return indexLess(a, b); }), id);
+        sorted.insert(place(sorted), id);
     }
     if (!isNew)
         eraseId(view, id);
     if (inRange(id) && passesFilter(id)) {
-        const auto at =
-            std::lower_bound(view.begin(), view.end(), id, [this](int a, int b) { return indexLess(a, b); });
+        const auto at = place(view);
         const auto placed = view.insert(at, id);
         cursor = static_cast<int>(placed - view.begin());
     } else {
@@ -206,7 +221,7 @@ void Private::placeAfterPost(int id, int oldPosition, bool isNew) {
     bof = eof = view.empty();
 }
 
-bool Private::setIndexFields(const QString& list, bool descendingOrder) {
+bool Private::setIndexFields(const QString& list, bool descendingOrder, bool rebuild) {
     std::vector<int> parsed;
     if (!parseFieldList(list, &parsed))
         return false;
@@ -223,7 +238,7 @@ bool Private::setIndexFields(const QString& list, bool descendingOrder) {
     indexFields = parsed;
     descending = descendingOrder;
     rangeOn = false;
-    if (active)
+    if (active && rebuild)
         rebuildView(currentId());
     return true;
 }

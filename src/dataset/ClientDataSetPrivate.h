@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -40,7 +41,8 @@ struct ClientDataSet::Private {
     bool passesFilter(int id);
     void rebuildView(int keepId); // keepId: the record to stay on when it is still in the view
     void placeAfterPost(int id, int oldPosition, bool isNew);
-    bool setIndexFields(const QString& fields, bool descending);
+    // Without `rebuild` the view is left for the caller to work out (a range set next).
+    bool setIndexFields(const QString& fields, bool descending, bool rebuild = true);
     bool keysFor(const QString& keyFields, const QVariantList& values, std::vector<int>* fields, RecordStore* keys,
                  int keyId);
     int findInView(const std::vector<int>& fields, const RecordStore& keys) const;
@@ -55,7 +57,17 @@ struct ClientDataSet::Private {
     std::vector<std::unique_ptr<Field>> fields;
     QHash<QString, int> fieldByName; // exact spelling first: most callers use it
     QHash<QString, int> fieldByLowerName;
+    // Names found lately, by where their characters lie: callers pass the same literals over and
+    // over (a filter, once per record), and a hit costs one comparison instead of a hash. A hit
+    // is taken only when the field's name is the one asked, so a string freed and remade at the
+    // same place cannot mislead it.
+    struct NameHit {
+        const QChar* characters = nullptr;
+        int index = -1;
+    };
+    std::array<NameHit, 16> nameHits{};
     std::map<QString, std::unique_ptr<Field>> missingFields;
+    std::vector<int> autoIncFields; // numbered by Post(); worked out whenever a layout is adopted
 
     RecordStore store;
     bool active = false;

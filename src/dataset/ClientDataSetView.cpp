@@ -128,6 +128,21 @@ bool ClientDataSet::SetRange(const QVariantList& startKeys, const QVariantList& 
     return true;
 }
 
+bool ClientDataSet::SetRangeOnIndex(const QString& fields, const QVariantList& keys) {
+    if (d->indexName.isEmpty() && d->indexFieldNames == fields)
+        return SetRange(keys, keys);
+    if (!d->setIndexFields(fields, false, false))
+        return false;
+    d->indexName.clear();
+    d->indexFieldNames = fields;
+    if (SetRange(keys, keys))
+        return true;
+    // As SetIndexFieldNames() alone leaves it.
+    if (d->active)
+        d->rebuildView(d->currentId());
+    return false;
+}
+
 void ClientDataSet::CancelRange() {
     if (!d->rangeOn || !d->checkBrowseMode())
         return;

@@ -123,6 +123,21 @@ bool Field::SetAsString(const QString& value) {
                       [&](RecordStore& s) { return cellvalue::assignText(s, 0, m_index, value); });
 }
 
+bool Field::SetAsTextOf(const Field& source) {
+    const auto isText = [](FieldKind kind) { return kind == FieldKind::String || kind == FieldKind::Memo; };
+    if (source.m_index >= 0 && isText(source.m_kind) && isText(m_kind)) {
+        const ClientDataSet::Private::Cell cell = source.m_dataSet->d->readCell();
+        const CellText text = cell.store ? cell.store->text(cell.id, source.m_index) : CellText();
+        // Code-page bytes go across as they are, cut to this field's size like any text.
+        if (text.isCodePage())
+            return writeField(*m_dataSet->d, *this, [&](RecordStore& s) {
+                s.setCodePageText(0, m_index, text.codePageBytes());
+                return true;
+            });
+    }
+    return SetAsString(source.AsString());
+}
+
 bool Field::SetAsBoolean(bool value) {
     return writeField(*m_dataSet->d, *this, [&](RecordStore& s) { return cellvalue::assign(s, 0, m_index, value); });
 }

@@ -67,6 +67,8 @@ public:
     bool SetAsFloat(double value); // on a date-time: a day serial
     bool SetAsDateTime(const QDateTime& value);
     bool SetValue(const QVariant& value); // a null or invalid QVariant clears
+    // SetAsString(source.AsString()), without a string in between when both fields hold text.
+    bool SetAsTextOf(const Field& source);
     bool Clear();
 
 private:

@@ -180,7 +180,7 @@ void RecordStore::setText(int id, int field, QStringView value) {
     Column& c = m_columns[field];
     ++m_version;
     c.nulls[id] = false;
-    if (m_defs[field].kind == FieldKind::String && value.size() > c.width) {
+    if (m_defs.at(field).kind == FieldKind::String && value.size() > c.width) {
         value = value.first(c.width);
         if (value.back().isHighSurrogate()) // never keep half a character
             value.chop(1);
@@ -200,7 +200,7 @@ void RecordStore::setCodePageText(int id, int field, QByteArrayView bytes) {
     Column& c = m_columns[field];
     ++m_version;
     c.nulls[id] = false;
-    if (m_defs[field].kind == FieldKind::String && bytes.size() > c.width)
+    if (m_defs.at(field).kind == FieldKind::String && bytes.size() > c.width)
         bytes = bytes.first(c.width);
     storeBytes(c, id, bytes);
 }
@@ -304,4 +304,11 @@ void RecordStore::copyCell(int id, int field, const RecordStore& from, int fromI
 void RecordStore::copyRecord(int id, const RecordStore& from, int fromId) {
     for (int f = 0; f < fieldCount(); ++f)
         copyCell(id, f, from, fromId);
+}
+
+void RecordStore::copyIntoNew(int id, const RecordStore& from, int fromId) {
+    for (int f = 0; f < fieldCount(); ++f) {
+        if (!from.isNull(fromId, f))
+            copyCell(id, f, from, fromId);
+    }
 }

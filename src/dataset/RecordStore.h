@@ -62,6 +62,9 @@ public:
     // Copies one field or every field of a record of a store with the same fields (or this one).
     void copyCell(int id, int field, const RecordStore& from, int fromId);
     void copyRecord(int id, const RecordStore& from, int fromId);
+    // The same into a record just made, whose every cell is still null: only the cells that hold
+    // a value need copying.
+    void copyIntoNew(int id, const RecordStore& from, int fromId);
     // Orders two cells of the same field (which may sit in two stores of the same layout).
     static int compare(const RecordStore& a, int idA, const RecordStore& b, int idB, int field);
 

@@ -88,8 +88,9 @@ public:
 
     // --- Student archive ---------------------------------------------------------------------------
     // Writes an archive file with the archive layout, with one record per master statement when
-    // MasterFill is true.
-    bool MakeDataSet(const QString& NomeFileCds, ClientDataSet* DataSetMaster, bool MasterFill);
+    // MasterFill is true; Unsynced for a file that is filled and saved again at once.
+    bool MakeDataSet(const QString& NomeFileCds, ClientDataSet* DataSetMaster, bool MasterFill,
+                     platform::Durability durability = platform::Durability::Synced);
     // Builds the student's archive anew from the master of the mode; CdsAllievo is left closed.
     bool CreaNuovoAllievo(int codice, TModalitaQuiz modo);
     // Opens the student's archive file into CdsAllievo.

@@ -53,11 +53,9 @@ bool SetRangeCapitolo(ClientDataSet& ADataSet, const QString& capitolo, const QS
         fields << QStringLiteral("TagSk");
         keys << QString(stickLetter(tsEsame));
     }
-    const QString index = fields.join(QLatin1Char(';'));
-    // Choosing the same index again would sort the whole archive again.
-    if (ADataSet.IndexFieldNames() != index && !ADataSet.SetIndexFieldNames(index))
-        return false;
-    return ADataSet.SetRange(keys, keys);
+    // One working out of the view, for the range: the whole archive is not filtered again for
+    // the index alone.
+    return ADataSet.SetRangeOnIndex(fields.join(QLatin1Char(';')), keys);
 }
 
 int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoSeq, bool AncheSeGiaSvolte,
@@ -95,13 +93,14 @@ int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoS
         ADataSet.MoveBy(r);
         idMaster = idField.AsInteger();
         nRec = nRecField.AsInteger();
-        sBlk = bloccoField.AsString();
         spacingOk = std::abs(UltimoRandom - idMaster) + 1 > spacing || AncheSeGiaSvolte;
         // The date is read last: formatting it costs more than the whole rest of a try.
         notDone = TipoSeq != tsEsame || AncheSeGiaSvolte || doneField.AsString().trimmed().isEmpty();
         const bool excluded = idMaster == IdMstDaEscludere && count >= 2;
         passed = spacingOk && notDone && !excluded;
     }
+    // The record of the last try, whichever way the loop ended.
+    sBlk = bloccoField.AsString();
     if (!passed) {
         const QString detail = QStringLiteral("TotaleRec: %1 - numRandom: %2 - IdxRandom: %3 - DistanzaOK: [%4 > "
                                               "Distanziatore %5] - DistanzaOk: %6 - NotInDbExist: %7 - nRec: %8")

@@ -14,6 +14,7 @@
 #include "toolbox/TrkTools.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace {
 
@@ -81,13 +82,17 @@ bool SheetComposer::useList() const {
 
 int SheetComposer::estraiDomandaNonEstratta(ClientDataSet& dataSet, int p) {
     TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
+    QString drawn;
     for (int draws = 1;; ++draws) {
         m_draw.drawInto(sheet, p, dataSet, studentSession().TipoSequenza, true, 0);
-        if (draws >= MaxListDraws || !ListaEstratte.contains(QString::number(sheet[p].IdMaster)))
+        drawn = QString::number(sheet[p].IdMaster);
+        if (draws >= MaxListDraws || !m_listed.contains(drawn))
             break;
     }
-    if (sheet[p].IdMaster != 0)
-        ListaEstratte << QString::number(sheet[p].IdMaster);
+    if (sheet[p].IdMaster != 0) {
+        ListaEstratte << drawn;
+        m_listed.insert(drawn);
+    }
     return sheet[p].IdMaster;
 }
 
@@ -100,11 +105,14 @@ void SheetComposer::drawStandard(ClientDataSet& dataSet, int q, int excluded) {
 
 void SheetComposer::reportStandard(int q, const QString& capitolo, int available) {
     const TDomandaEsame& question = m_session.ArrDomandeEsame()[q];
-    m_report += QStringLiteral("Quesito: ") + padded(q, 2) + QStringLiteral(" -> Cap: ") + capitolo +
-                QStringLiteral(" -> domande disp. ") + padded(available, 3) +
-                QStringLiteral(" -> pesca standard tra le non svolte -> ") + TrkToolsText::PadLs(question.IdMaster, 5) +
-                QStringLiteral(" -> Blk: ") + question.Blocco + QStringLiteral(" -> Rec: ") +
-                QString::number(question.nRecAl) + CrLf;
+    // Piece by piece into the report: a line made first would cost a string for every piece.
+    for (const QString& piece :
+         {QStringLiteral("Quesito: "), padded(q, 2), QStringLiteral(" -> Cap: "), capitolo,
+          QStringLiteral(" -> domande disp. "), padded(available, 3),
+          QStringLiteral(" -> pesca standard tra le non svolte -> "), TrkToolsText::PadLs(question.IdMaster, 5),
+          QStringLiteral(" -> Blk: "), question.Blocco, QStringLiteral(" -> Rec: "), QString::number(question.nRecAl),
+          CrLf})
+        m_report += piece;
 }
 
 void SheetComposer::reportFallback(int q, const QString& capitolo, int available) {
@@ -164,6 +172,7 @@ bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuil
     TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
     if (OperateMode == omCustomKey)
         ListaEstratte.clear();
+    m_listed = QSet<QString>(ListaEstratte.cbegin(), ListaEstratte.cend());
     m_forBuildKey = forBuildKey;
     m_numDomande = qMin(GetNumDomXScheda(studentSession().ModoQuiz), int(TArrDomandeEsame::MaxPosizioni));
     WriteLog(QString(), 5,
@@ -190,10 +199,12 @@ bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuil
         composeGroups(ADataSet, capitoli);
     else
         composeSingles(ADataSet, capitoli);
-    ADataSet.CancelRange();
     if (!m_refused)
         debugDiagnostics(capitoli);
+    // Unfiltered first: cancelling the range then passes over the whole archive without the filter.
     ADataSet.SetFiltered(false);
+    ADataSet.CancelRange();
+    ADataSet.First();
     if (!m_refused && StatoDebug != 0 && ctrlAltHeld()) {
         const int pairs = CoppieStessoRecord(sheet, m_numDomande);
         if (pairs > 0)

@@ -2,6 +2,7 @@
 
 #include "core/Vocabulary.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -89,6 +90,7 @@ private:
     int m_giaSvolte = 0; // positions drawn among the questions already answered
     bool m_completa = true;
     bool m_refused = false; // the scheme could not be met: nothing was drawn
+    QSet<QString> m_listed; // ListaEstratte, searched once per draw
     QString m_rangeError;
     QString m_report;
     QString m_duplicates;

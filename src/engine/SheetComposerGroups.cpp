@@ -61,7 +61,9 @@ void SheetComposer::composeGroups(ClientDataSet& dataSet, const QStringList& cap
         sheet[q] = TDomandaEsame{s.idMaster, QString(), blocco, s.nRec, false};
         m_draw.UltimoRandom = s.idMaster;
         if (useList()) {
-            ListaEstratte << QString::number(s.idMaster);
+            const QString id = QString::number(s.idMaster);
+            ListaEstratte << id;
+            m_listed.insert(id);
             listed.insert(s.idMaster);
         }
         if (answered) {

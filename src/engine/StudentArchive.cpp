@@ -105,7 +105,8 @@ QString firstParameter(const std::function<QStringList()>& commandLine) {
 
 } // namespace
 
-bool QuizSession::MakeDataSet(const QString& NomeFileCds, ClientDataSet* DataSetMaster, bool MasterFill) {
+bool QuizSession::MakeDataSet(const QString& NomeFileCds, ClientDataSet* DataSetMaster, bool MasterFill,
+                              platform::Durability durability) {
     logStatus(QStringLiteral("TFormSimVr.MakeDataSet() > Begin creazione database allievo..."));
     if (MasterFill && !DataSetMaster) {
         WriteLog(QString(), 2,
@@ -138,7 +139,7 @@ bool QuizSession::MakeDataSet(const QString& NomeFileCds, ClientDataSet* DataSet
                       QStringLiteral("TFormSimVr.MakeDataSet() - DataSet: ") + NomeFileCds + QStringLiteral(" - ") +
                           error);
     } else if (built && stickReachable()) {
-        result = SaveStudentDataSet(archive, NomeFileCds, &error);
+        result = SaveStudentDataSet(archive, NomeFileCds, &error, durability);
         if (!result)
             ReportFailure(QStringLiteral("TFormSimVr.MakeDataSet() > Impossibile salvare il DataSet ") +
                               Quoted(NomeFileCds) + QStringLiteral(" - Eccezione: ") + error,

@@ -17,13 +17,15 @@ QString XmlCopyName(const QString& fileName) {
     return stem + QStringLiteral(".XML");
 }
 
-bool SaveStudentDataSet(ClientDataSet& dataSet, const QString& fileName, QString* error) {
+bool SaveStudentDataSet(ClientDataSet& dataSet, const QString& fileName, QString* error,
+                        platform::Durability durability) {
     dataSet.MergeChangeLog();
-    if (!dataSet.SaveToFile(fileName)) {
+    if (!dataSet.SaveToFile(fileName, ClientDataSet::PacketFormat::ByName, durability)) {
         *error = dataSet.ErrorString();
         return false;
     }
-    if (DbInXml && !isXmlName(fileName) && !dataSet.SaveToFile(XmlCopyName(fileName))) {
+    if (DbInXml && !isXmlName(fileName) &&
+        !dataSet.SaveToFile(XmlCopyName(fileName), ClientDataSet::PacketFormat::ByName, durability)) {
         *error = dataSet.ErrorString();
         return false;
     }

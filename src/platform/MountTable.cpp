@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <sys/statvfs.h>
+
 namespace platform {
 
 namespace {
@@ -101,10 +103,11 @@ qint64 folderFreeBytes(const QString& folder) {
     QString existing = QDir::cleanPath(folder);
     while (!existing.isEmpty() && !QFileInfo::exists(existing) && existing != QLatin1String("/"))
         existing = QFileInfo(existing).absolutePath();
-    const QStorageInfo storage(existing);
-    if (!storage.isValid() || !storage.isReady())
+    // The file system's own figure: a storage lookup would read the whole mount table first.
+    struct statvfs fs {};
+    if (existing.isEmpty() || ::statvfs(QFile::encodeName(existing).constData(), &fs) != 0)
         return -1;
-    return storage.bytesAvailable();
+    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
 }
 
 } // namespace platform

@@ -1,9 +1,13 @@
 #include "platform/PathMap.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
+
+#include <cstring>
+#include <dirent.h>
 
 namespace platform {
 
@@ -20,6 +24,24 @@ QHash<QChar, QString>& drives() {
 }
 
 QString findIgnoringCase(const QString& dir, const QString& name) {
+    // One plain reading of the folder; its sorted listing only decides among several spellings.
+    DIR* folder = ::opendir(QFile::encodeName(dir).constData());
+    if (!folder)
+        return {};
+    QString match;
+    int matches = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        const QString entryName = QFile::decodeName(entry->d_name);
+        if (entryName.compare(name, Qt::CaseInsensitive) == 0) {
+            match = entryName;
+            ++matches;
+        }
+    }
+    ::closedir(folder);
+    if (matches <= 1)
+        return match;
     QDir d(dir);
     const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& e : entries)
@@ -107,7 +129,23 @@ QString PathMap::resolve(const QString& localPath) {
     if (localPath.isEmpty() || QFileInfo::exists(localPath))
         return localPath;
     const bool trailing = localPath.endsWith(QLatin1Char('/'));
-    const QStringList parts = QDir::cleanPath(localPath).split(QLatin1Char('/'));
+    const QString cleaned = QDir::cleanPath(localPath);
+    // Nearly always only the last name is missing or spelt otherwise: when the folder holding it
+    // exists, every folder on the way does too, as spelt, and only that name is looked for.
+    const qsizetype slash = cleaned.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0 && QFileInfo::exists(cleaned.left(slash))) {
+        const QString folder = cleaned.left(slash);
+        const QString name = cleaned.mid(slash + 1);
+        QString found = name;
+        if (!name.isEmpty() && (cleaned == localPath || !QFileInfo::exists(cleaned))) {
+            found = findIgnoringCase(folder, name);
+            if (found.isEmpty())
+                found = name;
+        }
+        const QString path = folder + QLatin1Char('/') + found;
+        return trailing ? withTrailingSlash(path) : path;
+    }
+    const QStringList parts = cleaned.split(QLatin1Char('/'));
     QString current = localPath.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
     bool searching = true;
     for (const QString& part : parts) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vocabulary.h"
+#include "platform/Durability.h"
 #include "settings/OptionsStore.h"
 
 #include <QDateTime>
@@ -87,7 +88,8 @@ public:
     // "Allievo.dat" of a student's USB stick.
     bool ScriviDatAllKey(const QString& NomeFile, const QString& CodAllievo, const QString& Cognome,
                          const QString& Nome, const QString& CatPatente, int Lingua, int TipoSeq, int NumDomande,
-                         TTopicSet Argomenti, const QString& UltimaRiga);
+                         TTopicSet Argomenti, const QString& UltimaRiga,
+                         platform::Durability durability = platform::Durability::Synced);
     // False when the file is missing: on the stick itself (omCustomKey) the program then ends;
     // at a school station a message says why, and the stick window gives up that stick.
     bool LeggiDatAllKey(const QString& NomeFile, QString& CodAllievo, QString& Cognome, QString& Nome,

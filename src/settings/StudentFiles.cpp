@@ -48,11 +48,12 @@ QByteArray readBytes(const QString& fileName) {
 }
 
 // Writes all lines or nothing: an earlier file stays whole when the new one cannot be completed.
-bool writeLines(const QString& fileName, const QStringList& lines, QString& error) {
+bool writeLines(const QString& fileName, const QStringList& lines, QString& error,
+                platform::Durability durability = platform::Durability::Synced) {
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += platform::cp1252::encode(line) + "\r\n";
-    return platform::saveFile(fileName, bytes, &error);
+    return platform::saveFile(fileName, bytes, &error, durability);
 }
 
 // Line n (from 1), when the file has it.
@@ -125,7 +126,7 @@ void reportInvalidFile(const QString& method, const QString& logLead, const QStr
 
 bool TOpzioni::ScriviDatAllKey(const QString& NomeFile, const QString& CodAllievo, const QString& Cognome,
                                const QString& Nome, const QString& CatPatente, int Lingua, int TipoSeq, int NumDomande,
-                               TTopicSet Argomenti, const QString& UltimaRiga) {
+                               TTopicSet Argomenti, const QString& UltimaRiga, platform::Durability durability) {
     QString topics = QStringLiteral("*");
     for (int i = 0; i < studentSession().ArrArgomenti.size() && i <= 31; ++i)
         if (Argomenti.contains(i))
@@ -144,7 +145,7 @@ bool TOpzioni::ScriviDatAllKey(const QString& NomeFile, const QString& CodAlliev
         UltimaRiga,
     };
     QString error;
-    if (writeLines(NomeFile, lines, error))
+    if (writeLines(NomeFile, lines, error, durability))
         return true;
     WriteLog({}, 2,
              QStringLiteral("TFormOpzioni.ScriviDatAllKey() > Modo Custom-key: false - file: %1 - Errore: %2")

@@ -47,6 +47,16 @@ const QString& refusedByCleanToAlphanum() {
     return chars;
 }
 
+// The number's last NumChar characters, the fill before it when it is shorter.
+QString padLeft(int Numero, int NumChar, QLatin1Char fill) {
+    if (NumChar <= 0)
+        return {};
+    const QString number = QString::number(Numero);
+    if (number.size() >= NumChar)
+        return number.right(NumChar);
+    return QString(NumChar - number.size(), fill) + number;
+}
+
 } // namespace
 
 void TrkToolsText::Delay(int Millisecondi) {
@@ -75,15 +85,11 @@ bool TrkToolsText::CompresoTra(int n, int x1, int x2) {
 }
 
 QString TrkToolsText::PadL0(int Numero, int NumChar) {
-    if (NumChar <= 0)
-        return {};
-    return (QString(NumChar, QLatin1Char('0')) + QString::number(Numero)).right(NumChar);
+    return padLeft(Numero, NumChar, QLatin1Char('0'));
 }
 
 QString TrkToolsText::PadLs(int Numero, int NumChar) {
-    if (NumChar <= 0)
-        return {};
-    return (QString(NumChar, QLatin1Char(' ')) + QString::number(Numero)).right(NumChar);
+    return padLeft(Numero, NumChar, QLatin1Char(' '));
 }
 
 double TrkToolsText::Str2Real(const QString& riga) {

@@ -65,6 +65,41 @@ TEST_F(DataSetView, RangeAndFilterCombine) {
     EXPECT_EQ(viewIds(ds), (QList<int>{103}));
 }
 
+// The one-step form must select exactly what choosing the index and then the range does, filtered
+// or not, and a refused range must leave the index chosen as the two steps would.
+TEST_F(DataSetView, ARangeOnAnIndexSelectsWhatTheIndexThenTheRangeDo) {
+    struct Case {
+        const char* fields;
+        QVariantList keys;
+    };
+    const QList<Case> cases = {
+        {"Capitolo;dtEsame", {"1", ""}}, {"Capitolo;Blocco", {"2", "B1"}}, {"Capitolo;Blocco", {"1", "A2"}},
+        {"TagSk", {"E"}},                {"Capitolo;dtEsame;Blocco;TagSk", {"1", "", "A2"}},
+    };
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "filtered" : "unfiltered");
+        ClientDataSet twin;
+        fillSixRecords(twin);
+        if (filtered) {
+            filterUnanswered();
+            twin.SetOnFilterRecord([](ClientDataSet& d, bool& accept) { accept = d.FieldByName("dtEsame").IsNull(); });
+            twin.SetFiltered(true);
+        }
+        for (const Case& c : cases) {
+            ASSERT_TRUE(ds.SetRangeOnIndex(c.fields, c.keys)) << c.fields;
+            ASSERT_TRUE(twin.SetIndexFieldNames(c.fields) && twin.SetRange(c.keys, c.keys));
+            EXPECT_EQ(viewIds(ds), viewIds(twin)) << c.fields;
+            EXPECT_EQ(ds.IndexFieldNames(), c.fields);
+        }
+        EXPECT_FALSE(ds.SetRangeOnIndex("Blocco", {"A1", "x"}));
+        ASSERT_TRUE(twin.SetIndexFieldNames("Blocco"));
+        EXPECT_EQ(ds.IndexFieldNames(), "Blocco");
+        EXPECT_EQ(viewIds(ds), viewIds(twin));
+        ds.SetFiltered(false);
+        ds.CancelRange();
+    }
+}
+
 TEST_F(DataSetView, APostThatFailsTheFilterMovesToTheNextRecordOfTheView) {
     filterUnanswered();
     ASSERT_EQ(viewIds(ds), (QList<int>{101, 103, 104}));

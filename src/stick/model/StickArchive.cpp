@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "settings/Opzioni.h"
 #include "stick/model/StickAssignment.h"
+#include "stick/model/StickTransfer.h"
 #include "toolbox/ToolsText.h"
 #include "toolbox/TrkTools.h"
 
@@ -70,12 +71,13 @@ void TStickArchive::stato(const QString& testo, bool errore) {
         MostraStato(testo, errore);
 }
 
-bool TStickArchive::trovaNelMaster(int IdMaster) {
+bool TStickArchive::trovaNelMaster(Field& id, int IdMaster) {
     ClientDataSet& master = m_session.CdsMaster();
-    Field& id = master.FieldByName(QStringLiteral("Id"));
-    if (m_posizioni.isEmpty())
+    if (m_posizioni.isEmpty()) {
+        m_posizioni.reserve(master.RecordCount());
         for (master.First(); !master.Eof(); master.Next())
             m_posizioni.insert(id.AsInteger(), master.RecNo() - 1);
+    }
     const auto posizione = m_posizioni.constFind(IdMaster);
     master.First();
     if (posizione != m_posizioni.constEnd()) {
@@ -89,32 +91,49 @@ bool TStickArchive::trovaNelMaster(int IdMaster) {
     return master.Locate(QStringLiteral("Id"), IdMaster);
 }
 
+TStickArchive::Fields::Fields(ClientDataSet& master, ClientDataSet& archivio)
+    : id(master.FieldByName(QStringLiteral("Id"))), fromMaster{}, inArchive{},
+      idMaster(archivio.FieldByName(QStringLiteral("IdMaster"))),
+      tagSk(archivio.FieldByName(QStringLiteral("TagSk"))), tagRc(archivio.FieldByName(QStringLiteral("TagRc"))),
+      dtDubbie(archivio.FieldByName(QStringLiteral("dtDubbie"))),
+      rsDubbie(archivio.FieldByName(QStringLiteral("rsDubbie"))),
+      dtErrori(archivio.FieldByName(QStringLiteral("dtErrori"))),
+      rsErrori(archivio.FieldByName(QStringLiteral("rsErrori"))) {
+    const QString copied[] = {QStringLiteral("Blocco"),     QStringLiteral("Capitolo"), QStringLiteral("Indice"),
+                               QStringLiteral("Difficolta"), QStringLiteral("Domanda"),  QStringLiteral("Risposta")};
+    for (int i = 0; i < 6; ++i) {
+        fromMaster[i] = &master.FieldByName(copied[i]);
+        inArchive[i] = &archivio.FieldByName(copied[i]);
+    }
+}
+
 bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
                                        const QDateTime& adesso) {
+    return append(Fields(m_session.CdsMaster(), archivio), archivio, IdMaster, nRec, TipoSeq, adesso);
+}
+
+bool TStickArchive::append(const Fields& fields, ClientDataSet& archivio, int IdMaster, int nRec,
+                             TTipoSequenza TipoSeq, const QDateTime& adesso) {
     ClientDataSet& master = m_session.CdsMaster();
     if (!master.Active() || master.IsEmpty())
         return false;
-    if (!trovaNelMaster(IdMaster))
+    if (!trovaNelMaster(fields.id, IdMaster))
         return false;
     if (!archivio.Active() || !archivio.Append())
         return false;
-    archivio.FieldByName(QStringLiteral("IdMaster")).SetAsInteger(IdMaster);
-    // Literals: a name made from bytes would cost an allocation per field of every question.
-    for (const QString& campo :
-         {QStringLiteral("Blocco"), QStringLiteral("Capitolo"), QStringLiteral("Indice"), QStringLiteral("Difficolta")})
-        archivio.FieldByName(campo).SetAsString(master.FieldByName(campo).AsString());
-    archivio.FieldByName(QStringLiteral("Domanda"))
-        .SetAsInteger(master.FieldByName(QStringLiteral("Domanda")).AsInteger());
-    archivio.FieldByName(QStringLiteral("Risposta"))
-        .SetAsBoolean(master.FieldByName(QStringLiteral("Risposta")).AsBoolean());
-    archivio.FieldByName(QStringLiteral("TagSk")).SetAsString(QString(stickLetter(TipoSeq)));
-    archivio.FieldByName(QStringLiteral("TagRc")).SetAsString(QString::number(nRec));
+    fields.idMaster.SetAsInteger(IdMaster);
+    for (int i = 0; i < 4; ++i)
+        fields.inArchive[i]->SetAsTextOf(*fields.fromMaster[i]);
+    fields.inArchive[4]->SetAsInteger(fields.fromMaster[4]->AsInteger());
+    fields.inArchive[5]->SetAsBoolean(fields.fromMaster[5]->AsBoolean());
+    fields.tagSk.SetAsString(QString(stickLetter(TipoSeq)));
+    fields.tagRc.SetAsString(QString::number(nRec));
     if (TipoSeq == tsDubbia) {
-        archivio.FieldByName(QStringLiteral("dtDubbie")).SetAsDateTime(adesso);
-        archivio.FieldByName(QStringLiteral("rsDubbie")).SetAsBoolean(false);
+        fields.dtDubbie.SetAsDateTime(adesso);
+        fields.rsDubbie.SetAsBoolean(false);
     } else if (TipoSeq == tsErrore) {
-        archivio.FieldByName(QStringLiteral("dtErrori")).SetAsDateTime(adesso);
-        archivio.FieldByName(QStringLiteral("rsErrori")).SetAsBoolean(false);
+        fields.dtErrori.SetAsDateTime(adesso);
+        fields.rsErrori.SetAsBoolean(false);
     }
     return archivio.Post() && !archivio.IsEmpty();
 }
@@ -127,7 +146,9 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
     const QDateTime adesso = platform::clock().now();
     const QString codice4 = TrkToolsText::PadL0(s.codice, 4);
     ClientDataSet archivio;
-    if (m_session.MakeDataSet(NomeFile, nullptr, false) && QFileInfo::exists(NomeFile)) {
+    // The empty archive is saved again, filled, within moments: not worth a wait for the disk.
+    if (m_session.MakeDataSet(NomeFile, nullptr, false, platform::Durability::Unsynced) &&
+        QFileInfo::exists(NomeFile)) {
         if (!archivio.LoadFromFile(NomeFile))
             WriteLog({}, 2,
                      QStringLiteral("TFormKey.CreaArchivioKeyCustom() > Accesso negato all'archivio Key-Custom: ") +
@@ -152,6 +173,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
         return false;
     }
 
+    const Fields fields(m_session.CdsMaster(), archivio);
     RandomDraw draw(m_random);
     const double passo = NumDomTot > 0 ? 300.0 / NumDomTot : 0;
     double p = posizione;
@@ -191,7 +213,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
                     break;
             }
             if (ok)
-                ok = AggiungiDomandaKey(archivio, idMaster, nRec, studentSession().TipoSequenza, adesso);
+                ok = append(fields, archivio, idMaster, nRec, studentSession().TipoSequenza, adesso);
             if (ok) {
                 ++inserite;
                 estratte.insert(idMaster);
@@ -218,7 +240,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
                 if (avanza(p))
                     return false;
                 if (ok)
-                    ok = AggiungiDomandaKey(archivio, scheda[j].IdMaster, scheda[j].nRecAl, tsEsame, adesso);
+                    ok = append(fields, archivio, scheda[j].IdMaster, scheda[j].nRecAl, tsEsame, adesso);
                 if (ok)
                     ++inserite;
             }
@@ -264,7 +286,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
 bool TStickArchive::MakeKeyArchive(const QString& Cartella, ClientDataSet& archivioScuola, const Studente& s,
                                    const TArrDomkeySeq& ArrDomkeySeq, int NumDomTot, QString& NomeArchivio) {
     QDir cartella(Cartella);
-    for (const QString& vecchio : cartella.entryList({QStringLiteral("VTK*.*")}, QDir::Files))
+    for (const QString& vecchio : StickArchivesIn(Cartella))
         QFile::remove(cartella.filePath(vecchio));
     QDir().mkpath(Cartella);
     if (avanza(30))
@@ -283,10 +305,12 @@ bool TStickArchive::MakeKeyArchive(const QString& Cartella, ClientDataSet& archi
     stato(QStringLiteral("Fase 1 di 3 - preparazione dell'archivio custom per l'allievo ") + codice4 +
               QStringLiteral(": scrittura dati..."),
           false);
-    // The reader's default for the last line: nothing of the school's own to carry.
-    const bool scritto =
-        Opzioni.ScriviDatAllKey(QDir(Cartella).filePath(QStringLiteral("Allievo.dat")), codice4, s.cognome, s.nome,
-                                s.categoria, s.lingua, tsCustom, NumDomTot, TTopicSet(), QStringLiteral("--------"));
+    // The reader's default for the last line: nothing of the school's own to carry. The image's
+    // copy is written anew at every writing and reaches the stick only through the third phase's
+    // copy, which waits for the disk: it need not wait here too.
+    const bool scritto = Opzioni.ScriviDatAllKey(QDir(Cartella).filePath(QStringLiteral("Allievo.dat")), codice4,
+                                                 s.cognome, s.nome, s.categoria, s.lingua, tsCustom, NumDomTot,
+                                                 TTopicSet(), QStringLiteral("--------"), platform::Durability::Unsynced);
     if (!scritto)
         stato(QStringLiteral("Errore di costruzione del file di identificazione allievo."), true);
     avanza(450);

@@ -10,6 +10,7 @@
 #include <functional>
 
 class ClientDataSet;
+class Field;
 class QuizSession;
 class RandomSource;
 
@@ -47,10 +48,28 @@ public:
                             const QDateTime& adesso);
 
 private:
+    // The fields a question is copied through, looked up by name once per archive rather than a
+    // dozen times for every question. Valid while neither data set is loaded again.
+    struct Fields {
+        Fields(ClientDataSet& master, ClientDataSet& archivio);
+        Field& id;
+        Field* fromMaster[6]; // Blocco, Capitolo, Indice, Difficolta, Domanda, Risposta
+        Field* inArchive[6];  // the same in the archive
+        Field& idMaster;
+        Field& tagSk;
+        Field& tagRc;
+        Field& dtDubbie;
+        Field& rsDubbie;
+        Field& dtErrori;
+        Field& rsErrori;
+    };
+
+    bool append(const Fields& fields, ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
+                  const QDateTime& adesso);
     bool avanza(double p);
     // Puts the master on question IdMaster: through the positions of its ids, taken once per
     // archive, for a build locates thousands of questions in a master of thousands.
-    bool trovaNelMaster(int IdMaster);
+    bool trovaNelMaster(Field& id, int IdMaster);
     void stato(const QString& testo, bool errore);
 
     QuizSession& m_session;

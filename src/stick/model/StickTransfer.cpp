@@ -8,11 +8,13 @@
 #include "platform/AppDirs.h"
 #include "platform/BuildMarker.h"
 #include "platform/Drives.h"
+#include "platform/FileStamp.h"
 #include "platform/PathMap.h"
 #include "students/QuizFiles.h"
 #include "toolbox/FileTransfer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -69,6 +71,17 @@ QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio) {
     return layout;
 }
 
+QStringList StickArchivesIn(const QString& folder) {
+    QStringList names;
+    QDirIterator it(folder, QDir::Files);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).fileName();
+        if (name.startsWith(QLatin1String("VTK"), Qt::CaseInsensitive) && name.indexOf(QLatin1Char('.'), 3) >= 0)
+            names << name;
+    }
+    return names;
+}
+
 QString NomeSetupContenuti(uint8_t contenuti, TLinguaggioId lingua) {
     if (contenuti_key::audio(contenuti) && lingua != LiNoAudio)
         return QStringLiteral("Contenuti Vantorigo USB au.exe");
@@ -84,15 +97,15 @@ QString TempoImpiegato(qint64 secondi) {
 }
 
 bool FileDaCopiare(const QString& Sorgente, const QString& Destinazione, bool program) {
-    const QFileInfo s(Sorgente);
-    const QFileInfo d(Destinazione);
-    if (!s.isFile() || !d.isFile())
+    // Straight from the file system: a date of the clock would cost a time-zone lookup per file.
+    const platform::FileStamp s = platform::FileStamp::of(Sorgente);
+    const platform::FileStamp d = platform::FileStamp::of(Destinazione);
+    if (s.size < 0 || d.size < 0 || s.size != d.size)
         return true;
-    if (s.size() != d.size())
-        return true;
-    // The copy keeps the source's time: the same size and time is the file copied last time, and
-    // no program need be read through for its marker.
-    if (s.lastModified() == d.lastModified())
+    // The copy keeps the source's time, to the millisecond: the same size and time is the file
+    // copied last time, and no program need be read through for its marker.
+    constexpr qint64 kNsPerMs = 1000000;
+    if (s.modifiedNs / kNsPerMs == d.modifiedNs / kNsPerMs)
         return false;
     if (!program)
         return true;
@@ -183,7 +196,7 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
     // What the copy needs: every file to copy, less what it replaces and the old archives it removes.
     QStringList vecchi;
     const QDir stick(CartellaKey);
-    for (const QString& nome : stick.entryList({QStringLiteral("VTK*.*")}, QDir::Files))
+    for (const QString& nome : StickArchivesIn(CartellaKey))
         vecchi << stick.filePath(nome);
     for (const QString& nome : {QStringLiteral("Allievo.dat"), QStringLiteral("ckFlag.dat")})
         if (QFileInfo::exists(nelFolder(CartellaKey, nome)))

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -26,6 +27,10 @@ struct TStickFile {
 // PathRdb + "Program/") and the guide "Vantorigo.pdf" (PathMst + "Guide/Vantorigo_Key.pdf").
 // The stick check reads the same table.
 QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio);
+
+// The names of the student archives in a folder of a stick or of its image: its files matching
+// "VTK*.*" in any case, without the pattern matcher a name filter compiles for every listing.
+QStringList StickArchivesIn(const QString& folder);
 
 // The multimedia contents setup (in PathMst) a stick takes for the contents chosen and the
 // student's question-text language: Italian audio with photos and textbook, unless the student

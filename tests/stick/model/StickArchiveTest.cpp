@@ -8,6 +8,7 @@
 #include "engine/SheetComposer.h"
 #include "stick/model/StickArchive.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -210,6 +211,41 @@ TEST_F(StickExamSheetsTest, WholeSheetsOfTheSchemeWithNoQuestionTwice) {
         questo.sort();
         EXPECT_EQ(questo, schema) << "sheet " << foglio;
     }
+}
+
+// Every kind from one seed, on the demo master with doubtful and wrong answers still open: the
+// draws, their order and every byte of the two files are fixed by the seed, so a faster build must
+// write exactly these bytes.
+TEST_F(StickExamSheetsTest, TheSameSeedWritesTheSameBytes) {
+    for (const demo::DemoTopic& t : demo::topicsOf(*demo::demoMasterFor(mqAuto)))
+        studentSession().ArrArgomenti.append(TArgomento{t.argomento, t.indice, {}, {}, 0, 0, 0});
+    const QDateTime ieri = time.clock.now().addDays(-1);
+    for (scuola.First(); !scuola.Eof(); scuola.Next()) {
+        const int n = scuola.RecNo();
+        if (n % 7 != 0 && n % 11 != 0)
+            continue;
+        const QString tipo = n % 7 == 0 ? "Dubbie" : "Errori";
+        scuola.Edit();
+        scuola.FieldByName("dt" + tipo).SetAsDateTime(ieri);
+        scuola.FieldByName("rs" + tipo).SetAsBoolean(false);
+        scuola.Post();
+    }
+    TArrDomkeySeq arr{};
+    arr[ksNormali].NumeroDomande = 40;
+    arr[ksNormali].SetArgomentiCk = 0b1110; // topics 1 to 3
+    arr[ksDifficili].NumeroDomande = 20;
+    arr[ksDubbie].NumeroDomande = 30;
+    arr[ksErrori].NumeroDomande = 25;
+    arr[ksEsame].NumeroDomande = 60;
+    QString nome;
+    ASSERT_TRUE(archivio.MakeKeyArchive(cartella(), scuola, studente, arr, 175, nome));
+    const auto sha = [](const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
+    };
+    EXPECT_EQ(sha(nome), "5d5eba2959cd115adf9749ee929f4919dee0714bb3faea33d94791eae36ce816");
+    EXPECT_EQ(sha(cartella() + "Allievo.dat"), "a1f21372691086f5d557ee1de2642c47110d757118d25e058d3f9de23ba1f9ae");
 }
 
 } // namespace
