@@ -39,6 +39,20 @@ QFont carattereStretto() {
     return font;
 }
 
+// The strip's type: 8 points, smaller and condensed where a cell is too narrow for the widest
+// number to stand apart from its neighbours (seventy cells in the strip's width).
+QFont carattereCelle(int cellWidth, const QString& widest) {
+    const int room = cellWidth - 4;
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8);
+    if (QFontMetrics(font).horizontalAdvance(widest) <= room)
+        return font;
+    font.setStretch(QFont::Condensed);
+    while (font.pointSizeF() > 5 && QFontMetrics(font).horizontalAdvance(widest) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
+
 QString stileRiquadro(const QString& colore) {
     return QStringLiteral("QPushButton{%1border:1px solid #7d9470;border-radius:4px;}").arg(skin::sfondo(colore));
 }
@@ -120,10 +134,12 @@ void NavigatorWidget::impostaSchede(const QList<TNavigatorTab>& schede, int numD
     }
     qDeleteAll(m_celle);
     m_celle.clear();
+    const QFont cellFont = carattereCelle(StripWidth / qMax(1, numDomande) - 1, QString::number(numDomande));
     for (int q = 1; q <= numDomande; ++q) {
         auto* cell = new QLabel(QString::number(q), m_striscia);
         cell->setObjectName(QStringLiteral("GridDom_%1").arg(q));
         cell->setAlignment(Qt::AlignCenter);
+        cell->setFont(cellFont);
         const int left = (q - 1) * StripWidth / numDomande;
         cell->setGeometry(left, 0, q * StripWidth / numDomande - left - 1, StripHeight);
         cell->show();
@@ -164,30 +180,39 @@ void NavigatorWidget::coloraTesto(QLabel* label, const QString& nome) {
     label->adjustSize();
 }
 
-// Our type is wider than the one the label positions were drawn for. In narrow tabs the words keep
-// their order and move right only as far as they must: "da" after "Domanda", the first number after
-// "da", "a" after it and the last number after "a".
+// Our type is wider than the one the label positions were drawn for, and the words differ in
+// width from language to language. The second and third labels lie over each other ("da ... a" and
+// "1 ... 10"), so each word goes where the widths of the words before it put it: "da" after
+// "Domanda", the first number after "da", "a" after it and the last number after "a", each at least
+// a blank from the one before and never left of the place the layout gives it.
 void NavigatorWidget::distanzia(int g) {
     const TNavigatorTab& tab = m_layout[g];
-    const QFontMetrics fm(carattereStretto());
-    const int gap = fm.horizontalAdvance(QLatin1Char(' '));
-    auto parola = [](const QString& text, int index) {
-        return text.section(QLatin1Char(' '), index, index, QString::SectionSkipEmpty);
-    };
-    const QString da = parola(m_testiDaA[g], 0), a = parola(m_testiDaA[g], -1);
-    const QString primo = parola(tab.numeri, 0), ultimo = parola(tab.numeri, -1);
     QLabel* domanda = m_etichette[g][0];
     QLabel* daA = m_etichette[g][1];
     QLabel* numeri = m_etichette[g][2];
-    const int y = TabTop + 11;
-    domanda->move(tab.label1, y);
+    domanda->ensurePolished();
+    const QFontMetrics fm(domanda->font());
+    const int gap = fm.horizontalAdvance(QLatin1Char(' ')) + 2;
+    auto parola = [](const QString& text, int index) {
+        return text.section(QLatin1Char(' '), index, index, QString::SectionSkipEmpty);
+    };
+    // `first`, then blanks enough that `second` starts at `at` or after; where it really starts.
+    auto coppia = [&](const QString& first, int left, int at, const QString& second, int* secondLeft) {
+        QString blanks(QLatin1Char(' '));
+        while (left + fm.horizontalAdvance(first + blanks) < at)
+            blanks += QLatin1Char(' ');
+        *secondLeft = left + fm.horizontalAdvance(first + blanks);
+        return first + blanks + second;
+    };
+    const QString da = parola(m_testiDaA[g], 0), a = parola(m_testiDaA[g], -1);
+    const QString primo = parola(tab.numeri, 0), ultimo = parola(tab.numeri, -1);
     const int xDa = qMax(tab.label2, tab.label1 + fm.horizontalAdvance(domanda->text()) + gap);
     const int xPrimo = qMax(tab.label3, xDa + fm.horizontalAdvance(da) + gap);
-    const int xA = xPrimo + fm.horizontalAdvance(primo) + gap;
-    const int xUltimo = xA + fm.horizontalAdvance(a) + gap;
-    auto spazi = [&](int from, int to) { return QString(qMax(1, (to - from + gap - 1) / gap), QLatin1Char(' ')); };
-    daA->setText(da + spazi(xDa + fm.horizontalAdvance(da), xA) + a);
-    numeri->setText(primo + spazi(xPrimo + fm.horizontalAdvance(primo), xUltimo) + ultimo);
+    int xA = 0, xUltimo = 0;
+    daA->setText(coppia(da, xDa, xPrimo + fm.horizontalAdvance(primo) + gap, a, &xA));
+    numeri->setText(coppia(primo, xPrimo, xA + fm.horizontalAdvance(a) + gap, ultimo, &xUltimo));
+    const int y = TabTop + 11;
+    domanda->move(tab.label1, y);
     daA->move(xDa, y);
     numeri->move(xPrimo, y);
     for (QLabel* label : m_etichette[g])
@@ -206,7 +231,7 @@ void NavigatorWidget::mostra(int indice, const std::function<bool(int)>& rispost
         m_schede[g]->setStyleSheet(stileRiquadro(completo(g) ? QStringLiteral("Verde_SIM") : QStringLiteral("Bianco")));
         for (QLabel* label : m_etichette[g])
             coloraTesto(label, g == m_gruppo ? QStringLiteral("SelectCol") : QStringLiteral("VerdeTxt"));
-        if (m_etichetteStrette)
+        if (m_schede[g]->isVisibleTo(this))
             distanzia(g);
     }
     for (int k = 1; k <= PerGruppo; ++k) {
@@ -226,6 +251,6 @@ void NavigatorWidget::mostra(int indice, const std::function<bool(int)>& rispost
         const QString colour = q == indice   ? QStringLiteral("NumSelect")
                                : risposta(q) ? QStringLiteral("Verde_SIM")
                                              : QStringLiteral("Bianco");
-        m_celle[q - 1]->setStyleSheet(skin::sfondo(colour) + QStringLiteral("font:8pt \"Arial\";color:#2e4a26;"));
+        m_celle[q - 1]->setStyleSheet(skin::sfondo(colour) + QStringLiteral("color:#2e4a26;"));
     }
 }

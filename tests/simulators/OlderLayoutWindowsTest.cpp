@@ -178,7 +178,7 @@ TEST_F(OlderLayoutWindowsTest, NavigatorFollowsTheSheetsSize) {
     EXPECT_TRUE(evidenziata(QStringLiteral("Select_G2")));
     EXPECT_EQ(numeriPosizioni().first(), "61");
     EXPECT_EQ(numeriPosizioni().last(), "70");
-    EXPECT_EQ(etichetta(QStringLiteral("Select_G3"))->text(), "61     70");
+    EXPECT_EQ(etichetta(QStringLiteral("Select_G3"))->text().simplified(), "61 70");
 }
 
 TEST_F(OlderLayoutWindowsTest, TabLabelsByLanguageAndPicturesBySize) {

@@ -1,0 +1,79 @@
+#include "engine/ExamSheetFixture.h"
+#include "app/textfit/TextFit.h"
+
+#include "core/DisplayState.h"
+#include "engine/ExamDispatcher.h"
+#include "simulators/FNewSim.h"
+#include "simulators/FSimCde.h"
+#include "simulators/FSimCqc.h"
+#include "simulators/FSimRev.h"
+#include "simulators/FormCigSim.h"
+#include "simulators/FormSimCap.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<OlderLayoutExamWindow> examWindow(TFinestraEsame kind) {
+    switch (kind) {
+    case TFinestraEsame::FNewSim:
+        return std::make_unique<TFNewSim>();
+    case TFinestraEsame::FSimCde:
+        return std::make_unique<TFSimCde>();
+    case TFinestraEsame::FSimCqc:
+        return std::make_unique<TFSimCqc>();
+    case TFinestraEsame::FSimRev:
+        return std::make_unique<TFSimRev>();
+    case TFinestraEsame::FormCigSim:
+        return std::make_unique<TFormCigSim>();
+    case TFinestraEsame::FormSimCap:
+        return std::make_unique<TFormSimCap>();
+    case TFinestraEsame::FormSchedaEsame:
+        break;
+    }
+    return nullptr;
+}
+
+// The exam windows of the older layout, every licence class the screenshots take, on both window
+// widths: the question page as the sheet opens, then its summary.
+class ExamWindowsTextFitTest : public ExamSheetTest, public testing::WithParamInterface<TvtScreenMode> {
+protected:
+    void SetUp() override {
+        ExamSheetTest::SetUp();
+        displayState().vtScreenMode = GetParam();
+        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PEnableMenuInterno"), QStringLiteral("Disabilitata"));
+        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QStringLiteral("Disabilitata"));
+    }
+};
+
+TEST_P(ExamWindowsTextFitTest, EveryTextOfTheQuestionPageAndTheSummaryIsWhole) {
+    const TModalitaQuiz modes[] = {mqAuto, mqSuperC, mqCqc1M, mqRevAb, mqCig, mqAm, mqCapB};
+    for (int language = liItaliano; language <= liSloveno; ++language) {
+        for (TModalitaQuiz mode : modes) {
+            SCOPED_TRACE(enumName(mode).toStdString() + " language " + std::to_string(language));
+            openStudent(mode);
+            studentSession().IdLingua = language;
+            std::unique_ptr<OlderLayoutExamWindow> form = examWindow(FinestraEsamePerModo(mode, false));
+            if (!form)
+                form = examWindow(TFinestraEsame::FNewSim);
+            form->collega(servizi, THooksSchedaEsame{});
+            form->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+            EXPECT_TRUE(textFits(form.get(), "question page"));
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(textFits(form.get(), "summary"));
+            boxes->pushAnswer(QStringLiteral("Uscita"));
+            form->hide();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenModes, ExamWindowsTextFitTest, testing::Values(smFilm, smNormal),
+                         [](const testing::TestParamInfo<TvtScreenMode>& info) {
+                             return info.param == smFilm ? std::string("Wide1366") : std::string("Normal1024");
+                         });
+
+} // namespace

@@ -1,0 +1,315 @@
+#include "app/textfit/TextFit.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+// The style options the widgets build for their own painting; reached through these only to ask
+// the style the same questions the widget asks when it paints.
+struct PushButtonOptions : QPushButton {
+    using QPushButton::initStyleOption;
+};
+struct CheckBoxOptions : QCheckBox {
+    using QCheckBox::initStyleOption;
+};
+struct RadioButtonOptions : QRadioButton {
+    using QRadioButton::initStyleOption;
+};
+struct TabBarOptions : QTabBar {
+    using QTabBar::initStyleOption;
+};
+
+// One run of text without blanks, where it is drawn, in the window's coordinates.
+struct Word {
+    const QObject* owner;
+    QString text;
+    QRect rect;
+};
+
+QString pathOf(const QWidget* widget, const QWidget* window) {
+    QStringList names;
+    for (const QWidget* w = widget; w && w != window; w = w->parentWidget())
+        names.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    return names.join(QLatin1Char('/'));
+}
+
+QString withoutMnemonics(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+class Walk {
+public:
+    explicit Walk(QWidget* window) : m_window(window) {}
+
+    QStringList run() {
+        for (QWidget* w : m_window->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->window() != m_window || w->rect().isEmpty())
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(w))
+                checkLabel(label);
+            else if (auto* button = qobject_cast<QPushButton*>(w))
+                checkPushButton(button);
+            else if (auto* box = qobject_cast<QCheckBox*>(w))
+                checkIndicatorButton(box, QStyle::SE_CheckBoxContents, [box](QStyleOptionButton* o) {
+                    static_cast<CheckBoxOptions*>(box)->initStyleOption(o);
+                });
+            else if (auto* radio = qobject_cast<QRadioButton*>(w))
+                checkIndicatorButton(radio, QStyle::SE_RadioButtonContents, [radio](QStyleOptionButton* o) {
+                    static_cast<RadioButtonOptions*>(radio)->initStyleOption(o);
+                });
+            else if (auto* bar = qobject_cast<QTabBar*>(w))
+                checkTabBar(bar);
+            else if (auto* view = qobject_cast<QGraphicsView*>(w))
+                checkGraphics(view);
+        }
+        checkOverlaps();
+        return m_faults;
+    }
+
+private:
+    void fault(const QWidget* w, const QString& text, const QString& what) {
+        m_faults << QStringLiteral("%1 \"%2\": %3").arg(pathOf(w, m_window), text, what);
+    }
+
+    static QString sizeText(QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
+
+    // Lines of plain text laid out in `room` as the widget draws them; each word kept for the
+    // overlap check. Returns the size the text needs.
+    QSize layOut(const QWidget* w, const QString& text, const QRect& room, Qt::Alignment align) {
+        const QFontMetrics fm(w->font());
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        int width = 0;
+        for (const QString& line : lines)
+            width = qMax(width, fm.horizontalAdvance(line));
+        const int height = int(lines.size()) * fm.lineSpacing() - fm.leading();
+        int y = room.top();
+        if (align & Qt::AlignBottom)
+            y = room.bottom() + 1 - height;
+        else if (align & Qt::AlignVCenter)
+            y = room.top() + (room.height() - height) / 2;
+        for (const QString& line : lines) {
+            const int lineWidth = fm.horizontalAdvance(line);
+            int x = room.left();
+            if (align & Qt::AlignRight)
+                x = room.right() + 1 - lineWidth;
+            else if (align & Qt::AlignHCenter)
+                x = room.left() + (room.width() - lineWidth) / 2;
+            int start = 0;
+            while (start < line.size()) {
+                if (line.at(start).isSpace()) {
+                    ++start;
+                    continue;
+                }
+                int end = start;
+                while (end < line.size() && !line.at(end).isSpace())
+                    ++end;
+                const QString word = line.mid(start, end - start);
+                // The ink of the word: lines may stack closer than the font's full height.
+                const QRect ink =
+                    fm.tightBoundingRect(word).translated(x + fm.horizontalAdvance(line.left(start)), y + fm.ascent());
+                addWord(w, word, ink);
+                start = end;
+            }
+            y += fm.lineSpacing();
+        }
+        return {width, height};
+    }
+
+    void addWord(const QWidget* w, const QString& word, const QRect& rect) {
+        m_words[w->parentWidget()] << Word{w, word, QRect(w->mapTo(m_window, rect.topLeft()), rect.size())};
+        checkClipped(w, word, rect);
+    }
+
+    // A word must lie inside every parent up to the window; in a scrolled area only up to its
+    // viewport, which shows a part of its contents on purpose.
+    void checkClipped(const QWidget* w, const QString& word, const QRect& rect) {
+        QRect inParent = rect.translated(w->pos());
+        for (const QWidget* parent = w->parentWidget(); parent; parent = parent->parentWidget()) {
+            auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+            if (area && area->viewport() == parent)
+                return;
+            if (!parent->rect().contains(inParent)) {
+                fault(w, word,
+                      QStringLiteral("cut by %1 (%2 at %3,%4 in %5)")
+                          .arg(pathOf(parent, m_window).isEmpty() ? QStringLiteral("the window")
+                                                                  : pathOf(parent, m_window))
+                          .arg(sizeText(inParent.size()))
+                          .arg(inParent.x())
+                          .arg(inParent.y())
+                          .arg(sizeText(parent->size())));
+                return;
+            }
+            if (parent == m_window)
+                return;
+            inParent.translate(parent->pos());
+        }
+    }
+
+    void checkNeeds(const QWidget* w, const QString& text, QSize needed, const QRect& room) {
+        // A pixel of a descender may go; more cuts letters.
+        if (needed.width() > room.width() || needed.height() > room.height() + 1)
+            fault(w, text, QStringLiteral("needs %1, has %2").arg(sizeText(needed), sizeText(room.size())));
+    }
+
+    void checkLabel(QLabel* label) {
+        const QString text = label->text();
+        if (text.trimmed().isEmpty() || !label->pixmap().isNull())
+            return;
+        if (text.contains(kEllipsis))
+            fault(label, text, QStringLiteral("elided"));
+        const int m = label->margin();
+        const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+        const bool rich =
+            label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        if (rich || label->wordWrap()) {
+            QSize needed;
+            if (rich) {
+                QTextDocument doc;
+                doc.setDefaultFont(label->font());
+                doc.setDocumentMargin(0);
+                doc.setHtml(text);
+                if (label->wordWrap())
+                    doc.setTextWidth(room.width());
+                needed = QSize(int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height())));
+            } else {
+                needed = QFontMetrics(label->font())
+                             .boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, text)
+                             .size();
+            }
+            checkNeeds(label, text, needed, room);
+            QRect drawn(room.topLeft(), needed.boundedTo(room.size()));
+            addWord(label, text, QStyle::alignedRect(label->layoutDirection(), label->alignment(), drawn.size(), room));
+            return;
+        }
+        checkNeeds(label, text, layOut(label, text, room, label->alignment()), room);
+    }
+
+    void checkPushButton(QPushButton* button) {
+        const QString text = withoutMnemonics(button->text());
+        if (text.trimmed().isEmpty())
+            return;
+        QStyleOptionButton option;
+        static_cast<PushButtonOptions*>(button)->initStyleOption(&option);
+        QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        if (!option.icon.isNull())
+            room.setLeft(room.left() + option.iconSize.width() + 4);
+        checkNeeds(button, text, layOut(button, text, room, Qt::AlignCenter), room);
+    }
+
+    template <typename Fill>
+    void checkIndicatorButton(QAbstractButton* button, QStyle::SubElement contents, Fill fill) {
+        const QString text = withoutMnemonics(button->text());
+        if (text.trimmed().isEmpty())
+            return;
+        QStyleOptionButton option;
+        fill(&option);
+        const QRect room = button->style()->subElementRect(contents, &option, button);
+        checkNeeds(button, text, layOut(button, text, room, Qt::AlignLeft | Qt::AlignVCenter), room);
+    }
+
+    void checkTabBar(QTabBar* bar) {
+        for (int i = 0; i < bar->count(); ++i) {
+            const QString text = withoutMnemonics(bar->tabText(i));
+            if (!bar->isTabVisible(i) || text.trimmed().isEmpty())
+                continue;
+            QStyleOptionTab option;
+            static_cast<TabBarOptions*>(bar)->initStyleOption(&option, i);
+            const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+            checkNeeds(bar, text, layOut(bar, text, room, Qt::AlignCenter), room);
+        }
+    }
+
+    // Charts draw their texts as graphics items: every one whole, inside the view, apart.
+    void checkGraphics(QGraphicsView* view) {
+        if (!view->scene())
+            return;
+        QList<Word> words;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            auto* textItem = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+            if (!textItem || !textItem->isVisible())
+                continue;
+            const QString text = textItem->toPlainText();
+            if (text.trimmed().isEmpty())
+                continue;
+            if (text.contains(kEllipsis))
+                fault(view, text, QStringLiteral("elided"));
+            const qreal margin = textItem->document()->documentMargin();
+            const QRectF inScene =
+                textItem->mapRectToScene(textItem->boundingRect().adjusted(margin, margin, -margin, -margin));
+            const QRect inView = view->mapFromScene(inScene).boundingRect();
+            if (!view->viewport()->rect().contains(inView))
+                fault(view, text,
+                      QStringLiteral("outside the chart (%1 at %2,%3 in %4)")
+                          .arg(sizeText(inView.size()))
+                          .arg(inView.x())
+                          .arg(inView.y())
+                          .arg(sizeText(view->viewport()->size())));
+            for (const Word& other : words) {
+                if (other.rect.intersects(inView))
+                    fault(view, text, QStringLiteral("drawn over \"%1\"").arg(other.text));
+            }
+            words << Word{textItem, text, inView};
+        }
+    }
+
+    // Words of two different widgets under one parent must not touch, unless one is the other's
+    // shadow (the same word a pixel or two aside).
+    void checkOverlaps() {
+        for (auto it = m_words.cbegin(); it != m_words.cend(); ++it) {
+            const QList<Word>& words = it.value();
+            for (int i = 0; i < words.size(); ++i) {
+                for (int j = i + 1; j < words.size(); ++j) {
+                    const Word& a = words[i];
+                    const Word& b = words[j];
+                    if (a.owner == b.owner || !a.rect.adjusted(-3, 0, 3, 0).intersects(b.rect))
+                        continue;
+                    const QPoint offset = a.rect.topLeft() - b.rect.topLeft();
+                    if (a.text == b.text && offset.manhattanLength() <= 4)
+                        continue;
+                    fault(static_cast<const QWidget*>(a.owner), a.text,
+                          QStringLiteral("drawn over \"%1\" of %2")
+                              .arg(b.text, pathOf(static_cast<const QWidget*>(b.owner), m_window)));
+                }
+            }
+        }
+    }
+
+    QWidget* m_window;
+    QStringList m_faults;
+    QHash<const QWidget*, QList<Word>> m_words;
+};
+
+} // namespace
+
+QStringList textFitFaults(QWidget* window) {
+    return Walk(window).run();
+}
+
+testing::AssertionResult textFits(QWidget* window, const char* showing) {
+    const QStringList faults = textFitFaults(window);
+    if (faults.isEmpty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << window->metaObject()->className() << " " << showing << ", " << faults.size()
+                                       << " texts not whole:\n"
+                                       << faults.join(QLatin1Char('\n')).toStdString();
+}
