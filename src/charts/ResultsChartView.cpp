@@ -2,8 +2,10 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetrics>
 #include <QLineSeries>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QValueAxis>
 #include <QWheelEvent>
@@ -16,6 +18,11 @@ constexpr int LineWidth = 4;
 constexpr qreal MarkerSize = 9;
 // More labels than this on the bottom axis would overwrite each other: every k-th is shown.
 constexpr int MostLabels = 30;
+// The error ratios are shown in percent: "3,3" reads where "0.033" did not.
+constexpr double Percent = 100;
+// A marker at 0 or at the maximum lies whole inside the plot: the axis runs this many pixels beyond
+// both ends.
+constexpr qreal EdgePixels = MarkerSize / 2 + LineWidth;
 
 } // namespace
 
@@ -30,15 +37,19 @@ ResultsChartView::ResultsChartView(QWidget* parent) : QChartView(parent) {
     m_left = new QValueAxis(chart);
     m_left->setReverse(true);
     m_left->setLabelFormat(QStringLiteral("%.3g"));
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     m_bottom = new QCategoryAxis(chart);
     m_bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_bottom->setLabelsAngle(-60);
+    // Upright: a date with its count is too long to slant between close points.
+    m_bottom->setLabelsAngle(-90);
     QFont small = m_bottom->labelsFont();
     small.setPointSizeF(small.pointSizeF() * 0.8);
     m_bottom->setLabelsFont(small);
     chart->addAxis(m_left, Qt::AlignLeft);
     chart->addAxis(m_bottom, Qt::AlignBottom);
     setChart(chart);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { fitAxis(); });
 }
 
 void ResultsChartView::setScene(const platform::ChartScene& scene) {
@@ -46,14 +57,20 @@ void ResultsChartView::setScene(const platform::ChartScene& scene) {
     c->removeAllSeries();
     m_marks = scene.marks;
     m_wall = scene.wall;
-    m_axisMaximum = scene.axisMaximum > 0 ? scene.axisMaximum : 1;
-    m_left->setRange(0, m_axisMaximum);
-    if (scene.axisStep > 0) {
+    m_axisMaximum = (scene.axisMaximum > 0 ? scene.axisMaximum : 1) * Percent;
+    // Values beyond the maximum (a capped CQC sheet is drawn a little below it) widen the bottom.
+    m_overflow = 0;
+    for (const platform::ChartSeries& data : scene.series)
+        for (double v : data.values)
+            m_overflow = qMax(m_overflow, v * Percent - m_axisMaximum);
+    m_step = scene.axisStep * Percent;
+    if (m_step > 0) {
         m_left->setTickType(QValueAxis::TicksDynamic);
         m_left->setTickAnchor(0);
-        m_left->setTickInterval(scene.axisStep);
     }
-    m_left->setTitleText(scene.axisTitle);
+    fitAxis();
+    paintWall();
+    m_left->setTitleText(scene.axisTitle.isEmpty() ? QString() : scene.axisTitle + QStringLiteral(" (%)"));
     c->setMargins(QMargins(scene.marginLeft, 4, scene.marginRight, 4));
     for (const platform::ChartSeries& data : scene.series) {
         auto* line = new QLineSeries;
@@ -66,14 +83,35 @@ void ResultsChartView::setScene(const platform::ChartScene& scene) {
         QList<QPointF> points;
         points.reserve(data.values.size());
         for (int x = 0; x < data.values.size(); ++x)
-            points.append(QPointF(x, data.values[x]));
+            points.append(QPointF(x, data.values[x] * Percent));
         line->replace(points);
         c->addSeries(line);
         line->attachAxis(m_left);
         line->attachAxis(m_bottom);
         line->setVisible(data.visible);
     }
-    paintWall();
+}
+
+// The axis range and its labels follow the height of the plot: the edge markers whole, and ticks
+// no closer than a label's height (Qt Charts draws labels that do not fit as "...").
+void ResultsChartView::fitAxis() {
+    const qreal height = chart()->plotArea().height() > 4 * EdgePixels ? chart()->plotArea().height() : 150;
+    const double span = m_axisMaximum + m_overflow;
+    const double perPixel = span / (height - 2 * EdgePixels);
+    const double padTop = EdgePixels * perPixel;
+    const double padBottom = m_overflow + padTop;
+    if (!qFuzzyCompare(padTop, m_padTop) || !qFuzzyCompare(padBottom, m_padBottom)) {
+        m_padTop = padTop;
+        m_padBottom = padBottom;
+        m_left->setRange(-m_padTop, m_axisMaximum + m_padBottom);
+        paintWall();
+    }
+    if (m_step > 0) {
+        const double labelSpan = (QFontMetrics(m_left->labelsFont()).height() + 4) * perPixel;
+        const double interval = m_step * std::max(1.0, std::ceil(labelSpan / m_step - 1e-9));
+        if (!qFuzzyCompare(interval, m_left->tickInterval()))
+            m_left->setTickInterval(interval);
+    }
 }
 
 void ResultsChartView::paintWall() {
@@ -84,13 +122,14 @@ void ResultsChartView::paintWall() {
     // Hard edges between the bands: each colour runs from the band above to its own limit.
     QLinearGradient gradient(0, 0, 0, 1);
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    double from = 0;
+    const double span = m_padTop + m_axisMaximum + m_padBottom;
+    double from = -m_padTop;
     for (const platform::ChartWallBand& band : m_wall) {
-        const double top = qBound(0.0, from / m_axisMaximum, 1.0);
-        const double bottom = qBound(0.0, band.upTo / m_axisMaximum, 1.0);
+        const double top = qBound(0.0, (from + m_padTop) / span, 1.0);
+        const double bottom = qBound(0.0, (band.upTo * Percent + m_padTop) / span, 1.0);
         gradient.setColorAt(top, band.color);
         gradient.setColorAt(qMax(top, bottom - 0.0001), band.color);
-        from = band.upTo;
+        from = band.upTo * Percent;
     }
     chart()->setPlotAreaBackgroundBrush(gradient);
     chart()->setPlotAreaBackgroundVisible(true);

@@ -26,6 +26,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void fitAxis();
     void paintWall();
     void relabel(double first, double last);
 
@@ -34,5 +35,9 @@ private:
     QValueAxis* m_left = nullptr;
     QStringList m_marks;
     QList<platform::ChartWallBand> m_wall;
-    double m_axisMaximum = 1;
+    double m_axisMaximum = 1; // in percent, as the axis shows it
+    double m_overflow = 0;    // how far the lowest point lies beyond the maximum
+    double m_step = 0;        // the scene's axis step, in percent
+    double m_padTop = 0;      // room above 0 and below the lowest point for a whole marker
+    double m_padBottom = 0;
 };

@@ -222,12 +222,13 @@ void TFormOpzioni::FormShow() {
 }
 
 void TFormOpzioni::ImpostaLayout(TvtScreenMode mode) {
+    // Fixed: a page whose contents ask for more room must not widen the window past its layout.
     if (mode == smNormal)
-        resize(986, kHeight);
+        setFixedSize(986, kHeight);
     else if (mode == smFilm || mode == smWide)
-        resize(1200, kHeight);
+        setFixedSize(1200, kHeight);
     else
-        resize(width(), kHeight);
+        setFixedSize(width(), kHeight);
     const bool network = schoolNetwork(OperateMode);
     EdCodiceIns->setVisible(network);
     LabelCodiceIns->setVisible(network);

@@ -9,6 +9,7 @@
 #include "toolbox/TrkTools.h"
 #include "widgets/SmoothPanel.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -86,6 +87,11 @@ QWidget* TFormOpzioni::buildDetailPanel(QWidget* parent) {
     Ed_CatPat->setObjectName(QStringLiteral("Ed_CatPat"));
     for (const CategoriaPatente& c : CategoriePatente())
         Ed_CatPat->addItem(c.codice + QStringLiteral(" - ") + c.descrizione, c.codice);
+    // The longest category would widen the grid past the window, which then grows to hold it: the
+    // field keeps a width of its own and only its open list shows the whole words.
+    Ed_CatPat->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Ed_CatPat->setMinimumContentsLength(16);
+    Ed_CatPat->view()->setMinimumWidth(Ed_CatPat->view()->sizeHintForColumn(0) + 24);
     Ed_ScadFr = data("Ed_ScadFr");
     Ed_Codice = new QLineEdit(PnCampi);
     Ed_Codice->setObjectName(QStringLiteral("Ed_Codice"));

@@ -141,6 +141,7 @@ private:
     bool suggerimento(QWidget* widget, const QPoint& globalPos);
     void applicaConteggi(const TEsitoRicalcolo& esito);
     void applicaEtichetteAsse();
+    static void adattaGiudizio(QLabel* label);
     void disegnaGrafico();
     void mostraPagina();
     void impostaHotSpot(int altezzaSinistro, int altezzaDestro);

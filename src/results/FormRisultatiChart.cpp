@@ -70,9 +70,24 @@ void TFormRisultati::applicaEtichetteAsse() {
         if (e.testi[i])
             LbGiu[i]->setText(*e.testi[i]);
         if (e.colori[i])
-            LbGiu[i]->setStyleSheet(
-                QStringLiteral("font:bold 10px;color:%1;").arg(ColoreDaTColor(*e.colori[i]).name()));
+            LbGiu[i]->setStyleSheet(QStringLiteral("color:%1;").arg(ColoreDaTColor(*e.colori[i]).name()));
     }
+}
+
+// The judgement words beside the axis in bold 10 pixels; a word wider than the narrow axis panel
+// leaves them ("INSUFFICIENTE") takes the condensed cut of the type, and smaller sizes only if that
+// is not enough.
+void TFormRisultati::adattaGiudizio(QLabel* label) {
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPixelSize(10);
+    font.setStretch(QFont::Unstretched);
+    const int room = label->width();
+    if (QFontMetrics(font).horizontalAdvance(label->text()) > room)
+        font.setStretch(QFont::Condensed);
+    while (font.pixelSize() > 7 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
 }
 
 void TFormRisultati::disegnaGrafico() {

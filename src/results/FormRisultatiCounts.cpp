@@ -81,7 +81,11 @@ void TFormRisultati::applicaConteggi(const TEsitoRicalcolo& esito) {
         LbGiu1_Zer->move(sinistra, 10);
         LbGiu1_Sei->setText(QStringLiteral("6+"));
         LbGiu1_Sei->move(sinistra, 153);
+        for (QLabel* label : {LbGiu1_Zer, LbGiu1_Sei})
+            label->adjustSize();
     }
+    for (QLabel* label : LbGiu)
+        adattaGiudizio(label);
 
     // Permit expiry (sheet by sheet) or the sheets in the chart (over time).
     if (layout.LbSkInGraphScadenza) {
@@ -116,8 +120,15 @@ void TFormRisultati::applicaConteggi(const TEsitoRicalcolo& esito) {
                                             "QProgressBar::chunk{background:#c0392b;}"));
         SLbArgomenti->addWidget(testo, r, 0);
         SLbArgomenti->addWidget(barra, r, 1);
+        // Shown now, so that the rows' height below counts them.
+        testo->show();
+        barra->show();
         ++r;
     }
+    // The scroll area fits its contents to the rows only when they are resized: without this the
+    // new rows are squeezed into the height of the old ones.
+    QWidget* righe = SLbArgomenti->parentWidget();
+    righe->resize(righe->width(), SLbArgomenti->minimumSize().height());
 
     disegnaGrafico();
 

@@ -107,6 +107,8 @@ void TFormRisultati::creaComponenti() {
     Lbresult->setStyleSheet(QStringLiteral("font:bold 13px;color:#1d3f66;"));
     LbSintesi = etichetta(SpResult, "LbSintesi");
     LbSintesi->setTextFormat(Qt::RichText);
+    // A long last line (a CQC count "non disponibile", beside the narrow layout's bars) wraps.
+    LbSintesi->setWordWrap(true);
     LbSintesi->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     LbInfoBars = etichetta(SpResult, "LbInfoBars");
     LbInfoBars->setWordWrap(true);
@@ -181,7 +183,6 @@ void TFormRisultati::creaComponenti() {
     const char* nomi[] = {"LbGiu1_ott", "LbGiu2_buo", "LbGiu3_dis", "LbGiu4_suf", "LbGiu5_ins"};
     for (int i = 0; i < 5; ++i) {
         LbGiu[std::size_t(i)] = etichetta(PnAxisLeft, nomi[i]);
-        LbGiu[std::size_t(i)]->setStyleSheet(QStringLiteral("font:bold 10px;"));
     }
     LbGiu1_Zer = etichetta(PnAxisLeft, "LbGiu1_Zer");
     LbGiu1_Sei = etichetta(PnAxisLeft, "LbGiu1_Sei");

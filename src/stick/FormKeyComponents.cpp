@@ -143,6 +143,8 @@ void TFormKey::buildComponents() {
     totale->addWidget(CbarConteggioDom, 1);
     destra->addLayout(totale);
     LbStatus = etichetta(QString(), SpKey, "LbStatus");
+    // A stick's verdict names the student: in the narrow layout it takes a second line.
+    LbStatus->setWordWrap(true);
     destra->addWidget(LbStatus);
 
     SpCntKey = new QWidget(SpKey);

@@ -7,8 +7,10 @@ namespace {
 
 TPuntoGrafico punto(const TCampione& campione, const TDisegnoGrafico& d) {
     const float rapporto = d.NumDomXScheda > 0 ? float(campione.Errate) / float(d.NumDomXScheda) : 0.0f;
+    // The count of errors apart from the date: "13/12.15" read as a date and a time.
     return {LimitaValoreGrafico(rapporto, d.SogliaErrGrph, d.modo),
-            campione.Quando.toString(QStringLiteral("dd/MM")) + QLatin1Char('.') + QString::number(campione.Errate)};
+            campione.Quando.toString(QStringLiteral("dd/MM")) + QStringLiteral(" (") +
+                QString::number(campione.Errate) + QLatin1Char(')')};
 }
 
 void aggiungi(TSerieGrafico& serie, const TCampione& campione, const TDisegnoGrafico& d) {

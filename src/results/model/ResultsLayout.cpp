@@ -132,7 +132,11 @@ QString HtmlPannello(const QString& miniHtml) {
     static const QRegularExpression dimensione(QStringLiteral("<FONT size=\"(\\d+)\""),
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression colore(QStringLiteral("color=\"([0-9A-Fa-f]{6})\""));
+    static const QRegularExpression lista(QStringLiteral("<UL>"), QRegularExpression::CaseInsensitiveOption);
     QString html = miniHtml;
+    // A list of one line each: the usual space around every list would push the last lines out of
+    // the panel.
+    html.replace(lista, QStringLiteral("<UL style=\"margin-top:2px;margin-bottom:2px\">"));
     html.replace(dimensione, QStringLiteral("<FONT style=\"font-size:\\1pt\""));
     html.replace(colore, QStringLiteral("color=\"#\\1\""));
     return html;

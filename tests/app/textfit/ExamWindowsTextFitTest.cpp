@@ -1,5 +1,5 @@
-#include "engine/ExamSheetFixture.h"
 #include "app/textfit/TextFit.h"
+#include "engine/ExamSheetFixture.h"
 
 #include "core/DisplayState.h"
 #include "engine/ExamDispatcher.h"

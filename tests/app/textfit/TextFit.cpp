@@ -1,6 +1,7 @@
 #include "app/textfit/TextFit.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -9,11 +10,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionTab>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -31,9 +35,6 @@ struct CheckBoxOptions : QCheckBox {
 };
 struct RadioButtonOptions : QRadioButton {
     using QRadioButton::initStyleOption;
-};
-struct TabBarOptions : QTabBar {
-    using QTabBar::initStyleOption;
 };
 
 // One run of text without blanks, where it is drawn, in the window's coordinates.
@@ -81,6 +82,8 @@ public:
                 checkTabBar(bar);
             else if (auto* view = qobject_cast<QGraphicsView*>(w))
                 checkGraphics(view);
+            else if (auto* edit = qobject_cast<QTextEdit*>(w); edit && edit->isReadOnly())
+                checkReadOnlyText(edit);
         }
         checkOverlaps();
         return m_faults;
@@ -190,7 +193,17 @@ private:
                 doc.setHtml(text);
                 if (label->wordWrap())
                     doc.setTextWidth(room.width());
-                needed = QSize(int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height())));
+                // Down to the last line's text: the space a list keeps below it is no text to cut.
+                doc.documentLayout()->documentSize(); // lays the document out
+                qreal bottom = 0;
+                for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+                    const QTextLayout* lines = block.layout();
+                    if (!lines || lines->lineCount() == 0)
+                        continue;
+                    const QTextLine line = lines->lineAt(lines->lineCount() - 1);
+                    bottom = qMax(bottom, lines->position().y() + line.y() + line.height());
+                }
+                needed = QSize(int(std::ceil(doc.idealWidth())), int(std::ceil(bottom)));
             } else {
                 needed = QFontMetrics(label->font())
                              .boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, text)
@@ -228,15 +241,35 @@ private:
     }
 
     void checkTabBar(QTabBar* bar) {
+        const QFontMetrics fm(bar->font());
+        const int margin = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar) / 2;
         for (int i = 0; i < bar->count(); ++i) {
             const QString text = withoutMnemonics(bar->tabText(i));
             if (!bar->isTabVisible(i) || text.trimmed().isEmpty())
                 continue;
-            QStyleOptionTab option;
-            static_cast<TabBarOptions*>(bar)->initStyleOption(&option, i);
-            const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
-            checkNeeds(bar, text, layOut(bar, text, room, Qt::AlignCenter), room);
+            QRect room = bar->tabRect(i);
+            const bool sideways =
+                (bar->shape() == QTabBar::RoundedWest || bar->shape() == QTabBar::RoundedEast ||
+                 bar->shape() == QTabBar::TriangularWest || bar->shape() == QTabBar::TriangularEast) &&
+                room.height() > room.width();
+            if (sideways)
+                room = QRect(0, 0, room.height(), room.width());
+            // Tabs as wide as a caption of two lines (a side pager) wrap it.
+            room = room.adjusted(margin, 0, -margin, 0);
+            const int wrap = room.height() >= 2 * fm.lineSpacing() ? int(Qt::TextWordWrap) : 0;
+            checkNeeds(bar, text, fm.boundingRect(room, int(Qt::AlignCenter) | wrap, text).size(), room);
         }
+    }
+
+    // A text to read (a report) either fits or can be scrolled: never a last line cut in half.
+    void checkReadOnlyText(QTextEdit* edit) {
+        const QSize needed = edit->document()->size().toSize();
+        const QSize room = edit->viewport()->size();
+        const QString text = edit->toPlainText().section(QLatin1Char('\n'), -1).trimmed();
+        if (needed.height() > room.height() && !edit->verticalScrollBar()->isVisible())
+            fault(edit, text, QStringLiteral("needs %1, has %2, no scroll bar").arg(sizeText(needed), sizeText(room)));
+        if (needed.width() > room.width() && !edit->horizontalScrollBar()->isVisible())
+            fault(edit, text, QStringLiteral("needs %1, has %2, no scroll bar").arg(sizeText(needed), sizeText(room)));
     }
 
     // Charts draw their texts as graphics items: every one whole, inside the view, apart.
@@ -251,7 +284,7 @@ private:
             const QString text = textItem->toPlainText();
             if (text.trimmed().isEmpty())
                 continue;
-            if (text.contains(kEllipsis))
+            if (text.contains(kEllipsis) || text.contains(QLatin1String("...")))
                 fault(view, text, QStringLiteral("elided"));
             const qreal margin = textItem->document()->documentMargin();
             const QRectF inScene =
@@ -306,6 +339,16 @@ QStringList textFitFaults(QWidget* window) {
 }
 
 testing::AssertionResult textFits(QWidget* window, const char* showing) {
+    // VT_TEXTFIT_PICTURES=<folder>: a picture of every window checked, for a person to look at.
+    const QString pictures = qEnvironmentVariable("VT_TEXTFIT_PICTURES");
+    if (!pictures.isEmpty()) {
+        static int number = 0;
+        window->grab().save(QStringLiteral("%1/%2-%3-%4.png")
+                                .arg(pictures)
+                                .arg(++number, 3, 10, QLatin1Char('0'))
+                                .arg(QLatin1String(window->metaObject()->className()), QLatin1String(showing))
+                                .replace(QLatin1Char(' '), QLatin1Char('-')));
+    }
     const QStringList faults = textFitFaults(window);
     if (faults.isEmpty())
         return testing::AssertionSuccess();

@@ -193,9 +193,9 @@ TEST_F(ChartTest, PointsCarryTheirDateAndErrorsFromTheThresholdOn) {
     TGrafico g = DisegnaGrafico(samples, d);
     EXPECT_EQ(g.schedeInUso, 3);
     ASSERT_EQ(g.serie[srEsame].punti.size(), 2);
-    EXPECT_EQ(g.serie[srEsame].punti[0].etichetta, "01/03.3");
+    EXPECT_EQ(g.serie[srEsame].punti[0].etichetta, "01/03 (3)");
     EXPECT_FLOAT_EQ(g.serie[srEsame].punti[0].valore, 0.1f);
-    EXPECT_EQ(g.serie[srEsame].punti[1].etichetta, "05/03.9");
+    EXPECT_EQ(g.serie[srEsame].punti[1].etichetta, "05/03 (9)");
     EXPECT_FLOAT_EQ(g.serie[srEsame].punti[1].valore, 0.195f);
     EXPECT_TRUE(g.serie[srEsame].attiva);
     EXPECT_TRUE(g.serie[srNormali].punti.isEmpty());

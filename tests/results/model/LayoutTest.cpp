@@ -60,6 +60,9 @@ TEST_F(LayoutTest, WindowSizeAndCaptionHtml) {
                                           "color=\"113311\"></FONT>")),
               "<FONT style=\"font-size:13pt\" color=\"#384D2B\">a</FONT><FONT style=\"font-size:10pt\" "
               "color=\"#113311\"></FONT>");
+    EXPECT_EQ(
+        HtmlPannello(QStringLiteral("<UL>a</UL><ul>b</ul>")),
+        "<UL style=\"margin-top:2px;margin-bottom:2px\">a</UL><UL style=\"margin-top:2px;margin-bottom:2px\">b</ul>");
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+#include "app/textfit/TextFit.h"
+#include "stick/model/StickFixture.h"
+
+#include "core/DisplayState.h"
+#include "shell/CheckFilesReport.h"
+#include "shell/LoginShell.h"
+#include "stick/FormKey.h"
+#include "support/FakeStick.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// The stick window on a student with a written stick plugged in, on both window widths, and the
+// report of "Verifica chiavetta" over it.
+class StickTextFitTest : public StickTest, public testing::WithParamInterface<TvtScreenMode> {
+protected:
+    StickTextFitTest() {
+        displayState().vtScreenMode = GetParam();
+        loginServices().initMasterFilesForModeQuiz = [](TModalitaQuiz) { return true; };
+    }
+    ~StickTextFitTest() override { loginServices().initMasterFilesForModeQuiz = {}; }
+
+    // Opens the window for student 0002 and runs `whileOpen` once it is fully up, then closes it.
+    void open(const std::function<void(TFormKey&)>& whileOpen) {
+        QTimer wait;
+        wait.setInterval(10);
+        QObject::connect(&wait, &QTimer::timeout, [&] {
+            TFormKey* w = liveForm<TFormKey>();
+            if (!w || !w->isVisible() || w->windowOpacity() < 1.0)
+                return;
+            wait.stop();
+            whileOpen(*w);
+            w->close();
+        });
+        wait.start();
+        EXPECT_TRUE(MakeCustomKey("0002", "BIANCHI", "GIULIA", "B", liItaliano));
+    }
+};
+
+TEST_P(StickTextFitTest, TheWindowAndTheCheckReport) {
+    ASSERT_TRUE(writeArchive(2, {{-3, true}, {-3, false}}, 50, "4"));
+    FakeStick stick(root() + "E");
+    ASSERT_TRUE(stick.writeComplete());
+    drives.fake.plug(root() + "E");
+    open([&](TFormKey& w) {
+        // Its panels are laid out once the window is on screen.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(textFits(&w, "opened"));
+        emit w.IbLettura->itemClicked(w.IbLettura->item(1));
+        ASSERT_TRUE(w.ReportKey);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.ReportKey));
+        EXPECT_TRUE(textFits(w.ReportKey, "check report"));
+        w.ReportKey->BtOk->click();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenModes, StickTextFitTest, testing::Values(smFilm, smNormal),
+                         [](const testing::TestParamInfo<TvtScreenMode>& info) {
+                             return info.param == smFilm ? std::string("Wide1366") : std::string("Normal1024");
+                         });
+
+} // namespace
