@@ -29,6 +29,7 @@
 #include "engine/RandomSource.h"
 #include "engine/SheetComposer.h"
 #include "engine/StudentFileSave.h"
+#include "platform/AppDirs.h"
 #include "stick/model/StickArchive.h"
 #include "stick/model/StickTransfer.h"
 #include "students/QuizFiles.h"
@@ -215,6 +216,8 @@ int main(int argc, char** argv) {
     installPaths().PathMst = g_root + QStringLiteral("Master/");
     installPaths().PathRdb = g_root + QStringLiteral("Rdb/");
     QDir().mkpath(installPaths().PathAll);
+    // The stick takes the program from the running installation's folder: the school's, here.
+    platform::setExecutablePathForTesting(installPaths().PathRdb + QStringLiteral("Program/Vantorigo"));
     QuizSession session;
     ClientDataSet scuola;
     ClientDataSet duemila;
