@@ -1,5 +1,6 @@
 #include "core/FormatSettings.h"
 
+#include "core/ProgramLanguage.h"
 #include "platform/Clock.h"
 
 #include <optional>
@@ -241,8 +242,9 @@ void InitFormatSettingsIta() {
 }
 
 void SetCalendarNames(TFormatSettings& settings, int idLingua) {
-    if (idLingua == 1 || idLingua == 2) {
-        const QLocale locale(idLingua == 1 ? QLocale::French : QLocale::German);
+    const QLocale::Language language = interfaceLanguage(idLingua);
+    if (language == QLocale::French || language == QLocale::German) {
+        const QLocale locale(language);
         settings.longMonthNames.clear();
         settings.longDayNames.clear();
         for (int month = 1; month <= 12; ++month)

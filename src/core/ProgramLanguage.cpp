@@ -7,9 +7,7 @@
 
 #include <memory>
 
-namespace {
-
-QLocale::Language languageOf(int idLingua) {
+QLocale::Language interfaceLanguage(int idLingua) {
     switch (idLingua) {
     case 1:
         return QLocale::French;
@@ -22,8 +20,6 @@ QLocale::Language languageOf(int idLingua) {
     }
 }
 
-} // namespace
-
 void useItalianFormats() {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
@@ -31,7 +27,7 @@ void useItalianFormats() {
 bool useQtTexts(int idLingua) {
     static std::unique_ptr<QTranslator> installed;
     static QLocale::Language installedFor = QLocale::English; // Qt's own
-    const QLocale::Language language = languageOf(idLingua);
+    const QLocale::Language language = interfaceLanguage(idLingua);
     if (language == installedFor)
         return true;
     if (installed)

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QLocale>
+
 // The program speaks Italian to the teacher and to a logged-in student the language of his
 // interface (IdLingua: 0 Italian, 1 French, 2 German, 3 English), whatever language the desktop is
 // set to.
+
+// The language of the interface IdLingua; Italian for any other value.
+QLocale::Language interfaceLanguage(int idLingua);
 
 // Dates, month and day names and numbers in Italian: the program's own formats, which the stored
 // files' dates are written and read in.
