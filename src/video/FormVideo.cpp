@@ -155,6 +155,10 @@ void TFormVideo::creaPannelloSinistro() {
     ListaVideo = new QListWidget(SpMenuVid);
     ListaVideo->setObjectName(QStringLiteral("ListaVideo"));
     ListaVideo->setIconSize(QSize(48, 32));
+    // The longer descriptions take a second line rather than a sideways scroll bar.
+    ListaVideo->setWordWrap(true);
+    ListaVideo->setResizeMode(QListView::Adjust);
+    ListaVideo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListaVideo->setProperty(
         "hint", QStringLiteral("|Menu dei filmati, cliccare per avviare la riproduzione [Frecce su/giu - Invio]"));
     ListaVideo->setStyleSheet(QStringLiteral("QListWidget{font:11pt \"Arial\";background:#fbfdfb;border:1px solid "

@@ -28,6 +28,22 @@ QRect SmoothPanel::bodyRect() const {
     return rect().adjusted(kShadow + 14, kShadow + kCaptionHeight + 8, -(kShadow + 14), -(kShadow + 12));
 }
 
+QRectF SmoothPanel::captionBar() const {
+    const QRectF body = outline();
+    return QRectF(body.left(), body.top(), body.width(), kCaptionHeight);
+}
+
+QRect SmoothPanel::captionTextRect() const {
+    return captionBar().adjusted(16, 0, -16, 0).toRect();
+}
+
+QFont SmoothPanel::captionFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    return font;
+}
+
 void SmoothPanel::setColors(const QColor& top, const QColor& bottom) {
     m_top = top;
     m_bottom = bottom;
@@ -107,7 +123,7 @@ void SmoothPanel::drawFrame(QPainter& painter) const {
     painter.fillPath(shape, fill);
 
     if (!m_caption.isEmpty()) {
-        const QRectF bar(body.left(), body.top(), body.width(), kCaptionHeight);
+        const QRectF bar = captionBar();
         QPainterPath barShape;
         barShape.addRoundedRect(bar.adjusted(0, 0, 0, kRadius), kRadius, kRadius);
         QLinearGradient barFill(bar.topLeft(), bar.bottomLeft());
@@ -117,12 +133,9 @@ void SmoothPanel::drawFrame(QPainter& painter) const {
         painter.setClipRect(bar);
         painter.fillPath(barShape.intersected(shape), barFill);
         painter.restore();
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(16);
-        font.setBold(true);
-        painter.setFont(font);
+        painter.setFont(captionFont());
         painter.setPen(Qt::white);
-        painter.drawText(bar.adjusted(16, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, m_caption);
+        painter.drawText(captionTextRect(), Qt::AlignVCenter | Qt::AlignLeft, m_caption);
     }
 
     painter.setPen(QPen(QColor(255, 255, 255, 210), 1.2));

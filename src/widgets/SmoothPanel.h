@@ -3,6 +3,7 @@
 class QPainter;
 
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -20,6 +21,9 @@ public:
     // The area below the caption strip, whether or not a caption is set at the moment: a layout
     // made while the panel has no caption stays right once it gets one, and the other way round.
     QRect bodyRect() const;
+    // Where the caption is written and in which font.
+    QRect captionTextRect() const;
+    static QFont captionFont();
     // For a panel that fills a see-through window: where the desktop cannot show see-through
     // windows, the window is cut to the panel's rounded outline, so no dark corners show.
     void setShapesWindow(bool shapes);
@@ -39,6 +43,7 @@ protected:
 
 private:
     QRectF outline() const;
+    QRectF captionBar() const;
     void shapeWindow();
     void drawFrame(QPainter& painter) const;
 

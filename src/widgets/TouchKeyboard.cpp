@@ -69,6 +69,17 @@ void TouchKeyboard::layoutKeys() {
     }
 }
 
+QString TouchKeyboard::keyCaption(int index) const {
+    return m_keys.value(index).caption;
+}
+
+QFont TouchKeyboard::keyFont(int index) const {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(m_keys.value(index).text.isEmpty() ? 14 : 18);
+    return font;
+}
+
 void TouchKeyboard::resizeEvent(QResizeEvent*) {
     layoutKeys();
 }
@@ -121,9 +132,6 @@ void TouchKeyboard::paintEvent(QPaintEvent*) {
     painter.setPen(QColor(255, 255, 255, 200));
     painter.drawPath(frame);
 
-    QFont font = painter.font();
-    font.setFamily(QStringLiteral("DejaVu Sans"));
-    font.setBold(true);
     for (int i = 0; i < m_keys.size(); ++i) {
         const QRectF r = m_rects[i];
         const bool down = i == m_pressed;
@@ -139,8 +147,7 @@ void TouchKeyboard::paintEvent(QPaintEvent*) {
         painter.fillPath(keyShape, face);
         painter.setPen(QColor(0x8F, 0xAE, 0x98));
         painter.drawPath(keyShape);
-        font.setPixelSize(control ? 14 : 18);
-        painter.setFont(font);
+        painter.setFont(keyFont(i));
         painter.setPen(QColor(0x2B, 0x43, 0x33));
         painter.drawText(r, Qt::AlignCenter, m_keys[i].caption);
     }

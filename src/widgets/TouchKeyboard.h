@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -16,6 +17,9 @@ public:
     int keyCount() const { return int(m_keys.size()); }
     int indexOf(Qt::Key key) const;
     QRectF keyRect(int index) const;
+    // What the key shows, and in which font.
+    QString keyCaption(int index) const;
+    QFont keyFont(int index) const;
     // Types the key as if it were touched.
     void press(int index);
 

@@ -1,18 +1,26 @@
 #include "app/textfit/TextFit.h"
 
+#include "widgets/SmoothPanel.h"
+#include "widgets/TouchKeyboard.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QGroupBox>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -35,6 +43,9 @@ struct CheckBoxOptions : QCheckBox {
 };
 struct RadioButtonOptions : QRadioButton {
     using QRadioButton::initStyleOption;
+};
+struct GroupBoxOptions : QGroupBox {
+    using QGroupBox::initStyleOption;
 };
 
 // One run of text without blanks, where it is drawn, in the window's coordinates.
@@ -84,6 +95,17 @@ public:
                 checkGraphics(view);
             else if (auto* edit = qobject_cast<QTextEdit*>(w); edit && edit->isReadOnly())
                 checkReadOnlyText(edit);
+            else if (auto* box = qobject_cast<QGroupBox*>(w))
+                checkGroupBoxTitle(box);
+            else if (auto* list = qobject_cast<QListView*>(w))
+                checkListRows(list);
+            else if (auto* panel = qobject_cast<SmoothPanel*>(w); panel && !panel->caption().isEmpty())
+                checkNeeds(panel, panel->caption(),
+                           layOut(panel, SmoothPanel::captionFont(), panel->caption(), panel->captionTextRect(),
+                                  Qt::AlignLeft | Qt::AlignVCenter, panel),
+                           panel->captionTextRect());
+            else if (auto* keyboard = qobject_cast<TouchKeyboard*>(w))
+                checkKeys(keyboard);
         }
         checkOverlaps();
         return m_faults;
@@ -99,7 +121,13 @@ private:
     // Lines of plain text laid out in `room` as the widget draws them; each word kept for the
     // overlap check. Returns the size the text needs.
     QSize layOut(const QWidget* w, const QString& text, const QRect& room, Qt::Alignment align) {
-        const QFontMetrics fm(w->font());
+        return layOut(w, w->font(), text, room, align);
+    }
+    // `group`: the widget whose children's words these words must not touch (by default the
+    // widget's siblings); a text a widget draws over its own children names the widget itself.
+    QSize layOut(const QWidget* w, const QFont& font, const QString& text, const QRect& room, Qt::Alignment align,
+                 const QWidget* group = nullptr) {
+        const QFontMetrics fm(font);
         const QStringList lines = text.split(QLatin1Char('\n'));
         int width = 0;
         for (const QString& line : lines)
@@ -130,7 +158,7 @@ private:
                 // The ink of the word: lines may stack closer than the font's full height.
                 const QRect ink =
                     fm.tightBoundingRect(word).translated(x + fm.horizontalAdvance(line.left(start)), y + fm.ascent());
-                addWord(w, word, ink);
+                addWord(w, word, ink, group);
                 start = end;
             }
             y += fm.lineSpacing();
@@ -138,8 +166,9 @@ private:
         return {width, height};
     }
 
-    void addWord(const QWidget* w, const QString& word, const QRect& rect) {
-        m_words[w->parentWidget()] << Word{w, word, QRect(w->mapTo(m_window, rect.topLeft()), rect.size())};
+    void addWord(const QWidget* w, const QString& word, const QRect& rect, const QWidget* group = nullptr) {
+        m_words[group ? group : w->parentWidget()]
+            << Word{w, word, QRect(w->mapTo(m_window, rect.topLeft()), rect.size())};
         checkClipped(w, word, rect);
     }
 
@@ -214,7 +243,11 @@ private:
             addWord(label, text, QStyle::alignedRect(label->layoutDirection(), label->alignment(), drawn.size(), room));
             return;
         }
-        checkNeeds(label, text, layOut(label, text, room, label->alignment()), room);
+        QSize needed = layOut(label, text, room, label->alignment());
+        // A mark (a cross, a tick) is one glyph drawn large: its ink must fit, not a line of text.
+        if (text.size() == 1 && !text.at(0).isLetterOrNumber())
+            needed = QFontMetrics(label->font()).tightBoundingRect(text).size();
+        checkNeeds(label, text, needed, room);
     }
 
     void checkPushButton(QPushButton* button) {
@@ -258,6 +291,57 @@ private:
             room = room.adjusted(margin, 0, -margin, 0);
             const int wrap = room.height() >= 2 * fm.lineSpacing() ? int(Qt::TextWordWrap) : 0;
             checkNeeds(bar, text, fm.boundingRect(room, int(Qt::AlignCenter) | wrap, text).size(), room);
+        }
+    }
+
+    // The style sizes a title's room to the title in the font it writes it with (bold or not, as
+    // the style likes): the title is whole when that room lies inside the box.
+    void checkGroupBoxTitle(QGroupBox* box) {
+        const QString text = withoutMnemonics(box->title());
+        if (text.trimmed().isEmpty())
+            return;
+        QStyleOptionGroupBox option;
+        static_cast<GroupBoxOptions*>(box)->initStyleOption(&option);
+        const QRect room = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        if (!box->rect().contains(room))
+            fault(box, text,
+                  QStringLiteral("title needs %1 at %2,%3, the box is %4")
+                      .arg(sizeText(room.size()))
+                      .arg(room.x())
+                      .arg(room.y())
+                      .arg(sizeText(box->size())));
+        layOut(box, box->font(), text, room, Qt::AlignLeft | Qt::AlignVCenter, box);
+    }
+
+    // A list is meant to scroll up and down, so rows below its bottom are no fault; but a row wider
+    // than the list is cut for a person who does not think of scrolling sideways.
+    void checkListRows(QListView* list) {
+        if (list->wordWrap() || !list->model())
+            return;
+        const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        const int room = list->viewport()->width();
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+            if (list->isRowHidden(row))
+                continue;
+            const QModelIndex index = list->model()->index(row, list->modelColumn(), list->rootIndex());
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const QVariant rowFont = index.data(Qt::FontRole);
+            const QFontMetrics fm(rowFont.isValid() ? rowFont.value<QFont>() : list->font());
+            int needed = fm.horizontalAdvance(text) + margin;
+            if (!index.data(Qt::DecorationRole).isNull())
+                needed += list->iconSize().width() + margin;
+            if (!text.trimmed().isEmpty() && needed > room)
+                fault(list, text, QStringLiteral("row needs %1 px, the list has %2").arg(needed).arg(room));
+        }
+    }
+
+    void checkKeys(TouchKeyboard* keyboard) {
+        for (int i = 0; i < keyboard->keyCount(); ++i) {
+            const QString text = keyboard->keyCaption(i);
+            if (text.trimmed().isEmpty())
+                continue;
+            const QRect room = keyboard->keyRect(i).toRect();
+            checkNeeds(keyboard, text, layOut(keyboard, keyboard->keyFont(i), text, room, Qt::AlignCenter), room);
         }
     }
 
@@ -355,4 +439,30 @@ testing::AssertionResult textFits(QWidget* window, const char* showing) {
     return testing::AssertionFailure() << window->metaObject()->className() << " " << showing << ", " << faults.size()
                                        << " texts not whole:\n"
                                        << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+OpenedBoxesTextFit::OpenedBoxesTextFit() {
+    qApp->installEventFilter(this);
+}
+
+OpenedBoxesTextFit::~OpenedBoxesTextFit() {
+    qApp->removeEventFilter(this);
+}
+
+bool OpenedBoxesTextFit::eventFilter(QObject* watched, QEvent* event) {
+    // Laid out and with its children shown by the time its own show event comes.
+    auto* box = qobject_cast<QDialog*>(watched);
+    if (event->type() == QEvent::Show && box && box->isWindow()) {
+        ++m_walked;
+        for (const QString& fault : textFitFaults(box))
+            m_faults << QStringLiteral("%1: %2").arg(QLatin1String(box->metaObject()->className()), fault);
+    }
+    return false;
+}
+
+testing::AssertionResult OpenedBoxesTextFit::fit() const {
+    if (m_faults.isEmpty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << m_faults.size() << " texts not whole in the boxes that opened:\n"
+                                       << m_faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -15,3 +16,21 @@ QStringList textFitFaults(QWidget* window);
 
 // For EXPECT_TRUE: the faults one a line, with what the window was showing.
 testing::AssertionResult textFits(QWidget* window, const char* showing = "");
+
+// Walks every box (a message, a question, a notice) as it opens while this object lives: boxes
+// come and go inside the flows that raise them, often answered at once by a script.
+class OpenedBoxesTextFit : public QObject {
+public:
+    OpenedBoxesTextFit();
+    ~OpenedBoxesTextFit() override;
+
+    int walked() const { return m_walked; }
+    testing::AssertionResult fit() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_walked = 0;
+    QStringList m_faults;
+};
