@@ -124,6 +124,8 @@ public:
     void PpUscitaClick();
 
     bool isStarted() const { return m_started; }
+    // The program's name and logo drawn at the top, in the window's coordinates.
+    QRect brandArea() const;
 
 protected:
     bool event(QEvent* event) override;

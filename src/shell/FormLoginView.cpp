@@ -36,7 +36,8 @@ constexpr int kArtworkWidth = 1366;
 constexpr int kStoppedStepMs = 10000;
 constexpr int kSpinStepMs = 60;
 constexpr int kLogoSize = 104;
-constexpr int kTitleTop = 78;
+// Low enough for the main menu, centred over this window, to hide the name and logo whole.
+constexpr int kTitleTop = 100;
 constexpr int kLoginWidth = 660;
 constexpr int kLoginHeight = 100;
 constexpr int kLoginBottomGap = 34;
@@ -225,6 +226,14 @@ void TFormLogin::placeComponents() {
     KeyBoard->move((w - KeyBoard->width()) / 2, SpLogin->y() - kKeyboardGap - KeyBoard->height());
 
     PanelVar->move(w - PanelVar->width() - 24, h - PanelVar->height() - 14);
+}
+
+QRect TFormLogin::brandArea() const {
+    QRect area(m_logoPlace, QSize(kLogoSize, kLogoSize));
+    for (const char* name : {"LbTitolo", "LbSottotitolo"})
+        if (const auto* label = findChild<QLabel*>(QLatin1String(name)))
+            area |= label->geometry();
+    return area;
 }
 
 // Styled when first opened: parsing a style sheet at creation would slow the window's first show.

@@ -2,6 +2,7 @@
 
 #include "core/DisplayState.h"
 #include "core/ScreenLayout.h"
+#include "quiz/FormMenu.h"
 
 struct LayoutCase {
     int width;
@@ -89,4 +90,21 @@ TEST_F(ScreenModeTest, ForcedFourThirdsAndTheRestoreLayOutAgain) {
     EXPECT_EQ(login->width(), 1366);
     EXPECT_TRUE(logHas(QStringLiteral(">STATUS: TFormLogin.GetSizeInterfaccia() > vtScreenMode = smFilm - Ris. "
                                       "Vantorigo: 1366x768")));
+}
+
+TEST_F(ScreenModeTest, TheMainMenuHidesTheNameAndLogoOfTheLoginWindow) {
+    const TFormMenu menu;
+    for (const int screenWidth : {1366, 1024}) {
+        display.fake.mode = {screenWidth, 768, 32};
+        saveSettings();
+        startLogin();
+        ASSERT_TRUE(login && login->isStarted());
+        // Both windows stand centred on the same screen.
+        QRect menuArea(QPoint(), menu.size());
+        menuArea.moveCenter(login->rect().center());
+        EXPECT_TRUE(menuArea.contains(login->brandArea()))
+            << screenWidth << ": menu " << menuArea.top() << "-" << menuArea.bottom() << ", name and logo "
+            << login->brandArea().top() << "-" << login->brandArea().bottom();
+        delete login.data();
+    }
 }
