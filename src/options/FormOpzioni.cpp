@@ -144,7 +144,6 @@ bool TFormOpzioni::CheckFilesNeedful(int CodiceAllievo, TModalitaQuiz ModoQuiz, 
     if (!QuietMode) {
         report = new CheckFilesReport(this,
                                       QStringLiteral("    Check files e percorsi ") + CheckFilesRowFor(ModoQuiz).title);
-        report->move(x() + width() / 2 - 190, y() + 50);
         check.hooks.progress = [report](const QString& html) {
             if (report)
                 report->setReport(html);

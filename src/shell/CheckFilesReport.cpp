@@ -7,14 +7,23 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kMargin = 20;
 constexpr int kCaptionHeight = 35;
+constexpr int kTextWidth = 640;
+constexpr int kTextMinHeight = 330;
+// Below the top of the window it reports for.
+constexpr int kTopGap = 50;
 const QSize kMark(16, 16);
 
 } // namespace
@@ -44,7 +53,7 @@ CheckFilesReport::CheckFilesReport(QWidget* parent, const QString& title)
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSize(9);
     m_text->setFont(font);
-    m_text->setFixedSize(640, 330);
+    m_text->setFixedSize(kTextWidth, kTextMinHeight);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The marks are the window's two pictures, named as the report names them.
     QTextDocument* document = m_text->document();
@@ -71,10 +80,34 @@ void CheckFilesReport::setReport(const QString& html) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     // The resources stay with the document when its text changes.
     m_text->document()->setHtml(text);
+    fitToReport();
     if (!isVisible())
         show();
     // The check runs on the GUI thread: each finished line is painted before the next begins.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QRect CheckFilesReport::placeArea() const {
+    if (parentWidget())
+        return parentWidget()->window()->geometry();
+    const QScreen* shown = screen();
+    return shown ? shown->availableGeometry() : QRect();
+}
+
+void CheckFilesReport::fitToReport() {
+    QTextDocument* document = m_text->document();
+    document->setTextWidth(m_text->viewport()->width());
+    const int wanted = static_cast<int>(std::ceil(document->size().height())) + 2 * m_text->frameWidth();
+    const QRect area = placeArea();
+    // What the box needs besides its text, the "Ok" button counted before it appears.
+    const int others = sizeHint().height() - m_text->height() +
+                       (!BtOk->isHidden() ? 0 : BtOk->sizeHint().height() + std::max(0, layout()->spacing()));
+    const int room = area.height() - kTopGap - others - kMargin;
+    m_text->setFixedHeight(std::max(kTextMinHeight, std::min(wanted, room)));
+    adjustSize();
+    move(area.x() + (area.width() - width()) / 2, area.y() + kTopGap);
+    // Where the room ends, the verdict at the end is what counts.
+    m_text->verticalScrollBar()->setValue(m_text->verticalScrollBar()->maximum());
 }
 
 void CheckFilesReport::showEvent(QShowEvent* event) {
@@ -95,6 +128,7 @@ bool CheckFilesReport::eventFilter(QObject* watched, QEvent* event) {
 
 void CheckFilesReport::finish() {
     BtOk->show();
+    fitToReport();
     BtOk->setFocus();
     if (DialogScript* script = DialogScript::active())
         script->dialogShown(ShownDialog{m_caption->text().trimmed(), plainText(), {QStringLiteral("Ok")}, {}, false});

@@ -30,6 +30,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The text grows with the report as far as the window's room goes, so that its verdict is seen
+    // without scrolling; the box stays centred across its window.
+    void fitToReport();
+    QRect placeArea() const;
+
     QLabel* m_caption = nullptr;
     QTextBrowser* m_text = nullptr;
 };

@@ -27,7 +27,6 @@ TVerdettoKey TFormKey::VerificaChiavetta(const QString& Unita, int Modo) {
     if (Modo == 2 && !mount.isEmpty()) {
         const WaitCursor attesa;
         auto* report = new CheckFilesReport(this, QStringLiteral("    Verifica chiavetta..."));
-        report->move(x() + width() / 2 - 190, y() + 50);
         ReportKey = report;
         TKeyReport rapporto;
         rapporto.riga = [report = QPointer<CheckFilesReport>(report)](const QString& html) {
