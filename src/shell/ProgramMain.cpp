@@ -32,8 +32,8 @@ bool refuseLargeFonts() {
         return false;
     messages().vTShowMessage(nullptr,
                              {QStringLiteral("È stata rilevata una dimensione dei font di sistema non compatibile: "
-                                             "selezionare nelle Proprietà dello schermo \"Caratteri normali - 96 "
-                                             "dpi\" o \"Piccolo - 100%\".<br>Non è possibile avviare il "
+                                             "selezionare nelle impostazioni dello schermo del desktop la scala "
+                                             "\"100%\" (caratteri a 96 dpi).<br>Non è possibile avviare il "
                                              "programma, procedere prima con la modifica.")});
     WriteLog({}, 2,
              QStringLiteral("program Vantorigo() - Dimensione caratteri nelle impostazioni di visualizzazione: %1 dpi.")

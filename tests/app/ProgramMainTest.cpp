@@ -65,8 +65,11 @@ TEST_F(ProgramMainTest, RefusesAScreenOf120Dpi) {
     script.pushAnswer(QStringLiteral("Ok"));
     EXPECT_EQ(ProgramMain(), 0);
     ASSERT_EQ(script.shownDialogs().size(), 1);
-    EXPECT_TRUE(script.shownTexts().first().startsWith(
-        QStringLiteral("È stata rilevata una dimensione dei font di sistema non compatibile")));
+    // It names what a Linux desktop offers.
+    EXPECT_EQ(script.shownTexts().first(),
+              QStringLiteral("È stata rilevata una dimensione dei font di sistema non compatibile: selezionare nelle "
+                             "impostazioni dello schermo del desktop la scala \"100%\" (caratteri a 96 dpi).\nNon è "
+                             "possibile avviare il programma, procedere prima con la modifica."));
     EXPECT_TRUE(logHas(QStringLiteral(
         ">ERRORE: program Vantorigo() - Dimensione caratteri nelle impostazioni di visualizzazione: 120 dpi.")));
     EXPECT_EQ(formsRegistry().createdCount(), 0);
