@@ -11,9 +11,11 @@
 #include "toolbox/InfoSistema.h"
 
 #include <QHash>
+#include <QList>
 #include <QTabWidget>
 
 #include <functional>
+#include <utility>
 
 class GrAllieviDelegate;
 class ModeSlider;
@@ -220,6 +222,8 @@ private:
     bool pageKeysAllowed() const;
 
     QWidget* buildDetailPanel(QWidget* parent);
+    // Lays the fields out for the wide layouts or for the 1024 x 768 one.
+    void layOutDetailFields(bool wide);
     void bindDetailPanel();
     void campiDaModifica();
     void modificaDaCampi();
@@ -232,9 +236,10 @@ private:
     bool detailKey(QKeyEvent* event);
     QString testoDettaglio() const;
 
-    QList<int> m_ordineSelezione;         // rows from 0, in the order they were selected
-    QHash<QWidget*, QLabel*> m_etichette; // the label of each validated field
-    bool m_ingoiaRipetizioni = false;     // a held Enter or Esc after "OK"/"Annulla" does not act again
+    QList<int> m_ordineSelezione;                       // rows from 0, in the order they were selected
+    QHash<QWidget*, QLabel*> m_etichette;               // the label of each validated field
+    QList<std::pair<QLabel*, QWidget*>> m_detailFields; // the detail panel's labels and fields
+    bool m_ingoiaRipetizioni = false;                   // a held Enter or Esc after "OK"/"Annulla" does not act again
     bool m_fadePending = false;
     bool m_upperCase = false;
     bool m_closing = false;

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QValidator>
 
+#include <utility>
+
 namespace {
 
 const QString kColoreNormale = QStringLiteral("#3A4D2B"); // "labSitua"
@@ -51,7 +53,57 @@ QString testoData(const QLineEdit* campo) {
     return campo->text() == QStringLiteral("//") ? QString() : campo->displayText();
 }
 
+// Where a label stands in the panel's grid (its field in the next column, over `span` columns): four
+// fields a row where the window is wide; in the 1024 x 768 layout the register is narrower, so three
+// a row there, and the captions keep their room.
+struct GridSpot {
+    int row;
+    int column;
+    int span = 1;
+};
+struct DetailSpot {
+    GridSpot wide;
+    GridSpot normal;
+};
+constexpr DetailSpot kFieldSpots[] = {
+    // In the order of m_detailFields.
+    {{0, 0}, {0, 0}},       // Cognome
+    {{0, 2}, {0, 2}},       // Nome
+    {{0, 4}, {0, 4}},       // Codice
+    {{0, 6}, {3, 2}},       // Chiave
+    {{1, 0}, {1, 0}},       // Data di nascita
+    {{1, 2}, {1, 2}},       // Categoria patente
+    {{1, 4}, {1, 4}},       // Scad. F.R.
+    {{1, 6}, {3, 4}},       // Telefono
+    {{2, 0}, {2, 0}},       // Indirizzo
+    {{2, 2}, {2, 2}},       // the house number
+    {{2, 4}, {2, 4}},       // Località
+    {{2, 6}, {3, 0}},       // CAP and Prov.
+    {{3, 0, 3}, {5, 0, 5}}, // Note
+    {{3, 4}, {4, 0}},       // Lingue: quiz
+    {{3, 6}, {4, 2}},       // audio
+};
+constexpr DetailSpot kOkSpot = {{4, 6}, {4, 4}};
+constexpr DetailSpot kCancelSpot = {{4, 7}, {4, 5}};
+
 } // namespace
+
+void TFormOpzioni::layOutDetailFields(bool wide) {
+    auto* grid = static_cast<QGridLayout*>(PnCampi->layout());
+    const auto spotOf = [wide](const DetailSpot& spot) { return wide ? spot.wide : spot.normal; };
+    for (qsizetype i = 0; i < m_detailFields.size(); ++i) {
+        const auto& [label, field] = m_detailFields[i];
+        const GridSpot spot = spotOf(kFieldSpots[i]);
+        grid->removeWidget(label);
+        grid->removeWidget(field);
+        grid->addWidget(label, spot.row, spot.column, Qt::AlignRight);
+        grid->addWidget(field, spot.row, spot.column + 1, 1, spot.span);
+    }
+    for (const auto& [button, spot] : {std::pair{TbOk, spotOf(kOkSpot)}, std::pair{TbKo, spotOf(kCancelSpot)}}) {
+        grid->removeWidget(button);
+        grid->addWidget(button, spot.row, spot.column);
+    }
+}
 
 QWidget* TFormOpzioni::buildDetailPanel(QWidget* parent) {
     PnCampi = new QWidget(parent);
@@ -115,40 +167,37 @@ QWidget* TFormOpzioni::buildDetailPanel(QWidget* parent) {
     Cb_LinguaAudio = lista("Cb_LinguaAudio", {QStringLiteral("Italiano"), QStringLiteral("Francese"),
                                               QStringLiteral("Tedesco"), QStringLiteral("NO Audio")});
 
-    const auto etichetta = [&](const QString& t, QWidget* campo, int riga, int colonna, int ampiezza = 1) {
-        auto* l = new QLabel(t, PnCampi);
+    const auto etichetta = [&](const QString& t, QWidget* campo, QWidget* parent) {
+        auto* l = new QLabel(t, parent);
         l->setStyleSheet(QStringLiteral("color: %1;").arg(kColoreNormale));
-        griglia->addWidget(l, riga, colonna, Qt::AlignRight);
-        griglia->addWidget(campo, riga, colonna + 1, 1, ampiezza);
         m_etichette.insert(campo, l);
+        return l;
     };
-    etichetta(QStringLiteral("Cognome"), Ed_Cognome, 0, 0);
-    etichetta(QStringLiteral("Nome"), Ed_Nome, 0, 2);
-    etichetta(QStringLiteral("Codice"), Ed_Codice, 0, 4);
-    etichetta(QStringLiteral("Chiave"), Ed_Chiave, 0, 6);
-    etichetta(QStringLiteral("Data di nascita"), Ed_DataN, 1, 0);
-    etichetta(QStringLiteral("Categoria patente"), Ed_CatPat, 1, 2);
-    etichetta(QStringLiteral("Scad. F.R."), Ed_ScadFr, 1, 4);
-    etichetta(QStringLiteral("Telefono"), Ed_Telefono, 1, 6);
-    etichetta(QStringLiteral("Indirizzo"), Ed_Indirizzo, 2, 0);
-    etichetta(QStringLiteral(","), Ed_NumCiv, 2, 2);
-    etichetta(QStringLiteral("Località"), Ed_Localita, 2, 4);
     auto* capProv = new QWidget(PnCampi);
     auto* capProvRiga = new QHBoxLayout(capProv);
     capProvRiga->setContentsMargins(0, 0, 0, 0);
     capProvRiga->addWidget(Ed_Cap);
-    auto* prov = new QLabel(QStringLiteral("Prov."), capProv);
-    prov->setStyleSheet(QStringLiteral("color: %1;").arg(kColoreNormale));
-    capProvRiga->addWidget(prov);
+    capProvRiga->addWidget(etichetta(QStringLiteral("Prov."), Ed_Prov, capProv));
     capProvRiga->addWidget(Ed_Prov);
     capProvRiga->addStretch();
-    etichetta(QStringLiteral("CAP"), capProv, 2, 6);
-    m_etichette.remove(capProv);
-    m_etichette.insert(Ed_Cap, qobject_cast<QLabel*>(griglia->itemAtPosition(2, 6)->widget()));
-    m_etichette.insert(Ed_Prov, prov);
-    etichetta(QStringLiteral("Note"), Ed_Note, 3, 0, 3);
-    etichetta(QStringLiteral("Lingue: quiz"), Cb_LinguaQuiz, 3, 4);
-    etichetta(QStringLiteral("audio"), Cb_LinguaAudio, 3, 6);
+    // In the order of kDetailLayout.
+    m_detailFields = {
+        {etichetta(QStringLiteral("Cognome"), Ed_Cognome, PnCampi), Ed_Cognome},
+        {etichetta(QStringLiteral("Nome"), Ed_Nome, PnCampi), Ed_Nome},
+        {etichetta(QStringLiteral("Codice"), Ed_Codice, PnCampi), Ed_Codice},
+        {etichetta(QStringLiteral("Chiave"), Ed_Chiave, PnCampi), Ed_Chiave},
+        {etichetta(QStringLiteral("Data di nascita"), Ed_DataN, PnCampi), Ed_DataN},
+        {etichetta(QStringLiteral("Categoria patente"), Ed_CatPat, PnCampi), Ed_CatPat},
+        {etichetta(QStringLiteral("Scad. F.R."), Ed_ScadFr, PnCampi), Ed_ScadFr},
+        {etichetta(QStringLiteral("Telefono"), Ed_Telefono, PnCampi), Ed_Telefono},
+        {etichetta(QStringLiteral("Indirizzo"), Ed_Indirizzo, PnCampi), Ed_Indirizzo},
+        {etichetta(QStringLiteral(","), Ed_NumCiv, PnCampi), Ed_NumCiv},
+        {etichetta(QStringLiteral("Località"), Ed_Localita, PnCampi), Ed_Localita},
+        {etichetta(QStringLiteral("CAP"), Ed_Cap, PnCampi), capProv},
+        {etichetta(QStringLiteral("Note"), Ed_Note, PnCampi), Ed_Note},
+        {etichetta(QStringLiteral("Lingue: quiz"), Cb_LinguaQuiz, PnCampi), Cb_LinguaQuiz},
+        {etichetta(QStringLiteral("audio"), Cb_LinguaAudio, PnCampi), Cb_LinguaAudio},
+    };
 
     TbOk = new QToolButton(PnCampi);
     TbOk->setObjectName(QStringLiteral("TbOk"));
@@ -162,8 +211,7 @@ QWidget* TFormOpzioni::buildDetailPanel(QWidget* parent) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumSize(70, 26);
     }
-    griglia->addWidget(TbOk, 4, 6);
-    griglia->addWidget(TbKo, 4, 7);
+    layOutDetailFields(true);
     const QList<QWidget*> campi = campiInOrdine();
     for (qsizetype i = 1; i < campi.size(); ++i)
         QWidget::setTabOrder(campi[i - 1], campi[i]);

@@ -50,6 +50,8 @@ constexpr Larghezza kLarghezze[] = {
     {G::ColScadFr, 70, 70}, {G::ColLinguaTesti, 49, 53},   {G::ColLinguaAudio, 0, 53},
 };
 
+constexpr int kAverageWidthNormal = 55; // "MEDIA" and "10,0" whole
+
 QToolButton* pulsante(QWidget* parent, const char* nome, const QString& testo, const QString& suggerimento) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(nome));
@@ -329,8 +331,14 @@ void TFormOpzioni::impostaColonne() {
         if (w > 0)
             GrAllievi->setColumnWidth(l.colonna, w);
     }
-    header->setSectionResizeMode(G::ColMedia, QHeaderView::Stretch);
+    // The average takes the rest of the grid; in the 1024 x 768 layout the grid is too narrow for
+    // that rest to hold even its header, so there the name gives up what the average needs.
+    header->setSectionResizeMode(G::ColMedia, larga ? QHeaderView::Stretch : QHeaderView::Interactive);
+    header->setSectionResizeMode(G::ColCognomeNome, larga ? QHeaderView::Interactive : QHeaderView::Stretch);
+    if (!larga)
+        GrAllievi->setColumnWidth(G::ColMedia, kAverageWidthNormal);
     GrAllieviCelle->mediaComeBarra = larga;
+    layOutDetailFields(larga);
 }
 
 void TFormOpzioni::LoadSituazione(int SortByCol) {
@@ -397,8 +405,8 @@ void TFormOpzioni::TbRefreshClick() {
 void TFormOpzioni::TbPrintClick() {
     platform::PrintBackend* printing = platform::printBackend();
     if (!printing) {
-        messages().vTShowMessage(this, {QStringLiteral("Errore durante la stampa dell'elenco allievi."),
-                                        platform::printModuleError()});
+        messages().vTShowMessage(
+            this, {QStringLiteral("Errore durante la stampa dell'elenco allievi."), platform::printModuleError()});
         return;
     }
     printing->print(this, QStringLiteral("Stampa elenco"),

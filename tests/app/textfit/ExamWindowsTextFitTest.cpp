@@ -3,6 +3,7 @@
 
 #include "core/DisplayState.h"
 #include "engine/ExamDispatcher.h"
+#include "quiz/FormSchedaEsame.h"
 #include "simulators/FNewSim.h"
 #include "simulators/FSimCde.h"
 #include "simulators/FSimCqc.h"
@@ -10,7 +11,9 @@
 #include "simulators/FormCigSim.h"
 #include "simulators/FormSimCap.h"
 
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -68,6 +71,33 @@ TEST_P(ExamWindowsTextFitTest, EveryTextOfTheQuestionPageAndTheSummaryIsWhole) {
             boxes->pushAnswer(QStringLiteral("Uscita"));
             form->hide();
         }
+    }
+}
+
+// The exam sheet of the newer layout, the one the program opens unless a school asks for the older
+// windows: the question page, the summary and the result that ends it.
+TEST_P(ExamWindowsTextFitTest, TheNewLayoutSheetItsSummaryAndItsResult) {
+    ScopedBaseOption free(QStringLiteral("PDisableExitSimEs"), QStringLiteral("Disabilitato"));
+    const TModalitaQuiz modes[] = {mqAuto, mqSuperC, mqCqc1M, mqRevAb, mqAm};
+    for (TModalitaQuiz mode : modes) {
+        SCOPED_TRACE(enumName(mode).toStdString());
+        openStudent(mode);
+        TFormSchedaEsame form;
+        form.collega(servizi, THooksSchedaEsame{});
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.TimerSim->isActive(); }, 3000));
+        EXPECT_TRUE(textFits(&form, "question page"));
+        clock.clock.advanceMs(250);
+        form.Bt_FineSk->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(textFits(&form, "summary"));
+        OpenedBoxesTextFit opened;
+        boxes->pushAnswer(QStringLiteral("Uscita"));
+        clock.clock.advanceMs(250);
+        form.BtConferma->click();
+        EXPECT_EQ(opened.walked(), 1) << "the result";
+        EXPECT_TRUE(opened.fit());
     }
 }
 

@@ -25,6 +25,8 @@ protected:
     OptionsTextFitTest() {
         displayState().vtScreenMode = GetParam();
         Opzioni.RW_Opzioni(ofmRead, "test");
+        // A school server: its register and backup pages are shown too.
+        OperateMode = omVtScServer;
         // Reading the settings points the folders at the program's own: back to the fixture's.
         installPaths().PathStu = folder.path() + QStringLiteral("Allievi/");
         installPaths().PathAll = folder.path() + QStringLiteral("Schede/");
@@ -66,6 +68,13 @@ TEST_P(OptionsTextFitTest, EveryPageAndTheDetailPanelKeepTheirTextsAndTheWindowI
     window.TbKo->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(window.size(), size) << "the detail panel closed";
+    window.TbAdd->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(textFits(&window, "a new student"));
+    window.TbKo->click();
+    window.TbSearch->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(textFits(&window, "the search"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenModes, OptionsTextFitTest, testing::Values(smFilm, smNormal),

@@ -13,6 +13,7 @@
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -99,6 +101,8 @@ public:
                 checkGroupBoxTitle(box);
             else if (auto* list = qobject_cast<QListView*>(w))
                 checkListRows(list);
+            else if (auto* table = qobject_cast<QTableView*>(w))
+                checkTable(table);
             else if (auto* panel = qobject_cast<SmoothPanel*>(w); panel && !panel->caption().isEmpty())
                 checkNeeds(panel, panel->caption(),
                            layOut(panel, SmoothPanel::captionFont(), panel->caption(), panel->captionTextRect(),
@@ -332,6 +336,44 @@ private:
                 needed += list->iconSize().width() + margin;
             if (!text.trimmed().isEmpty() && needed > room)
                 fault(list, text, QStringLiteral("row needs %1 px, the list has %2").arg(needed).arg(room));
+        }
+    }
+
+    // A grid scrolls its rows, and its columns where it has to; but every header and every cell
+    // shown holds its text whole in its column.
+    void checkTable(QTableView* table) {
+        QAbstractItemModel* model = table->model();
+        if (!model)
+            return;
+        const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        QHeaderView* header = table->horizontalHeader();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (table->isColumnHidden(column))
+                continue;
+            const int room = table->columnWidth(column);
+            if (header->isVisible()) {
+                const QString title = model->headerData(column, Qt::Horizontal).toString();
+                // A header's text may reach into its section's margins.
+                const int needed = QFontMetrics(header->font()).horizontalAdvance(title);
+                if (!title.trimmed().isEmpty() && needed > room)
+                    fault(header, title, QStringLiteral("header needs %1 px, the column has %2").arg(needed).arg(room));
+            }
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (table->isRowHidden(row))
+                    continue;
+                const QModelIndex index = model->index(row, column);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                const QVariant cellFont = index.data(Qt::FontRole);
+                const QFontMetrics fm(cellFont.isValid() ? cellFont.value<QFont>() : table->font());
+                const int needed = fm.horizontalAdvance(text) + margin;
+                if (!text.trimmed().isEmpty() && needed > room)
+                    fault(table, text,
+                          QStringLiteral("cell %1,%2 needs %3 px, the column has %4")
+                              .arg(row)
+                              .arg(column)
+                              .arg(needed)
+                              .arg(room));
+            }
         }
     }
 
