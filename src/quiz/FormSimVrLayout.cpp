@@ -117,11 +117,8 @@ void TFormSimVr::buildComponents() {
     SpNoVF->setObjectName(QStringLiteral("SpNoVF"));
     NoVero = new QLabel(QStringLiteral("✕"), SpNoVF);
     NoFalso = new QLabel(QStringLiteral("✕"), SpNoVF);
-    for (QLabel* cross : {NoVero, NoFalso}) {
+    for (QLabel* cross : {NoVero, NoFalso})
         cross->setAlignment(Qt::AlignCenter);
-        cross->setStyleSheet(
-            QStringLiteral("font: bold 40pt 'Arial'; color: rgb(200, 20, 20); background: transparent;"));
-    }
     NoVero->setObjectName(QStringLiteral("NoVero"));
     NoFalso->setObjectName(QStringLiteral("NoFalso"));
     SpNoVF->hide();
@@ -276,6 +273,11 @@ void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
                         TbRispostaF->geometry().bottom() - TbRispostaV->y() + 1);
     NoVero->setGeometry(0, 0, TbRispostaV->width(), TbRispostaV->height());
     NoFalso->setGeometry(0, TbRispostaF->y() - TbRispostaV->y(), TbRispostaF->width(), TbRispostaF->height());
+    // The cross (40 points where the answers are full height) stays inside an answer made shorter.
+    for (QLabel* cross : {NoVero, NoFalso})
+        cross->setStyleSheet(
+            QStringLiteral("font: bold %1px 'Arial'; color: rgb(200, 20, 20); background: transparent;")
+                .arg(qMin(53, answerHeight)));
     // The question takes the panel's whole height; the language switch sits in its caption bar.
     MemoDom->setGeometry(SpTxtQuiz->bodyRect().adjusted(8, 0, -120, 0));
     LbSwitchLng->setGeometry(SpTxtQuiz->width() / 2, 5, SpTxtQuiz->width() / 2 - 20, SmoothPanel::kCaptionHeight - 8);
@@ -287,11 +289,15 @@ void TFormSimVr::AdattaLayoutSchermo(TvtScreenMode Modo) {
     LbInfoQuiz->setGeometry(14, SmoothPanel::kCaptionHeight, SpAddQuiz->width() - 130, 40);
     BtAudio->move(SpAddQuiz->width() - 110, SmoothPanel::kCaptionHeight);
 
-    for (QPushButton* button : {BtErrorSimPre, BtErrorSimPost, BtNuovaSchedaEsame})
-        button->setFixedWidth(96);
     SpDomEsame->setGeometry(SpAddHelp->x(), SpAddQuiz->y(), SpAddHelp->width(), SpAddHelp->height());
+    // Five places a row, narrower where the panel is (1024 x 768), so the last stays inside it.
+    const QList<QPushButton*> reviewButtons = {BtNuovaSchedaEsame, BtErrorSimPre, BtErrorSimPost, BtCorrMenu,
+                                               BtCorrErrLib};
+    const int reviewWidth =
+        qMin(96, (SpDomEsame->width() - 2 * 12 - int(reviewButtons.size() - 1) * 6) / int(reviewButtons.size()));
     int bx = 12;
-    for (QPushButton* button : {BtNuovaSchedaEsame, BtErrorSimPre, BtErrorSimPost, BtCorrMenu, BtCorrErrLib}) {
+    for (QPushButton* button : reviewButtons) {
+        button->setFixedWidth(reviewWidth);
         button->move(bx, SmoothPanel::kCaptionHeight);
         bx += button->width() + 6;
     }

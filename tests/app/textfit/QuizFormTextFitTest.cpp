@@ -4,6 +4,8 @@
 #include "core/DisplayState.h"
 #include "packages/JfPkgImages.h"
 #include "quiz/BlockCheckPanel.h"
+#include "quiz/FormSchedaEsame.h"
+#include "widgets/SmoothPanel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -70,6 +72,59 @@ TEST_P(QuizFormTextFitTest, TheMenuAndPractice) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return simVr->SpPopupFineSk->slidIn(); }, 3000));
     EXPECT_TRUE(textFits(simVr.get(), "block check"));
     simVr->hide();
+}
+
+// An exam sheet ended with "Correzione": its result, then the quiz form on the first wrong answer.
+TEST_P(QuizFormTextFitTest, TheResultAndTheReviewOfAnExamSheet) {
+    Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PEnableMenuInterno"), QStringLiteral("Disabilitata"));
+    TFormSchedaEsame sheet;
+    OpenedBoxesTextFit opened;
+    bool chosen = false;
+    bool ended = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (menu->isVisible() && !chosen) {
+            chosen = true;
+            for (int key : {Qt::Key_7, Qt::Key_Return})
+                releaseKey(menu.get(), key);
+        } else if (sheet.isVisible() && sheet.TimerSim->isActive() && !ended) {
+            ended = true;
+            SchedaEsameModel& model = *sheet.modello();
+            for (int q = 1; q <= model.NumDomXSkd_Sim; ++q) {
+                model.VisualizzaDomandaEsame(q);
+                const bool vero = (model.svoltaGiusta() == QLatin1String("V")) != (q == 4 || q == 9);
+                model.BtVeroFalsoClick(vero ? QStringLiteral("V") : QStringLiteral("F"), true);
+            }
+            boxes.pushAnswer(QStringLiteral("Correzione"));
+            sheet.Bt_FineSk->click();
+            sheet.BtConferma->click();
+        }
+    });
+    poll.start(0);
+    simVr->GotoMenuGenerale();
+    poll.stop();
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return simVr->SpDomEsame->caption().endsWith(QStringLiteral("(4)")); }));
+    EXPECT_GE(opened.walked(), 1) << "the result";
+    EXPECT_TRUE(opened.fit());
+    EXPECT_TRUE(textFits(simVr.get(), "exam review"));
+    simVr->hide();
+}
+
+// The menu of the stick edition, with its own buttons.
+TEST_P(QuizFormTextFitTest, TheStickEditionsMenu) {
+    OperateMode = omCustomKey;
+    TTipoSequenza kind = tsNulla;
+    TTipoOrdineSq order = toNulla;
+    whileModal(
+        menu.get(),
+        [this] {
+            QTimer::singleShot(100, [this] {
+                EXPECT_TRUE(textFits(menu.get(), "stick edition's menu"));
+                releaseKey(menu.get(), Qt::Key_Escape);
+            });
+        },
+        [&] { SelezioneMenuGenerale(kind, order); });
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenModes, QuizFormTextFitTest, testing::Values(smFilm, smNormal),
