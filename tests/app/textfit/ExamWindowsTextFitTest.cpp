@@ -40,7 +40,7 @@ std::unique_ptr<OlderLayoutExamWindow> examWindow(TFinestraEsame kind) {
 }
 
 // The exam windows of the older layout, every licence class the screenshots take, on both window
-// widths: the question page as the sheet opens, then its summary.
+// widths: the question page as the sheet opens, its summary and the result that ends it.
 class ExamWindowsTextFitTest : public ExamSheetTest, public testing::WithParamInterface<TvtScreenMode> {
 protected:
     void SetUp() override {
@@ -48,6 +48,8 @@ protected:
         displayState().vtScreenMode = GetParam();
         Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PEnableMenuInterno"), QStringLiteral("Disabilitata"));
         Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QStringLiteral("Disabilitata"));
+        // A sheet may be ended from its summary however many questions are answered.
+        Opzioni.Param_EBase.SetParameter(QStringLiteral("PDisableExitSimEs"), QStringLiteral("Disabilitato"));
     }
 };
 
@@ -68,7 +70,11 @@ TEST_P(ExamWindowsTextFitTest, EveryTextOfTheQuestionPageAndTheSummaryIsWhole) {
             QTest::keyClick(form.get(), Qt::Key_Escape);
             QCoreApplication::processEvents();
             EXPECT_TRUE(textFits(form.get(), "summary"));
+            OpenedBoxesTextFit opened;
             boxes->pushAnswer(QStringLiteral("Uscita"));
+            QTest::keyClick(form.get(), Qt::Key_Return);
+            EXPECT_EQ(opened.walked(), 1) << "the result";
+            EXPECT_TRUE(opened.fit());
             form->hide();
         }
     }
@@ -77,7 +83,6 @@ TEST_P(ExamWindowsTextFitTest, EveryTextOfTheQuestionPageAndTheSummaryIsWhole) {
 // The exam sheet of the newer layout, the one the program opens unless a school asks for the older
 // windows: the question page, the summary and the result that ends it.
 TEST_P(ExamWindowsTextFitTest, TheNewLayoutSheetItsSummaryAndItsResult) {
-    ScopedBaseOption free(QStringLiteral("PDisableExitSimEs"), QStringLiteral("Disabilitato"));
     const TModalitaQuiz modes[] = {mqAuto, mqSuperC, mqCqc1M, mqRevAb, mqAm};
     for (TModalitaQuiz mode : modes) {
         SCOPED_TRACE(enumName(mode).toStdString());
