@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
+#include <QRectF>
 #include <QString>
 
 // A flat rounded button with a left-aligned caption and a small round badge at its right end
@@ -24,11 +26,18 @@ public:
     void setBevelColor(const QColor& color);
 
     QSize sizeHint() const override;
+    // Where the caption is written, and its font: the button's own, or smaller down to three
+    // quarters of it for a caption that would not fit; only below that is the caption cut short.
+    QRectF captionRect() const;
+    QFont captionFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRectF area() const;
+    QRectF badgeRect() const; // empty without a badge
+
     QString m_badge;
     bool m_badgeVisible = true;
     QColor m_color{53, 86, 41};

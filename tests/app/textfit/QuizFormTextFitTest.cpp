@@ -111,6 +111,19 @@ TEST_P(QuizFormTextFitTest, TheResultAndTheReviewOfAnExamSheet) {
     simVr->hide();
 }
 
+// The topic chooser of practice by topic.
+TEST_P(QuizFormTextFitTest, TheTopicChooser) {
+    studentSession().TipoSequenza = tsNormale;
+    studentSession().TipoOrdineSq = toArgomentoMista;
+    whileModal(
+        argomenti.get(),
+        [this] {
+            EXPECT_TRUE(textFits(argomenti.get(), "topic chooser"));
+            releaseKey(argomenti.get(), Qt::Key_Escape);
+        },
+        [this] { argomenti->ShowModal(); });
+}
+
 // The menu of the stick edition, with its own buttons.
 TEST_P(QuizFormTextFitTest, TheStickEditionsMenu) {
     OperateMode = omCustomKey;

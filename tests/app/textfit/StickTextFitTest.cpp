@@ -16,8 +16,8 @@
 
 namespace {
 
-// The stick window on a student with a written stick plugged in, on both window widths, and the
-// report of "Verifica chiavetta" over it.
+// The stick window on a student with a written stick plugged in, on both window widths, its status
+// after an import, and the report of "Verifica chiavetta" over it.
 class StickTextFitTest : public StickTest, public testing::WithParamInterface<TvtScreenMode> {
 protected:
     StickTextFitTest() {
@@ -53,6 +53,11 @@ TEST_P(StickTextFitTest, TheWindowAndTheCheckReport) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         QCoreApplication::processEvents();
         EXPECT_TRUE(textFits(&w, "opened"));
+        // The longest status the window writes: a large import done.
+        w.MostraStato(QStringLiteral("Importazione archivio completata: sono state acquisite 1999 risposte su 2999, "
+                                     "di cui 1999 nuove"),
+                      false);
+        EXPECT_TRUE(textFits(&w, "import done"));
         emit w.IbLettura->itemClicked(w.IbLettura->item(1));
         ASSERT_TRUE(w.ReportKey);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.ReportKey));

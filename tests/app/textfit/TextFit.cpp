@@ -1,5 +1,6 @@
 #include "app/textfit/TextFit.h"
 
+#include "widgets/BadgeButton.h"
 #include "widgets/SmoothPanel.h"
 #include "widgets/TouchKeyboard.h"
 
@@ -110,6 +111,11 @@ public:
                            panel->captionTextRect());
             else if (auto* keyboard = qobject_cast<TouchKeyboard*>(w))
                 checkKeys(keyboard);
+            else if (auto* badge = qobject_cast<BadgeButton*>(w); badge && !badge->text().trimmed().isEmpty())
+                checkNeeds(badge, badge->text(),
+                           layOut(badge, badge->captionFont(), badge->text(), badge->captionRect().toAlignedRect(),
+                                  Qt::AlignLeft | Qt::AlignVCenter),
+                           badge->captionRect().toAlignedRect());
         }
         checkOverlaps();
         return m_faults;
