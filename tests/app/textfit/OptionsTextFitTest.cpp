@@ -10,6 +10,7 @@
 #include "support/FakeSystemFacts.h"
 #include "support/ScopedFake.h"
 
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -19,7 +20,8 @@
 namespace {
 
 // The teacher's options window on a school server's register, on both window widths: every page,
-// and the register's detail panel open on a student.
+// the register's detail panel open on a student and on a new one, its search, and the question
+// OK asks when a change waits for the next start.
 class OptionsTextFitTest : public RegisterTest, public testing::WithParamInterface<TvtScreenMode> {
 protected:
     OptionsTextFitTest() {
@@ -75,6 +77,14 @@ TEST_P(OptionsTextFitTest, EveryPageAndTheDetailPanelKeepTheirTextsAndTheWindowI
     window.TbSearch->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(textFits(&window, "the search"));
+
+    // OK after a change that takes effect at the next start: the question about it.
+    Opzioni.RestartRequest = true;
+    OpenedBoxesTextFit opened;
+    script.pushAnswer(QStringLiteral("No"));
+    window.BtOpzioniOk->click();
+    EXPECT_EQ(opened.walked(), 1) << "the restart question";
+    EXPECT_TRUE(opened.fit());
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenModes, OptionsTextFitTest, testing::Values(smFilm, smNormal),

@@ -29,6 +29,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -92,6 +93,8 @@ public:
                 checkIndicatorButton(radio, QStyle::SE_RadioButtonContents, [radio](QStyleOptionButton* o) {
                     static_cast<RadioButtonOptions*>(radio)->initStyleOption(o);
                 });
+            else if (auto* tool = qobject_cast<QToolButton*>(w))
+                checkToolButton(tool);
             else if (auto* bar = qobject_cast<QTabBar*>(w))
                 checkTabBar(bar);
             else if (auto* view = qobject_cast<QGraphicsView*>(w))
@@ -269,6 +272,22 @@ private:
         QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         if (!option.icon.isNull())
             room.setLeft(room.left() + option.iconSize.width() + 4);
+        checkNeeds(button, text, layOut(button, text, room, Qt::AlignCenter), room);
+    }
+
+    // A tool button writes its caption in its whole face but for the frame; a picture beside it
+    // takes its own width first.
+    void checkToolButton(QToolButton* button) {
+        const QString text = withoutMnemonics(button->text());
+        const bool picture = !button->icon().isNull();
+        // Without a picture the button shows its text whatever its style says.
+        if (text.trimmed().isEmpty() || (picture && (button->toolButtonStyle() == Qt::ToolButtonIconOnly ||
+                                                     button->toolButtonStyle() == Qt::ToolButtonFollowStyle)))
+            return;
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        QRect room = button->rect().adjusted(frame, frame, -frame, -frame);
+        if (picture && button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            room.setLeft(room.left() + button->iconSize().width() + 4);
         checkNeeds(button, text, layOut(button, text, room, Qt::AlignCenter), room);
     }
 
