@@ -1,7 +1,11 @@
 #include "widgets/FileDialogs.h"
 
+#include "widgets/FileListDetails.h"
+
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace {
 std::function<QString(const FileDialogRequest&)>& scriptedAnswer() {
@@ -18,6 +22,13 @@ QString chooseFile(QWidget* parent, const FileDialogRequest& request) {
     if (scriptedAnswer())
         return scriptedAnswer()(request);
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
+    dialog.setProxyModel(new FileListDetails(&dialog));
+    // Every column of the list whole, the name taking what is left.
+    dialog.resize(860, 480);
+    if (auto* list = dialog.findChild<QTreeView*>()) {
+        list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
