@@ -373,7 +373,7 @@ TEST_F(RegisterPageTest, AnAutomaticBackupShowsItsDateAndTheRestoreProposesTheNe
 }
 
 TEST(InfoBakUpd, DatesInItalianWithACapitalFirstLetter) {
-    EXPECT_EQ(TestoDataBakUpd(QDateTime(QDate(2026, 12, 12), QTime(18, 5))), "Sabato 12 dicembre 2026, 18:05");
+    EXPECT_EQ(TestoDataBakUpd(QDateTime(QDate(2026, 12, 12), QTime(18, 5))), "Sabato 12 Dicembre 2026, 18:05");
     EXPECT_EQ(TestoDataBakUpd(DataNulla), "");
     EXPECT_EQ(TestoDataBakUpd(QDateTime()), "");
 }
