@@ -117,7 +117,9 @@ Scene sceneAt(const DemoCrossroads& c, int frame) {
         scene.kind = Scene::Passing;
         scene.order = r.Sequenza;
         scene.t = stretch(n + 1, r.FErr1());
-        scene.caption = QStringLiteral("Sequenza giusta");
+        // Its first frame is where the trainer rests before any answer: no verdict there yet.
+        if (frame > n + 1)
+            scene.caption = QStringLiteral("Sequenza giusta");
         return scene;
     }
     if (r.Incrocio == QLatin1String("619") && frame >= 888 && frame <= 1124) {
