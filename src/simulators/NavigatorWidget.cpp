@@ -27,8 +27,15 @@ QString stileTesto(const QString& colore) {
     return QStringLiteral("color:%1;font:bold 10pt \"Arial\";background:transparent;").arg(skin::colore(colore).name());
 }
 
-QString stileTestoStretto(const QString& colore) {
+QString stileColore(const QString& colore) {
     return QStringLiteral("color:%1;background:transparent;").arg(skin::colore(colore).name());
+}
+
+QFont carattereParole() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(10);
+    font.setBold(true);
+    return font;
 }
 
 QFont carattereStretto() {
@@ -170,13 +177,12 @@ void NavigatorWidget::impostaTesti(const QString& domanda, const QStringList& da
     }
 }
 
+// The tab words take their type from the label itself, not from a style sheet: the blanks between
+// them are measured in that type, and a style sheet's type reaches a label only when it is
+// polished, which may come after the measure.
 void NavigatorWidget::coloraTesto(QLabel* label, const QString& nome) {
-    if (m_etichetteStrette) {
-        label->setStyleSheet(stileTestoStretto(nome));
-        label->setFont(carattereStretto());
-    } else {
-        label->setStyleSheet(stileTesto(nome));
-    }
+    label->setStyleSheet(stileColore(nome));
+    label->setFont(m_etichetteStrette ? carattereStretto() : carattereParole());
     label->adjustSize();
 }
 
@@ -190,8 +196,7 @@ void NavigatorWidget::distanzia(int g) {
     QLabel* domanda = m_etichette[g][0];
     QLabel* daA = m_etichette[g][1];
     QLabel* numeri = m_etichette[g][2];
-    domanda->ensurePolished();
-    const QFontMetrics fm(domanda->font());
+    const QFontMetrics fm(m_etichetteStrette ? carattereStretto() : carattereParole());
     const int gap = fm.horizontalAdvance(QLatin1Char(' ')) + 2;
     auto parola = [](const QString& text, int index) {
         return text.section(QLatin1Char(' '), index, index, QString::SectionSkipEmpty);
