@@ -30,6 +30,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <cmath>
 
@@ -106,7 +107,13 @@ public:
             else if (auto* list = qobject_cast<QListView*>(w))
                 checkListRows(list);
             else if (auto* table = qobject_cast<QTableView*>(w))
-                checkTable(table);
+                checkGrid(
+                    table, table->horizontalHeader(), [table](int column) { return table->columnWidth(column); },
+                    [table](int column) { return table->isColumnHidden(column); });
+            else if (auto* tree = qobject_cast<QTreeView*>(w))
+                checkGrid(
+                    tree, tree->header(), [tree](int column) { return tree->columnWidth(column); },
+                    [tree](int column) { return tree->isColumnHidden(column); });
             else if (auto* panel = qobject_cast<SmoothPanel*>(w); panel && !panel->caption().isEmpty())
                 checkNeeds(panel, panel->caption(),
                            layOut(panel, SmoothPanel::captionFont(), panel->caption(), panel->captionTextRect(),
@@ -217,7 +224,8 @@ private:
     }
 
     void checkLabel(QLabel* label) {
-        const QString text = label->text();
+        // A label with a buddy underlines its mnemonic letter instead of writing the "&".
+        const QString text = label->buddy() ? withoutMnemonics(label->text()) : label->text();
         if (text.trimmed().isEmpty() || !label->pixmap().isNull())
             return;
         if (text.contains(kEllipsis))
@@ -364,18 +372,19 @@ private:
         }
     }
 
-    // A grid scrolls its rows, and its columns where it has to; but every header and every cell
-    // shown holds its text whole in its column.
-    void checkTable(QTableView* table) {
-        QAbstractItemModel* model = table->model();
+    // A grid (a table, or the top rows of a tree) scrolls its rows, and its columns where it has
+    // to; but every header and every cell shown holds its text whole in its column.
+    template <typename Width, typename Hidden>
+    void checkGrid(QAbstractItemView* view, QHeaderView* header, Width columnWidth, Hidden columnHidden) {
+        QAbstractItemModel* model = view->model();
         if (!model)
             return;
-        const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
-        QHeaderView* header = table->horizontalHeader();
-        for (int column = 0; column < model->columnCount(); ++column) {
-            if (table->isColumnHidden(column))
+        const QModelIndex root = view->rootIndex();
+        const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        for (int column = 0; column < model->columnCount(root); ++column) {
+            if (columnHidden(column))
                 continue;
-            const int room = table->columnWidth(column);
+            const int room = columnWidth(column);
             if (header->isVisible()) {
                 const QString title = model->headerData(column, Qt::Horizontal).toString();
                 // A header's text may reach into its section's margins.
@@ -383,21 +392,24 @@ private:
                 if (!title.trimmed().isEmpty() && needed > room)
                     fault(header, title, QStringLiteral("header needs %1 px, the column has %2").arg(needed).arg(room));
             }
-            for (int row = 0; row < model->rowCount(); ++row) {
-                if (table->isRowHidden(row))
+            for (int row = 0; row < model->rowCount(root); ++row) {
+                const QModelIndex index = model->index(row, column, root);
+                const QRect cell = view->visualRect(index);
+                if (cell.isEmpty() || !view->viewport()->rect().intersects(cell))
                     continue;
-                const QModelIndex index = model->index(row, column);
                 const QString text = index.data(Qt::DisplayRole).toString();
                 const QVariant cellFont = index.data(Qt::FontRole);
-                const QFontMetrics fm(cellFont.isValid() ? cellFont.value<QFont>() : table->font());
-                const int needed = fm.horizontalAdvance(text) + margin;
-                if (!text.trimmed().isEmpty() && needed > room)
-                    fault(table, text,
-                          QStringLiteral("cell %1,%2 needs %3 px, the column has %4")
+                const QFontMetrics fm(cellFont.isValid() ? cellFont.value<QFont>() : view->font());
+                int needed = fm.horizontalAdvance(text) + margin;
+                if (!index.data(Qt::DecorationRole).isNull())
+                    needed += view->iconSize().isValid() ? view->iconSize().width() + margin : 0;
+                if (!text.trimmed().isEmpty() && needed > cell.width())
+                    fault(view, text,
+                          QStringLiteral("cell %1,%2 needs %3 px, has %4")
                               .arg(row)
                               .arg(column)
                               .arg(needed)
-                              .arg(room));
+                              .arg(cell.width()));
             }
         }
     }
