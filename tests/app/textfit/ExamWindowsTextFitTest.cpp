@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -81,12 +82,18 @@ TEST_P(ExamWindowsTextFitTest, EveryTextOfTheQuestionPageAndTheSummaryIsWhole) {
 }
 
 // The exam sheet of the newer layout, the one the program opens unless a school asks for the older
-// windows: the question page, the summary and the result that ends it.
+// windows: the question page, the summary and the result that ends it; every language for the
+// licences the demo's foreign students take.
 TEST_P(ExamWindowsTextFitTest, TheNewLayoutSheetItsSummaryAndItsResult) {
-    const TModalitaQuiz modes[] = {mqAuto, mqSuperC, mqCqc1M, mqRevAb, mqAm};
-    for (TModalitaQuiz mode : modes) {
-        SCOPED_TRACE(enumName(mode).toStdString());
+    const std::pair<TModalitaQuiz, int> cases[] = {
+        {mqAuto, liItaliano},  {mqAuto, liFrancese},   {mqAuto, liTedesco},
+        {mqAuto, liSloveno},   {mqSuperC, liItaliano}, {mqSuperC, liTedesco},
+        {mqCqc1M, liItaliano}, {mqRevAb, liItaliano},  {mqAm, liItaliano},
+    };
+    for (const auto& [mode, language] : cases) {
+        SCOPED_TRACE(enumName(mode).toStdString() + " language " + std::to_string(language));
         openStudent(mode);
+        studentSession().IdLingua = language;
         TFormSchedaEsame form;
         form.collega(servizi, THooksSchedaEsame{});
         form.show();
