@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeView>
 
 namespace {
@@ -34,6 +35,11 @@ QString chooseFile(QWidget* parent, const FileDialogRequest& request) {
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.proposedName.isEmpty())
         dialog.selectFile(QDir(request.folder).filePath(request.proposedName));
+    // Placed here, not by Qt: without a window manager Qt allows for a frame that is not there and
+    // puts the dialog 10 pixels left and 40 above the middle.
+    const QWidget* over = parent ? parent->window() : nullptr;
+    const QRect area = over ? over->geometry() : dialog.screen()->availableGeometry();
+    dialog.move(area.center() - dialog.rect().center());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
