@@ -19,10 +19,10 @@
 #include "widgets/MessageDialog.h"
 #include "widgets/ModalShow.h"
 #include "widgets/ModeSlider.h"
+#include "widgets/PasswordPrompt.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,9 +86,7 @@ TFormOpzioni::~TFormOpzioni() {
 void TFormOpzioni::bindOptions() {
     Handlers.bind();
     Handlers.hooks.askPassword = [this](const QString& title, const QString& prompt) -> std::optional<QString> {
-        bool ok = false;
-        const QString typed = QInputDialog::getText(this, title, prompt, QLineEdit::Password, {}, &ok);
-        return ok ? std::optional<QString>(typed) : std::nullopt;
+        return askPassword(this, title, prompt);
     };
     Handlers.hooks.chooseFolder = [](const QString& title, const QString& startFolder) {
         return windowTools.GetFolderDialog(title, startFolder);

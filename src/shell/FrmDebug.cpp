@@ -8,11 +8,11 @@
 #include "platform/AppDirs.h"
 #include "platform/Clock.h"
 #include "shell/DataSetTableModel.h"
+#include "widgets/FileDialogs.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -144,8 +144,10 @@ void TFrmDebug::buildComponents() {
     connect(CkDebugAvanzato, &QCheckBox::clicked, this, &TFrmDebug::CkDebugAvanzatoClick);
     connect(CkDbXml, &QCheckBox::clicked, this, &TFrmDebug::CkDbXmlClick);
     connect(BtApriDbAllievo, &QPushButton::clicked, this, [this] {
-        ApriDbAllievo(
-            QFileDialog::getOpenFileName(this, QStringLiteral("Apri un archivio allievo"), installPaths().PathAll));
+        FileDialogRequest request;
+        request.title = QStringLiteral("Apri un archivio allievo");
+        request.folder = installPaths().PathAll;
+        ApriDbAllievo(chooseFile(this, request));
     });
 }
 

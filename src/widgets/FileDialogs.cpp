@@ -1,11 +1,11 @@
 #include "widgets/FileDialogs.h"
 
+#include "widgets/DialogPlacement.h"
 #include "widgets/FileListDetails.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QScreen>
 #include <QTreeView>
 
 namespace {
@@ -35,11 +35,7 @@ QString chooseFile(QWidget* parent, const FileDialogRequest& request) {
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.proposedName.isEmpty())
         dialog.selectFile(QDir(request.folder).filePath(request.proposedName));
-    // Placed here, not by Qt: without a window manager Qt allows for a frame that is not there and
-    // puts the dialog 10 pixels left and 40 above the middle.
-    const QWidget* over = parent ? parent->window() : nullptr;
-    const QRect area = over ? over->geometry() : dialog.screen()->availableGeometry();
-    dialog.move(area.center() - dialog.rect().center());
+    centreDialog(&dialog, parent ? parent->window() : nullptr);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

@@ -1,6 +1,7 @@
 #include "widgets/MessageDialog.h"
 
 #include "widgets/BgrColor.h"
+#include "widgets/DialogPlacement.h"
 #include "widgets/HtmlFontSizes.h"
 #include "widgets/KeyboardHandOver.h"
 #include "widgets/ProgramLook.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -113,13 +113,7 @@ void MessageDialog::showNotice(bool onTop) {
 
 void MessageDialog::centreOver(const QWidget* area) {
     adjustSize();
-    QRect target;
-    if (area)
-        target = QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
-    else if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        target = screen->geometry();
-    if (target.isValid())
-        move(target.center() - rect().center());
+    centreDialog(this, area);
 }
 
 void MessageDialog::setFill(const QColor& fill) {

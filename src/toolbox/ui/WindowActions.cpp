@@ -5,6 +5,7 @@
 #include "platform/PathMap.h"
 #include "platform/Processes.h"
 #include "toolbox/FileTransfer.h"
+#include "widgets/DialogPlacement.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -35,8 +36,10 @@ bool WindowActions::FileOperation(const QString& Origine, const QString& Destino
     FileTransfer transfer(kind, localPath(Origine), localPath(Destino));
     transfer.setUndoable(true);
     // The window appears only when the work lasts long enough to need it.
-    QProgressDialog progress(caption, QStringLiteral("Annulla"), 0, 0, QApplication::activeWindow());
+    QWidget* owner = QApplication::activeWindow();
+    QProgressDialog progress(caption, QStringLiteral("Annulla"), 0, 0, owner);
     progress.setWindowModality(Qt::WindowModal);
+    centreDialog(&progress, owner);
     progress.setMinimumDuration(1000);
     transfer.setProgress([&progress](int done, int total) {
         progress.setMaximum(total);
@@ -53,8 +56,14 @@ bool WindowActions::FileOperation(const QString& Origine, const QString& Destino
 }
 
 QString WindowActions::GetFolderDialog(const QString& Titolo, const QString& DirStart) {
-    const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Titolo, localPath(DirStart));
-    return platform::PathMap::withTrailingSlash(chosen);
+    QWidget* owner = QApplication::activeWindow();
+    QFileDialog dialog(owner, Titolo, localPath(DirStart));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    centreDialog(&dialog, owner);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return platform::PathMap::withTrailingSlash(dialog.selectedFiles().constFirst());
 }
 
 void WindowActions::KillProcess(QWidget* window) {
