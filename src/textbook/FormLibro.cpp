@@ -40,6 +40,7 @@ namespace {
 constexpr int kDefaultWidth = 480;
 constexpr int kDefaultHeight = 768;
 constexpr int kNavHeight = 38;
+constexpr int kNavInset = 6;
 
 QString opzioneDisplay(const char* name) {
     return Opzioni.Param_EDisplay.GetParameter(QLatin1String(name));
@@ -54,6 +55,8 @@ QPushButton* bottone(QWidget* parent, const char* name, const QString& text) {
     button->setObjectName(QString::fromLatin1(name));
     button->setFocusPolicy(Qt::NoFocus);
     button->setMinimumHeight(30);
+    // The program's look draws a border of its own, which drops the style's room around the text.
+    button->setStyleSheet(QStringLiteral("QPushButton{padding:0 6px;}"));
     return button;
 }
 
@@ -116,6 +119,7 @@ void TFormLibro::creaNavigazione() {
     BtExitLib = bottone(SpNavLibro, "BtExitLib", uscita);
     auto* row = new QHBoxLayout(SpNavLibro);
     row->setContentsMargins(6, 2, 6, 2);
+    row->setSpacing(4);
     row->addWidget(LbNavLibro);
     row->addStretch(1);
     row->addWidget(BtPagPre);
@@ -170,7 +174,8 @@ void TFormLibro::FormShow() {
         setGeometry(
             QRect(liveForm<TFormSimVr>()->PnRight->mapToGlobal(QPoint(0, 0)), liveForm<TFormSimVr>()->PnRight->size()));
     const bool interno = opzioneDisplay("PEnableMenuInterno") == QLatin1String("Abilitata");
-    SpNavLibro->setGeometry(0, height() - kNavHeight - 3, width(), kNavHeight);
+    // Inset like the quiz form's panels beside it, so the bar's last button keeps off the screen's edge.
+    SpNavLibro->setGeometry(kNavInset, height() - kNavHeight - 3, width() - 2 * kNavInset, kNavHeight);
     SpNavLibro->setVisible(!interno);
     SpImgLibro->setGeometry(0, 0, width(), interno ? height() + 3 : height() - kNavHeight - 13);
     FiComLibro->move(int(std::lround((SpImgLibro->width() - kPageWidth) / 2.0 + 3)), 3);

@@ -37,6 +37,8 @@
 namespace {
 
 const QChar kEllipsis(0x2026);
+// The least room a push button's caption keeps from its edges on either side: a border and air.
+constexpr int kButtonMargin = 3;
 
 // The style options the widgets build for their own painting; reached through these only to ask
 // the style the same questions the widget asks when it paints.
@@ -280,6 +282,9 @@ private:
         QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         if (!option.icon.isNull())
             room.setLeft(room.left() + option.iconSize.width() + 4);
+        // A caption that runs into the button's border reads as cut: the program's look draws its
+        // own border and with it drops the style's margin, so a button needs padding of its own.
+        room &= button->rect().adjusted(kButtonMargin, 0, -kButtonMargin, 0);
         checkNeeds(button, text, layOut(button, text, room, Qt::AlignCenter), room);
     }
 
