@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <utility>
 
 namespace platform {
 
@@ -24,30 +26,7 @@ QHash<QChar, QString>& drives() {
 }
 
 QString findIgnoringCase(const QString& dir, const QString& name) {
-    // One plain reading of the folder; its sorted listing only decides among several spellings.
-    DIR* folder = ::opendir(QFile::encodeName(dir).constData());
-    if (!folder)
-        return {};
-    QString match;
-    int matches = 0;
-    while (const dirent* entry = ::readdir(folder)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        const QString entryName = QFile::decodeName(entry->d_name);
-        if (entryName.compare(name, Qt::CaseInsensitive) == 0) {
-            match = entryName;
-            ++matches;
-        }
-    }
-    ::closedir(folder);
-    if (matches <= 1)
-        return match;
-    QDir d(dir);
-    const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return e;
-    return {};
+    return FolderNames(dir).spelling(name);
 }
 
 } // namespace
@@ -171,6 +150,41 @@ QString PathMap::resolve(const QString& localPath) {
 
 QString PathMap::resolveFile(const QString& folderPath, const QString& name) {
     return resolve(withTrailingSlash(folderPath) + name);
+}
+
+FolderNames::FolderNames(const QString& folderPath) : m_folder(PathMap::withTrailingSlash(PathMap::resolve(folderPath))) {
+    // One plain reading of the folder: no look at each entry.
+    DIR* folder = ::opendir(QFile::encodeName(m_folder).constData());
+    if (!folder)
+        return;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            m_entries << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(folder);
+    std::sort(m_entries.begin(), m_entries.end());
+    for (const QString& e : std::as_const(m_entries)) {
+        const QString lower = e.toLower();
+        if (!m_byLowerName.contains(lower))
+            m_byLowerName.insert(lower, e);
+    }
+}
+
+bool FolderNames::contains(const QString& name) const {
+    return !spelling(name).isEmpty();
+}
+
+QString FolderNames::spelling(const QString& name) const {
+    if (name.isEmpty())
+        return {};
+    if (std::binary_search(m_entries.cbegin(), m_entries.cend(), name))
+        return name;
+    return m_byLowerName.value(name.toLower());
+}
+
+QString FolderNames::path(const QString& name) const {
+    const QString spelt = spelling(name);
+    return m_folder + (spelt.isEmpty() ? name : spelt);
 }
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QChar>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -35,6 +37,29 @@ public:
     // parts that do not exist keep the spelling given, so a new file is created as the caller names it.
     static QString resolve(const QString& localPath);
     static QString resolveFile(const QString& folder, const QString& name);
+};
+
+// One reading of a folder for many names: each spelt as `PathMap::resolve` would spell it there
+// (the name as given when present, else the folder's spelling ignoring case; of several such
+// spellings the first in plain order), without a look at the disk per name.
+class FolderNames {
+public:
+    explicit FolderNames(const QString& folder);
+
+    // The folder, resolved, with one trailing "/".
+    const QString& folder() const { return m_folder; }
+    // Every entry of the folder, files and folders, as spelt there.
+    const QStringList& entries() const { return m_entries; }
+    bool contains(const QString& name) const;
+    // The name as the folder spells it; empty when absent.
+    QString spelling(const QString& name) const;
+    // The folder followed by the name as spelt there, or as given when absent.
+    QString path(const QString& name) const;
+
+private:
+    QString m_folder;
+    QStringList m_entries;
+    QHash<QString, QString> m_byLowerName;
 };
 
 } // namespace platform

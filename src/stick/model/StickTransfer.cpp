@@ -45,6 +45,45 @@ QString nelFolder(const QString& folder, const QString& nome) {
     return PathMap::resolveFile(PathMap::withTrailingSlash(folder), nome);
 }
 
+// A stick's or image's student archive: "VTK*.*" in any case.
+bool archivioStudente(const QString& nome) {
+    return nome.startsWith(QLatin1String("VTK"), Qt::CaseInsensitive) && nome.indexOf(QLatin1Char('.'), 3) >= 0;
+}
+
+// The stamp of a school file, by the name as spelt first: only a missing name costs a search for
+// another spelling. `path` becomes the file's path as found.
+platform::FileStamp stampRisolto(QString& path) {
+    platform::FileStamp stamp = platform::FileStamp::of(path);
+    if (stamp.size < 0) {
+        const QString risolto = PathMap::resolve(path);
+        if (risolto != path) {
+            path = risolto;
+            stamp = platform::FileStamp::of(path);
+        }
+    }
+    return stamp;
+}
+
+// The stamp of a name of a folder already read: no look at the disk for a name it lacks.
+platform::FileStamp stampIn(const platform::FolderNames& folder, const QString& nome) {
+    return folder.contains(nome) ? platform::FileStamp::of(folder.path(nome)) : platform::FileStamp{};
+}
+
+bool daCopiare(const platform::FileStamp& s, const platform::FileStamp& d, bool program) {
+    if (s.size < 0 || d.size < 0 || s.size != d.size)
+        return true;
+    // The copy keeps the source's time, to the millisecond: the same size and time is the file
+    // copied last time, and no program need be read through for its marker.
+    constexpr qint64 kNsPerMs = 1000000;
+    if (s.modifiedNs / kNsPerMs == d.modifiedNs / kNsPerMs)
+        return false;
+    if (!program)
+        return true;
+    // A program of another time may still be the same build (installed again).
+    const QString vs = versione(s.path);
+    return vs.isEmpty() || vs != versione(d.path);
+}
+
 } // namespace
 
 QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio) {
@@ -76,7 +115,7 @@ QStringList StickArchivesIn(const QString& folder) {
     QDirIterator it(folder, QDir::Files);
     while (it.hasNext()) {
         const QString name = QFileInfo(it.next()).fileName();
-        if (name.startsWith(QLatin1String("VTK"), Qt::CaseInsensitive) && name.indexOf(QLatin1Char('.'), 3) >= 0)
+        if (archivioStudente(name))
             names << name;
     }
     return names;
@@ -98,20 +137,7 @@ QString TempoImpiegato(qint64 secondi) {
 
 bool FileDaCopiare(const QString& Sorgente, const QString& Destinazione, bool program) {
     // Straight from the file system: a date of the clock would cost a time-zone lookup per file.
-    const platform::FileStamp s = platform::FileStamp::of(Sorgente);
-    const platform::FileStamp d = platform::FileStamp::of(Destinazione);
-    if (s.size < 0 || d.size < 0 || s.size != d.size)
-        return true;
-    // The copy keeps the source's time, to the millisecond: the same size and time is the file
-    // copied last time, and no program need be read through for its marker.
-    constexpr qint64 kNsPerMs = 1000000;
-    if (s.modifiedNs / kNsPerMs == d.modifiedNs / kNsPerMs)
-        return false;
-    if (!program)
-        return true;
-    // A program of another time may still be the same build (installed again).
-    const QString vs = versione(Sorgente);
-    return vs.isEmpty() || vs != versione(Destinazione);
+    return daCopiare(platform::FileStamp::of(Sorgente), platform::FileStamp::of(Destinazione), program);
 }
 
 bool TStickTransfer::avanza(int p) {
@@ -144,14 +170,19 @@ bool TStickTransfer::ExtractFileKey(const QString& Cartella, const QString& Nome
     }
     if (avanza(450))
         return false;
+    // One reading of the image folder and one look at each file: a stick written again finds
+    // everything in place, and its writing should cost little more than its two new files.
+    const platform::FolderNames immagine(Cartella);
     bool ok = true;
     QString log;
+    qint64 dimensione = 0;
     for (const QString& nome : {NomeArchivio, QStringLiteral("Allievo.dat")}) {
-        const QString file = nelFolder(Cartella, nome);
-        const bool trovato = QFileInfo::exists(file);
+        const platform::FileStamp file = stampIn(immagine, nome);
+        const bool trovato = immagine.contains(nome);
         if (trovato)
-            log += QStringLiteral("... -> ") + file + QStringLiteral("\r\n");
+            log += QStringLiteral("... -> ") + immagine.path(nome) + QStringLiteral("\r\n");
         ok = ok && trovato;
+        dimensione += std::max<qint64>(file.size, 0);
     }
     const QList<TStickFile> layout = StickLayout(modo, NomeArchivio);
     int passo = 0;
@@ -160,12 +191,17 @@ bool TStickTransfer::ExtractFileKey(const QString& Cartella, const QString& Nome
         ++passo;
         if (f.source.isEmpty())
             continue;
-        const QString sorgente = PathMap::resolve(f.source);
-        const QString destinazione = nelFolder(Cartella, f.imageName);
+        QString sorgente = f.source;
+        const platform::FileStamp s = stampRisolto(sorgente);
+        const QString destinazione = immagine.path(f.imageName);
         log += QString::number(numero++) + QStringLiteral(") ") + sorgente + QStringLiteral("  ->  ") + destinazione +
                QStringLiteral("\r\n");
-        if (ok && FileDaCopiare(sorgente, destinazione, f.program))
-            ok = QFileInfo(sorgente).isFile() && copia(sorgente, destinazione);
+        platform::FileStamp d = stampIn(immagine, f.imageName);
+        if (ok && daCopiare(s, d, f.program)) {
+            ok = s.size >= 0 && copia(sorgente, destinazione);
+            d = platform::FileStamp::of(destinazione);
+        }
+        dimensione += std::max<qint64>(d.size, 0);
         if (avanza(450 + 200 * passo / static_cast<int>(layout.size())))
             return false;
     }
@@ -176,8 +212,7 @@ bool TStickTransfer::ExtractFileKey(const QString& Cartella, const QString& Nome
         stato(QStringLiteral("Attenzione! Errore durante la copia dei files temporanei."), true);
         return false;
     }
-    for (const TStickFile& f : layout)
-        Dimensione += QFileInfo(nelFolder(Cartella, f.imageName)).size();
+    Dimensione = dimensione;
     if (const QString s = FileSetup(); !s.isEmpty())
         Dimensione += QFileInfo(s).size();
     return true;
@@ -190,29 +225,35 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
     const QString fileSetup = FileSetup();
     if (!fileSetup.isEmpty())
         layout.append({fileSetup, {}, QFileInfo(fileSetup).fileName(), false});
+    // One reading of each folder and one look at each file, as in the second phase.
+    const platform::FolderNames immagine(Cartella);
+    const platform::FolderNames stick(CartellaKey);
     const auto origine = [&](const TStickFile& f) {
-        return f.imageName.isEmpty() ? f.source : nelFolder(Cartella, f.imageName);
+        return f.imageName.isEmpty() ? f.source : immagine.path(f.imageName);
     };
     // What the copy needs: every file to copy, less what it replaces and the old archives it removes.
     QStringList vecchi;
-    const QDir stick(CartellaKey);
-    for (const QString& nome : StickArchivesIn(CartellaKey))
-        vecchi << stick.filePath(nome);
+    for (const QString& nome : stick.entries())
+        if (archivioStudente(nome))
+            vecchi << stick.folder() + nome;
     for (const QString& nome : {QStringLiteral("Allievo.dat"), QStringLiteral("ckFlag.dat")})
-        if (QFileInfo::exists(nelFolder(CartellaKey, nome)))
-            vecchi << nelFolder(CartellaKey, nome);
-    QList<int> daCopiare;
+        if (stick.contains(nome))
+            vecchi << stick.path(nome);
+    QList<int> daCopiareOra;
+    QStringList destinazioni;
     qint64 necessari = 0;
     for (int i = 0; i < layout.size(); ++i) {
-        const QString sorgente = origine(layout[i]);
-        const QString destinazione = nelFolder(CartellaKey, layout[i].stickName);
+        const platform::FileStamp s = platform::FileStamp::of(origine(layout[i]));
+        const QString destinazione = stick.path(layout[i].stickName);
+        const bool rimosso = vecchi.contains(destinazione);
+        // A removed file's place takes the name as the layout spells it.
+        destinazioni << (rimosso ? stick.folder() + layout[i].stickName : destinazione);
+        const platform::FileStamp d = rimosso ? platform::FileStamp{} : stampIn(stick, layout[i].stickName);
         const bool studente = i < 2;
-        if (!studente && !FileDaCopiare(sorgente, destinazione, layout[i].program))
+        if (!studente && !daCopiare(s, d, layout[i].program))
             continue;
-        daCopiare << i;
-        necessari += QFileInfo(sorgente).size();
-        if (!vecchi.contains(destinazione))
-            necessari -= QFileInfo(destinazione).size();
+        daCopiareOra << i;
+        necessari += std::max<qint64>(s.size, 0) - std::max<qint64>(d.size, 0);
     }
     for (const QString& v : vecchi)
         necessari -= QFileInfo(v).size();
@@ -238,7 +279,7 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
         QFile::remove(v);
     if (avanza(800))
         return false;
-    QDir().mkpath(CartellaKey);
+    QDir().mkpath(stick.folder());
     bool ok = true;
     int passo = 0;
     QString log;
@@ -246,10 +287,10 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
         const TStickFile& f = layout[i];
         const QString nome = f.stickName.toLower();
         const QString sorgente = origine(f);
-        const QString destinazione = nelFolder(CartellaKey, f.stickName);
+        const QString& destinazione = destinazioni[i];
         log += QString::number(i) + QStringLiteral(") ") + sorgente + QStringLiteral("  ->  ") + destinazione +
                QStringLiteral("\r\n");
-        if (daCopiare.contains(i)) {
+        if (daCopiareOra.contains(i)) {
             stato(QStringLiteral("Fase 3 di 3 -  trasferimento file: ") + nome + QStringLiteral(" in corso..."), false);
             const bool lunga = f.source == fileSetup && !fileSetup.isEmpty() && AttesaSetup;
             if (lunga)
