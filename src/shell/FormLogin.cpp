@@ -10,6 +10,7 @@
 #include "core/ScreenLayout.h"
 #include "core/StudentSession.h"
 #include "core/TextTable.h"
+#include "core/WaitCursor.h"
 #include "packages/JfPkgImages.h"
 #include "platform/AppDirs.h"
 #include "platform/Clock.h"
@@ -220,6 +221,7 @@ void TFormLogin::FormShow() {
              QStringLiteral("TFormLogin.FormShow() > End start application... - OperateMode: ") +
                  enumName(OperateMode));
     m_started = true;
+    QTimer::singleShot(0, this, &TFormLogin::prepareForLogin);
     if (isActiveWindow()) {
         FormActivate();
     } else {
@@ -228,6 +230,11 @@ void TFormLogin::FormShow() {
         raise();
         activateWindow();
     }
+}
+
+void TFormLogin::prepareForLogin() {
+    prepareArtwork();
+    WaitCursor::prepare();
 }
 
 void TFormLogin::showPanelTexts() {

@@ -135,6 +135,11 @@ protected:
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Where the artwork stands, and its picture kept aside for that place.
+    QRect artworkPlace() const;
+    void prepareArtwork();
+    // While the login waits for a student: what the first login would otherwise make after Return.
+    void prepareForLogin();
 
 private:
     TvtScreenMode GetSizeInterfaccia();
@@ -177,6 +182,9 @@ private:
     // before they are ready.
     QPixmap m_logo;
     QPoint m_logoPlace;
+    // The artwork, once the start is over (a screenful: about 4 MB).
+    QPixmap m_artwork;
+    QRect m_artworkPlace;
     poweroff::OrderGuard m_orderGuard{poweroff::acceptedOrdersFile()};
     poweroff::RefusalThrottle m_refusals;
     QByteArray m_powerOffSecret;

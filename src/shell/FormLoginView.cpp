@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 // The version marker every executable of the project carries (platform/BuildMarker.cpp): read in
 // place, since reading it back from the file would slow the start.
 extern "C" const char vt_build_marker[];
@@ -236,14 +238,35 @@ QRect TFormLogin::brandArea() const {
     return area;
 }
 
-// Styled when first opened: parsing a style sheet at creation would slow the window's first show.
+// Drawn when first asked for, each on its own: the menu asks for its contents icon at every show.
 QPixmap TFormLogin::operationImage(int index) {
     static const char* const names[] = {"ErrorCircle",     "ErrorLock",       "ErrorDeny",      "CheckOk",
                                         "IcnContentKey_1", "IcnContentKey_2", "IcnContentKey_3"};
-    if (OperationImages.isEmpty())
-        for (const char* name : names)
-            OperationImages << LoginPicture(QLatin1String(name), QSize(kIconSize, kIconSize));
-    return OperationImages.value(index);
+    constexpr int count = int(std::size(names));
+    if (index < 0 || index >= count)
+        return {};
+    if (OperationImages.size() < count)
+        OperationImages.resize(count);
+    if (OperationImages[index].isNull())
+        OperationImages[index] = LoginPicture(QLatin1String(names[index]), QSize(kIconSize, kIconSize));
+    return OperationImages[index];
+}
+
+QRect TFormLogin::artworkPlace() const {
+    return {(width() - kArtworkWidth) / 2, 0, kArtworkWidth, kWindowHeight};
+}
+
+void TFormLogin::prepareArtwork() {
+    const QRect place = artworkPlace();
+    const qreal ratio = devicePixelRatioF();
+    if (!m_artwork.isNull() && m_artworkPlace == place && qFuzzyCompare(m_artwork.devicePixelRatio(), ratio))
+        return;
+    m_artwork = QPixmap(place.size() * ratio);
+    m_artwork.setDevicePixelRatio(ratio);
+    m_artwork.fill(Qt::transparent);
+    QPainter painter(&m_artwork);
+    DrawLoginPicture(painter, QStringLiteral("Background"), QRect(QPoint(0, 0), place.size()));
+    m_artworkPlace = place;
 }
 
 void TFormLogin::paintEvent(QPaintEvent* event) {
@@ -251,11 +274,17 @@ void TFormLogin::paintEvent(QPaintEvent* event) {
         m_logo = LoginPicture(QStringLiteral("Logo"), QSize(kLogoSize, kLogoSize));
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    // The artwork is drawn for the widest layout: narrower windows show its middle. It goes
-    // straight onto the window, only where it is repainted: a picture of it kept aside would hold
-    // a screenful of memory for the whole session, under the windows a student works in.
-    DrawLoginPicture(painter, QStringLiteral("Background"),
-                     QRect((width() - kArtworkWidth) / 2, 0, kArtworkWidth, kWindowHeight));
+    // The artwork is drawn for the widest layout: narrower windows show its middle. The first
+    // picture draws it straight onto the window, only where it is repainted; once the start is
+    // over it is kept aside, since every step of a login repaints the status line, and the back
+    // form laid over the login when the menu opens repaints all of it, before the menu's own
+    // first picture.
+    if (m_artwork.isNull()) {
+        DrawLoginPicture(painter, QStringLiteral("Background"), artworkPlace());
+    } else {
+        prepareArtwork();
+        painter.drawPixmap(m_artworkPlace.topLeft(), m_artwork);
+    }
     painter.drawPixmap(m_logoPlace, m_logo);
     // Once this picture has gone to the screen, the start goes on.
     if (m_startAfterFirstPicture.isActive() && m_startAfterFirstPicture.interval() > 0)

@@ -4,6 +4,9 @@
 
 #include <QSvgRenderer>
 
+#include <map>
+#include <memory>
+
 // Resources of a static library must be registered by hand, outside any namespace.
 static void registerLoginArtwork() {
     Q_INIT_RESOURCE(LoginArtwork);
@@ -21,7 +24,12 @@ QPixmap LoginPicture(const QString& name, const QSize& size) {
 
 void DrawLoginPicture(QPainter& painter, const QString& name, const QRect& bounds) {
     InitLoginArtwork();
-    QSvgRenderer renderer(QStringLiteral(":/login/") + name + QStringLiteral(".svg"));
-    if (renderer.isValid())
-        renderer.render(&painter, bounds);
+    // Read once: the window's artwork is drawn again for every status text and panel change,
+    // where parsing the whole document each time cost more than drawing it.
+    static std::map<QString, std::unique_ptr<QSvgRenderer>> renderers;
+    std::unique_ptr<QSvgRenderer>& renderer = renderers[name];
+    if (!renderer)
+        renderer = std::make_unique<QSvgRenderer>(QStringLiteral(":/login/") + name + QStringLiteral(".svg"));
+    if (renderer->isValid())
+        renderer->render(&painter, bounds);
 }
