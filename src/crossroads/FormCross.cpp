@@ -15,6 +15,7 @@
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
 #include "video/VideoDisplay.h"
+#include "widgets/HtmlFontSizes.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -463,7 +464,7 @@ void TFormCross::mostra() {
     JfS_SELECT->move(d.selezione);
     JfS_SELECT->raise();
     LSq->setText(m_trainer->SqzExtract);
-    LbContatore->setText(contatoreHtml(d.svolte, d.totale));
+    LbContatore->setText(htmlWithPointSizes(htmlWithoutShifts(contatoreHtml(d.svolte, d.totale))));
 }
 
 void TFormCross::mostraSuggerimento(QWidget* control) {

@@ -169,7 +169,7 @@ void TFormSimVr::ScriviInfoDomanda(const QString& Kind, const QString& Title, co
     const TInfoStrip strip = ::ScriviInfoDomanda(Kind, Title, Text, Block);
     SpAddQuiz->setCaption(strip.caption);
     LbInfoQuiz->setStyleSheet(QStringLiteral("font: bold 11pt 'Arial'; color: %1;").arg(strip.color.name()));
-    LbInfoQuiz->setText(htmlWithPointSizes(strip.html));
+    LbInfoQuiz->setText(htmlWithPointSizes(htmlWithoutShifts(strip.html)));
 }
 
 void TFormSimVr::mostraCommento(const QString& Text) {

@@ -34,21 +34,12 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QToolButton>
 
 namespace {
 
 const QString kErroreVideo = QStringLiteral("È avvenuto un errore durante la riproduzione del video.");
-
-// The elapsed-time caption is a small word and a large time on one line. Its SUB and SUP tags,
-// nested around the time to cancel out, mean nothing to Qt's rich text, which keeps only the inner
-// one and shrinks the text: the time rose as a superscript and the word sank below it.
-QString elapsedCaptionForLabel(const QString& html) {
-    static const QRegularExpression shifts(QStringLiteral("</?(sub|sup)>"), QRegularExpression::CaseInsensitiveOption);
-    return htmlWithPointSizes(QString(html).remove(shifts));
-}
 
 } // namespace
 
@@ -349,8 +340,8 @@ void TFormVideo::PlayTimerTimer() {
     if (m_engine.StatoVideo != VideoEngine::svInRiproduzione)
         return;
     ++SecondiTrascorsi;
-    LbDurata->setText(elapsedCaptionForLabel(
-        videolessons::elapsedCaption(m_engine.PosizioneVideo, m_engine.DurataVideo, studentSession().IdLingua)));
+    LbDurata->setText(htmlWithPointSizes(htmlWithoutShifts(
+        videolessons::elapsedCaption(m_engine.PosizioneVideo, m_engine.DurataVideo, studentSession().IdLingua))));
 }
 
 // --- Volume ------------------------------------------------------------------------------------------

@@ -29,3 +29,9 @@ QString htmlWithPointSizes(const QString& html) {
     result += QStringView(html).mid(copiedUpTo);
     return result;
 }
+
+QString htmlWithoutShifts(const QString& html) {
+    static const QRegularExpression shiftTag(QStringLiteral("</?(sub|sup)\\b[^>]*>"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return QString(html).remove(shiftTag);
+}

@@ -33,6 +33,23 @@ TEST(HtmlFontSizes, QtRichTextReadsThemAsPoints) {
     EXPECT_DOUBLE_EQ(cursor.charFormat().fontPointSize(), 13.0);
 }
 
+TEST(HtmlFontSizes, ShiftTagsAreDroppedAndTheRestKept) {
+    const struct {
+        const char* html;
+        const char* expected;
+    } cases[] = {
+        {"<FONT size=\"10\"><SUB>Domanda </SUB></FONT><FONT size=\"15\"><SUB><SUP>1 / 285</SUP></SUB></FONT>",
+         "<FONT size=\"10\">Domanda </FONT><FONT size=\"15\">1 / 285</FONT>"},
+        {"<sub>a</sub> <Sup>b</sUP>", "a b"},
+        {"<SUB class=\"x\">c</SUB>", "c"},
+        {"<FONT size=\"15\">%1 / %2</FONT> <summary>x</summary> <supplied/>",
+         "<FONT size=\"15\">%1 / %2</FONT> <summary>x</summary> <supplied/>"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(htmlWithoutShifts(QString::fromUtf8(c.html)), QString::fromUtf8(c.expected)) << c.html;
+}
+
 TEST(BgrColor, WindowsColourValuesSwapRedAndBlue) {
     EXPECT_EQ(colorFromBgr(255), QColor(255, 0, 0));
     EXPECT_EQ(colorFromBgr(0x3C5744), QColor(0x44, 0x57, 0x3C));
