@@ -222,19 +222,23 @@ void SheetComposer::composeSingles(ClientDataSet& dataSet, const QStringList& ca
     QMap<QString, int> needed;
     for (int q = 1; q <= m_numDomande; ++q)
         ++needed[capitoli.value(q - 1)];
-    QList<Shortfall> shortfalls;
-    for (auto it = needed.cbegin(); it != needed.cend(); ++it) {
-        if (!setRange(dataSet, it.key(), nullptr, false)) {
-            m_refused = true;
-            reportMissing({});
+    if (!m_keepChapterCheck || needed != m_checkedNeeds) {
+        QList<Shortfall> shortfalls;
+        for (auto it = needed.cbegin(); it != needed.cend(); ++it) {
+            if (!setRange(dataSet, it.key(), nullptr, false)) {
+                m_refused = true;
+                reportMissing({});
+                return;
+            }
+            if (dataSet.RecordCount() < it.value())
+                shortfalls.append({it.key(), dataSet.RecordCount(), it.value()});
+        }
+        if (!shortfalls.isEmpty()) {
+            refuse(shortfalls);
             return;
         }
-        if (dataSet.RecordCount() < it.value())
-            shortfalls.append({it.key(), dataSet.RecordCount(), it.value()});
-    }
-    if (!shortfalls.isEmpty()) {
-        refuse(shortfalls);
-        return;
+        if (m_keepChapterCheck)
+            m_checkedNeeds = needed;
     }
 
     QStringList missing;

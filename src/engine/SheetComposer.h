@@ -2,6 +2,7 @@
 
 #include "core/Vocabulary.h"
 
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,9 @@ public:
     // Whether another sheet can be drawn for the current quiz mode: CAP-B sheets ask for their own
     // count outside the stick edition, every sheet on a stick for the stick's.
     bool NuovaSchedaPossibile(ClientDataSet& ADataSet);
+    // For a caller that draws many sheets from an archive it does not change in between (a stick's
+    // build): once the chapters were found large enough, the same needs are not counted again.
+    void KeepChapterCheck() { m_keepChapterCheck = true; }
 
     QStringList ListaEstratte; // IdMaster values already put on sheets, in decimal
     TComposizioneDebugHooks debugHooks;
@@ -94,4 +98,6 @@ private:
     QString m_rangeError;
     QString m_report;
     QString m_duplicates;
+    bool m_keepChapterCheck = false;
+    QMap<QString, int> m_checkedNeeds; // positions per chapter last found satisfiable
 };

@@ -233,6 +233,8 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
         stato(prefisso + QLatin1String(kFineStato[ksEsame]), false);
         ExamScoring scoring(m_session);
         SheetComposer composer(m_session, draw, scoring);
+        // The school's archive takes no record while the sheets are drawn.
+        composer.KeepChapterCheck();
         for (int foglio = 0; foglio < esame / NumDomXScheda; ++foglio) {
             composer.FilterCdsAndLoadArrSim(archivioScuola, true);
             for (int j = 1; j <= NumDomXScheda; ++j) {
