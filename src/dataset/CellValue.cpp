@@ -222,6 +222,12 @@ bool assignInteger(RecordStore& store, int id, int field, qint64 value) {
     return true;
 }
 
+bool assignBoolean(RecordStore& store, int id, int field, bool value) {
+    if (isTextKind(store.kind(field)))
+        return assignText(store, id, field, value ? QStringLiteral("True") : QStringLiteral("False"));
+    return assignInteger(store, id, field, value ? 1 : 0);
+}
+
 bool assignFloat(RecordStore& store, int id, int field, double value) {
     if (!std::isfinite(value))
         return false;
@@ -305,9 +311,7 @@ bool assign(RecordStore& store, int id, int field, const QVariant& value) {
     }
     switch (value.typeId()) {
     case QMetaType::Bool:
-        if (isTextKind(store.kind(field)))
-            return assignText(store, id, field, value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
-        return assignInteger(store, id, field, value.toBool() ? 1 : 0);
+        return assignBoolean(store, id, field, value.toBool());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:

@@ -28,6 +28,7 @@ QDateTime toDateTime(const RecordStore& store, int id, int field);
 // False, with the cell unchanged, when the value does not fit the field's kind or range.
 bool assign(RecordStore& store, int id, int field, const QVariant& value);
 bool assignInteger(RecordStore& store, int id, int field, qint64 value);
+bool assignBoolean(RecordStore& store, int id, int field, bool value); // a text field takes True/False
 bool assignText(RecordStore& store, int id, int field, const QString& value);
 bool assignFloat(RecordStore& store, int id, int field, double value);
 bool assignDateTime(RecordStore& store, int id, int field, const QDateTime& value);

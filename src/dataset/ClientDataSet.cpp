@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 using Private = ClientDataSet::Private;
 
@@ -412,6 +413,10 @@ bool ClientDataSet::Post() {
         d->fail(Private::notOpen());
         return false;
     }
+    if (d->appendingId >= 0) {
+        d->fail(QStringLiteral("Un record aggiunto direttamente non passa dal buffer di modifica."));
+        return false;
+    }
     if (d->state == State::Browse)
         return true;
     int id = d->editId;
@@ -432,14 +437,35 @@ bool ClientDataSet::Post() {
         d->store.copyIntoNew(id, d->buffer, 0);
     else
         d->store.copyRecord(id, d->buffer, 0);
-    for (const int f : d->autoIncFields) {
-        if (!d->store.isNull(id, f) && d->store.integer(id, f) >= d->store.nextAutoInc())
-            d->store.setNextAutoInc(static_cast<qint32>(std::min<qint64>(d->store.integer(id, f) + 1, INT32_MAX)));
+    d->settlePosted(id, oldPosition, isNew);
+    return true;
+}
+
+bool ClientDataSet::beginAppendRecord() {
+    if (!d->active) {
+        d->fail(Private::notOpen());
+        return false;
     }
+    if (d->appendingId >= 0 || !d->checkBrowseMode())
+        return false;
+    d->appendingId = d->store.append();
+    d->state = State::Insert;
+    return true;
+}
+
+bool ClientDataSet::endAppendRecord(bool keep) {
+    const int id = std::exchange(d->appendingId, -1);
     d->state = State::Browse;
-    d->editId = -1;
-    d->placeAfterPost(id, oldPosition, isNew);
-    d->changed();
+    if (!keep) {
+        d->store.remove(id);
+        d->changed();
+        return false;
+    }
+    for (const int f : d->autoIncFields) {
+        if (d->store.isNull(id, f))
+            d->store.setInteger(id, f, d->store.nextAutoInc());
+    }
+    d->settlePosted(id, d->cursor, true);
     return true;
 }
 

@@ -130,6 +130,16 @@ public:
     bool Insert(); // a new record before the current one in the natural order
     bool Post();
     void Cancel();
+    // A new record at the end of the natural order, posted at once: `fill` sets its cells through
+    // the fields as after Append(), and answers whether the record is to be kept; the cells go
+    // straight into the table, not through the edit buffer, for loops that add thousands of
+    // records. `fill` only sets and reads fields. A refused record leaves nothing behind.
+    template <typename Fill> bool AppendRecord(Fill&& fill) {
+        if (!beginAppendRecord())
+            return false;
+        const bool keep = fill();
+        return endAppendRecord(keep);
+    }
     bool Delete(); // the cursor goes to the next record of the view, the previous when it was last
 
     // --- Filter, indexes, range ----------------------------------------------------------------
@@ -165,6 +175,8 @@ public:
 
 private:
     friend class Field;
+    bool beginAppendRecord();
+    bool endAppendRecord(bool keep);
     std::unique_ptr<Private> d;
 };
 

@@ -22,24 +22,28 @@ void Private::eraseId(std::vector<int>& ids, int id) {
 Private::Cell Private::readCell() const {
     if (probeId >= 0)
         return {&store, probeId};
+    if (appendingId >= 0)
+        return {&store, appendingId};
     if (state == State::Edit || state == State::Insert)
         return {&buffer, 0};
     const int id = currentId();
     return id >= 0 ? Cell{&store, id} : Cell{};
 }
 
-RecordStore* Private::writeBuffer() {
+Private::WritableCell Private::writeCell() {
     if (!active) {
         fail(notOpen());
-        return nullptr;
+        return {};
     }
     if (probeId >= 0) {
         fail(QStringLiteral("Un record non può essere modificato mentre viene filtrato."));
-        return nullptr;
+        return {};
     }
+    if (appendingId >= 0)
+        return {&store, appendingId};
     if (state == State::Browse && !q->Edit())
-        return nullptr;
-    return &buffer;
+        return {};
+    return {&buffer, 0};
 }
 
 void Private::rebuildFields() {
@@ -219,6 +223,17 @@ void Private::placeAfterPost(int id, int oldPosition, bool isNew) {
         cursor = view.empty() ? -1 : std::clamp(oldPosition, 0, static_cast<int>(view.size()) - 1);
     }
     bof = eof = view.empty();
+}
+
+void Private::settlePosted(int id, int oldPosition, bool isNew) {
+    for (const int f : autoIncFields) {
+        if (!store.isNull(id, f) && store.integer(id, f) >= store.nextAutoInc())
+            store.setNextAutoInc(static_cast<qint32>(std::min<qint64>(store.integer(id, f) + 1, INT32_MAX)));
+    }
+    state = State::Browse;
+    editId = -1;
+    placeAfterPost(id, oldPosition, isNew);
+    changed();
 }
 
 bool Private::setIndexFields(const QString& list, bool descendingOrder, bool rebuild) {

@@ -16,16 +16,22 @@ struct ClientDataSet::Private {
         const RecordStore* store = nullptr;
         int id = -1;
     };
+    struct WritableCell {
+        RecordStore* store = nullptr;
+        int id = -1;
+    };
 
     explicit Private(ClientDataSet* owner) : q(owner) {}
 
     static const QString& notOpen(); // the error of anything asked of a closed data set
     static void eraseId(std::vector<int>& ids, int id);
 
-    // Where a field reads: the record under the filter test, the edit buffer, or the current one.
+    // Where a field reads: the record under the filter test, the record being appended in place,
+    // the edit buffer, or the current one.
     Cell readCell() const;
-    // Where a field writes: the edit buffer, starting an edit of the current record when browsing.
-    RecordStore* writeBuffer();
+    // Where a field writes: the record being appended in place, or the edit buffer, starting an
+    // edit of the current record when browsing.
+    WritableCell writeCell();
     void fail(const QString& message) const { error = message; }
 
     void rebuildFields();             // keeps the Field objects when the layout is unchanged
@@ -41,6 +47,8 @@ struct ClientDataSet::Private {
     bool passesFilter(int id);
     void rebuildView(int keepId); // keepId: the record to stay on when it is still in the view
     void placeAfterPost(int id, int oldPosition, bool isNew);
+    // What every post ends with, once the record's cells are in the table.
+    void settlePosted(int id, int oldPosition, bool isNew);
     // Without `rebuild` the view is left for the caller to work out (a range set next).
     bool setIndexFields(const QString& fields, bool descending, bool rebuild = true);
     bool keysFor(const QString& keyFields, const QVariantList& values, std::vector<int>* fields, RecordStore* keys,
@@ -76,6 +84,7 @@ struct ClientDataSet::Private {
     int editId = -1;         // the record being edited
     int insertBeforeId = -1; // where an inserted record goes; -1 at the end
     int probeId = -1;        // the record under the filter test
+    int appendingId = -1;    // the record AppendRecord() fills in place
     qint64 generation = 0;   // changes whenever record ids may be reused, so old bookmarks fail
 
     QString fileName;

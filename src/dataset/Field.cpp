@@ -101,10 +101,10 @@ template <typename Assign> bool writeField(ClientDataSet::Private& d, const Fiel
         d.fail(QStringLiteral("Campo \"%1\" non trovato.").arg(field.FieldName()));
         return false;
     }
-    RecordStore* buffer = d.writeBuffer();
-    if (!buffer)
+    const ClientDataSet::Private::WritableCell cell = d.writeCell();
+    if (!cell.store)
         return false;
-    if (!assign(*buffer)) {
+    if (!assign(*cell.store, cell.id)) {
         d.fail(QStringLiteral("Valore non valido per il campo \"%1\".").arg(field.FieldName()));
         return false;
     }
@@ -115,12 +115,12 @@ template <typename Assign> bool writeField(ClientDataSet::Private& d, const Fiel
 
 bool Field::SetAsInteger(int value) {
     return writeField(*m_dataSet->d, *this,
-                      [&](RecordStore& s) { return cellvalue::assignInteger(s, 0, m_index, value); });
+                      [&](RecordStore& s, int id) { return cellvalue::assignInteger(s, id, m_index, value); });
 }
 
 bool Field::SetAsString(const QString& value) {
     return writeField(*m_dataSet->d, *this,
-                      [&](RecordStore& s) { return cellvalue::assignText(s, 0, m_index, value); });
+                      [&](RecordStore& s, int id) { return cellvalue::assignText(s, id, m_index, value); });
 }
 
 bool Field::SetAsTextOf(const Field& source) {
@@ -130,8 +130,8 @@ bool Field::SetAsTextOf(const Field& source) {
         const CellText text = cell.store ? cell.store->text(cell.id, source.m_index) : CellText();
         // Code-page bytes go across as they are, cut to this field's size like any text.
         if (text.isCodePage())
-            return writeField(*m_dataSet->d, *this, [&](RecordStore& s) {
-                s.setCodePageText(0, m_index, text.codePageBytes());
+            return writeField(*m_dataSet->d, *this, [&](RecordStore& s, int id) {
+                s.setCodePageText(id, m_index, text.codePageBytes());
                 return true;
             });
     }
@@ -139,26 +139,28 @@ bool Field::SetAsTextOf(const Field& source) {
 }
 
 bool Field::SetAsBoolean(bool value) {
-    return writeField(*m_dataSet->d, *this, [&](RecordStore& s) { return cellvalue::assign(s, 0, m_index, value); });
+    return writeField(*m_dataSet->d, *this,
+                      [&](RecordStore& s, int id) { return cellvalue::assignBoolean(s, id, m_index, value); });
 }
 
 bool Field::SetAsFloat(double value) {
     return writeField(*m_dataSet->d, *this,
-                      [&](RecordStore& s) { return cellvalue::assignFloat(s, 0, m_index, value); });
+                      [&](RecordStore& s, int id) { return cellvalue::assignFloat(s, id, m_index, value); });
 }
 
 bool Field::SetAsDateTime(const QDateTime& value) {
     return writeField(*m_dataSet->d, *this,
-                      [&](RecordStore& s) { return cellvalue::assignDateTime(s, 0, m_index, value); });
+                      [&](RecordStore& s, int id) { return cellvalue::assignDateTime(s, id, m_index, value); });
 }
 
 bool Field::SetValue(const QVariant& value) {
-    return writeField(*m_dataSet->d, *this, [&](RecordStore& s) { return cellvalue::assign(s, 0, m_index, value); });
+    return writeField(*m_dataSet->d, *this,
+                      [&](RecordStore& s, int id) { return cellvalue::assign(s, id, m_index, value); });
 }
 
 bool Field::Clear() {
-    return writeField(*m_dataSet->d, *this, [&](RecordStore& s) {
-        s.setNull(0, m_index);
+    return writeField(*m_dataSet->d, *this, [&](RecordStore& s, int id) {
+        s.setNull(id, m_index);
         return true;
     });
 }

@@ -47,6 +47,43 @@ TEST_F(DataSetEdit, InsertGoesBeforeTheCurrentRecordAndAppendAtTheEnd) {
     EXPECT_EQ(viewIds(ds), (QList<int>{1, 9, 2, 3, 10}));
 }
 
+// Records appended in place land where a post puts them, under the index and the filter, and one
+// refused leaves nothing: no record, no number taken.
+TEST_F(DataSetEdit, AppendRecordPostsInPlaceAndARefusedRecordLeavesNothing) {
+    ds.SetIndexFieldNames("Capitolo;Blocco");
+    ds.SetOnFilterRecord([](ClientDataSet& d, bool& accept) { accept = d.FieldByName("TagSk").AsString() != "X"; });
+    ds.SetFiltered(true);
+    ds.Last();
+    ds.FieldByName("Blocco").SetAsString("B2"); // a pending edit is posted first
+    const auto append = [&](int id, const char* capitolo, const char* tag, bool keep) {
+        return ds.AppendRecord([&] {
+            EXPECT_EQ(ds.DataSetState(), ClientDataSet::State::Insert);
+            ds.FieldByName("IdMaster").SetAsInteger(id);
+            ds.FieldByName("Capitolo").SetAsString(capitolo);
+            ds.FieldByName("Blocco").SetAsString("A3");
+            ds.FieldByName("TagSk").SetAsString(tag);
+            EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), id); // the fields read the new record
+            EXPECT_FALSE(ds.Post());                               // no edit buffer to post
+            return keep;
+        });
+    };
+    ASSERT_TRUE(append(7, "1", "", true));
+    EXPECT_EQ(ds.DataSetState(), ClientDataSet::State::Browse);
+    EXPECT_EQ(ds.FieldByName("IdMaster").AsInteger(), 7);
+    EXPECT_EQ(ds.FieldByName("nRec").AsInteger(), 4);
+    EXPECT_EQ(viewIds(ds), (QList<int>{1, 2, 7, 3}));
+    EXPECT_FALSE(append(8, "1", "", false));
+    EXPECT_TRUE(append(9, "2", "X", true)); // kept, outside the filter
+    EXPECT_EQ(viewIds(ds), (QList<int>{1, 2, 7, 3}));
+    ds.SetFiltered(false);
+    ds.SetIndexFieldNames("");
+    EXPECT_EQ(viewIds(ds), (QList<int>{1, 2, 3, 7, 9}));
+    ds.Locate("IdMaster", 9);
+    EXPECT_EQ(ds.FieldByName("nRec").AsInteger(), 5);
+    ds.Locate("IdMaster", 3);
+    EXPECT_EQ(ds.FieldByName("Blocco").AsString(), "B2");
+}
+
 TEST_F(DataSetEdit, CancelDropsTheChangesAndMovingPostsThem) {
     ds.First();
     ds.Edit();

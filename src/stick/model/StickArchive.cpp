@@ -93,14 +93,13 @@ bool TStickArchive::trovaNelMaster(Field& id, int IdMaster) {
 
 TStickArchive::Fields::Fields(ClientDataSet& master, ClientDataSet& archivio)
     : id(master.FieldByName(QStringLiteral("Id"))), fromMaster{}, inArchive{},
-      idMaster(archivio.FieldByName(QStringLiteral("IdMaster"))),
-      tagSk(archivio.FieldByName(QStringLiteral("TagSk"))), tagRc(archivio.FieldByName(QStringLiteral("TagRc"))),
-      dtDubbie(archivio.FieldByName(QStringLiteral("dtDubbie"))),
+      idMaster(archivio.FieldByName(QStringLiteral("IdMaster"))), tagSk(archivio.FieldByName(QStringLiteral("TagSk"))),
+      tagRc(archivio.FieldByName(QStringLiteral("TagRc"))), dtDubbie(archivio.FieldByName(QStringLiteral("dtDubbie"))),
       rsDubbie(archivio.FieldByName(QStringLiteral("rsDubbie"))),
       dtErrori(archivio.FieldByName(QStringLiteral("dtErrori"))),
       rsErrori(archivio.FieldByName(QStringLiteral("rsErrori"))) {
     const QString copied[] = {QStringLiteral("Blocco"),     QStringLiteral("Capitolo"), QStringLiteral("Indice"),
-                               QStringLiteral("Difficolta"), QStringLiteral("Domanda"),  QStringLiteral("Risposta")};
+                              QStringLiteral("Difficolta"), QStringLiteral("Domanda"),  QStringLiteral("Risposta")};
     for (int i = 0; i < 6; ++i) {
         fromMaster[i] = &master.FieldByName(copied[i]);
         inArchive[i] = &archivio.FieldByName(copied[i]);
@@ -112,30 +111,35 @@ bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, in
     return append(Fields(m_session.CdsMaster(), archivio), archivio, IdMaster, nRec, TipoSeq, adesso);
 }
 
-bool TStickArchive::append(const Fields& fields, ClientDataSet& archivio, int IdMaster, int nRec,
-                             TTipoSequenza TipoSeq, const QDateTime& adesso) {
+bool TStickArchive::append(const Fields& fields, ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
+                           const QDateTime& adesso) {
     ClientDataSet& master = m_session.CdsMaster();
     if (!master.Active() || master.IsEmpty())
         return false;
     if (!trovaNelMaster(fields.id, IdMaster))
         return false;
-    if (!archivio.Active() || !archivio.Append())
+    if (!archivio.Active())
         return false;
-    fields.idMaster.SetAsInteger(IdMaster);
-    for (int i = 0; i < 4; ++i)
-        fields.inArchive[i]->SetAsTextOf(*fields.fromMaster[i]);
-    fields.inArchive[4]->SetAsInteger(fields.fromMaster[4]->AsInteger());
-    fields.inArchive[5]->SetAsBoolean(fields.fromMaster[5]->AsBoolean());
-    fields.tagSk.SetAsString(QString(stickLetter(TipoSeq)));
-    fields.tagRc.SetAsString(QString::number(nRec));
-    if (TipoSeq == tsDubbia) {
-        fields.dtDubbie.SetAsDateTime(adesso);
-        fields.rsDubbie.SetAsBoolean(false);
-    } else if (TipoSeq == tsErrore) {
-        fields.dtErrori.SetAsDateTime(adesso);
-        fields.rsErrori.SetAsBoolean(false);
-    }
-    return archivio.Post() && !archivio.IsEmpty();
+    // Thousands of questions a stick: each goes straight into the archive, not through its edit
+    // buffer.
+    const bool posted = archivio.AppendRecord([&] {
+        fields.idMaster.SetAsInteger(IdMaster);
+        for (int i = 0; i < 4; ++i)
+            fields.inArchive[i]->SetAsTextOf(*fields.fromMaster[i]);
+        fields.inArchive[4]->SetAsInteger(fields.fromMaster[4]->AsInteger());
+        fields.inArchive[5]->SetAsBoolean(fields.fromMaster[5]->AsBoolean());
+        fields.tagSk.SetAsString(QString(stickLetter(TipoSeq)));
+        fields.tagRc.SetAsString(QString::number(nRec));
+        if (TipoSeq == tsDubbia) {
+            fields.dtDubbie.SetAsDateTime(adesso);
+            fields.rsDubbie.SetAsBoolean(false);
+        } else if (TipoSeq == tsErrore) {
+            fields.dtErrori.SetAsDateTime(adesso);
+            fields.rsErrori.SetAsBoolean(false);
+        }
+        return true;
+    });
+    return posted && !archivio.IsEmpty();
 }
 
 bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet& archivioScuola, const Studente& s,
@@ -310,9 +314,9 @@ bool TStickArchive::MakeKeyArchive(const QString& Cartella, ClientDataSet& archi
     // The reader's default for the last line: nothing of the school's own to carry. The image's
     // copy is written anew at every writing and reaches the stick only through the third phase's
     // copy, which waits for the disk: it need not wait here too.
-    const bool scritto = Opzioni.ScriviDatAllKey(QDir(Cartella).filePath(QStringLiteral("Allievo.dat")), codice4,
-                                                 s.cognome, s.nome, s.categoria, s.lingua, tsCustom, NumDomTot,
-                                                 TTopicSet(), QStringLiteral("--------"), platform::Durability::Unsynced);
+    const bool scritto = Opzioni.ScriviDatAllKey(
+        QDir(Cartella).filePath(QStringLiteral("Allievo.dat")), codice4, s.cognome, s.nome, s.categoria, s.lingua,
+        tsCustom, NumDomTot, TTopicSet(), QStringLiteral("--------"), platform::Durability::Unsynced);
     if (!scritto)
         stato(QStringLiteral("Errore di costruzione del file di identificazione allievo."), true);
     avanza(450);
