@@ -8,6 +8,7 @@
 // machine's load.
 
 #include "backup/BackupFiles.h"
+#include "backup/OrderedWorkers.h"
 #include "backup/VtbReader.h"
 #include "backup/VtbWriter.h"
 #include "core/Globals.h"
@@ -116,7 +117,7 @@ void EseguiFullBackup(benchmark::State& state) {
     for (auto _ : state)
         if (!rkBackup.EseguiFullBackup(installPaths().PathBak + QStringLiteral("full.vtb")))
             state.SkipWithError("the backup failed");
-    state.counters["workers"] = VtbWriter::defaultWorkers();
+    state.counters["workers"] = OrderedWorkers::defaultCount();
 }
 BENCHMARK(EseguiFullBackup)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -182,7 +183,7 @@ int main(int argc, char** argv) {
     qint64 largest = 0;
     for (const VtbSource& s : listBackupFiles(installPaths().PathStu, installPaths().PathAll).files)
         largest = std::max(largest, QFileInfo(s.path).size());
-    const int workers = VtbWriter::defaultWorkers();
+    const int workers = OrderedWorkers::defaultCount();
     const qint64 boundMb = (workers * 2 * largest) / (1024 * 1024) + 16;
 
     bench::runBenchmarks(argc, argv);

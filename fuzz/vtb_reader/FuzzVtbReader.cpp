@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QByteArray contents;
         QBuffer out(&contents);
         out.open(QIODevice::WriteOnly);
-        if (!VtbReader::extract(container, entry, out, nullptr) || contents.size() != qsizetype(entry.size))
+        if (VtbReader::extract(container, entry, out, nullptr) != VtbReader::Outcome::Extracted ||
+            contents.size() != qsizetype(entry.size))
             std::abort();
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "backup/BackupRestore.h"
 
 #include "backup/BackupFiles.h"
+#include "backup/OrderedWorkers.h"
 #include "backup/VtbReader.h"
 #include "platform/DiskSync.h"
 #include "platform/PathMap.h"
@@ -14,8 +15,11 @@
 #include <QSet>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
+
+BackupRestore::BackupRestore(int workers) : m_workers(qMax(1, workers)) {}
 
 namespace {
 
@@ -65,11 +69,11 @@ bool BackupRestore::check(const QString& fileName) {
 }
 
 // The folder itself, or the nearest one above it that exists (a restore may create its folders).
-QString BackupRestore::existingFolderOf(const QString& path) {
-    QFileInfo folder(QFileInfo(path).absolutePath());
-    while (!folder.isDir() && !folder.isRoot())
-        folder.setFile(folder.absolutePath());
-    return folder.absoluteFilePath();
+QString BackupRestore::existingFolderOf(const QString& folder) {
+    QFileInfo existing(folder);
+    while (!existing.isDir() && !existing.isRoot())
+        existing.setFile(existing.absolutePath());
+    return existing.absoluteFilePath();
 }
 
 qint64 BackupRestore::availableBytes(const QString& folder) {
@@ -79,18 +83,21 @@ qint64 BackupRestore::availableBytes(const QString& folder) {
 
 // Every new file is staged beside the old one, which goes only at the rename: each file system
 // must hold all the files restored onto it, and keep a reserve.
-bool BackupRestore::roomFor(const QList<Target>& targets) {
+bool BackupRestore::roomFor(const QList<Target>& targets, const QStringList& folders) {
+    QHash<QString, quint64> bytesInto;
+    for (const Target& t : targets)
+        bytesInto[QFileInfo(t.path).absolutePath()] += t.entry.size;
     struct Need {
         QString folder;
         quint64 bytes = 0;
     };
     QHash<QByteArray, Need> perDevice;
-    for (const Target& t : targets) {
-        const QString folder = existingFolderOf(t.path);
-        Need& need = perDevice[QStorageInfo(folder).device()];
+    for (const QString& folder : folders) {
+        const QString existing = existingFolderOf(folder);
+        Need& need = perDevice[QStorageInfo(existing).device()];
         if (need.folder.isEmpty())
-            need.folder = folder;
-        need.bytes += t.entry.size;
+            need.folder = existing;
+        need.bytes += bytesInto.value(folder);
     }
     for (const Need& need : std::as_const(perDevice)) {
         const qint64 available = freeSpace ? freeSpace(need.folder) : availableBytes(need.folder);
@@ -105,15 +112,26 @@ bool BackupRestore::roomFor(const QList<Target>& targets) {
     return true;
 }
 
+QString BackupRestore::stage(QFile& container, const Target& target, platform::SaveFile& save) {
+    if (!save.open())
+        return save.errorString();
+    QString error;
+    switch (VtbReader::extract(container, target.entry, save.device(), &error)) {
+    case VtbReader::Outcome::Extracted:
+        break;
+    case VtbReader::Outcome::Damaged:
+        return QStringLiteral("\"%1\" è danneggiato nel backup: %2").arg(target.entry.name, error);
+    case VtbReader::Outcome::NotWritten:
+        return QStringLiteral("\"%1\" non si scrive: %2").arg(stagedName(target.path), error);
+    }
+    return save.finishWriting() ? QString() : save.errorString();
+}
+
 bool BackupRestore::restore(const QString& studentsFolder, const QString& archivesFolder) {
     if (!m_checked) {
         m_error = QStringLiteral("backup non verificato");
         return false;
     }
-    QFile container;
-    if (!platform::openRegularFile(container, m_fileName, &m_error))
-        return false;
-
     // Archives first and the students list last, so that the list never names students whose
     // files are still the old ones for longer than the renames take.
     QList<Target> targets;
@@ -137,63 +155,74 @@ bool BackupRestore::restore(const QString& studentsFolder, const QString& archiv
             return false;
         }
     }
-    if (!roomFor(targets))
+    QStringList folders; // each once, in the order of their first file
+    for (const Target& t : targets)
+        if (const QString folder = QFileInfo(t.path).absolutePath(); !folders.contains(folder))
+            folders << folder;
+    if (!roomFor(targets, folders))
         return false;
-    for (const Target& t : targets) {
-        const QString folder = QFileInfo(t.path).absolutePath();
+    for (const QString& folder : std::as_const(folders)) {
         if (!QDir().mkpath(folder)) {
             m_error = QStringLiteral("impossibile creare la cartella \"%1\"").arg(folder);
             return false;
         }
     }
 
-    // One sync of the file systems once every file is written, and one after the renames: a sync
-    // per file waits for the disk as many times as the school has files.
-    QStringList folders;
-    for (const Target& t : targets)
-        if (const QString folder = QFileInfo(t.path).absolutePath(); !folders.contains(folder))
-            folders << folder;
+    // One sync of the file systems once every file is written, and one of the folders after the
+    // renames: a sync per file waits for the disk as many times as the school has files.
     platform::FileSystemSync durability(folders);
-    std::vector<std::unique_ptr<platform::SaveFile>> staged; // a save not committed removes its copy
-    for (const Target& t : targets) {
-        auto& save = *staged.emplace_back(
-            std::make_unique<platform::SaveFile>(t.path, kStagedSuffix, platform::Durability::Unsynced));
-        QString error;
-        if (!save.open()) {
-            m_error = save.errorString();
+    // A save not committed removes its copy: any return below leaves no staged file behind.
+    const int total = int(targets.size());
+    std::vector<std::unique_ptr<platform::SaveFile>> staged;
+    staged.reserve(size_t(total));
+    for (const Target& t : targets)
+        staged.push_back(std::make_unique<platform::SaveFile>(t.path, kStagedSuffix, platform::Durability::Unsynced));
+    // Each worker reads the container through a handle of its own.
+    std::vector<std::unique_ptr<QFile>> containers;
+    for (int i = 0; i < std::min(m_workers, total); ++i)
+        if (!platform::openRegularFile(*containers.emplace_back(std::make_unique<QFile>()), m_fileName, &m_error))
             return false;
+    {
+        // The files are staged by several workers, as inflating is most of the work; the first
+        // failure stops them all and fails the whole restore.
+        OrderedWorkers workers(int(containers.size()), total, total, [&](int index, int worker) {
+            return stage(*containers[size_t(worker)], targets[index], *staged[size_t(index)]);
+        });
+        for (int i = 0; i < total; ++i) {
+            if (const QString error = workers.waitFor(i); !error.isEmpty()) {
+                m_error = error;
+                return false;
+            }
+            if (progress)
+                progress(i + 1, total);
         }
-        if (!VtbReader::extract(container, t.entry, save.device(), &error)) {
-            m_error = save.device().error() != QFileDevice::NoError
-                          ? QStringLiteral("\"%1\" non si scrive: %2").arg(stagedName(t.path), save.device().errorString())
-                          : QStringLiteral("\"%1\" è danneggiato nel backup: %2").arg(t.entry.name, error);
-            return false;
-        }
-        if (!save.finishWriting()) {
-            m_error = save.errorString();
-            return false;
-        }
-        if (progress)
-            progress(int(staged.size()), int(targets.size()));
     }
     if (QString error; !durability.sync(&error)) {
         m_error = QStringLiteral("i file ripristinati non raggiungono il disco: %1").arg(error);
         return false;
     }
 
-    for (size_t i = 0; i < staged.size(); ++i) {
-        if (!staged[i]->commit()) {
+    for (int i = 0; i < total; ++i) {
+        if (!staged[size_t(i)]->commitKeepingReplaced()) {
             m_error = QStringLiteral("ripristino incompleto: \"%1\" non sostituisce \"%2\" (%3 file su %4 già "
                                      "ripristinati): %5")
-                          .arg(stagedName(targets[qsizetype(i)].path), targets[qsizetype(i)].path)
+                          .arg(stagedName(targets[i].path), targets[i].path)
                           .arg(i)
-                          .arg(targets.size())
-                          .arg(staged[i]->errorString());
+                          .arg(total)
+                          .arg(staged[size_t(i)]->errorString());
             return false;
         }
     }
     // The files are in place either way; a sync that fails here loses only the guarantee against
-    // a power cut in the next moments.
-    durability.sync(nullptr);
+    // a power cut in the next moments. Only the renames are left to make durable.
+    platform::syncFolderEntries(folders);
+    // The old files were only moved aside: freeing their blocks, the slowest part of replacing a
+    // file, is left until all are in place and done several at once.
+    OrderedWorkers discard(m_workers, total, total, [&](int index, int) {
+        staged[size_t(index)]->discardReplaced();
+        return QString();
+    });
+    for (int i = 0; i < total; ++i)
+        discard.waitFor(i);
     return true;
 }

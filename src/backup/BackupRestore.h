@@ -1,11 +1,19 @@
 #pragma once
 
+#include "backup/OrderedWorkers.h"
 #include "backup/VtbEntry.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+
+class QFile;
+
+namespace platform {
+class SaveFile;
+}
 
 // Puts a full backup back into the data folders, all or nothing as far as the file system allows.
 // check() reads every header of the container (VtbReader::list) and refuses any name a backup
@@ -13,16 +21,21 @@
 // school's data (vtb::kMaxTotalSize), before anything is written. restore() refuses the whole
 // backup when a target is not a regular file (a link, a folder, a device: see platform/SaveFile)
 // or when a file system cannot hold the new files beside the old ones with kFreeSpaceReserve to
-// spare, then writes each file beside its target under a temporary name, inflating and checking
-// its stream on the way, makes them all durable with one sync of the folders' file systems and
-// only then puts them in place of the targets: the archives first, the students list last. A
-// failure before that (a damaged stream among them) removes the temporary files and leaves the
-// folders as they were.
+// spare, then writes each file beside its target under a temporary name, several at once,
+// inflating and checking its stream on the way, makes them all durable with one sync of the
+// folders' file systems and only then puts them in place of the targets, in order: the archives
+// first, the students list last. A failure before that (a damaged stream among them, a file that
+// cannot be written) stops the other workers, removes every temporary file and leaves the folders
+// as they were.
 class BackupRestore {
 public:
+    // `workers` threads inflate and write the files.
+    explicit BackupRestore(int workers = OrderedWorkers::defaultCount());
+
     static constexpr qint64 kFreeSpaceReserve = 64LL * 1024 * 1024;
 
-    // After each file written beside its target: files done and their number.
+    // After each file written beside its target: files done and their number, counted in order
+    // on the calling thread.
     std::function<void(int done, int total)> progress;
     // Bytes free for this program's user on the file system of an existing folder, -1 when
     // unknown (then not checked); the system's figure when empty.
@@ -46,9 +59,13 @@ private:
         VtbEntry entry;
         QString path;
     };
-    static QString existingFolderOf(const QString& path);
+    static QString existingFolderOf(const QString& folder);
     static qint64 availableBytes(const QString& folder);
-    bool roomFor(const QList<Target>& targets);
+    bool roomFor(const QList<Target>& targets, const QStringList& folders);
+    // Inflates target's entry into save's temporary and closes it; empty, or why it failed.
+    static QString stage(QFile& container, const Target& target, platform::SaveFile& save);
+
+    int m_workers;
 
     QString m_fileName;
     QList<VtbEntry> m_entries;

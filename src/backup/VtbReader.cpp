@@ -24,33 +24,36 @@ QString entryLabel(int index, const QString& name) {
 }
 
 // Inflates the stream of one entry block by block; out may be null (check only).
-bool inflateEntry(QIODevice& in, const VtbEntry& entry, QIODevice* out, QString& error) {
+VtbReader::Outcome inflateEntry(QIODevice& in, const VtbEntry& entry, QIODevice* out, QString& error) {
+    using Outcome = VtbReader::Outcome;
     if (!in.seek(entry.dataOffset)) {
         error = QStringLiteral("posizione non raggiungibile");
-        return false;
+        return Outcome::Damaged;
     }
     z_stream z{};
     if (inflateInit(&z) != Z_OK) {
         error = QStringLiteral("decompressione non disponibile");
-        return false;
+        return Outcome::Damaged;
     }
     std::array<char, kBlock> input{};
     std::array<char, kBlock> output{};
     quint64 produced = 0;
     qint64 left = entry.packedSize;
     int status = Z_OK;
-    bool ok = true;
-    while (ok && status != Z_STREAM_END) {
+    Outcome outcome = Outcome::Extracted;
+    const auto fail = [&](Outcome why, const QString& message) {
+        outcome = why;
+        error = message;
+    };
+    while (outcome == Outcome::Extracted && status != Z_STREAM_END) {
         if (z.avail_in == 0) {
             if (left == 0) {
-                error = QStringLiteral("flusso compresso incompleto");
-                ok = false;
+                fail(Outcome::Damaged, QStringLiteral("flusso compresso incompleto"));
                 break;
             }
             const qint64 want = qMin(left, kBlock);
             if (in.read(input.data(), want) != want) {
-                error = QStringLiteral("file troncato");
-                ok = false;
+                fail(Outcome::Damaged, QStringLiteral("file troncato"));
                 break;
             }
             left -= want;
@@ -61,33 +64,31 @@ bool inflateEntry(QIODevice& in, const VtbEntry& entry, QIODevice* out, QString&
         z.avail_out = uInt(output.size());
         status = inflate(&z, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
-            error = QStringLiteral("flusso compresso non valido");
-            ok = false;
+            fail(Outcome::Damaged, QStringLiteral("flusso compresso non valido"));
             break;
         }
         const qint64 got = qint64(output.size()) - z.avail_out;
         produced += quint64(got);
         if (produced > entry.size) {
-            error = QStringLiteral("i dati superano la dimensione dichiarata di %1 byte").arg(entry.size);
-            ok = false;
+            fail(Outcome::Damaged,
+                 QStringLiteral("i dati superano la dimensione dichiarata di %1 byte").arg(entry.size));
             break;
         }
+        // A short write sets no error on a file (a full disk, a size limit): it is one all the same.
         if (out && got > 0 && out->write(output.data(), got) != got) {
-            error = QStringLiteral("scrittura non riuscita: %1").arg(out->errorString());
-            ok = false;
+            const auto* file = qobject_cast<const QFileDevice*>(out);
+            fail(Outcome::NotWritten, file && file->error() != QFileDevice::NoError
+                                          ? file->errorString()
+                                          : QStringLiteral("scrittura incompleta"));
             break;
         }
     }
-    if (ok && (z.avail_in > 0 || left > 0)) {
-        error = QStringLiteral("il flusso compresso termina prima della sua dimensione");
-        ok = false;
-    }
-    if (ok && produced != entry.size) {
-        error = QStringLiteral("i dati sono %1 byte invece di %2").arg(produced).arg(entry.size);
-        ok = false;
-    }
+    if (outcome == Outcome::Extracted && (z.avail_in > 0 || left > 0))
+        fail(Outcome::Damaged, QStringLiteral("il flusso compresso termina prima della sua dimensione"));
+    if (outcome == Outcome::Extracted && produced != entry.size)
+        fail(Outcome::Damaged, QStringLiteral("i dati sono %1 byte invece di %2").arg(produced).arg(entry.size));
     inflateEnd(&z);
-    return ok;
+    return outcome;
 }
 
 } // namespace
@@ -115,7 +116,7 @@ bool VtbReader::check(QIODevice& container) {
     const QList<VtbEntry> headers = std::exchange(m_entries, {});
     for (const VtbEntry& entry : headers) {
         QString error;
-        if (!inflateEntry(container, entry, nullptr, error))
+        if (inflateEntry(container, entry, nullptr, error) != Outcome::Extracted)
             return fail(entryLabel(int(m_entries.size()), entry.name) + QStringLiteral(": ") + error);
         m_entries.append(entry);
     }
@@ -190,10 +191,10 @@ bool VtbReader::readHeaders(QIODevice& container) {
     return true;
 }
 
-bool VtbReader::extract(QIODevice& container, const VtbEntry& entry, QIODevice& out, QString* error) {
+VtbReader::Outcome VtbReader::extract(QIODevice& container, const VtbEntry& entry, QIODevice& out, QString* error) {
     QString message;
-    const bool ok = inflateEntry(container, entry, &out, message);
-    if (!ok && error)
+    const Outcome outcome = inflateEntry(container, entry, &out, message);
+    if (outcome != Outcome::Extracted && error)
         *error = message;
-    return ok;
+    return outcome;
 }

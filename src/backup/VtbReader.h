@@ -28,9 +28,11 @@ public:
     const QList<VtbEntry>& entries() const { return m_entries; }
     QString errorString() const { return m_error; }
 
-    // Inflates one entry of the container into out; false, with the reason, when the stream does
-    // not inflate to exactly its declared size within its compressed size.
-    static bool extract(QIODevice& container, const VtbEntry& entry, QIODevice& out, QString* error);
+    // Damaged: the stream does not inflate to exactly its declared size within its compressed
+    // size, or fails its check value; NotWritten: out took fewer bytes than given.
+    enum class Outcome { Extracted, Damaged, NotWritten };
+    // Inflates one entry of the container into out; the reason in error when it fails.
+    static Outcome extract(QIODevice& container, const VtbEntry& entry, QIODevice& out, QString* error);
 
 private:
     bool readHeaders(QIODevice& container);

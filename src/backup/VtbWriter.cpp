@@ -1,21 +1,16 @@
 #include "backup/VtbWriter.h"
 
+#include "backup/OrderedWorkers.h"
 #include "backup/VtbEntry.h"
 #include "platform/Cp1252.h"
 #include "platform/DiskSync.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
-#include <QScopeGuard>
-#include <QThread>
-
 #include <zlib.h>
 
-#include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,10 +43,6 @@ Packed readAndPack(const VtbSource& source) {
 
 VtbWriter::VtbWriter(int workers) : m_workers(qMax(1, workers)) {}
 
-int VtbWriter::defaultWorkers() {
-    return qMax(1, QThread::idealThreadCount());
-}
-
 QByteArray VtbWriter::packEntry(const QString& name, const QByteArray& contents) {
     if (contents.isEmpty())
         return {};
@@ -82,77 +73,34 @@ bool VtbWriter::write(const QString& fileName, const QList<VtbSource>& sources) 
         return false;
     }
 
-    // Workers take the next file as soon as they are free, up to `window` files ahead of the one
-    // written next: a large file no longer holds the others back, and memory stays bounded.
+    // Workers take the next file as soon as they are free, up to twice their number ahead of the
+    // one written next: a large file no longer holds the others back, and memory stays bounded.
     const int total = int(sources.size());
-    const int window = 2 * m_workers;
-    std::vector<std::optional<Packed>> ready(static_cast<size_t>(total));
-    std::mutex mutex;
-    std::condition_variable changed;
-    int handedOut = 0;
-    int written = 0;
-    bool stop = false;
-    const auto work = [&] {
-        std::unique_lock lock(mutex);
-        while (true) {
-            changed.wait(lock, [&] { return stop || (handedOut < total && handedOut < written + window); });
-            if (stop)
-                return;
-            const int index = handedOut++;
-            lock.unlock();
-            Packed packed;
-            try {
-                packed = readAndPack(sources[index]);
-            } catch (const std::exception& e) {
-                packed.error = QStringLiteral("\"%1\": %2").arg(sources[index].path, QString::fromLocal8Bit(e.what()));
-            }
-            lock.lock();
-            ready[size_t(index)] = std::move(packed);
-            changed.notify_all();
-        }
-    };
-    std::vector<std::thread> threads;
-    // Whatever way this ends, no worker is left reading a file behind it.
-    const auto joinAll = qScopeGuard([&] {
-        {
-            const std::lock_guard lock(mutex);
-            stop = true;
-        }
-        changed.notify_all();
-        for (std::thread& t : threads)
-            t.join();
+    std::vector<Packed> ready(static_cast<size_t>(total));
+    OrderedWorkers workers(m_workers, total, 2 * m_workers, [&](int index, int) {
+        ready[size_t(index)] = readAndPack(sources[index]);
+        return ready[size_t(index)].error;
     });
-    for (int i = 0; i < std::min(m_workers, total); ++i)
-        threads.emplace_back(work);
 
     platform::EarlyWriteback writeback(out.device());
-    while (written < total) {
-        Packed packed;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return ready[size_t(written)].has_value(); });
-            packed = std::move(*ready[size_t(written)]);
-            ready[size_t(written)].reset();
-        }
-        if (!packed.error.isEmpty()) {
-            m_error = packed.error;
+    for (int written = 0; written < total; ++written) {
+        if (const QString error = workers.waitFor(written); !error.isEmpty()) {
+            m_error = ready[size_t(written)].error.isEmpty()
+                          ? QStringLiteral("\"%1\": %2").arg(sources[written].path, error)
+                          : error;
             return false;
         }
-        if (!packed.bytes.isEmpty()) {
-            if (!out.write(packed.bytes)) {
+        const QByteArray packed = std::exchange(ready[size_t(written)].bytes, {});
+        if (!packed.isEmpty()) {
+            if (!out.write(packed)) {
                 m_error = out.errorString();
                 return false;
             }
-            writeback.written(packed.bytes.size());
+            writeback.written(packed.size());
             ++m_entries;
         }
-        {
-            const std::lock_guard lock(mutex);
-            ++written;
-        }
-        changed.notify_all();
         if (progress)
-            progress(written, total);
+            progress(written + 1, total);
     }
     if (!out.commit()) {
         m_error = out.errorString();

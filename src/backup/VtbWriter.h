@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup/OrderedWorkers.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,7 +22,7 @@ struct VtbSource {
 // and renamed over fileName only when complete.
 class VtbWriter {
 public:
-    explicit VtbWriter(int workers = defaultWorkers());
+    explicit VtbWriter(int workers = OrderedWorkers::defaultCount());
 
     // After each listed file is packed (or skipped as empty): files done so far and the list's
     // length. Called on the calling thread.
@@ -32,7 +34,6 @@ public:
     int entriesWritten() const { return m_entries; }
     int workers() const { return m_workers; }
 
-    static int defaultWorkers();
     // One entry as it is stored: header and stream; empty for an empty file.
     static QByteArray packEntry(const QString& name, const QByteArray& contents);
 

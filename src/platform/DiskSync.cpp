@@ -60,4 +60,14 @@ bool FileSystemSync::sync(QString* error) {
     return why.isEmpty();
 }
 
+void syncFolderEntries(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+}
+
 } // namespace platform

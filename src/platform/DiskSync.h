@@ -42,4 +42,11 @@ private:
     QString m_openError;
 };
 
+// The names made, renamed or removed in each folder reach the disk: one fsync per folder, which
+// waits for its entries alone where a sync of the file system waits for everything written on
+// it meanwhile, other programs' files too. For renames after the files themselves were synced;
+// a folder that cannot be synced loses only the guarantee against a power cut in the next
+// moments, so failures are not reported.
+void syncFolderEntries(const QStringList& folders);
+
 } // namespace platform

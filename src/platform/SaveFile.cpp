@@ -84,6 +84,7 @@ SaveFile::SaveFile(QString fileName, QString temporarySuffix, Durability durabil
 SaveFile::~SaveFile() {
     if (m_state != State::Committed)
         cancel();
+    discardReplaced();
 }
 
 bool SaveFile::fail(const QString& error) {
@@ -155,9 +156,23 @@ bool SaveFile::finishWriting() {
 }
 
 bool SaveFile::commit() {
+    return commitReplacing(false);
+}
+
+bool SaveFile::commitKeepingReplaced() {
+    return commitReplacing(true);
+}
+
+void SaveFile::discardReplaced() {
+    if (!m_replacedName.isEmpty())
+        ::unlink(nativeName(m_replacedName).constData());
+    m_replacedName.clear();
+}
+
+bool SaveFile::commitReplacing(bool keepReplaced) {
     if (!finishWriting())
         return false;
-    if (!replaceFinalName()) {
+    if (!replaceFinalName(keepReplaced)) {
         removeTemporary();
         m_state = State::Closed;
         return false;
@@ -168,7 +183,7 @@ bool SaveFile::commit() {
     return true;
 }
 
-bool SaveFile::replaceFinalName() {
+bool SaveFile::replaceFinalName(bool keepReplaced) {
     const QByteArray temporary = nativeName(m_temporaryName);
     const QByteArray final = nativeName(m_fileName);
     // A few rounds: the name may appear or go between the look and the rename.
@@ -193,7 +208,10 @@ bool SaveFile::replaceFinalName() {
         if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, final.constData(), RENAME_EXCHANGE) == 0) {
             struct stat old {};
             if (::lstat(temporary.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
-                ::unlink(temporary.constData());
+                if (keepReplaced)
+                    m_replacedName = m_temporaryName;
+                else
+                    ::unlink(temporary.constData());
                 return true;
             }
             // Planted after the look: put back where it was, untouched.

@@ -45,6 +45,13 @@ public:
     // Puts the temporary in place of the final name. False with errorString(), the temporary
     // removed and the final name untouched, on any failure.
     bool commit();
+    // As commit(), but the file replaced is only moved aside, under the temporary name, until
+    // discardReplaced() or the destructor removes it: freeing a large file's blocks makes the
+    // caller wait, and one replacing many files in a row can do that once they are all in place,
+    // several at once.
+    bool commitKeepingReplaced();
+    // Removes what commitKeepingReplaced() moved aside, if anything.
+    void discardReplaced();
     // Drops the temporary; the final name stays as it was.
     void cancel();
 
@@ -55,12 +62,14 @@ private:
     enum class State { Closed, Writing, Written, Committed };
 
     bool fail(const QString& error);
-    bool replaceFinalName();
+    bool commitReplacing(bool keepReplaced);
+    bool replaceFinalName(bool keepReplaced);
     void removeTemporary();
 
     QString m_fileName;
     QString m_temporaryName;
     QString m_temporarySuffix;
+    QString m_replacedName; // where the file replaced waits for discardReplaced()
     QFile m_temporary;
     Durability m_durability;
     State m_state = State::Closed;

@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <numeric>
+
 namespace {
 
 // Two entries assembled by hand from the layout: "Allievi.rec" holding "Vantorigo\r\n" and
@@ -34,7 +41,7 @@ QByteArray extracted(QByteArray container, const VtbEntry& entry) {
     QByteArray bytes;
     QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(VtbReader::extract(in, entry, out, nullptr));
+    EXPECT_EQ(VtbReader::extract(in, entry, out, nullptr), VtbReader::Outcome::Extracted);
     return bytes;
 }
 
@@ -277,30 +284,111 @@ TEST(BackupRestore, FilesGoBackToTheirOwnFoldersOverwritingThem) {
     EXPECT_EQ(tree.snapshot(), expected);
 }
 
-TEST(BackupRestore, AFailureWhileWritingLeavesTheTreeAsItWas) {
-    BackupTree tree;
-    QList<VtbSource> sources;
-    for (const char* name : {"Allievi.rec", "Allievi1.Rec"})
-        sources.append({tree.dir.path() + "/src/" + name, name});
-    for (const char* name : {"NQA0001.RKD", "STS0001.RKD", "NQA0002.RKD"})
-        sources.append({tree.dir.path() + "/src/" + QString(name), name});
-    for (const VtbSource& s : sources)
-        BackupTree::put(s.path, "nuovo " + s.name.toLatin1());
-    const QString file = tree.dir.path() + "/b.vtb";
-    ASSERT_TRUE(VtbWriter().write(file, sources));
-    BackupTree::put(tree.stu + "Allievi.rec", "lista");
-    BackupTree::put(tree.all + "NQA0001.RKD", "uno");
-    BackupTree::put(tree.all + "STS0001.RKD", "storico");
-    const QMap<QString, QByteArray> before = tree.snapshot();
+namespace {
 
-    // The archives are written first: the third one cannot be, as a folder sits on its name.
-    QDir().mkpath(BackupRestore::stagedName(tree.all + "NQA0002.RKD"));
-    BackupRestore restore;
-    ASSERT_TRUE(restore.check(file));
-    EXPECT_FALSE(restore.restore(tree.stu, tree.all));
-    EXPECT_TRUE(restore.errorString().contains("NQA0002.RKD")) << qPrintable(restore.errorString());
-    QDir().rmdir(BackupRestore::stagedName(tree.all + "NQA0002.RKD"));
-    EXPECT_EQ(tree.snapshot(), before);
+// A school of the three list files and 20 students' archives and histories, each file already
+// in the tree with older bytes; NQA0010.RKD, in the middle, is 200 KB among files of a few KB.
+// Packed into `container`; returns the files a restore must leave.
+QMap<QString, QByteArray> packSchool(const BackupTree& tree, const QString& container) {
+    QList<VtbSource> sources;
+    QMap<QString, QByteArray> restored;
+    const auto add = [&](const QString& folder, const QString& name, const QByteArray& bytes) {
+        const QString source = tree.dir.path() + "/src/" + name;
+        BackupTree::put(source, bytes);
+        BackupTree::put(folder + name, "vecchio " + name.toLatin1());
+        sources.append({source, name});
+        restored.insert(folder + name, bytes);
+    };
+    for (const char* name : {"Allievi.rec", "Allievi0.Rec", "Allievi1.Rec"})
+        add(tree.stu, name, BackupTree::contents(int(sources.size()), 480 * 20));
+    for (int code = 1; code <= 20; ++code)
+        for (const char* kind : {"NQA", "STS"}) {
+            const int seed = int(sources.size());
+            const int size = code == 10 && kind[0] == 'N' ? 200 * 1024 : 1000 + seed * 997 % 9000;
+            add(tree.all, QStringLiteral("%1%2.RKD").arg(kind).arg(code, 4, 10, QLatin1Char('0')),
+                BackupTree::contents(seed, size));
+        }
+    EXPECT_TRUE(VtbWriter().write(container, sources));
+    return restored;
+}
+
+} // namespace
+
+TEST(BackupRestore, ManyFilesStagedBySeveralWorkersComeBackByteForByte) {
+    BackupTree tree;
+    const QString file = tree.dir.path() + "/b.vtb";
+    QMap<QString, QByteArray> expected = packSchool(tree, file);
+    BackupTree::put(tree.all + "STS0021.RKD", "non nel backup");
+    expected.insert(tree.all + "STS0021.RKD", "non nel backup");
+
+    BackupRestore restore(4);
+    QList<int> reported;
+    restore.progress = [&](int done, int total) {
+        EXPECT_EQ(total, 43);
+        reported.append(done);
+    };
+    ASSERT_TRUE(restore.check(file)) << qPrintable(restore.errorString());
+    ASSERT_TRUE(restore.restore(tree.stu, tree.all)) << qPrintable(restore.errorString());
+    EXPECT_EQ(tree.snapshot(), expected); // no staged file left either
+    QList<int> inOrder(43);
+    std::iota(inOrder.begin(), inOrder.end(), 1);
+    EXPECT_EQ(reported, inOrder);
+}
+
+// Whichever worker meets the failure, none of the school's files changes and every staged file
+// goes, those already written by the other workers too.
+TEST(BackupRestore, AFailureInOneFileLeavesTheTreeAsItWasWithNoStagedFile) {
+    struct Case {
+        const char* what;
+        const char* inError;
+        std::function<void(const BackupTree&, const QString& container)> spoil;
+        rlim_t fileSizeLimit = RLIM_INFINITY;
+    };
+    const Case cases[] = {
+        {"a folder on a staged name", "NQA0010.RKD\": ",
+         [](const BackupTree& tree, const QString&) {
+             QDir().mkpath(BackupRestore::stagedName(tree.all + "NQA0010.RKD"));
+         }},
+        {"a stream whose check value is wrong", "\"NQA0010.RKD\" è danneggiato nel backup",
+         [](const BackupTree&, const QString& container) {
+             VtbReader reader;
+             ASSERT_TRUE(reader.list(container));
+             QFile file(container);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             for (const VtbEntry& e : reader.entries())
+                 if (e.name == "NQA0010.RKD") {
+                     const qint64 last = e.dataOffset + e.packedSize - 1;
+                     ASSERT_TRUE(file.seek(last));
+                     const char byte = char(file.read(1).at(0) ^ 0x5A);
+                     ASSERT_TRUE(file.seek(last));
+                     ASSERT_EQ(file.write(&byte, 1), 1);
+                 }
+         }},
+        {"a write the file system refuses", "NQA0010.RKD.vtbrst\" non si scrive",
+         [](const BackupTree&, const QString&) {}, 100 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BackupTree tree;
+        const QString file = tree.dir.path() + "/b.vtb";
+        packSchool(tree, file);
+        c.spoil(tree, file);
+        const QMap<QString, QByteArray> before = tree.snapshot();
+
+        BackupRestore restore(4);
+        ASSERT_TRUE(restore.check(file)) << qPrintable(restore.errorString());
+        rlimit limits{};
+        getrlimit(RLIMIT_FSIZE, &limits);
+        const rlimit lowered{std::min(c.fileSizeLimit, limits.rlim_cur), limits.rlim_max};
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
+        setrlimit(RLIMIT_FSIZE, &lowered);
+        const bool restored = restore.restore(tree.stu, tree.all);
+        setrlimit(RLIMIT_FSIZE, &limits);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(restored);
+        EXPECT_TRUE(restore.errorString().contains(QString::fromUtf8(c.inError))) << qPrintable(restore.errorString());
+        EXPECT_EQ(tree.snapshot(), before);
+    }
 }
 
 TEST(BackupRestore, ARestoreThatTheDiskCannotHoldIsRefusedBeforeAnythingIsStaged) {

@@ -244,6 +244,29 @@ TEST(SaveFile, ACommittedSaveReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files, QDir::Name), QStringList({"elenco.rec", "nuovo.rec"}));
 }
 
+// A restore replaces hundreds of files and frees the old ones' blocks after they are all in place.
+TEST(SaveFile, AFileReplacedButKeptAsideGoesWhenDiscardedOrWithTheSave) {
+    TestFolder tmp;
+    const QString name = tmp.file("NQA0001.RKD");
+    for (const bool discarded : {true, false}) {
+        SCOPED_TRACE(discarded ? "discarded" : "left to the save");
+        writeFile(name, "vecchio");
+        {
+            platform::SaveFile save(name, ".vtbrst", platform::Durability::Unsynced);
+            ASSERT_TRUE(save.open());
+            ASSERT_TRUE(save.write("nuovo"));
+            ASSERT_TRUE(save.commitKeepingReplaced()) << qPrintable(save.errorString());
+            EXPECT_EQ(platform::readRegularFile(name, 100), QByteArray("nuovo"));
+            EXPECT_EQ(platform::readRegularFile(name + ".vtbrst", 100), QByteArray("vecchio"));
+            if (discarded) {
+                save.discardReplaced();
+                EXPECT_FALSE(QFileInfo::exists(name + ".vtbrst"));
+            }
+        }
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList({"NQA0001.RKD"}));
+    }
+}
+
 TEST(ToolArguments, ANameInAnotherEncodingIsUsedAsGivenOrRefusedNeverAnother) {
     TestFolder tmp;
     const QByteArray folder = QFile::encodeName(tmp.path());

@@ -43,10 +43,13 @@ TEST(StartupSweep, ARestoreKilledMidwayLeavesNothingAfterTheNextStart) {
     int status = -1;
     ASSERT_EQ(waitpid(restorer, &status, 0), restorer);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restore stopped mid-way";
-    const QStringList copies = {BackupRestore::stagedName(tree.all + "NQA0001.RKD"),
-                                BackupRestore::stagedName(tree.all + "STS0001.RKD")};
-    for (const QString& copy : copies)
-        ASSERT_TRUE(QFileInfo(copy).isFile()) << qPrintable(copy);
+    // The first two files are staged; the other workers may have staged more meanwhile.
+    QStringList copies;
+    for (const QString& folder : {tree.stu, tree.all})
+        for (const QFileInfo& copy : QDir(folder).entryInfoList({"*.vtbrst"}, QDir::Files | QDir::Hidden))
+            copies << copy.absoluteFilePath();
+    for (const char* first : {"NQA0001.RKD", "STS0001.RKD"})
+        ASSERT_TRUE(copies.contains(BackupRestore::stagedName(tree.all + first))) << qPrintable(copies.join('\n'));
     ASSERT_TRUE(QFileInfo(StudentsListLock::fileName(tree.stu)).isFile());
 
     // An update started by an earlier run left its private copy too.
@@ -60,7 +63,7 @@ TEST(StartupSweep, ARestoreKilledMidwayLeavesNothingAfterTheNextStart) {
     for (const QString& old : copies + QStringList{QFileInfo(installer).absolutePath()})
         ASSERT_TRUE(setFileTimes(old, twoHoursAgo, twoHoursAgo));
     const QStringList removed = sweepLeftovers({tree.stu, tree.all}, tree.stu);
-    EXPECT_EQ(removed.size(), 4) << qPrintable(removed.join('\n'));
+    EXPECT_EQ(removed.size(), copies.size() + 2) << qPrintable(removed.join('\n'));
     EXPECT_FALSE(QFileInfo::exists(installer));
     EXPECT_EQ(tree.snapshot(), before);
     StudentsListLock next(tree.stu, 0);

@@ -2,6 +2,7 @@
 
 #include "backup/BackupFiles.h"
 #include "backup/BackupRestore.h"
+#include "backup/OrderedWorkers.h"
 #include "backup/VtbWriter.h"
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
@@ -79,7 +80,7 @@ bool TrkBackup::EseguiFullBackup(const QString& NomeFile) {
             for (const QString& path : list.missing)
                 WriteLog({}, 3, metodo + QStringLiteral(" > File non presente, escluso dal backup: ") + path);
             setProgressRange(int(list.files.size()) - 1);
-            VtbWriter writer(workers > 0 ? workers : VtbWriter::defaultWorkers());
+            VtbWriter writer(workers > 0 ? workers : OrderedWorkers::defaultCount());
             writer.progress = [this](int done, int) { setProgress(done); };
             if (!writer.write(NomeFile, list.files))
                 errore = writer.errorString();
@@ -116,7 +117,7 @@ bool TrkBackup::RipristinoFullBakup(const QString& NomeFile) {
     const QString metodo = QStringLiteral("UrkUtils/TrkBackup.RipristinoFullBakup()");
     WriteLog({}, 5, metodo + QStringLiteral(" > Begin ripristino backup..."));
     setProgress(0);
-    BackupRestore restore;
+    BackupRestore restore(workers > 0 ? workers : OrderedWorkers::defaultCount());
     QString errore;
     {
         WaitCursor wait;

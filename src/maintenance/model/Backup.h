@@ -38,7 +38,7 @@ public:
     TBackupStatus Status;
     bool PrimoBackupOk = false; // an automatic backup has succeeded in this run
     TBackupHooks hooks;
-    // Files packed at once; the number of processors by default.
+    // Files packed or restored at once; the number of processors by default.
     int workers = 0;
 
     bool EseguiFullBackup(const QString& NomeFile);
