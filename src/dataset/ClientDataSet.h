@@ -146,7 +146,13 @@ public:
     void SetOnFilterRecord(FilterRecordEvent handler);
     bool Filtered() const;
     void SetFiltered(bool on); // goes to the first record
-    void Refresh();            // works the view out again, staying on the current record if it can
+    // Switches the filter on for a caller that can name what the handler reads besides the record
+    // (the settings it tests against) in `inputs`. The answers are kept per inputs while the
+    // handler stays and no record is added, deleted, edited or loaded: switching on again with the
+    // same inputs, or moving the range or the index under the filter, asks no record twice. Every
+    // other way of switching on, Refresh() and a new handler ask the filter again.
+    void SetFiltered(bool on, const QByteArray& inputs);
+    void Refresh(); // works the view out again, staying on the current record if it can
 
     const QList<IndexDef>& IndexDefs() const;
     bool AddIndex(const QString& name, const QString& fields, IndexOptions options = {});

@@ -150,14 +150,39 @@ bool Private::inRange(int id) const {
     return !rangeOn || (prefixCompare(id, 0) >= 0 && prefixCompare(id, 1) <= 0);
 }
 
+std::vector<quint8>* Private::filterAnswers() {
+    if (!filterInputs)
+        return nullptr;
+    if (answers.handler != filterHandler || answers.generation != generation || answers.version != store.version()) {
+        answers.byInputs.clear();
+        answers.handler = filterHandler;
+        answers.generation = generation;
+        answers.version = store.version();
+    }
+    // A handful of inputs a session at most; a caller naming ever new ones starts over.
+    constexpr size_t kMostInputs = 16;
+    if (answers.byInputs.size() >= kMostInputs && !answers.byInputs.count(*filterInputs))
+        answers.byInputs.clear();
+    return &answers.byInputs[*filterInputs];
+}
+
 bool Private::passesFilter(int id) {
-    if (!filtered || !filter)
-        return true;
+    return !filtered || !filter || passesFilter(id, filterAnswers());
+}
+
+bool Private::passesFilter(int id, std::vector<quint8>* kept) {
+    if (kept && static_cast<size_t>(id) < kept->size() && (*kept)[id] != 0)
+        return (*kept)[id] == 1;
     bool accept = true;
     const int saved = probeId;
     probeId = id;
     filter(*q, accept);
     probeId = saved;
+    if (kept) {
+        if (static_cast<size_t>(id) >= kept->size())
+            kept->resize(std::max<size_t>({size_t(id) + 1, kept->size() * 2, store.naturalOrder().size()}), 0);
+        (*kept)[id] = accept ? 1 : 2;
+    }
     return accept;
 }
 
@@ -172,8 +197,9 @@ void Private::rebuildView(int keepId) {
     }
     if (filtered && filter) {
         view.clear();
+        std::vector<quint8>* kept = filterAnswers();
         for (auto it = begin; it != end; ++it) {
-            if (passesFilter(*it))
+            if (passesFilter(*it, kept))
                 view.push_back(*it);
         }
     } else {

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The inside of ClientDataSet, shared with Field.
@@ -45,6 +46,10 @@ struct ClientDataSet::Private {
     void sortAll();
     bool inRange(int id) const;
     bool passesFilter(int id);
+    bool passesFilter(int id, std::vector<quint8>* kept); // the filter is on
+    // The kept answers for the current filter inputs, or nullptr when they are not to be kept;
+    // every answer kept is dropped first when a record or the handler changed since.
+    std::vector<quint8>* filterAnswers();
     void rebuildView(int keepId); // keepId: the record to stay on when it is still in the view
     void placeAfterPost(int id, int oldPosition, bool isNew);
     // What every post ends with, once the record's cells are in the table.
@@ -93,6 +98,18 @@ struct ClientDataSet::Private {
 
     FilterRecordEvent filter;
     bool filtered = false;
+    // The filter's answers by record id (0 not asked yet, 1 passes, 2 fails), per the inputs the
+    // caller named, valid for one handler over one state of the records: any change to either
+    // moves its counter away from the one they were taken at.
+    struct FilterAnswers {
+        quint64 handler = 0;
+        qint64 generation = -1;
+        quint64 version = 0;
+        std::map<QByteArray, std::vector<quint8>> byInputs;
+    };
+    quint64 filterHandler = 0;              // counts the handlers set
+    std::optional<QByteArray> filterInputs; // named by the last switch-on; none: not kept
+    FilterAnswers answers;
     QList<IndexDef> indexDefs;
     QString indexName;
     QString indexFieldNames;

@@ -12,7 +12,14 @@ using Private = ClientDataSet::Private;
 // --- Filter, indexes, range --------------------------------------------------------------------
 
 void ClientDataSet::SetOnFilterRecord(FilterRecordEvent handler) {
+    // The same function set again (a caller installing its filter at each use) keeps the answers.
+    using Function = void (*)(ClientDataSet&, bool&);
+    const Function* before = d->filter.target<Function>();
+    const Function* after = handler.target<Function>();
+    if (!before || !after || *before != *after)
+        ++d->filterHandler;
     d->filter = std::move(handler);
+    d->filterInputs.reset();
     if (d->active && d->filtered && d->checkBrowseMode())
         d->rebuildView(d->currentId());
 }
@@ -25,13 +32,26 @@ void ClientDataSet::SetFiltered(bool on) {
     if (!d->checkBrowseMode())
         return;
     d->filtered = on;
+    d->filterInputs.reset();
+    if (d->active)
+        d->rebuildView(-1);
+}
+
+void ClientDataSet::SetFiltered(bool on, const QByteArray& inputs) {
+    if (!d->checkBrowseMode())
+        return;
+    d->filtered = on;
+    d->filterInputs = inputs;
     if (d->active)
         d->rebuildView(-1);
 }
 
 void ClientDataSet::Refresh() {
-    if (d->active && d->checkBrowseMode())
-        d->rebuildView(d->currentId());
+    if (!d->active || !d->checkBrowseMode())
+        return;
+    if (d->filterInputs)
+        d->answers.byInputs.erase(*d->filterInputs);
+    d->rebuildView(d->currentId());
 }
 
 const QList<ClientDataSet::IndexDef>& ClientDataSet::IndexDefs() const {

@@ -97,6 +97,19 @@ void OnFilterRecordAllievo(ClientDataSet& DataSet, bool& Accept) {
         Accept = inSelectedTopic(DataSet);
 }
 
+QByteArray studentFilterInputs() {
+    const StudentSession& session = studentSession();
+    QByteArray inputs = QByteArray::number(int(session.TipoSequenza)) + ' ' + QByteArray::number(int(OperateMode)) +
+                        ' ' + QByteArray::number(int(session.TipoOrdineSq)) + ' ' +
+                        QByteArray::number(session.ArgomentiSelezionati.bits());
+    const int topics = qMin(MaxTopicNumber, int(session.ArrArgomenti.size()));
+    for (int n = 0; n < topics; ++n) {
+        const QByteArray indice = session.ArrArgomenti[n].Indice.toUtf8();
+        inputs += ' ' + QByteArray::number(indice.size()) + ':' + indice;
+    }
+    return inputs;
+}
+
 bool OrdinaPer(ClientDataSet& ADataSet, const QString& NameIndex, const QString& FieldIndex,
                ClientDataSet::IndexOptions Options) {
     bool defined = false;

@@ -24,6 +24,10 @@ QString CampoRisultatoSequenza(TTipoSequenza TipoSeq);
 // selected topics. It reads nothing else, so every copy of an archive (results, stick window) can
 // install it. `Accept` arrives true.
 void OnFilterRecordAllievo(ClientDataSet& DataSet, bool& Accept);
+// Everything that filter reads besides the record, for ClientDataSet::SetFiltered(on, inputs): a
+// caller that switches it on many times over an unchanged archive has each record tested once.
+// Whatever the filter comes to read must be added here too.
+QByteArray studentFilterInputs();
 
 // Makes the index NameIndex current, creating it on FieldIndex with Options the first time, and
 // goes to the first record. False with the data set's ErrorString() when the index cannot be made.

@@ -21,9 +21,7 @@ void fillSixRecords(ClientDataSet& d) {
 
 class DataSetView : public testing::Test {
 protected:
-    void SetUp() override {
-        fillSixRecords(ds);
-    }
+    void SetUp() override { fillSixRecords(ds); }
 
     // Accepts records never answered in an exam, like a practice sequence's filter.
     void filterUnanswered() {
@@ -73,8 +71,11 @@ TEST_F(DataSetView, ARangeOnAnIndexSelectsWhatTheIndexThenTheRangeDo) {
         QVariantList keys;
     };
     const QList<Case> cases = {
-        {"Capitolo;dtEsame", {"1", ""}}, {"Capitolo;Blocco", {"2", "B1"}}, {"Capitolo;Blocco", {"1", "A2"}},
-        {"TagSk", {"E"}},                {"Capitolo;dtEsame;Blocco;TagSk", {"1", "", "A2"}},
+        {"Capitolo;dtEsame", {"1", ""}},
+        {"Capitolo;Blocco", {"2", "B1"}},
+        {"Capitolo;Blocco", {"1", "A2"}},
+        {"TagSk", {"E"}},
+        {"Capitolo;dtEsame;Blocco;TagSk", {"1", "", "A2"}},
     };
     for (const bool filtered : {false, true}) {
         SCOPED_TRACE(filtered ? "filtered" : "unfiltered");
@@ -308,6 +309,121 @@ TEST_F(DataSetView, ControlsNotifyOnceWhenReenabled) {
     EXPECT_EQ(notified, 2);
     ds.EnableControls(); // unbalanced: ignored
     EXPECT_EQ(notified, 2);
+}
+
+} // namespace
+
+namespace {
+
+// A filter on what its caller names as inputs: the chapter it wants.
+QString g_wantedChapter;
+int g_filterCalls = 0;
+void chapterFilter(ClientDataSet& d, bool& accept) {
+    ++g_filterCalls;
+    accept = d.FieldByName("Capitolo").AsString() == g_wantedChapter;
+}
+void otherChapterFilter(ClientDataSet& d, bool& accept) {
+    ++g_filterCalls;
+    accept = d.FieldByName("Capitolo").AsString() != g_wantedChapter;
+}
+
+// Answers kept for named inputs must never outlive what they were worked out from: each case
+// changes one thing between two switch-ons with the inputs "1" and says whether the filter must be
+// asked again, and the view the second switch-on must show.
+TEST(DataSetFilterAnswers, KeptOnlyWhileNothingTheyDependOnChanged) {
+    const auto switchOn = [](ClientDataSet& d) {
+        d.SetFiltered(false);
+        d.SetFiltered(true, QByteArray(g_wantedChapter.toLatin1()));
+    };
+    const struct {
+        const char* what;
+        std::function<void(ClientDataSet&)> change;
+        bool askedAgain;
+        QList<int> view;
+    } cases[] = {
+        {"nothing", [](ClientDataSet&) {}, false, {101, 102, 104, 106}},
+        {"the same function set again",
+         [](ClientDataSet& d) { d.SetOnFilterRecord(chapterFilter); },
+         false,
+         {101, 102, 104, 106}},
+        {"another index", [](ClientDataSet& d) { d.SetIndexFieldNames("dtEsame"); }, false, {101, 104, 102, 106}},
+        {"other inputs, then these again",
+         [&](ClientDataSet& d) {
+             g_wantedChapter = "2";
+             switchOn(d);
+             g_wantedChapter = "1";
+         },
+         false,
+         {101, 102, 104, 106}},
+        {"a record edited",
+         [](ClientDataSet& d) {
+             d.SetFiltered(false);
+             d.Locate("IdMaster", 103);
+             d.FieldByName("Capitolo").SetAsString("1");
+             d.Post();
+         },
+         true,
+         {101, 102, 103, 104, 106}},
+        {"a record appended",
+         [](ClientDataSet& d) {
+             fillArchive(d, {{107, "1", "A3", {}, {}, "N"}});
+         },
+         true,
+         {101, 102, 104, 106, 107}},
+        {"a record appended in place",
+         [](ClientDataSet& d) { d.AppendRecord([&] { return d.FieldByName("Capitolo").SetAsString("1"); }); },
+         true,
+         {101, 102, 104, 106, 0}},
+        {"a record deleted",
+         [](ClientDataSet& d) {
+             d.SetFiltered(false);
+             d.Locate("IdMaster", 104);
+             d.Delete();
+         },
+         true,
+         {101, 102, 106}},
+        {"another function", [](ClientDataSet& d) { d.SetOnFilterRecord(otherChapterFilter); }, true, {103, 105}},
+        {"the records emptied and filled again",
+         [](ClientDataSet& d) {
+             d.EmptyDataSet();
+             fillArchive(d, {{201, "1", "A1", {}, {}, "N"}, {202, "2", "B1", {}, {}, "N"}});
+         },
+         true,
+         {201}},
+    };
+    for (const auto& c : cases) {
+        ClientDataSet ds;
+        fillSixRecords(ds);
+        g_wantedChapter = "1";
+        ds.SetOnFilterRecord(chapterFilter);
+        switchOn(ds);
+        c.change(ds);
+        g_filterCalls = 0;
+        switchOn(ds);
+        EXPECT_EQ(g_filterCalls > 0, c.askedAgain) << c.what;
+        EXPECT_EQ(viewIds(ds), c.view) << c.what;
+    }
+}
+
+// A range under a filter with named inputs is cut from the kept answers; a refresh and a switch-on
+// without inputs ask every record again.
+TEST(DataSetFilterAnswers, ARangeAsksNothingAgainARefreshEverything) {
+    ClientDataSet ds;
+    fillSixRecords(ds);
+    g_wantedChapter = "1";
+    ds.SetOnFilterRecord(chapterFilter);
+    ds.SetFiltered(true, "1");
+    g_filterCalls = 0;
+    ASSERT_TRUE(ds.SetRangeOnIndex("Capitolo;dtEsame", {"1", ""}));
+    EXPECT_EQ(viewIds(ds), (QList<int>{101, 104}));
+    EXPECT_EQ(g_filterCalls, 0);
+    ds.CancelRange();
+    ds.Refresh();
+    EXPECT_EQ(g_filterCalls, 6);
+    ds.SetFiltered(true);
+    EXPECT_EQ(g_filterCalls, 12);
+    ds.SetIndexFieldNames("Blocco");
+    EXPECT_EQ(g_filterCalls, 18);
 }
 
 } // namespace

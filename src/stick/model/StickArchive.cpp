@@ -200,7 +200,9 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
             studentSession().ArgomentiSelezionati = insiemeDi(argomenti);
             studentSession().TipoOrdineSq = toArgomentoMista;
         }
-        archivioScuola.SetFiltered(true);
+        // Named inputs: the school's archive does not change while a stick is built, so each record
+        // is tested once per kind, and the exam sheets' ranges ask the filter nothing again.
+        archivioScuola.SetFiltered(true, studentFilterInputs());
         stato(prefisso + QLatin1String(kFineStato[k]), false);
         QSet<int> estratte;
         for (int i = 0; i < n; ++i) {
@@ -230,7 +232,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
         richieste += esame;
         archivioScuola.SetFiltered(false);
         studentSession().TipoOrdineSq = toMista;
-        archivioScuola.SetFiltered(true);
+        archivioScuola.SetFiltered(true, studentFilterInputs());
         TArrDomandeEsame& scheda = m_session.ArrDomandeEsame();
         for (int j = 1; j <= NumDomXScheda && j <= TArrDomandeEsame::MaxPosizioni; ++j)
             scheda[j] = TDomandaEsame();
