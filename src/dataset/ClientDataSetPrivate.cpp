@@ -139,7 +139,7 @@ void Private::sortAll() {
 
 int Private::prefixCompare(int id, int keyId) const {
     for (int k = 0; k < rangeFieldCount; ++k) {
-        const int c = RecordStore::compare(store, id, rangeKeys, keyId, indexFields[k]);
+        const int c = RecordStore::compare(store, id, rangeKeys, rangeKeyRow + keyId, indexFields[k]);
         if (c != 0)
             return descending ? -c : c;
     }
@@ -191,16 +191,19 @@ void Private::rebuildView(int keepId) {
     auto begin = sorted.cbegin();
     auto end = sorted.cend();
     if (rangeOn) {
-        // The range keys lead the index, so the records inside it are one run of the order.
-        begin = std::partition_point(begin, end, [this](int id) { return prefixCompare(id, 0) < 0; });
-        end = std::partition_point(begin, end, [this](int id) { return prefixCompare(id, 1) <= 0; });
+        const auto [first, last] = rangeRun();
+        end = begin + last;
+        begin += first;
     }
     if (filtered && filter) {
         view.clear();
         std::vector<quint8>* kept = filterAnswers();
+        const size_t known = kept ? kept->size() : 0;
         for (auto it = begin; it != end; ++it) {
-            if (passesFilter(*it, kept))
-                view.push_back(*it);
+            const int id = *it;
+            const quint8 answer = static_cast<size_t>(id) < known ? (*kept)[id] : 0;
+            if (answer != 0 ? answer == 1 : passesFilter(id, kept))
+                view.push_back(id);
         }
     } else {
         view.assign(begin, end);
@@ -215,6 +218,88 @@ void Private::rebuildView(int keepId) {
         eof = view.empty();
     }
     changed();
+}
+
+std::pair<int, int> Private::rangeRun() {
+    const bool keep = currentRange >= 0 && keptRanges.generation == generation && keptRanges.version == store.version();
+    if (keep && keptRanges.ranges[currentRange].first >= 0)
+        return {keptRanges.ranges[currentRange].first, keptRanges.ranges[currentRange].last};
+    // The range keys lead the index, so the records inside it are one run of the order.
+    const auto begin =
+        std::partition_point(sorted.cbegin(), sorted.cend(), [this](int id) { return prefixCompare(id, 0) < 0; });
+    const auto end = std::partition_point(begin, sorted.cend(), [this](int id) { return prefixCompare(id, 1) <= 0; });
+    const std::pair<int, int> run{int(begin - sorted.cbegin()), int(end - sorted.cbegin())};
+    if (keep)
+        std::tie(keptRanges.ranges[currentRange].first, keptRanges.ranges[currentRange].last) = run;
+    return run;
+}
+
+namespace {
+
+bool sameKeys(const QVariantList& a, const QVariantList& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype k = 0; k < a.size(); ++k) {
+        if (a[k].typeId() != b[k].typeId() || a[k] != b[k])
+            return false;
+    }
+    return true;
+}
+
+size_t hashOfKeys(const QVariantList& start, const QVariantList& end) {
+    size_t h = qHash(start.size());
+    for (const QVariantList* keys : {&start, &end}) {
+        for (const QVariant& key : *keys)
+            h = qHashMulti(h, key.typeId(), key.toString());
+    }
+    return h;
+}
+
+} // namespace
+
+int Private::rangeFor(const QVariantList& startKeys, const QVariantList& endKeys) {
+    if (keptRanges.generation != generation || keptRanges.version != store.version()) {
+        keptRanges.ranges.clear();
+        keptRanges.byKeys.clear();
+        keptRanges.generation = generation;
+        keptRanges.version = store.version();
+        currentRange = -1;
+    }
+    const size_t hash = hashOfKeys(startKeys, endKeys);
+    for (auto [it, last] = keptRanges.byKeys.equal_range(hash); it != last; ++it) {
+        const KeptRange& r = keptRanges.ranges[it->second];
+        if (r.fields == indexFields && r.descending == descending && sameKeys(r.start, startKeys) &&
+            sameKeys(r.end, endKeys))
+            return it->second;
+    }
+    // A caller setting ever new ranges starts over, keeping only the current range's keys.
+    constexpr int kMostKeyRecords = 1024;
+    if (rangeKeys.defs() != fieldDefs || rangeKeys.recordCount() >= kMostKeyRecords) {
+        RecordStore keys(fieldDefs);
+        if (rangeOn && rangeKeys.defs() == fieldDefs) {
+            keys.copyRecord(keys.append(), rangeKeys, rangeKeyRow);
+            keys.copyRecord(keys.append(), rangeKeys, rangeKeyRow + 1);
+            rangeKeyRow = 0;
+        }
+        rangeKeys = std::move(keys);
+        keptRanges.ranges.clear();
+        keptRanges.byKeys.clear();
+        currentRange = -1;
+    }
+    const int row = rangeKeys.append();
+    rangeKeys.append();
+    for (qsizetype k = 0; k < startKeys.size(); ++k) {
+        const int f = indexFields[k];
+        if (!cellvalue::assign(rangeKeys, row, f, startKeys[k]) ||
+            !cellvalue::assign(rangeKeys, row + 1, f, endKeys[k])) {
+            fail(QStringLiteral("Valore non valido per il campo \"%1\".").arg(fieldDefs[f].name));
+            return -1;
+        }
+    }
+    keptRanges.ranges.push_back({indexFields, descending, startKeys, endKeys, row});
+    const int index = static_cast<int>(keptRanges.ranges.size()) - 1;
+    keptRanges.byKeys.emplace(hash, index);
+    return index;
 }
 
 void Private::placeAfterPost(int id, int oldPosition, bool isNew) {

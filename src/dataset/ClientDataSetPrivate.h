@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // The inside of ClientDataSet, shared with Field.
@@ -59,7 +60,11 @@ struct ClientDataSet::Private {
     bool keysFor(const QString& keyFields, const QVariantList& values, std::vector<int>* fields, RecordStore* keys,
                  int keyId);
     int findInView(const std::vector<int>& fields, const RecordStore& keys) const;
-    int prefixCompare(int id, int keyId) const; // record vs a range key, in index order
+    int prefixCompare(int id, int keyId) const; // record vs the range's start (0) or end (1) key
+    std::pair<int, int> rangeRun();             // the range's run of `sorted`
+    // The range of these keys over the current index, found again or made; -1 when a key does not
+    // fit its field.
+    int rangeFor(const QVariantList& startKeys, const QVariantList& endKeys);
     // On success *records (when given) is the number of records read.
     bool loadBytes(const QByteArray& bytes, const QString& sourceName, int* records = nullptr);
 
@@ -130,10 +135,31 @@ struct ClientDataSet::Private {
 
     bool rangeOn = false;
     int rangeFieldCount = 0;
-    RecordStore rangeKeys; // record 0 start, record 1 end
-    // Where the next range's keys are written, swapped with rangeKeys once they are valid: a store
-    // of every field costs more to make than a range search of a large table.
-    RecordStore rangeScratch;
+    // The keys of the ranges set lately, two records each (start, end): one store of every field
+    // costs more to make than a range search of a large table. A new range's keys go to new
+    // records, so keys that turn out invalid leave the current range alone.
+    RecordStore rangeKeys;
+    int rangeKeyRow = 0; // the current range's start key; its end key follows
+    // Ranges set again over the same order are found by their keys with their run of `sorted`:
+    // a composition sets the same few ranges hundreds of times. The runs hold for one state of
+    // the records, each for its own index.
+    struct KeptRange {
+        std::vector<int> fields;
+        bool descending = false;
+        QVariantList start;
+        QVariantList end;
+        int keyRow = 0;
+        int first = -1; // the run, once searched
+        int last = -1;
+    };
+    struct KeptRanges {
+        qint64 generation = -1;
+        quint64 version = 0;
+        std::vector<KeptRange> ranges;
+        std::unordered_multimap<size_t, int> byKeys;
+    };
+    KeptRanges keptRanges;
+    int currentRange = -1; // in keptRanges.ranges
 
     std::vector<int> view;
     int cursor = -1;

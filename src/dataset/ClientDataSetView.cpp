@@ -128,20 +128,11 @@ bool ClientDataSet::SetRange(const QVariantList& startKeys, const QVariantList& 
     }
     if (!d->checkBrowseMode())
         return false;
-    RecordStore& keys = d->rangeScratch;
-    if (keys.recordCount() != 2 || keys.defs() != d->fieldDefs) {
-        keys = RecordStore(d->fieldDefs);
-        keys.append();
-        keys.append();
-    }
-    for (int k = 0; k < count; ++k) {
-        const int f = d->indexFields[k];
-        if (!cellvalue::assign(keys, 0, f, startKeys[k]) || !cellvalue::assign(keys, 1, f, endKeys[k])) {
-            d->fail(QStringLiteral("Valore non valido per il campo \"%1\".").arg(d->fieldDefs[f].name));
-            return false;
-        }
-    }
-    std::swap(d->rangeKeys, keys);
+    const int range = d->rangeFor(startKeys, endKeys);
+    if (range < 0)
+        return false;
+    d->currentRange = range;
+    d->rangeKeyRow = d->keptRanges.ranges[range].keyRow;
     d->rangeFieldCount = count;
     d->rangeOn = true;
     d->rebuildView(-1);

@@ -426,4 +426,82 @@ TEST(DataSetFilterAnswers, ARangeAsksNothingAgainARefreshEverything) {
     EXPECT_EQ(g_filterCalls, 18);
 }
 
+// A range set again is found with its run of the order, which must never outlive the order it
+// was searched in: each case changes one thing between two settings of the same range.
+TEST(DataSetRangeRuns, ARangeSetAgainSeesEveryChangeOfTheOrder) {
+    const QVariantList keys{"1", ""};
+    const struct {
+        const char* what;
+        std::function<void(ClientDataSet&)> change;
+        QList<int> view;
+    } cases[] = {
+        {"nothing", [](ClientDataSet&) {}, {101, 104}},
+        {"a record moved into it",
+         [](ClientDataSet& d) {
+             d.CancelRange();
+             d.Locate("IdMaster", 103);
+             d.FieldByName("Capitolo").SetAsString("1");
+             d.Post();
+         },
+         {101, 103, 104}},
+        {"a record of it answered, then a refresh",
+         [](ClientDataSet& d) {
+             d.First();
+             d.FieldByName("dtEsame").SetAsDateTime(at(9));
+             d.Post();
+             d.Refresh();
+             EXPECT_EQ(viewIds(d), (QList<int>{104}));
+         },
+         {104}},
+        {"a record appended in place",
+         [](ClientDataSet& d) {
+             d.AppendRecord([&] {
+                 d.FieldByName("IdMaster").SetAsInteger(107);
+                 return d.FieldByName("Capitolo").SetAsString("1");
+             });
+         },
+         {101, 104, 107}},
+        {"a record deleted",
+         [](ClientDataSet& d) {
+             d.First();
+             d.Delete();
+         },
+         {104}},
+        {"another index and back",
+         [](ClientDataSet& d) {
+             d.SetIndexFieldNames("Blocco");
+             d.SetIndexFieldNames("Capitolo;dtEsame");
+         },
+         {101, 104}},
+        {"the same fields descending",
+         [](ClientDataSet& d) {
+             d.AddIndex("giu", "Capitolo;dtEsame", ClientDataSet::IndexOption::Descending);
+             d.SetIndexName("giu");
+         },
+         {101, 104}},
+        {"keys refused",
+         [](ClientDataSet& d) {
+             EXPECT_FALSE(d.SetRange({"1", "mai"}, {"1", "mai"}));
+             EXPECT_EQ(viewIds(d), (QList<int>{101, 104}));
+         },
+         {101, 104}},
+        {"hundreds of other ranges",
+         [](ClientDataSet& d) {
+             for (int i = 0; i < 700; ++i)
+                 d.SetRange({QString::number(i), ""}, {QString::number(i), ""});
+             EXPECT_EQ(viewIds(d), QList<int>{});
+         },
+         {101, 104}},
+    };
+    for (const auto& c : cases) {
+        ClientDataSet ds;
+        fillSixRecords(ds);
+        ds.SetIndexFieldNames("Capitolo;dtEsame");
+        ASSERT_TRUE(ds.SetRange(keys, keys));
+        c.change(ds);
+        ASSERT_TRUE(ds.SetRange(keys, keys)) << c.what;
+        EXPECT_EQ(viewIds(ds), c.view) << c.what;
+    }
+}
+
 } // namespace
