@@ -8,6 +8,7 @@
 #include "engine/RandomSource.h"
 #include "engine/SessionReport.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -31,31 +32,53 @@ void store(TDomandaEsame& position, int idMaster, int nRec, const QString& blocc
 
 } // namespace
 
+namespace {
+
+// The index a chapter's range is set on: its fields in the order of the indexes the archives
+// were always browsed with, so that a draw sees the records in the same order. Made once for each
+// of the eight shapes: an exam sheet sets hundreds of ranges.
+const QString& rangeFields(bool stick, bool blocco, bool soloNonSvolte) {
+    static const std::array<QString, 8> shapes = [] {
+        std::array<QString, 8> all;
+        for (int shape = 0; shape < 8; ++shape) {
+            const bool onStick = shape & 1;
+            const bool withBlocco = shape & 2;
+            const bool notDone = shape & 4;
+            QStringList fields{QStringLiteral("Capitolo")};
+            if (notDone && onStick)
+                fields << QStringLiteral("dtEsame");
+            if (withBlocco)
+                fields << QStringLiteral("Blocco");
+            if (notDone && !onStick)
+                fields << QStringLiteral("dtEsame");
+            if (onStick)
+                fields << QStringLiteral("TagSk");
+            all[shape] = fields.join(QLatin1Char(';'));
+        }
+        return all;
+    }();
+    return shapes[(stick ? 1 : 0) | (blocco ? 2 : 0) | (soloNonSvolte ? 4 : 0)];
+}
+
+} // namespace
+
 bool SetRangeCapitolo(ClientDataSet& ADataSet, const QString& capitolo, const QString* blocco, bool soloNonSvolte) {
     const bool stick = OperateMode == omCustomKey;
-    QStringList fields{QStringLiteral("Capitolo")};
-    QVariantList keys{capitolo};
-    // The key order follows the indexes the archives were always browsed with, so that a draw
-    // sees the records in the same order.
-    if (soloNonSvolte && stick) {
-        fields << QStringLiteral("dtEsame");
+    QVariantList keys;
+    keys.reserve(4);
+    keys << capitolo;
+    // The keys in the order of rangeFields().
+    if (soloNonSvolte && stick)
         keys << QString();
-    }
-    if (blocco) {
-        fields << QStringLiteral("Blocco");
+    if (blocco)
         keys << *blocco;
-    }
-    if (soloNonSvolte && !stick) {
-        fields << QStringLiteral("dtEsame");
+    if (soloNonSvolte && !stick)
         keys << QString();
-    }
-    if (stick) {
-        fields << QStringLiteral("TagSk");
+    if (stick)
         keys << QString(stickLetter(tsEsame));
-    }
     // One working out of the view, for the range: the whole archive is not filtered again for
     // the index alone.
-    return ADataSet.SetRangeOnIndex(fields.join(QLatin1Char(';')), keys);
+    return ADataSet.SetRangeOnIndex(rangeFields(stick, blocco != nullptr, soloNonSvolte), keys);
 }
 
 int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoSeq, bool AncheSeGiaSvolte,

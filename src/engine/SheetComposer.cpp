@@ -16,6 +16,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <charconv>
+
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
@@ -41,6 +43,22 @@ bool repeatsUpTo(const TArrDomandeEsame& sheet, int p, int last) {
         if (k != p && sheet[k].IdMaster == sheet[p].IdMaster)
             return true;
     return false;
+}
+
+// The text TrkToolsText's PadL0 (fill '0') or PadLs (fill ' ') gives, or the plain number (width
+// 0), written straight into `out`: a report line of a stick's build takes four numbers, hundreds
+// of lines a build.
+void appendNumber(QString& out, int value, int width = 0, char fill = '0') {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const int size = static_cast<int>(end - digits);
+    if (width > 0 && size >= width) {
+        out += QLatin1String(end - width, width);
+        return;
+    }
+    for (int i = size; i < width; ++i)
+        out += QLatin1Char(fill);
+    out += QLatin1String(digits, size);
 }
 
 QString padded(int value, int width) {
@@ -106,13 +124,19 @@ void SheetComposer::drawStandard(ClientDataSet& dataSet, int q, int excluded) {
 void SheetComposer::reportStandard(int q, const QString& capitolo, int available) {
     const TDomandaEsame& question = m_session.ArrDomandeEsame()[q];
     // Piece by piece into the report: a line made first would cost a string for every piece.
-    for (const QString& piece :
-         {QStringLiteral("Quesito: "), padded(q, 2), QStringLiteral(" -> Cap: "), capitolo,
-          QStringLiteral(" -> domande disp. "), padded(available, 3),
-          QStringLiteral(" -> pesca standard tra le non svolte -> "), TrkToolsText::PadLs(question.IdMaster, 5),
-          QStringLiteral(" -> Blk: "), question.Blocco, QStringLiteral(" -> Rec: "), QString::number(question.nRecAl),
-          CrLf})
-        m_report += piece;
+    m_report += QLatin1String("Quesito: ");
+    appendNumber(m_report, q, 2);
+    m_report += QLatin1String(" -> Cap: ");
+    m_report += capitolo;
+    m_report += QLatin1String(" -> domande disp. ");
+    appendNumber(m_report, available, 3);
+    m_report += QLatin1String(" -> pesca standard tra le non svolte -> ");
+    appendNumber(m_report, question.IdMaster, 5, ' ');
+    m_report += QLatin1String(" -> Blk: ");
+    m_report += question.Blocco;
+    m_report += QLatin1String(" -> Rec: ");
+    appendNumber(m_report, question.nRecAl);
+    m_report += CrLf;
 }
 
 void SheetComposer::reportFallback(int q, const QString& capitolo, int available) {

@@ -4,6 +4,7 @@
 #include "demo/DemoExamBank.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -153,6 +154,12 @@ TEST_F(ComposerTest, ChapterAnsweredThroughStillGivesAFullSheet) {
         expectValidSheet(*archive, c.mode);
         EXPECT_EQ(positionsDone(*archive, c.mode), c.positions) << enumName(c.mode).toStdString();
         EXPECT_EQ(composer.reportComposizione().count("PESCA ANCHE GIÀ SVOLTE"), c.positions);
+        if (c.mode == mqAuto) { // one line for each question drawn among those not yet answered
+            static const QRegularExpression standard(
+                "Quesito: \\d\\d -> Cap: \\d\\d -> domande disp\\. \\d{3} -> pesca standard tra le non svolte -> "
+                " *\\d+ -> Blk: \\S+ -> Rec: \\d+\r\n");
+            EXPECT_EQ(composer.reportComposizione().count(standard), GetNumDomXScheda(c.mode) - c.positions);
+        }
     }
 }
 
