@@ -178,9 +178,17 @@ void copyStudentFiles() {
         FileTransfer::copyFile(immagine() + nome, chiavetta() + QLatin1Char('/') + nome, nullptr);
 }
 
+void reloadSchoolArchive() {
+    g_scuola->LoadFromFile(GetNameArkAllievo(2));
+}
+
 void PhaseOneOf2000Questions(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        reloadSchoolArchive();
+        state.ResumeTiming();
         phaseOne();
+    }
 }
 BENCHMARK(PhaseOneOf2000Questions)->Unit(benchmark::kMillisecond);
 
@@ -233,17 +241,24 @@ int main(int argc, char** argv) {
     bench::runBenchmarks(argc, argv);
 
     std::printf("load %s\n", bench::machineLoad().constData());
-    const bench::Timing fase1 = bench::medianTiming([] { phaseOne(); }, 7);
+    // Judged: each build over the archive as the stick window finds it, freshly loaded (the load
+    // untimed), since what a data set keeps from one build to the next (its order by chapter, its
+    // filter's answers) does not exist at a school's first build. Printed beside it: builds again
+    // over the same archive, as the figures before this line was added were taken.
+    const bench::Timing fase1 = bench::medianTiming([] { phaseOne(); }, 7, reloadSchoolArchive);
+    const bench::Timing ancora = bench::medianTiming([] { phaseOne(); }, 7);
     const bench::Timing base1 = bench::medianTiming(loadAndSave, 7);
     const bench::Timing riscrittura = bench::medianTiming([] { rewrite(); }, 9);
     const bench::Timing copia = bench::medianTiming(copyStudentFiles, 9);
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     const double r1 = ratio(fase1.cpuMs, base1.cpuMs);
     const double r2 = ratio(riscrittura.cpuMs, copia.cpuMs);
-    std::printf("phase 1 of %d questions %.1f ms CPU (%.1f ms wall), loading the archive and saving %d records "
-                "%.1f ms CPU (%.1f ms wall): %.2fx CPU, %.2fx wall (target <= 2x)\n",
+    std::printf("phase 1 of %d questions over a freshly loaded archive %.1f ms CPU (%.1f ms wall), loading the archive "
+                "and saving %d records %.1f ms CPU (%.1f ms wall): %.2fx CPU, %.2fx wall (target <= 2x)\n",
                 int(duemila.RecordCount()), fase1.cpuMs, fase1.wallMs, int(duemila.RecordCount()), base1.cpuMs,
                 base1.wallMs, r1, ratio(fase1.wallMs, base1.wallMs));
+    std::printf("phase 1 again over the same archive %.1f ms CPU (%.1f ms wall): %.2fx CPU, %.2fx wall\n", ancora.cpuMs,
+                ancora.wallMs, ratio(ancora.cpuMs, base1.cpuMs), ratio(ancora.wallMs, base1.wallMs));
     std::printf("rewriting an unchanged stick %.2f ms CPU (%.1f ms wall), copying the student's two files %.2f ms CPU "
                 "(%.1f ms wall): %.2fx CPU, %.2fx wall (target <= 1.2x)\n",
                 riscrittura.cpuMs, riscrittura.wallMs, copia.cpuMs, copia.wallMs, r2,
