@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -88,6 +89,30 @@ inline Timing medianTiming(const std::function<void()>& work, int runs, const st
     std::sort(walls.begin(), walls.end());
     std::sort(cpus.begin(), cpus.end());
     return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+}
+
+// The medians of two pieces of work timed in turns, one run of each at a time: a change of the
+// machine's load or of the disk's pace falls on both alike, so their ratio holds where two
+// separate series would each catch another moment.
+inline std::pair<Timing, Timing> interleavedMedianTimings(const std::function<void()>& first,
+                                                          const std::function<void()>& second, int runs) {
+    std::vector<double> times[4];
+    const auto measure = [](const std::function<void()>& work, std::vector<double>& walls, std::vector<double>& cpus) {
+        const double cpu = processCpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        walls.push_back(timer.nsecsElapsed() / 1e6);
+        cpus.push_back(processCpuMs() - cpu);
+    };
+    for (int i = 0; i < runs; ++i) {
+        measure(first, times[0], times[1]);
+        measure(second, times[2], times[3]);
+    }
+    for (std::vector<double>& t : times)
+        std::sort(t.begin(), t.end());
+    const auto median = [](const std::vector<double>& t) { return t[t.size() / 2]; };
+    return {{median(times[0]), median(times[1])}, {median(times[2]), median(times[3])}};
 }
 
 // The machine's load averages as "1.00 0.80 0.50", to print beside every figure.

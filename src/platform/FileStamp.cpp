@@ -2,7 +2,10 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <utility>
 
 namespace platform {
 
@@ -10,13 +13,13 @@ namespace {
 qint64 nanoseconds(const timespec& t) {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
-} // namespace
 
-FileStamp FileStamp::of(const QString& path) {
+
+// A stamp from what stat answered, for a regular file only.
+FileStamp fromInfo(QString path, bool found, const struct stat& info) {
     FileStamp stamp;
-    stamp.path = path;
-    struct stat info {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    stamp.path = std::move(path);
+    if (!found || !S_ISREG(info.st_mode))
         return stamp;
     stamp.size = info.st_size;
     stamp.device = info.st_dev;
@@ -24,6 +27,19 @@ FileStamp FileStamp::of(const QString& path) {
     stamp.modifiedNs = nanoseconds(info.st_mtim);
     stamp.changedNs = nanoseconds(info.st_ctim);
     return stamp;
+}
+} // namespace
+
+FileStamp FileStamp::of(const QString& path) {
+    struct stat info {};
+    const bool found = !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    return fromInfo(path, found, info);
+}
+
+FileStamp FileStamp::ofNameIn(int folderHandle, const QByteArray& name, QString path) {
+    struct stat info {};
+    const bool found = !name.isEmpty() && ::fstatat(folderHandle, name.constData(), &info, 0) == 0;
+    return fromInfo(std::move(path), found, info);
 }
 
 bool FileStamp::matches(const FileStamp& other) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -16,6 +17,8 @@ struct FileStamp {
     qint64 changedNs = 0;
 
     static FileStamp of(const QString& path);
+    // The stamp of `name` in the open folder `folderHandle`, `path` being where that is.
+    static FileStamp ofNameIn(int folderHandle, const QByteArray& name, QString path);
     bool matches(const FileStamp& other) const;
 };
 

@@ -152,22 +152,22 @@ QString PathMap::resolveFile(const QString& folderPath, const QString& name) {
     return resolve(withTrailingSlash(folderPath) + name);
 }
 
-FolderNames::FolderNames(const QString& folderPath) : m_folder(PathMap::withTrailingSlash(PathMap::resolve(folderPath))) {
-    // One plain reading of the folder: no look at each entry.
+FolderNames::FolderNames(const QString& folderPath) : m_folder(PathMap::withTrailingSlash(folderPath)) {
+    // Nearly always spelt right: the search ignoring case only when the folder does not open.
     DIR* folder = ::opendir(QFile::encodeName(m_folder).constData());
+    if (!folder) {
+        m_folder = PathMap::withTrailingSlash(PathMap::resolve(folderPath));
+        folder = ::opendir(QFile::encodeName(m_folder).constData());
+    }
     if (!folder)
         return;
+    m_handle.reset(folder, [](void* open) { ::closedir(static_cast<DIR*>(open)); });
+    // One plain reading of the folder: no look at each entry.
     while (const dirent* entry = ::readdir(folder)) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             m_entries << QFile::decodeName(entry->d_name);
     }
-    ::closedir(folder);
     std::sort(m_entries.begin(), m_entries.end());
-    for (const QString& e : std::as_const(m_entries)) {
-        const QString lower = e.toLower();
-        if (!m_byLowerName.contains(lower))
-            m_byLowerName.insert(lower, e);
-    }
 }
 
 bool FolderNames::contains(const QString& name) const {
@@ -179,12 +179,26 @@ QString FolderNames::spelling(const QString& name) const {
         return {};
     if (std::binary_search(m_entries.cbegin(), m_entries.cend(), name))
         return name;
-    return m_byLowerName.value(name.toLower());
+    // Sorted: the first spelling in plain order.
+    for (const QString& entry : m_entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    return {};
 }
 
 QString FolderNames::path(const QString& name) const {
     const QString spelt = spelling(name);
     return m_folder + (spelt.isEmpty() ? name : spelt);
+}
+
+FileStamp FolderNames::stamp(const QString& name) const {
+    const QString spelt = spelling(name);
+    if (spelt.isEmpty() || !m_handle) {
+        FileStamp missing;
+        missing.path = m_folder + name;
+        return missing;
+    }
+    return FileStamp::ofNameIn(::dirfd(static_cast<DIR*>(m_handle.get())), QFile::encodeName(spelt), m_folder + spelt);
 }
 
 } // namespace platform

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/FileStamp.h"
+
 #include <QChar>
-#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace platform {
 
@@ -41,13 +44,16 @@ public:
 
 // One reading of a folder for many names: each spelt as `PathMap::resolve` would spell it there
 // (the name as given when present, else the folder's spelling ignoring case; of several such
-// spellings the first in plain order), without a look at the disk per name.
+// spellings the first in plain order), without a look at the disk per name. The folder stays open
+// while the object lives, so that each file's stamp is a look at one name, not at a whole path.
 class FolderNames {
 public:
     explicit FolderNames(const QString& folder);
 
     // The folder, resolved, with one trailing "/".
     const QString& folder() const { return m_folder; }
+    // False when the folder could not be read (missing, not a folder, no right to list it).
+    bool exists() const { return m_handle != nullptr; }
     // Every entry of the folder, files and folders, as spelt there.
     const QStringList& entries() const { return m_entries; }
     bool contains(const QString& name) const;
@@ -55,11 +61,14 @@ public:
     QString spelling(const QString& name) const;
     // The folder followed by the name as spelt there, or as given when absent.
     QString path(const QString& name) const;
+    // The stamp of the file the name stands for there (a missing one for a name the folder did not
+    // hold when read); its path is path(name).
+    FileStamp stamp(const QString& name) const;
 
 private:
     QString m_folder;
+    std::shared_ptr<void> m_handle; // the open folder
     QStringList m_entries;
-    QHash<QString, QString> m_byLowerName;
 };
 
 } // namespace platform

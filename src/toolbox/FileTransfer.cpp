@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr qint64 kCopyBlock = 1 << 20;
@@ -51,11 +53,13 @@ bool FileTransfer::copyFile(const QString& source, const QString& destination, Q
         if (!out.write(block))
             return failed(QStringLiteral("errore di scrittura: ") + out.errorString());
     }
-    // Set on the new file before it takes the name, so nothing is changed through the name; a
-    // file system without such rights (a stick's) still gets the content.
-    if (keep == Keep::ModeAndTime && out.device().flush()) {
-        out.device().setPermissions(in.permissions());
-        out.device().setFileTime(in.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime);
+    // Read from the open source and set on the new file before it takes the name, so nothing is
+    // changed through the name; a file system without such rights (a stick's) still gets the content.
+    struct stat info {};
+    if (keep == Keep::ModeAndTime && out.device().flush() && ::fstat(in.handle(), &info) == 0) {
+        (void)::fchmod(out.device().handle(), info.st_mode & 0777);
+        const timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+        (void)::futimens(out.device().handle(), times);
     }
     if (!out.commit())
         return failed(QStringLiteral("errore di scrittura: ") + out.errorString());

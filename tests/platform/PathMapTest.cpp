@@ -49,3 +49,40 @@ TEST(PathMap, ResolvesExistingNamesIgnoringCaseAndKeepsNewSpelling) {
     EXPECT_EQ(PathMap::resolve(tmp.path() + "data/signal/New.jpg"), tmp.path() + "Data/SIGNAL/New.jpg");
     EXPECT_EQ(PathMap::resolve(tmp.path() + "data/other/"), tmp.path() + "Data/other/");
 }
+
+TEST(FolderNames, OneReadingSpellsAndStampsEachName) {
+    TestFolder tmp;
+    QDir().mkpath(tmp.path() + "Stick/Sub");
+    for (const auto& [name, bytes] : {std::pair{"Fig12.JPG", 3}, std::pair{"fig12.jpg", 5}, std::pair{"Data.rkd", 7}}) {
+        QFile f(tmp.path() + "Stick/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(bytes, 'x'));
+    }
+    // Given in another case, the folder is found as spelt on the disk.
+    const platform::FolderNames folder(tmp.path() + "stick");
+    ASSERT_TRUE(folder.exists());
+    const QString at = tmp.path() + "Stick/";
+    EXPECT_EQ(folder.folder(), at);
+    const struct {
+        const char* asked;
+        QString path;
+        qint64 size;
+    } cases[] = {
+        {"fig12.jpg", at + "fig12.jpg", 5}, // spelt as given first
+        {"FIG12.jpg", at + "Fig12.JPG", 3}, // else the first spelling in plain order
+        {"DATA.RKD", at + "Data.rkd", 7},
+        {"Sub", at + "Sub", -1},               // a folder has no file stamp
+        {"Nuovo.dat", at + "Nuovo.dat", -1},   // missing: the name as given
+    };
+    for (const auto& c : cases) {
+        const platform::FileStamp stamp = folder.stamp(c.asked);
+        EXPECT_EQ(stamp.path, c.path) << c.asked;
+        EXPECT_EQ(stamp.size, c.size) << c.asked;
+        EXPECT_EQ(folder.path(c.asked), c.path) << c.asked;
+    }
+    // A file made after the reading is not among its names.
+    QFile later(at + "Dopo.dat");
+    ASSERT_TRUE(later.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(folder.contains("Dopo.dat"));
+    EXPECT_FALSE(platform::FolderNames(tmp.path() + "Missing").exists());
+}

@@ -64,11 +64,6 @@ platform::FileStamp stampRisolto(QString& path) {
     return stamp;
 }
 
-// The stamp of a name of a folder already read: no look at the disk for a name it lacks.
-platform::FileStamp stampIn(const platform::FolderNames& folder, const QString& nome) {
-    return folder.contains(nome) ? platform::FileStamp::of(folder.path(nome)) : platform::FileStamp{};
-}
-
 bool daCopiare(const platform::FileStamp& s, const platform::FileStamp& d, bool program) {
     if (s.size < 0 || d.size < 0 || s.size != d.size)
         return true;
@@ -164,151 +159,177 @@ void TStickTransfer::stato(const QString& testo, bool errore) {
 
 bool TStickTransfer::ExtractFileKey(const QString& Cartella, const QString& NomeArchivio, qint64& Dimensione) {
     Dimensione = 0;
-    if (!QFileInfo(Cartella).isDir()) {
+    m_image.reset();
+    // One reading of the image folder and one look at each file: a stick written again finds
+    // everything in place, and its writing should cost little more than its two new files.
+    const platform::FolderNames image(Cartella);
+    if (!image.exists()) {
         stato(QStringLiteral("Attenzione! Cartella temporanea non disponibile."), true);
         return false;
     }
     if (avanza(450))
         return false;
-    // One reading of the image folder and one look at each file: a stick written again finds
-    // everything in place, and its writing should cost little more than its two new files.
-    const platform::FolderNames immagine(Cartella);
+    ImageState state{Cartella, NomeArchivio, modo, StickLayout(modo, NomeArchivio), {}};
+    state.stamps.reserve(state.layout.size());
+    // The log is only ever shown to a developer who asks for it.
+    const bool logging = bool(MostraLogCopie);
     bool ok = true;
     QString log;
-    qint64 dimensione = 0;
-    for (const QString& nome : {NomeArchivio, QStringLiteral("Allievo.dat")}) {
-        const platform::FileStamp file = stampIn(immagine, nome);
-        const bool trovato = immagine.contains(nome);
-        if (trovato)
-            log += QStringLiteral("... -> ") + immagine.path(nome) + QStringLiteral("\r\n");
-        ok = ok && trovato;
-        dimensione += std::max<qint64>(file.size, 0);
-    }
-    const QList<TStickFile> layout = StickLayout(modo, NomeArchivio);
-    int passo = 0;
-    int numero = 0;
-    for (const TStickFile& f : layout) {
-        ++passo;
-        if (f.source.isEmpty())
-            continue;
-        QString sorgente = f.source;
-        const platform::FileStamp s = stampRisolto(sorgente);
-        const QString destinazione = immagine.path(f.imageName);
-        log += QString::number(numero++) + QStringLiteral(") ") + sorgente + QStringLiteral("  ->  ") + destinazione +
-               QStringLiteral("\r\n");
-        platform::FileStamp d = stampIn(immagine, f.imageName);
-        if (ok && daCopiare(s, d, f.program)) {
-            ok = s.size >= 0 && copia(sorgente, destinazione);
-            d = platform::FileStamp::of(destinazione);
+    qint64 size = 0;
+    int step = 0;
+    int number = 0;
+    for (const TStickFile& f : std::as_const(state.layout)) {
+        ++step;
+        platform::FileStamp copied = image.stamp(f.imageName);
+        if (f.source.isEmpty()) {
+            // The student's files, written by the first phase.
+            const bool found = image.contains(f.imageName);
+            if (found && logging)
+                log += QStringLiteral("... -> ") + copied.path + QStringLiteral("\r\n");
+            ok = ok && found;
+        } else {
+            QString source = f.source;
+            const platform::FileStamp s = stampRisolto(source);
+            if (logging)
+                log += QString::number(number++) + QStringLiteral(") ") + source + QStringLiteral("  ->  ") +
+                       copied.path + QStringLiteral("\r\n");
+            if (ok && daCopiare(s, copied, f.program)) {
+                ok = s.size >= 0 && copia(source, copied.path);
+                copied = platform::FileStamp::of(copied.path);
+            }
+            if (avanza(450 + 200 * step / static_cast<int>(state.layout.size())))
+                return false;
         }
-        dimensione += std::max<qint64>(d.size, 0);
-        if (avanza(450 + 200 * passo / static_cast<int>(layout.size())))
-            return false;
+        size += std::max<qint64>(copied.size, 0);
+        state.stamps << copied;
     }
-    logCopie(QStringLiteral("Copia file in: ") + Cartella, log, QStringLiteral("Copy result: "), ok);
+    if (logging)
+        logCopie(QStringLiteral("Copia file in: ") + Cartella, log, QStringLiteral("Copy result: "), ok);
     if (avanza(650))
         return false;
     if (!ok) {
         stato(QStringLiteral("Attenzione! Errore durante la copia dei files temporanei."), true);
         return false;
     }
-    Dimensione = dimensione;
+    Dimensione = size;
     if (const QString s = FileSetup(); !s.isEmpty())
         Dimensione += QFileInfo(s).size();
+    m_image = std::move(state);
     return true;
+}
+
+TStickTransfer::ImageState TStickTransfer::takeImage(const QString& Cartella, const QString& NomeArchivio) {
+    std::optional<ImageState> kept;
+    kept.swap(m_image);
+    if (kept && kept->folder == Cartella && kept->archive == NomeArchivio && kept->mode == modo)
+        return std::move(*kept);
+    ImageState state{Cartella, NomeArchivio, modo, StickLayout(modo, NomeArchivio), {}};
+    const platform::FolderNames image(Cartella);
+    for (const TStickFile& f : std::as_const(state.layout))
+        state.stamps << image.stamp(f.imageName);
+    return state;
 }
 
 bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& CartellaKey, const QString& Unita,
                                   const QString& NomeArchivio) {
-    QList<TStickFile> layout = StickLayout(modo, NomeArchivio);
+    // The image as the second phase left it, or as it is now when that phase did not just run.
+    ImageState image = takeImage(Cartella, NomeArchivio);
+    QList<TStickFile>& layout = image.layout;
     // The setup goes last, straight from the school's masters: it is too large for the image.
     const QString fileSetup = FileSetup();
-    if (!fileSetup.isEmpty())
+    if (!fileSetup.isEmpty()) {
         layout.append({fileSetup, {}, QFileInfo(fileSetup).fileName(), false});
-    // One reading of each folder and one look at each file, as in the second phase.
-    const platform::FolderNames immagine(Cartella);
+        image.stamps << platform::FileStamp::of(fileSetup);
+    }
+    // One reading of the stick's folder and one look at each file on it.
     const platform::FolderNames stick(CartellaKey);
-    const auto origine = [&](const TStickFile& f) {
-        return f.imageName.isEmpty() ? f.source : immagine.path(f.imageName);
-    };
-    // What the copy needs: every file to copy, less what it replaces and the old archives it removes.
-    QStringList vecchi;
+    // What the copy needs: every file to copy, less what it replaces and the old student files it
+    // removes (every archive, "Allievo.dat" and "ckFlag.dat").
+    QStringList old;
     for (const QString& nome : stick.entries())
         if (archivioStudente(nome))
-            vecchi << stick.folder() + nome;
+            old << nome;
     for (const QString& nome : {QStringLiteral("Allievo.dat"), QStringLiteral("ckFlag.dat")})
-        if (stick.contains(nome))
-            vecchi << stick.path(nome);
-    QList<int> daCopiareOra;
-    QStringList destinazioni;
-    qint64 necessari = 0;
+        if (const QString spelt = stick.spelling(nome); !spelt.isEmpty())
+            old << spelt;
+    QList<bool> copyNow;
+    QStringList destinations;
+    qint64 needed = 0;
     for (int i = 0; i < layout.size(); ++i) {
-        const platform::FileStamp s = platform::FileStamp::of(origine(layout[i]));
-        const QString destinazione = stick.path(layout[i].stickName);
-        const bool rimosso = vecchi.contains(destinazione);
+        const QString spelt = stick.spelling(layout[i].stickName);
+        const bool removed = !spelt.isEmpty() && old.contains(spelt);
         // A removed file's place takes the name as the layout spells it.
-        destinazioni << (rimosso ? stick.folder() + layout[i].stickName : destinazione);
-        const platform::FileStamp d = rimosso ? platform::FileStamp{} : stampIn(stick, layout[i].stickName);
-        const bool studente = i < 2;
-        if (!studente && !daCopiare(s, d, layout[i].program))
-            continue;
-        daCopiareOra << i;
-        necessari += std::max<qint64>(s.size, 0) - std::max<qint64>(d.size, 0);
+        destinations << stick.folder() + (removed || spelt.isEmpty() ? layout[i].stickName : spelt);
+        const platform::FileStamp d = removed ? platform::FileStamp{} : stick.stamp(layout[i].stickName);
+        const platform::FileStamp& s = image.stamps[i];
+        const bool student = i < 2;
+        copyNow << (student || daCopiare(s, d, layout[i].program));
+        if (copyNow.last())
+            needed += std::max<qint64>(s.size, 0) - std::max<qint64>(d.size, 0);
     }
-    for (const QString& v : vecchi)
-        necessari -= QFileInfo(v).size();
+    for (const QString& nome : std::as_const(old))
+        needed -= std::max<qint64>(stick.stamp(nome).size, 0);
     if (avanza(700))
         return false;
     stato(QStringLiteral("Fase 3 di 3 -  controllo dello spazio sulla chiavetta ") + Unita + QStringLiteral("..."),
           false);
     const qint64 liberi = platform::drives().freeBytes(CartellaKey);
     const auto mb = [](qint64 b) { return QLocale().toString(b / 1024.0 / 1024.0, 'f', 1); };
-    if (liberi < 0 || liberi < necessari) {
+    if (liberi < 0 || liberi < needed) {
         stato(QString::fromUtf8("Lo spazio sulla chiavetta è insufficiente, sono necessari almeno ") +
-                  mb(std::max<qint64>(necessari, 0)) + QStringLiteral(" MB."),
+                  mb(std::max<qint64>(needed, 0)) + QStringLiteral(" MB."),
               true);
         WriteLog(
             {}, 2,
             QStringLiteral("TFormKey.FormClose() > trasferimento dei files non avvenuto - Spazio sulla chiavetta ") +
-                Unita + QStringLiteral(" da occupare: ") + mb(necessari) + QStringLiteral(" MB, disponibile: ") +
+                Unita + QStringLiteral(" da occupare: ") + mb(needed) + QStringLiteral(" MB, disponibile: ") +
                 mb(std::max<qint64>(liberi, 0)) + QStringLiteral(" MB"));
         return false;
     }
     stato(QStringLiteral("Fase 3 di 3 -  rimozione dalla chiavetta della copia precedente in corso..."), false);
-    for (const QString& v : vecchi)
-        QFile::remove(v);
+    for (const QString& nome : std::as_const(old))
+        QFile::remove(stick.folder() + nome);
     if (avanza(800))
         return false;
-    QDir().mkpath(stick.folder());
+    if (!stick.exists())
+        QDir().mkpath(stick.folder());
+    // The texts are only built for someone to read them.
+    const bool logging = bool(MostraLogCopie);
     bool ok = true;
-    int passo = 0;
+    int step = 0;
     QString log;
     for (int i = 0; i < layout.size(); ++i) {
         const TStickFile& f = layout[i];
-        const QString nome = f.stickName.toLower();
-        const QString sorgente = origine(f);
-        const QString& destinazione = destinazioni[i];
-        log += QString::number(i) + QStringLiteral(") ") + sorgente + QStringLiteral("  ->  ") + destinazione +
-               QStringLiteral("\r\n");
-        if (daCopiareOra.contains(i)) {
-            stato(QStringLiteral("Fase 3 di 3 -  trasferimento file: ") + nome + QStringLiteral(" in corso..."), false);
+        const QString& source = image.stamps[i].path;
+        const QString& destination = destinations[i];
+        if (logging)
+            log += QString::number(i) + QStringLiteral(") ") + source + QStringLiteral("  ->  ") + destination +
+                   QStringLiteral("\r\n");
+        const auto statoFile = [&](const QString& prima, const QString& dopo, bool errore) {
+            if (MostraStato)
+                MostraStato(prima + f.stickName.toLower() + dopo, errore);
+        };
+        if (copyNow[i]) {
+            statoFile(QStringLiteral("Fase 3 di 3 -  trasferimento file: "), QStringLiteral(" in corso..."), false);
             const bool lunga = f.source == fileSetup && !fileSetup.isEmpty() && AttesaSetup;
             if (lunga)
                 AttesaSetup(true);
-            ok = ok && copia(sorgente, destinazione);
+            ok = ok && copia(source, destination);
             if (lunga)
                 AttesaSetup(false);
-            stato(ok ? QStringLiteral("Fase 3 di 3 -  trasferimento file: ") + nome + QStringLiteral(", OK")
-                     : QStringLiteral("Fase 3 di 3 -  Errore trasferimento file: ") + nome,
-                  !ok);
+            if (ok)
+                statoFile(QStringLiteral("Fase 3 di 3 -  trasferimento file: "), QStringLiteral(", OK"), false);
+            else
+                statoFile(QStringLiteral("Fase 3 di 3 -  Errore trasferimento file: "), {}, true);
         } else {
-            stato(QStringLiteral("Fase 3 di 3 -  verifica file: ") + nome + QStringLiteral(", OK"), false);
+            statoFile(QStringLiteral("Fase 3 di 3 -  verifica file: "), QStringLiteral(", OK"), false);
         }
-        ++passo;
-        if (avanza(800 + 200 * passo / static_cast<int>(layout.size())))
+        ++step;
+        if (avanza(800 + 200 * step / static_cast<int>(layout.size())))
             return false;
     }
-    logCopie(QStringLiteral("Copia file su: ") + CartellaKey, log, QStringLiteral("Move result: "), ok);
+    if (logging)
+        logCopie(QStringLiteral("Copia file su: ") + CartellaKey, log, QStringLiteral("Move result: "), ok);
     if (ok)
         PlayBeep(4);
     return ok;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vocabulary.h"
+#include "platform/FileStamp.h"
 
 #include <QList>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <cstdint>
 
 #include <functional>
+#include <optional>
 
 // One file of a student's stick: where the image takes it from, its name in the image folder and
 // its place on the stick (relative to the stick's "Vantorigo" folder). Program files are compared
@@ -71,6 +73,19 @@ public:
     QString FileSetup() const;
 
 private:
+    // What the second phase learnt of the image, kept for the third phase right after it: nothing
+    // writes the image between them, so its files need no second look.
+    struct ImageState {
+        QString folder;
+        QString archive;
+        TModalitaQuiz mode = mqAuto;
+        QList<TStickFile> layout;
+        QList<platform::FileStamp> stamps; // of each layout entry's file in the image
+    };
+    ImageState takeImage(const QString& Cartella, const QString& NomeArchivio);
+
+    std::optional<ImageState> m_image;
+
     bool avanza(int p);
     void logCopie(const QString& titolo, const QString& log, const QString& esito, bool ok);
     void stato(const QString& testo, bool errore);

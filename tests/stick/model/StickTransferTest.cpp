@@ -90,6 +90,13 @@ TEST_F(StickTransferTest, ASecondWriteCopiesOnlyTheStudentsFiles) {
     ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
     ASSERT_TRUE(scrivi(1 << 30));
     EXPECT_EQ(QFileInfo(chiavetta() + "/NQM2016.RKD").size(), 1200);
+
+    // A file damaged on the stick is replaced, though nothing changed on the school's side.
+    ASSERT_TRUE(QFile::resize(chiavetta() + "/Signal.pim", 10));
+    ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
+    ASSERT_TRUE(scrivi(1 << 30));
+    EXPECT_EQ(QFileInfo(chiavetta() + "/Signal.pim").size(), 300);
+    EXPECT_TRUE(stati.contains("Fase 3 di 3 -  trasferimento file: signal.pim, OK"));
 }
 
 TEST_F(StickTransferTest, AStickFileThatIsALinkIsNeverWrittenThrough) {
