@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <cerrno>
 #include <sys/statvfs.h>
 
 namespace platform {
@@ -100,14 +101,15 @@ bool folderReachable(const QString& folder) {
 
 qint64 folderFreeBytes(const QString& folder) {
     // A folder not made yet lives on the disk of its nearest existing parent.
-    QString existing = QDir::cleanPath(folder);
-    while (!existing.isEmpty() && !QFileInfo::exists(existing) && existing != QLatin1String("/"))
-        existing = QFileInfo(existing).absolutePath();
     // The file system's own figure: a storage lookup would read the whole mount table first.
+    QString existing = QDir::cleanPath(folder);
     struct statvfs fs {};
-    if (existing.isEmpty() || ::statvfs(QFile::encodeName(existing).constData(), &fs) != 0)
-        return -1;
-    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+    while (!existing.isEmpty() && ::statvfs(QFile::encodeName(existing).constData(), &fs) != 0) {
+        if ((errno != ENOENT && errno != ENOTDIR) || existing == QLatin1String("/"))
+            return -1;
+        existing = QFileInfo(existing).absolutePath();
+    }
+    return existing.isEmpty() ? -1 : qint64(fs.f_bavail) * qint64(fs.f_frsize);
 }
 
 } // namespace platform

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 namespace platform {
@@ -152,22 +154,47 @@ QString PathMap::resolveFile(const QString& folderPath, const QString& name) {
     return resolve(withTrailingSlash(folderPath) + name);
 }
 
+namespace {
+
+int openFolder(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+} // namespace
+
 FolderNames::FolderNames(const QString& folderPath) : m_folder(PathMap::withTrailingSlash(folderPath)) {
     // Nearly always spelt right: the search ignoring case only when the folder does not open.
-    DIR* folder = ::opendir(QFile::encodeName(m_folder).constData());
-    if (!folder) {
+    m_handle = openFolder(m_folder);
+    if (m_handle < 0 && !folderPath.isEmpty()) {
         m_folder = PathMap::withTrailingSlash(PathMap::resolve(folderPath));
-        folder = ::opendir(QFile::encodeName(m_folder).constData());
+        m_handle = openFolder(m_folder);
     }
-    if (!folder)
-        return;
-    m_handle.reset(folder, [](void* open) { ::closedir(static_cast<DIR*>(open)); });
-    // One plain reading of the folder: no look at each entry.
-    while (const dirent* entry = ::readdir(folder)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            m_entries << QFile::decodeName(entry->d_name);
+}
+
+FolderNames::~FolderNames() {
+    if (m_handle >= 0)
+        ::close(m_handle);
+}
+
+const QStringList& FolderNames::entries() const {
+    if (m_entries)
+        return *m_entries;
+    m_entries.emplace();
+    if (m_handle < 0)
+        return *m_entries;
+    // One plain reading of the open folder: no look at each entry.
+    alignas(dirent64) char buffer[16384];
+    ssize_t read = 0;
+    while ((read = ::getdents64(m_handle, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < read;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                m_entries->append(QFile::decodeName(entry->d_name));
+        }
     }
-    std::sort(m_entries.begin(), m_entries.end());
+    std::sort(m_entries->begin(), m_entries->end());
+    return *m_entries;
 }
 
 bool FolderNames::contains(const QString& name) const {
@@ -177,10 +204,11 @@ bool FolderNames::contains(const QString& name) const {
 QString FolderNames::spelling(const QString& name) const {
     if (name.isEmpty())
         return {};
-    if (std::binary_search(m_entries.cbegin(), m_entries.cend(), name))
+    const QStringList& names = entries();
+    if (std::binary_search(names.cbegin(), names.cend(), name))
         return name;
     // Sorted: the first spelling in plain order.
-    for (const QString& entry : m_entries)
+    for (const QString& entry : names)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
     return {};
@@ -192,13 +220,20 @@ QString FolderNames::path(const QString& name) const {
 }
 
 FileStamp FolderNames::stamp(const QString& name) const {
+    if (m_handle >= 0 && !name.isEmpty() && !m_entries) {
+        FileStamp asGiven = FileStamp::ofNameIn(m_handle, QFile::encodeName(name), m_folder + name);
+        const QString spelt = asGiven.size >= 0 ? name : spelling(name);
+        if (spelt.isEmpty() || spelt == name)
+            return asGiven;
+        return FileStamp::ofNameIn(m_handle, QFile::encodeName(spelt), m_folder + spelt);
+    }
     const QString spelt = spelling(name);
-    if (spelt.isEmpty() || !m_handle) {
+    if (spelt.isEmpty() || m_handle < 0) {
         FileStamp missing;
         missing.path = m_folder + name;
         return missing;
     }
-    return FileStamp::ofNameIn(::dirfd(static_cast<DIR*>(m_handle.get())), QFile::encodeName(spelt), m_folder + spelt);
+    return FileStamp::ofNameIn(m_handle, QFile::encodeName(spelt), m_folder + spelt);
 }
 
 } // namespace platform

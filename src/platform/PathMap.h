@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -42,33 +42,38 @@ public:
     static QString resolveFile(const QString& folder, const QString& name);
 };
 
-// One reading of a folder for many names: each spelt as `PathMap::resolve` would spell it there
-// (the name as given when present, else the folder's spelling ignoring case; of several such
-// spellings the first in plain order), without a look at the disk per name. The folder stays open
-// while the object lives, so that each file's stamp is a look at one name, not at a whole path.
+// A folder opened once for many names. Its entries are read once, at the first question that
+// needs them; each name is spelt as `PathMap::resolve` would spell it there (the name as given when
+// present, else the folder's spelling ignoring case; of several such spellings the first in plain
+// order). A file's stamp is a look at its one name inside the open folder: at the name as given
+// while the entries are unread (they are read only when that name is missing), else at the
+// spelling they give, and no look at all for a name they lack.
 class FolderNames {
 public:
     explicit FolderNames(const QString& folder);
+    ~FolderNames();
+    FolderNames(const FolderNames&) = delete;
+    FolderNames& operator=(const FolderNames&) = delete;
 
     // The folder, resolved, with one trailing "/".
     const QString& folder() const { return m_folder; }
-    // False when the folder could not be read (missing, not a folder, no right to list it).
-    bool exists() const { return m_handle != nullptr; }
+    // False when the folder could not be opened (missing, not a folder, no right to read it).
+    bool exists() const { return m_handle >= 0; }
     // Every entry of the folder, files and folders, as spelt there.
-    const QStringList& entries() const { return m_entries; }
+    const QStringList& entries() const;
     bool contains(const QString& name) const;
     // The name as the folder spells it; empty when absent.
     QString spelling(const QString& name) const;
     // The folder followed by the name as spelt there, or as given when absent.
     QString path(const QString& name) const;
-    // The stamp of the file the name stands for there (a missing one for a name the folder did not
-    // hold when read); its path is path(name).
+    // The stamp of the regular file the name stands for there (a missing one for anything else);
+    // its path is where the file is or would be.
     FileStamp stamp(const QString& name) const;
 
 private:
     QString m_folder;
-    std::shared_ptr<void> m_handle; // the open folder
-    QStringList m_entries;
+    int m_handle = -1;
+    mutable std::optional<QStringList> m_entries;
 };
 
 } // namespace platform

@@ -63,6 +63,7 @@ TEST(FolderNames, OneReadingSpellsAndStampsEachName) {
     ASSERT_TRUE(folder.exists());
     const QString at = tmp.path() + "Stick/";
     EXPECT_EQ(folder.folder(), at);
+    EXPECT_EQ(folder.entries(), QStringList({"Data.rkd", "Fig12.JPG", "Sub", "fig12.jpg"}));
     const struct {
         const char* asked;
         QString path;
@@ -75,9 +76,12 @@ TEST(FolderNames, OneReadingSpellsAndStampsEachName) {
         {"Nuovo.dat", at + "Nuovo.dat", -1},   // missing: the name as given
     };
     for (const auto& c : cases) {
-        const platform::FileStamp stamp = folder.stamp(c.asked);
-        EXPECT_EQ(stamp.path, c.path) << c.asked;
-        EXPECT_EQ(stamp.size, c.size) << c.asked;
+        // Looked at by name before the entries are read, and through them once they are.
+        for (const platform::FileStamp& stamp :
+             {platform::FolderNames(tmp.path() + "Stick").stamp(c.asked), folder.stamp(c.asked)}) {
+            EXPECT_EQ(stamp.path, c.path) << c.asked;
+            EXPECT_EQ(stamp.size, c.size) << c.asked;
+        }
         EXPECT_EQ(folder.path(c.asked), c.path) << c.asked;
     }
     // A file made after the reading is not among its names.

@@ -29,10 +29,12 @@ QString versione(const QString& file) {
 }
 
 // A copy that keeps the source's modification time, so an unchanged file is recognised next time,
-// and its permissions, so the program stays runnable from the stick.
-bool copia(const QString& da, const QString& a) {
+// and its permissions, so the program stays runnable from the stick. The student's two files are
+// copied at every writing, never compared: their content is all they take.
+bool copia(const QString& da, const QString& a, bool confrontato = true) {
     QString errore;
-    if (!FileTransfer::copyFile(da, a, &errore, FileTransfer::Keep::ModeAndTime)) {
+    const auto keep = confrontato ? FileTransfer::Keep::ModeAndTime : FileTransfer::Keep::ContentOnly;
+    if (!FileTransfer::copyFile(da, a, &errore, keep)) {
         WriteLog(
             {}, 2,
             QStringLiteral("TFormKey.WriteFileKey() > Errore trasferimento file: %1 -> %2 - %3").arg(da, a, errore));
@@ -62,6 +64,11 @@ platform::FileStamp stampRisolto(QString& path) {
         }
     }
     return stamp;
+}
+
+// The student's archive and "Allievo.dat" lead the layout.
+bool studente(int entry) {
+    return entry < 2;
 }
 
 bool daCopiare(const platform::FileStamp& s, const platform::FileStamp& d, bool program) {
@@ -183,7 +190,7 @@ bool TStickTransfer::ExtractFileKey(const QString& Cartella, const QString& Nome
         platform::FileStamp copied = image.stamp(f.imageName);
         if (f.source.isEmpty()) {
             // The student's files, written by the first phase.
-            const bool found = image.contains(f.imageName);
+            const bool found = copied.size >= 0;
             if (found && logging)
                 log += QStringLiteral("... -> ") + copied.path + QStringLiteral("\r\n");
             ok = ok && found;
@@ -262,8 +269,7 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
         destinations << stick.folder() + (removed || spelt.isEmpty() ? layout[i].stickName : spelt);
         const platform::FileStamp d = removed ? platform::FileStamp{} : stick.stamp(layout[i].stickName);
         const platform::FileStamp& s = image.stamps[i];
-        const bool student = i < 2;
-        copyNow << (student || daCopiare(s, d, layout[i].program));
+        copyNow << (studente(i) || daCopiare(s, d, layout[i].program));
         if (copyNow.last())
             needed += std::max<qint64>(s.size, 0) - std::max<qint64>(d.size, 0);
     }
@@ -314,7 +320,7 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
             const bool lunga = f.source == fileSetup && !fileSetup.isEmpty() && AttesaSetup;
             if (lunga)
                 AttesaSetup(true);
-            ok = ok && copia(source, destination);
+            ok = ok && copia(source, destination, !studente(i));
             if (lunga)
                 AttesaSetup(false);
             if (ok)
