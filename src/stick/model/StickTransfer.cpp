@@ -74,10 +74,13 @@ bool studente(int entry) {
 bool daCopiare(const platform::FileStamp& s, const platform::FileStamp& d, bool program) {
     if (s.size < 0 || d.size < 0 || s.size != d.size)
         return true;
-    // The copy keeps the source's time, to the millisecond: the same size and time is the file
-    // copied last time, and no program need be read through for its marker.
+    // The copy keeps the source's time: the same size and time is the file copied last time, and
+    // no program need be read through for its marker. A stick's FAT keeps that time only to the
+    // even second below it (exFAT to the hundredth), so a copy may be up to two seconds older.
     constexpr qint64 kNsPerMs = 1000000;
-    if (s.modifiedNs / kNsPerMs == d.modifiedNs / kNsPerMs)
+    constexpr qint64 kFatStepMs = 2000;
+    const qint64 older = s.modifiedNs / kNsPerMs - d.modifiedNs / kNsPerMs;
+    if (older >= 0 && older < kFatStepMs)
         return false;
     if (!program)
         return true;

@@ -43,7 +43,8 @@ QString NomeSetupContenuti(uint8_t contenuti, TLinguaggioId lingua);
 QString TempoImpiegato(qint64 secondi);
 
 // True when Sorgente must be copied over Destinazione: one is missing, their sizes or times differ
-// and, for program files of another time, their version markers differ or are missing.
+// (a copy's time may lie below its source's by less than the two seconds of a FAT stick) and, for
+// program files of another time, their version markers differ or are missing.
 bool FileDaCopiare(const QString& Sorgente, const QString& Destinazione, bool program);
 
 // Phases 2 and 3 of writing a stick, without the window: the image folder completed from the

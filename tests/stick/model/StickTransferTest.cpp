@@ -217,27 +217,34 @@ TEST_F(StickTransferTest, WhatIsCopiedAgain) {
     const QDateTime ieri = time.clock.now().addDays(-1);
     const QByteArray v7 = QByteArray("VANTORIGO-FILEVERSION:1.0.0.7") + '\0';
     const QByteArray v8 = QByteArray("VANTORIGO-FILEVERSION:1.0.0.8") + '\0';
+    // The destination's time, in milliseconds from the source's.
+    constexpr int copiato = 0;
+    constexpr int altraOra = 60000;
     const struct {
         const char* caso;
         QByteArray sorgente, destinazione;
-        bool stessaOra, program, copia;
+        int ora;
+        bool program, copia;
     } casi[] = {
-        {"the program copied last time", v7 + "x", v7 + "x", true, true, false},
-        {"the same build installed again", v7 + "x", v7 + "x", false, true, false},
-        {"another build of the same size", v8 + "x", v7 + "x", false, true, true},
-        {"a program without marker of another time", "abc", "abc", false, true, true},
-        {"a program without marker copied last time", "abc", "abc", true, true, false},
-        {"data of another time", "abc", "abc", false, false, true},
-        {"data copied last time", "abc", "abc", true, false, false},
-        {"data of another size", "abcd", "abc", true, false, true},
-        {"nothing there yet", "abc", {}, true, false, true},
+        {"the program copied last time", v7 + "x", v7 + "x", copiato, true, false},
+        {"the same build installed again", v7 + "x", v7 + "x", altraOra, true, false},
+        {"another build of the same size", v8 + "x", v7 + "x", altraOra, true, true},
+        {"a program without marker of another time", "abc", "abc", altraOra, true, true},
+        {"a program without marker copied last time", "abc", "abc", copiato, true, false},
+        {"data of another time", "abc", "abc", altraOra, false, true},
+        {"data copied last time", "abc", "abc", copiato, false, false},
+        {"data copied last time onto a FAT stick (even seconds)", "abc", "abc", -1999, false, false},
+        {"data older by two seconds", "abc", "abc", -2000, false, true},
+        {"data written after the copy", "abc", "abc", 1, false, true},
+        {"data of another size", "abcd", "abc", copiato, false, true},
+        {"nothing there yet", "abc", {}, copiato, false, true},
     };
     for (const auto& c : casi) {
         QFile::remove(a);
         scrivi(da, c.sorgente);
         if (!c.destinazione.isNull())
             scrivi(a, c.destinazione);
-        for (const auto& [nome, ora] : {std::pair{da, ieri}, std::pair{a, c.stessaOra ? ieri : ieri.addSecs(60)}}) {
+        for (const auto& [nome, ora] : {std::pair{da, ieri}, std::pair{a, ieri.addMSecs(c.ora)}}) {
             QFile f(nome);
             if (f.open(QIODevice::ReadWrite))
                 f.setFileTime(ora, QFileDevice::FileModificationTime);
