@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace platform {
 
@@ -18,7 +18,7 @@ struct FileStamp {
 
     static FileStamp of(const QString& path);
     // The stamp of `name` in the open folder `folderHandle`, `path` being where that is.
-    static FileStamp ofNameIn(int folderHandle, const QByteArray& name, QString path);
+    static FileStamp ofNameIn(int folderHandle, QStringView name, QString path);
     bool matches(const FileStamp& other) const;
 };
 

@@ -42,7 +42,9 @@ QString PathMap::root() {
     return withTrailingSlash(QDir::cleanPath(r));
 }
 
-void PathMap::setRoot(const QString& r) { rootOverride() = r; }
+void PathMap::setRoot(const QString& r) {
+    rootOverride() = r;
+}
 
 void PathMap::setDriveFolder(QChar letter, const QString& folderPath) {
     const QChar key = letter.toUpper();
@@ -98,7 +100,9 @@ QString PathMap::toLocal(const QString& path) {
     return out;
 }
 
-QString PathMap::folder(const QString& path) { return withTrailingSlash(toLocal(path)); }
+QString PathMap::folder(const QString& path) {
+    return withTrailingSlash(toLocal(path));
+}
 
 QString PathMap::withTrailingSlash(const QString& path) {
     if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
@@ -156,6 +160,13 @@ QString PathMap::resolveFile(const QString& folderPath, const QString& name) {
 
 namespace {
 
+// An entry's name; a plain ASCII one, as nearly all are, without the locale's codec.
+QString nameFromSystem(const char* name) {
+    const std::size_t size = std::strlen(name);
+    const bool ascii = std::all_of(name, name + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? QString::fromLatin1(name, qsizetype(size)) : QFile::decodeName(name);
+}
+
 int openFolder(const QString& path) {
     return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
@@ -190,7 +201,7 @@ const QStringList& FolderNames::entries() const {
             const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
             at += entry->d_reclen;
             if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                m_entries->append(QFile::decodeName(entry->d_name));
+                m_entries->append(nameFromSystem(entry->d_name));
         }
     }
     std::sort(m_entries->begin(), m_entries->end());
@@ -221,11 +232,11 @@ QString FolderNames::path(const QString& name) const {
 
 FileStamp FolderNames::stamp(const QString& name) const {
     if (m_handle >= 0 && !name.isEmpty() && !m_entries) {
-        FileStamp asGiven = FileStamp::ofNameIn(m_handle, QFile::encodeName(name), m_folder + name);
+        FileStamp asGiven = FileStamp::ofNameIn(m_handle, name, m_folder + name);
         const QString spelt = asGiven.size >= 0 ? name : spelling(name);
         if (spelt.isEmpty() || spelt == name)
             return asGiven;
-        return FileStamp::ofNameIn(m_handle, QFile::encodeName(spelt), m_folder + spelt);
+        return FileStamp::ofNameIn(m_handle, spelt, m_folder + spelt);
     }
     const QString spelt = spelling(name);
     if (spelt.isEmpty() || m_handle < 0) {
@@ -233,7 +244,7 @@ FileStamp FolderNames::stamp(const QString& name) const {
         missing.path = m_folder + name;
         return missing;
     }
-    return FileStamp::ofNameIn(m_handle, QFile::encodeName(spelt), m_folder + spelt);
+    return FileStamp::ofNameIn(m_handle, spelt, m_folder + spelt);
 }
 
 } // namespace platform

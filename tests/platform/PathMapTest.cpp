@@ -53,7 +53,8 @@ TEST(PathMap, ResolvesExistingNamesIgnoringCaseAndKeepsNewSpelling) {
 TEST(FolderNames, OneReadingSpellsAndStampsEachName) {
     TestFolder tmp;
     QDir().mkpath(tmp.path() + "Stick/Sub");
-    for (const auto& [name, bytes] : {std::pair{"Fig12.JPG", 3}, std::pair{"fig12.jpg", 5}, std::pair{"Data.rkd", 7}}) {
+    for (const auto& [name, bytes] : {std::pair{"Fig12.JPG", 3}, std::pair{"fig12.jpg", 5}, std::pair{"Data.rkd", 7},
+                                      std::pair{"Città.rkd", 9}}) {
         QFile f(tmp.path() + "Stick/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(bytes, 'x'));
@@ -63,7 +64,7 @@ TEST(FolderNames, OneReadingSpellsAndStampsEachName) {
     ASSERT_TRUE(folder.exists());
     const QString at = tmp.path() + "Stick/";
     EXPECT_EQ(folder.folder(), at);
-    EXPECT_EQ(folder.entries(), QStringList({"Data.rkd", "Fig12.JPG", "Sub", "fig12.jpg"}));
+    EXPECT_EQ(folder.entries(), QStringList({"Città.rkd", "Data.rkd", "Fig12.JPG", "Sub", "fig12.jpg"}));
     const struct {
         const char* asked;
         QString path;
@@ -72,6 +73,8 @@ TEST(FolderNames, OneReadingSpellsAndStampsEachName) {
         {"fig12.jpg", at + "fig12.jpg", 5}, // spelt as given first
         {"FIG12.jpg", at + "Fig12.JPG", 3}, // else the first spelling in plain order
         {"DATA.RKD", at + "Data.rkd", 7},
+        {"Città.rkd", at + "Città.rkd", 9},
+        {"CITTÀ.RKD", at + "Città.rkd", 9},
         {"Sub", at + "Sub", -1},               // a folder has no file stamp
         {"Nuovo.dat", at + "Nuovo.dat", -1},   // missing: the name as given
     };

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <unistd.h>
+
 namespace {
 
 using platform::PathMap;
@@ -297,7 +299,7 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
     }
     stato(QStringLiteral("Fase 3 di 3 -  rimozione dalla chiavetta della copia precedente in corso..."), false);
     for (const QString& nome : std::as_const(old))
-        QFile::remove(stick.folder() + nome);
+        ::unlink(QFile::encodeName(stick.folder() + nome).constData());
     if (avanza(800))
         return false;
     if (!stick.exists())
