@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
     const bench::Timing ancora = bench::medianTiming([] { phaseOne(); }, 7);
     const bench::Timing base1 = bench::medianTiming(loadAndSave, 7);
     // Both sides last about a millisecond, mostly the disk's syncs: many runs, taken in turns.
-    const auto [riscrittura, copia] = bench::interleavedMedianTimings([] { rewrite(); }, copyStudentFiles, 41);
+    const auto [riscrittura, copia] = bench::interleavedMedianTimings([] { rewrite(); }, copyStudentFiles, 101);
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     const double r1 = ratio(fase1.cpuMs, base1.cpuMs);
     const double r2 = ratio(riscrittura.cpuMs, copia.cpuMs);
