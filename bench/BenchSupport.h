@@ -72,23 +72,38 @@ inline double processCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The medians of both over `runs`; `prepare`, when given, runs untimed before each.
-inline Timing medianTiming(const std::function<void()>& work, int runs, const std::function<void()>& prepare = {}) {
-    std::vector<double> walls;
-    std::vector<double> cpus;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
+// Wall and processor times of runs of one piece of work, and their medians.
+class TimingSamples {
+public:
+    void time(const std::function<void()>& work) {
         const double cpu = processCpuMs();
         QElapsedTimer timer;
         timer.start();
         work();
-        walls.push_back(timer.nsecsElapsed() / 1e6);
-        cpus.push_back(processCpuMs() - cpu);
+        m_walls.push_back(timer.nsecsElapsed() / 1e6);
+        m_cpus.push_back(processCpuMs() - cpu);
     }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+
+    Timing median() {
+        std::sort(m_walls.begin(), m_walls.end());
+        std::sort(m_cpus.begin(), m_cpus.end());
+        return {m_walls[m_walls.size() / 2], m_cpus[m_cpus.size() / 2]};
+    }
+
+private:
+    std::vector<double> m_walls;
+    std::vector<double> m_cpus;
+};
+
+// The medians of both over `runs`; `prepare`, when given, runs untimed before each.
+inline Timing medianTiming(const std::function<void()>& work, int runs, const std::function<void()>& prepare = {}) {
+    TimingSamples samples;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        samples.time(work);
+    }
+    return samples.median();
 }
 
 // The medians of two pieces of work timed in turns, one run of each at a time: a change of the
@@ -96,23 +111,13 @@ inline Timing medianTiming(const std::function<void()>& work, int runs, const st
 // separate series would each catch another moment.
 inline std::pair<Timing, Timing> interleavedMedianTimings(const std::function<void()>& first,
                                                           const std::function<void()>& second, int runs) {
-    std::vector<double> times[4];
-    const auto measure = [](const std::function<void()>& work, std::vector<double>& walls, std::vector<double>& cpus) {
-        const double cpu = processCpuMs();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        walls.push_back(timer.nsecsElapsed() / 1e6);
-        cpus.push_back(processCpuMs() - cpu);
-    };
+    TimingSamples firsts;
+    TimingSamples seconds;
     for (int i = 0; i < runs; ++i) {
-        measure(first, times[0], times[1]);
-        measure(second, times[2], times[3]);
+        firsts.time(first);
+        seconds.time(second);
     }
-    for (std::vector<double>& t : times)
-        std::sort(t.begin(), t.end());
-    const auto median = [](const std::vector<double>& t) { return t[t.size() / 2]; };
-    return {{median(times[0]), median(times[1])}, {median(times[2]), median(times[3])}};
+    return {firsts.median(), seconds.median()};
 }
 
 // The machine's load averages as "1.00 0.80 0.50", to print beside every figure.
