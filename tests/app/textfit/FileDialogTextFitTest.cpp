@@ -1,12 +1,9 @@
 #include "app/textfit/TextFit.h"
 
 #include "core/ProgramLanguage.h"
+#include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 #include "widgets/FileDialogs.h"
-
-#include <QApplication>
-#include <QFileDialog>
-#include <QTimer>
 
 namespace {
 
@@ -26,19 +23,9 @@ TEST(FileDialogTextFitTest, TheBackupsSaveAndOpenDialogs) {
         request.proposedName = save ? QStringLiteral("Vantorigo_Backup_13-12-2026_1815.vtb") : QString();
         request.defaultSuffix = QStringLiteral("vtb");
         request.filter = QStringLiteral("Backup (*.vtb)");
-        bool walked = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            poll.stop();
-            walked = true;
-            EXPECT_TRUE(textFits(dialog, save ? "save" : "open"));
-            dialog->reject();
-        });
-        poll.start(10);
-        EXPECT_TRUE(chooseFile(nullptr, request).isEmpty());
+        const bool walked =
+            lookAtModalDialog([&] { EXPECT_TRUE(chooseFile(nullptr, request).isEmpty()); },
+                              [&](QDialog* dialog) { EXPECT_TRUE(textFits(dialog, save ? "save" : "open")); });
         EXPECT_TRUE(walked);
     }
     useQtTexts(3);

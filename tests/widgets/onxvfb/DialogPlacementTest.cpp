@@ -1,14 +1,13 @@
+#include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 #include "toolbox/ui/WindowTools.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/PasswordPrompt.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -27,17 +26,7 @@ struct PlacementCase {
 // Where the dialog the program opens stands while it waits for an answer; it is then cancelled.
 QRect shownDialogGeometry(const std::function<void()>& open) {
     QRect shown;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll.stop();
-        shown = dialog->geometry();
-        dialog->reject();
-    });
-    poll.start(10);
-    open();
+    lookAtModalDialog(open, [&](QDialog* dialog) { shown = dialog->geometry(); });
     return shown;
 }
 
