@@ -1,5 +1,7 @@
 #include "platform/SaveFile.h"
 
+#include "platform/DiskSync.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -45,14 +47,7 @@ QString refusal(const QString& fileName, const QString& kind) {
 }
 
 void syncFolderOf(const QString& fileName) {
-    const int fd = ::open(nativeName(QFileInfo(fileName).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        // The new file is in place either way; a folder that cannot be synced loses only the
-        // guarantee against a power cut in the next moments.
-        ::fsync(fd);
-        ::close(fd);
-    }
+    syncFolderEntries({QFileInfo(fileName).absolutePath()});
 }
 
 QString randomSuffix() {
