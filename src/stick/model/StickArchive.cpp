@@ -23,7 +23,9 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -55,6 +57,25 @@ TTopicSet insiemeDi(uint32_t bits) {
     return TTopicSet(bits & ~1u);
 }
 
+// An integer's decimal text, as QString::number() writes it, in a buffer of its own: two of them
+// for each of a stick's thousands of questions.
+class Decimale {
+public:
+    explicit Decimale(int valore) {
+        char cifre[std::numeric_limits<int>::digits10 + 2];
+        const char* fine = std::to_chars(cifre, cifre + sizeof cifre, valore).ptr;
+        m_lunghezza = static_cast<int>(fine - cifre);
+        for (int i = 0; i < m_lunghezza; ++i)
+            m_caratteri[i] = QLatin1Char(cifre[i]);
+    }
+    // Valid while this object lives.
+    QString testo() const { return QString::fromRawData(m_caratteri, m_lunghezza); }
+
+private:
+    QChar m_caratteri[std::numeric_limits<int>::digits10 + 2];
+    int m_lunghezza = 0;
+};
+
 const char* const kFineStato[] = {": domande normali...", ": domande difficili...", ": domande dubbie...",
                                   ": domande per errori...", ": schede esame..."};
 
@@ -71,12 +92,21 @@ void TStickArchive::stato(const QString& testo, bool errore) {
         MostraStato(testo, errore);
 }
 
-bool TStickArchive::trovaNelMaster(Field& id, int IdMaster) {
+bool TStickArchive::trovaNelMaster(Field& id, int IdMaster, int nRec) {
     ClientDataSet& master = m_session.CdsMaster();
+    master.First();
+    // A school archive is made from the master one record per statement, in the master's order:
+    // the statement of school record nRec is the master's nRec-th, unless the master changed since.
+    if (nRec >= 1 && master.MoveBy(nRec - 1) == nRec - 1 && id.AsInteger() == IdMaster)
+        return true;
     if (m_posizioni.isEmpty()) {
         m_posizioni.reserve(master.RecordCount());
-        for (master.First(); !master.Eof(); master.Next())
-            m_posizioni.insert(id.AsInteger(), master.RecNo() - 1);
+        for (master.First(); !master.Eof(); master.Next()) {
+            const int chiave = id.AsInteger();
+            // The first record of an id, as a search from the top finds it.
+            if (!m_posizioni.contains(chiave))
+                m_posizioni.insert(chiave, master.RecNo() - 1);
+        }
     }
     const auto posizione = m_posizioni.constFind(IdMaster);
     master.First();
@@ -116,7 +146,7 @@ bool TStickArchive::append(const Fields& fields, ClientDataSet& archivio, int Id
     ClientDataSet& master = m_session.CdsMaster();
     if (!master.Active() || master.IsEmpty())
         return false;
-    if (!trovaNelMaster(fields.id, IdMaster))
+    if (!trovaNelMaster(fields.id, IdMaster, nRec))
         return false;
     if (!archivio.Active())
         return false;
@@ -126,10 +156,12 @@ bool TStickArchive::append(const Fields& fields, ClientDataSet& archivio, int Id
         fields.idMaster.SetAsInteger(IdMaster);
         for (int i = 0; i < 4; ++i)
             fields.inArchive[i]->SetAsTextOf(*fields.fromMaster[i]);
-        fields.inArchive[4]->SetAsInteger(fields.fromMaster[4]->AsInteger());
+        fields.inArchive[4]->SetAsString(Decimale(fields.fromMaster[4]->AsInteger()).testo());
         fields.inArchive[5]->SetAsBoolean(fields.fromMaster[5]->AsBoolean());
-        fields.tagSk.SetAsString(QString(stickLetter(TipoSeq)));
-        fields.tagRc.SetAsString(QString::number(nRec));
+        const QLatin1String lettera = stickLetter(TipoSeq);
+        const QChar carattere = lettera.isEmpty() ? QChar() : QChar(lettera.front());
+        fields.tagSk.SetAsString(QString::fromRawData(&carattere, lettera.size()));
+        fields.tagRc.SetAsString(Decimale(nRec).testo());
         if (TipoSeq == tsDubbia) {
             fields.dtDubbie.SetAsDateTime(adesso);
             fields.rsDubbie.SetAsBoolean(false);

@@ -67,9 +67,10 @@ private:
     bool append(const Fields& fields, ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
                   const QDateTime& adesso);
     bool avanza(double p);
-    // Puts the master on question IdMaster: through the positions of its ids, taken once per
-    // archive, for a build locates thousands of questions in a master of thousands.
-    bool trovaNelMaster(Field& id, int IdMaster);
+    // Puts the master on question IdMaster of school record nRec: at the record the school's
+    // archive was made from, else through the positions of the master's ids, taken once, for a
+    // build locates thousands of questions in a master of thousands.
+    bool trovaNelMaster(Field& id, int IdMaster, int nRec);
     void stato(const QString& testo, bool errore);
 
     QuizSession& m_session;

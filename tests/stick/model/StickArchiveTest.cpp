@@ -138,6 +138,40 @@ TEST_F(StickArchiveTest, EveryKindTaggedWithItsSchoolRecord) {
     EXPECT_EQ(righe.at(10), "--------");
 }
 
+// Each question is copied from its own master statement, whether the master still has the order
+// the school's archive was made from or has taken statements in front of them since.
+TEST_F(StickArchiveTest, EachQuestionCopiedFromItsMasterStatement) {
+    for (const int aggiunte : {0, 2}) {
+        ClientDataSet& master = session.CdsMaster();
+        for (int i = 0; i < aggiunte; ++i) {
+            master.First();
+            master.Insert();
+            master.FieldByName("Id").SetAsInteger(100 + i);
+            master.FieldByName("Blocco").SetAsString("X");
+            master.Post();
+        }
+        TArrDomkeySeq arr{};
+        arr[ksNormali].NumeroDomande = 20;
+        arr[ksErrori].NumeroDomande = 4;
+        QString nome;
+        ASSERT_TRUE(archivio.MakeKeyArchive(cartella(), scuola, studente, arr, 24, nome)) << aggiunte;
+        ClientDataSet key;
+        ASSERT_TRUE(key.LoadFromFile(nome));
+        int copiate = 0;
+        for (key.First(); !key.Eof(); key.Next()) {
+            const int id = key.FieldByName("IdMaster").AsInteger();
+            ++copiate;
+            EXPECT_EQ(key.FieldByName("Blocco").AsString(), QString::number(id)) << aggiunte;
+            EXPECT_EQ(key.FieldByName("Domanda").AsString(), QString::number(id % 3)) << id;
+            EXPECT_EQ(key.FieldByName("Indice").AsString(), id <= 20 ? "B01" : "B02") << id;
+            EXPECT_EQ(key.FieldByName("Risposta").AsBoolean(), id % 2 == 0) << id;
+            ASSERT_TRUE(scuola.Locate(QStringLiteral("nRec"), key.FieldByName("TagRc").AsString().toInt()));
+            EXPECT_EQ(scuola.FieldByName("IdMaster").AsInteger(), id);
+        }
+        EXPECT_EQ(copiate, 24) << aggiunte;
+    }
+}
+
 TEST_F(StickArchiveTest, AStopSavesNothingAndAMissingMasterQuestionFails) {
     TArrDomkeySeq arr{};
     arr[ksNormali].NumeroDomande = 10;
