@@ -21,3 +21,11 @@ int CellText::compareWide(CellText a, CellText b) {
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
+
+size_t CellText::hash() const {
+    size_t h = 0;
+    const qsizetype n = size();
+    for (qsizetype i = 0; i < n; ++i)
+        h = h * 31 + (isCodePage() ? characterOf(bytes()[i]) : units()[i]);
+    return h;
+}

@@ -30,6 +30,8 @@ public:
 
     // By character code, exactly, whichever way each side is kept.
     static int compare(CellText a, CellText b);
+    // The same for two texts that compare equal, whichever way each is kept.
+    size_t hash() const;
 
 private:
     const char* bytes() const { return static_cast<const char*>(m_data); }

@@ -100,6 +100,7 @@ void ClientDataSet::Close() {
     d->sorted.clear();
     d->sortedValid = false;
     d->keptOrder = {};
+    d->groups.clear();
     d->rangeOn = false;
     d->cursor = -1;
     d->bof = d->eof = true;

@@ -129,6 +129,10 @@ bool Private::indexLess(int a, int b) const {
 void Private::sortAll() {
     if (sortedValid)
         return;
+    if (sortFromGroups()) {
+        sortedValid = true;
+        return;
+    }
     sorted = store.naturalOrder();
     if (!indexFields.empty() && !sorted.empty()) {
         store.naturalRank(sorted.front()); // settle the ranks once, outside the comparisons
@@ -187,10 +191,12 @@ bool Private::passesFilter(int id, std::vector<quint8>* kept) {
 }
 
 void Private::rebuildView(int keepId) {
-    sortAll();
-    auto begin = sorted.cbegin();
-    auto end = sorted.cend();
-    if (rangeOn) {
+    const std::vector<int>* group = rangeOn && !sortedValid ? groupRun() : nullptr;
+    if (!group)
+        sortAll();
+    auto begin = group ? group->cbegin() : sorted.cbegin();
+    auto end = group ? group->cend() : sorted.cend();
+    if (rangeOn && !group) {
         const auto [first, last] = rangeRun();
         end = begin + last;
         begin += first;

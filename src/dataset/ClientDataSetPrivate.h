@@ -62,6 +62,9 @@ struct ClientDataSet::Private {
     int findInView(const std::vector<int>& fields, const RecordStore& keys) const;
     int prefixCompare(int id, int keyId) const; // record vs the range's start (0) or end (1) key
     std::pair<int, int> rangeRun();             // the range's run of `sorted`
+    // The range's run from its group while the whole order is not made; nullptr when the range
+    // spans more than one value or its group cannot be had.
+    const std::vector<int>* groupRun();
     // The range of these keys over the current index, found again or made; -1 when a key does not
     // fit its field.
     int rangeFor(const QVariantList& startKeys, const QVariantList& endKeys);
@@ -132,6 +135,26 @@ struct ClientDataSet::Private {
         std::vector<int> ids;
     };
     KeptOrder keptOrder;
+    // The records grouped by the cells of the current index's leading fields, each group in
+    // natural order until it is ordered by the index: a range of one value takes its group as its
+    // run, and the whole order, once something needs it, is the groups one after the other, so a
+    // few ranges over a large table cost no sort of it. A group set holds for one state of the
+    // records; once the records change under it, it is not made again for that table (ranges
+    // then search the whole order, which follows posts as before).
+    struct Groups {
+        std::vector<int> fields; // the index's, ascending
+        int keyCount = 0; // the leading fields grouped on
+        qint64 generation = -1;
+        quint64 version = 0;
+        bool stale = false;
+        std::vector<std::vector<int>> members;
+        std::vector<bool> ordered;
+        std::unordered_multimap<size_t, int> byHash;
+    };
+    std::vector<Groups> groups;
+    Groups* groupsFor(int keyCount); // of the current index; nullptr when they cannot be had
+    const std::vector<int>& orderedGroup(Groups& g, int group);
+    bool sortFromGroups(); // false when the current index has no groups
 
     bool rangeOn = false;
     int rangeFieldCount = 0;

@@ -67,6 +67,10 @@ public:
     void copyIntoNew(int id, const RecordStore& from, int fromId);
     // Orders two cells of the same field (which may sit in two stores of the same layout).
     static int compare(const RecordStore& a, int idA, const RecordStore& b, int idB, int field);
+    // Whether compare() is an equivalence on the field: not on reals, where a NaN equals anything.
+    bool hashable(int field) const { return m_columns[field].storage != Storage::Real; }
+    // The same for two cells of a hashable field that compare equal.
+    size_t hash(int id, int field) const;
 
 private:
     enum class Storage { Int32, Int64, Real, InlineText, Text };
@@ -113,6 +117,13 @@ private:
 };
 
 // Inline: these run inside sorts and range searches.
+
+inline size_t RecordStore::hash(int id, int field) const {
+    const Column& c = m_columns[field];
+    if (c.storage == Storage::InlineText || c.storage == Storage::Text)
+        return text(id, field).hash();
+    return c.nulls[id] ? size_t(0x9e3779b97f4a7c15ull) : std::hash<qint64>()(integer(id, field));
+}
 
 inline qint64 RecordStore::integer(int id, int field) const {
     const Column& c = m_columns[field];
