@@ -25,9 +25,8 @@ bool sameCells(const RecordStore& a, int idA, const RecordStore& b, int idB, con
     return true;
 }
 
-// The group of `store`'s record `id` among `g`'s groups, or -1.
-int findGroup(const Private::Groups& g, const RecordStore& records, const RecordStore& store, int id) {
-    const size_t h = hashOfCells(store, id, g.fields, g.keyCount);
+// The group of `store`'s record `id`, whose cells hash to `h`, among `g`'s groups, or -1.
+int findGroup(const Private::Groups& g, const RecordStore& records, const RecordStore& store, int id, size_t h) {
     for (auto [it, last] = g.byHash.equal_range(h); it != last; ++it) {
         if (sameCells(records, g.members[it->second].front(), store, id, g.fields, g.keyCount))
             return it->second;
@@ -66,14 +65,22 @@ Private::Groups* Private::groupsFor(int keyCount) {
     g.keyCount = keyCount;
     g.generation = generation;
     g.version = store.version();
+    // A table is mostly written in some order, so a record tends to share its cells with the one
+    // before it: that one's group is tried before any hash.
+    int previous = -1;
     for (const int id : store.naturalOrder()) {
-        int group = findGroup(g, store, store, id);
-        if (group < 0) {
-            group = static_cast<int>(g.members.size());
-            g.members.emplace_back();
-            g.byHash.emplace(hashOfCells(store, id, g.fields, keyCount), group);
+        int group = previous;
+        if (group < 0 || !sameCells(store, g.members[group].front(), store, id, g.fields, keyCount)) {
+            const size_t h = hashOfCells(store, id, g.fields, keyCount);
+            group = findGroup(g, store, store, id, h);
+            if (group < 0) {
+                group = static_cast<int>(g.members.size());
+                g.members.emplace_back();
+                g.byHash.emplace(h, group);
+            }
         }
         g.members[group].push_back(id);
+        previous = group;
     }
     g.ordered.assign(g.members.size(), static_cast<int>(indexFields.size()) == keyCount);
     return &g;
@@ -96,7 +103,8 @@ const std::vector<int>* Private::groupRun() {
     Groups* g = groupsFor(rangeFieldCount);
     if (!g)
         return nullptr;
-    const int group = findGroup(*g, store, rangeKeys, rangeKeyRow);
+    const int group =
+        findGroup(*g, store, rangeKeys, rangeKeyRow, hashOfCells(rangeKeys, rangeKeyRow, indexFields, rangeFieldCount));
     static const std::vector<int> none;
     return group < 0 ? &none : &orderedGroup(*g, group);
 }

@@ -255,8 +255,12 @@ bool sameKeys(const QVariantList& a, const QVariantList& b) {
 size_t hashOfKeys(const QVariantList& start, const QVariantList& end) {
     size_t h = qHash(start.size());
     for (const QVariantList* keys : {&start, &end}) {
-        for (const QVariant& key : *keys)
-            h = qHashMulti(h, key.typeId(), key.toString());
+        for (const QVariant& key : *keys) {
+            // Keys are nearly always texts: hashed where they lie, without a copy.
+            const int type = key.typeId();
+            h = type == QMetaType::QString ? qHashMulti(h, type, *static_cast<const QString*>(key.constData()))
+                                           : qHashMulti(h, type, key.toString());
+        }
     }
     return h;
 }

@@ -369,7 +369,8 @@ bool SheetComposer::CkDomSufficientiXSkEsKey(ClientDataSet& ADataSet) {
     ADataSet.SetFiltered(false);
     ADataSet.CancelRange();
     const QVariantList keys{QString(), QString(stickLetter(tsEsame))};
-    const bool enough = ADataSet.SetIndexFieldNames(QStringLiteral("dtEsame;TagSk")) && ADataSet.SetRange(keys, keys) &&
+    // The range with its index: the archive is not sorted by date for a count.
+    const bool enough = ADataSet.SetRangeOnIndex(QStringLiteral("dtEsame;TagSk"), keys) &&
                         ADataSet.RecordCount() >= GetNumDomXScheda(studentSession().ModoQuiz);
     ADataSet.CancelRange();
     ADataSet.SetFiltered(filtered);
@@ -386,7 +387,7 @@ bool SheetComposer::CkDomSufficientiXSkEsCap(ClientDataSet& ADataSet) {
     // A range left by a draw would hide most of the archive from the count.
     ADataSet.CancelRange();
     const QVariantList never{QString()};
-    const bool enough = ADataSet.SetIndexFieldNames(QStringLiteral("dtEsame")) && ADataSet.SetRange(never, never) &&
+    const bool enough = ADataSet.SetRangeOnIndex(QStringLiteral("dtEsame"), never) &&
                         ADataSet.RecordCount() >= GetNumDomXScheda(mqCapB);
     ADataSet.CancelRange();
     if (indexName.isEmpty())
