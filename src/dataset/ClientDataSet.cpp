@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 using Private = ClientDataSet::Private;
@@ -209,9 +210,14 @@ Field& ClientDataSet::Fields(int index) {
 
 Field* ClientDataSet::FindField(const QString& name) {
     Private::NameHit& hit = d->nameHits[(reinterpret_cast<quintptr>(name.constData()) >> 4) % d->nameHits.size()];
-    if (hit.characters == name.constData() && hit.index >= 0 && hit.index < static_cast<int>(d->fields.size()) &&
-        d->fields[hit.index]->FieldName() == name)
-        return d->fields[hit.index].get();
+    if (hit.characters == name.constData() && hit.index >= 0 && hit.index < static_cast<int>(d->fields.size())) {
+        // Compared as bytes: a name is a few characters, and this runs for every field a filter
+        // reads of every record.
+        const QString& known = d->fields[hit.index]->FieldName();
+        if (known.size() == name.size() &&
+            std::memcmp(known.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
+            return d->fields[hit.index].get();
+    }
     const auto exact = d->fieldByName.constFind(name);
     if (exact != d->fieldByName.constEnd()) {
         hit = {name.constData(), exact.value()};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -180,6 +181,19 @@ TEST_F(DataSetEdit, MissingFieldsAreReportedNotFatal) {
     EXPECT_TRUE(missing.IsNull());
     EXPECT_FALSE(missing.SetAsString("1"));
     EXPECT_EQ(missing.AsString(), "");
+}
+
+// Names are remembered by where their characters lie; a name rewritten in the same place (a
+// caller's buffer reused) must still find its own field, not the one found there before.
+TEST_F(DataSetEdit, ANameRewrittenInPlaceFindsItsOwnField) {
+    char16_t buffer[] = u"IdMaster";
+    const QString name = QString::fromRawData(reinterpret_cast<const QChar*>(buffer), 8);
+    ds.First();
+    EXPECT_EQ(ds.FieldByName(name).AsInteger(), 1);
+    std::copy_n(u"Capitolo", 8, buffer);
+    EXPECT_EQ(ds.FieldByName(name).FieldName(), "Capitolo");
+    std::copy_n(u"idmaster", 8, buffer);
+    EXPECT_EQ(ds.FieldByName(name).FieldName(), "IdMaster");
 }
 
 TEST(DataSetDefinition, BadDefinitionsAreRefused) {
