@@ -20,7 +20,13 @@ QString executablePath() {
     return QCoreApplication::applicationFilePath();
 }
 
-QString executableDir() { return PathMap::withTrailingSlash(QFileInfo(executablePath()).absolutePath()); }
+QString executableDir() {
+    const QString path = executablePath();
+    // The system names the executable by a clean absolute path: its folder is what leads to its name.
+    if (PathMap::isCleanAbsolute(path))
+        return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return PathMap::withTrailingSlash(QFileInfo(path).absolutePath());
+}
 
 void setExecutablePathForTesting(const QString& path) { overridePath() = path; }
 

@@ -1,11 +1,12 @@
 #include "platform/FileStamp.h"
 
+#include "platform/NativeName.h"
+
 #include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -15,31 +16,6 @@ namespace {
 qint64 nanoseconds(const timespec& t) {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
-
-// A file name as the system takes it. The names stamped are nearly all plain ASCII, passed as
-// they are, without the locale's codec and an allocation.
-class NativeName {
-public:
-    explicit NativeName(QStringView name) {
-        const bool ascii =
-            name.size() < qsizetype(sizeof m_ascii) &&
-            std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() > 0 && c.unicode() < 0x80; });
-        if (!ascii) {
-            m_other = QFile::encodeName(name.toString());
-            m_data = m_other.constData();
-            return;
-        }
-        std::transform(name.begin(), name.end(), m_ascii, [](QChar c) { return char(c.unicode()); });
-        m_ascii[name.size()] = '\0';
-        m_data = m_ascii;
-    }
-    const char* data() const { return m_data; }
-
-private:
-    char m_ascii[512];
-    QByteArray m_other;
-    const char* m_data = nullptr;
-};
 
 // A stamp from what stat answered, for a regular file only.
 FileStamp fromInfo(QString path, bool found, const struct stat& info) {

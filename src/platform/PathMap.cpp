@@ -1,5 +1,7 @@
 #include "platform/PathMap.h"
 
+#include "platform/NativeName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,7 +76,28 @@ QChar PathMap::driveOf(const QString& localPath) {
     return {};
 }
 
+bool PathMap::isCleanAbsolute(QStringView path) {
+    if (path.isEmpty() || path.front() != QLatin1Char('/') || path.back().isSpace())
+        return false;
+    qsizetype start = 1; // of the part being read
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != QLatin1Char('/')) {
+            if (path[i] == QLatin1Char('\\'))
+                return false;
+            continue;
+        }
+        const QStringView part = path.sliced(start, i - start);
+        if ((part.isEmpty() && i < path.size()) || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
 QString PathMap::toLocal(const QString& path) {
+    // Nearly every folder value of a running installation is one already.
+    if (isCleanAbsolute(path))
+        return path;
     QString p = path.trimmed();
     if (p.isEmpty())
         return p;
@@ -168,7 +191,7 @@ QString nameFromSystem(const char* name) {
 }
 
 int openFolder(const QString& path) {
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return ::open(NativeName(path).data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 } // namespace
@@ -193,6 +216,7 @@ const QStringList& FolderNames::entries() const {
     m_entries.emplace();
     if (m_handle < 0)
         return *m_entries;
+    m_entries->reserve(32);
     // One plain reading of the open folder: no look at each entry.
     alignas(dirent64) char buffer[16384];
     ssize_t read = 0;
@@ -228,6 +252,12 @@ QString FolderNames::spelling(const QString& name) const {
 QString FolderNames::path(const QString& name) const {
     const QString spelt = spelling(name);
     return m_folder + (spelt.isEmpty() ? name : spelt);
+}
+
+bool FolderNames::remove(const QString& name) const {
+    if (m_handle < 0 || name.isEmpty() || name.contains(QLatin1Char('/')))
+        return false;
+    return ::unlinkat(m_handle, NativeName(name).data(), 0) == 0;
 }
 
 FileStamp FolderNames::stamp(const QString& name) const {

@@ -33,6 +33,9 @@ public:
     static QString toLocal(const QString& path);
     // toLocal with exactly one trailing "/": the form of every folder value in the program.
     static QString folder(const QString& path);
+    // True for an absolute Linux path without a backslash, empty, "." or ".." parts or a trailing blank:
+    // what toLocal and a clean-up would give back unchanged.
+    static bool isCleanAbsolute(QStringView path);
     // Makes sure a folder value ends with "/" (empty stays empty).
     static QString withTrailingSlash(const QString& path);
 
@@ -69,6 +72,9 @@ public:
     // The stamp of the regular file the name stands for there (a missing one for anything else);
     // its path is where the file is or would be.
     FileStamp stamp(const QString& name) const;
+    // Removes the file `name` (as spelt there, a name without "/") from the folder, a link itself
+    // rather than what it points at; false when it could not.
+    bool remove(const QString& name) const;
 
 private:
     QString m_folder;

@@ -1,9 +1,12 @@
 #include "platform/PathMap.h"
 
+#include "platform/AppDirs.h"
+
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,42 @@ TEST(PathMap, WindowsValuesLandBelowTheRoot) {
     for (const Case& c : cases)
         EXPECT_EQ(PathMap::toLocal(c.in), c.out) << c.in.toStdString();
     EXPECT_EQ(PathMap::folder("C:\\Vantorigo"), root + "C/Vantorigo/");
+}
+
+TEST(PathMap, ALinuxPathIsTakenAsItIsOnlyWhenAlreadyClean) {
+    const struct {
+        const char* in;
+        const char* local; // what toLocal gives
+        bool clean;
+    } cases[] = {
+        {"/srv/vantorigo/", "/srv/vantorigo/", true},
+        {"/srv/vantorigo/Allievo.dat", "/srv/vantorigo/Allievo.dat", true},
+        {"/", "/", true},
+        {"/srv/.vantorigo/a..b", "/srv/.vantorigo/a..b", true},
+        {"/srv//vantorigo/", "/srv/vantorigo/", false},
+        {"/srv/./vantorigo", "/srv/vantorigo", false},
+        {"/srv/old/../vantorigo/", "/srv/vantorigo/", false},
+        {"/srv/vantorigo/.", "/srv/vantorigo", false},
+        {"/srv/vantorigo/..", "/srv", false},
+        {"/srv\\vantorigo\\", "/srv/vantorigo/", false},
+        {"/srv/vantorigo/ ", "/srv/vantorigo/", false},
+        {"srv/vantorigo", "srv/vantorigo", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathMap::isCleanAbsolute(QString::fromUtf8(c.in)), c.clean) << c.in;
+        EXPECT_EQ(PathMap::toLocal(QString::fromUtf8(c.in)), QString::fromUtf8(c.local)) << c.in;
+    }
+}
+
+TEST(PathMap, TheExecutablesFolderIsWhatLeadsToItsName) {
+    TestFolder tmp;
+    EXPECT_EQ(platform::executableDir(), tmp.programDir());
+    for (const auto& [executable, folder] :
+         {std::pair{"/Vantorigo", "/"}, std::pair{"/opt/./vt//Vantorigo", "/opt/vt/"},
+          std::pair{"/opt/vt/bin/../Vantorigo", "/opt/vt/"}}) {
+        platform::setExecutablePathForTesting(QString::fromUtf8(executable));
+        EXPECT_EQ(platform::executableDir(), QString::fromUtf8(folder)) << executable;
+    }
 }
 
 TEST(PathMap, RegisteredDrivesMapToTheirMountFolder) {
@@ -92,4 +131,24 @@ TEST(FolderNames, OneReadingSpellsAndStampsEachName) {
     ASSERT_TRUE(later.open(QIODevice::WriteOnly));
     EXPECT_FALSE(folder.contains("Dopo.dat"));
     EXPECT_FALSE(platform::FolderNames(tmp.path() + "Missing").exists());
+}
+
+TEST(FolderNames, RemovesANameInsideTheFolderNotWhatALinkPointsAt) {
+    TestFolder tmp;
+    QDir().mkpath(tmp.path() + "Stick");
+    QDir().mkpath(tmp.path() + "Other");
+    for (const char* name : {"Stick/Allievo.dat", "Other/Allievo.dat"}) {
+        QFile f(tmp.path() + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(tmp.path() + "Other/Allievo.dat", tmp.path() + "Stick/VTK0002.RKD"));
+    const platform::FolderNames folder(tmp.path() + "Stick");
+    EXPECT_TRUE(folder.remove("Allievo.dat"));
+    EXPECT_TRUE(folder.remove("VTK0002.RKD"));
+    EXPECT_FALSE(folder.remove("Allievo.dat")) << "already gone";
+    EXPECT_FALSE(folder.remove("../Other/Allievo.dat")) << "only a name inside the folder";
+    EXPECT_EQ(QDir(tmp.path() + "Stick").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_TRUE(QFileInfo::exists(tmp.path() + "Other/Allievo.dat"));
+    EXPECT_FALSE(platform::FolderNames(tmp.path() + "Missing").remove("Allievo.dat"));
 }

@@ -15,11 +15,8 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-
-#include <unistd.h>
 
 namespace {
 
@@ -266,25 +263,34 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
             old << spelt;
     QList<bool> copyNow;
     QStringList destinations;
+    copyNow.reserve(layout.size());
+    destinations.reserve(layout.size());
     qint64 needed = 0;
     for (int i = 0; i < layout.size(); ++i) {
-        const QString spelt = stick.spelling(layout[i].stickName);
+        const QString& name = layout[i].stickName;
+        const QString spelt = stick.spelling(name);
         const bool removed = !spelt.isEmpty() && old.contains(spelt);
-        // A removed file's place takes the name as the layout spells it.
-        destinations << stick.folder() + (removed || spelt.isEmpty() ? layout[i].stickName : spelt);
-        const platform::FileStamp d = removed ? platform::FileStamp{} : stick.stamp(layout[i].stickName);
+        // A removed file's place takes the name as the layout spells it; any other file's is where
+        // its stamp looked.
+        const platform::FileStamp d = removed ? platform::FileStamp{} : stick.stamp(name);
+        destinations << (removed ? stick.folder() + name : d.path);
         const platform::FileStamp& s = image.stamps[i];
         copyNow << (studente(i) || daCopiare(s, d, layout[i].program));
         if (copyNow.last())
             needed += std::max<qint64>(s.size, 0) - std::max<qint64>(d.size, 0);
     }
-    for (const QString& nome : std::as_const(old))
-        needed -= std::max<qint64>(stick.stamp(nome).size, 0);
     if (avanza(700))
         return false;
-    stato(QStringLiteral("Fase 3 di 3 -  controllo dello spazio sulla chiavetta ") + Unita + QStringLiteral("..."),
-          false);
+    if (MostraStato)
+        MostraStato(QStringLiteral("Fase 3 di 3 -  controllo dello spazio sulla chiavetta ") + Unita +
+                        QStringLiteral("..."),
+                    false);
     const qint64 liberi = platform::drives().freeBytes(CartellaKey);
+    // What the old student files free is weighed only when the space is short without it: the same
+    // answer, without a look at each of them on a stick with room.
+    if (liberi >= 0 && liberi < needed)
+        for (const QString& nome : std::as_const(old))
+            needed -= std::max<qint64>(stick.stamp(nome).size, 0);
     const auto mb = [](qint64 b) { return QLocale().toString(b / 1024.0 / 1024.0, 'f', 1); };
     if (liberi < 0 || liberi < needed) {
         stato(QString::fromUtf8("Lo spazio sulla chiavetta è insufficiente, sono necessari almeno ") +
@@ -299,7 +305,7 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
     }
     stato(QStringLiteral("Fase 3 di 3 -  rimozione dalla chiavetta della copia precedente in corso..."), false);
     for (const QString& nome : std::as_const(old))
-        ::unlink(QFile::encodeName(stick.folder() + nome).constData());
+        stick.remove(nome);
     if (avanza(800))
         return false;
     if (!stick.exists())
