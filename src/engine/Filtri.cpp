@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "core/StudentSession.h"
+#include "engine/LayoutFields.h"
 #include "engine/QuizSession.h"
 #include "settings/Opzioni.h"
 #include "toolbox/TrkTools.h"
@@ -14,8 +15,15 @@ namespace {
 
 constexpr int MaxTopicNumber = 31; // topic sets are 32-bit words whose element n is topic n - 1
 
-bool hasDate(ClientDataSet& record, const QString& field) {
-    const Field& value = record.FieldByName(field);
+// The archive fields the filter reads, found once per layout: a stick's build filters thousands of
+// records per kind.
+enum FilterField { dtNormali, dtDifficili, dtDubbie, rsDubbie, dtErrori, rsErrori, TagSk, Indice };
+thread_local LayoutFields t_fields({QStringLiteral("dtNormali"), QStringLiteral("dtDifficili"),
+                                    QStringLiteral("dtDubbie"), QStringLiteral("rsDubbie"), QStringLiteral("dtErrori"),
+                                    QStringLiteral("rsErrori"), QStringLiteral("TagSk"), QStringLiteral("Indice")});
+
+bool hasDate(ClientDataSet& record, FilterField name) {
+    const Field& value = t_fields.of(record, name);
     // A date-time cell holds a date whenever it is not null; its QDateTime would cost a time-zone
     // lookup for every record a filter passes over.
     if (value.Kind() == FieldKind::DateTime)
@@ -23,30 +31,32 @@ bool hasDate(ClientDataSet& record, const QString& field) {
     return TrkToolsText::DateTimeValido(value.Value());
 }
 
-bool isFalse(ClientDataSet& record, const QString& field) {
-    return TrkToolsText::BooleanFalso(record.FieldByName(field).Value());
+bool isFalse(ClientDataSet& record, FilterField name) {
+    return TrkToolsText::BooleanFalso(t_fields.of(record, name).Value());
 }
 
 bool passesKindTest(ClientDataSet& record, TTipoSequenza kind, bool accept) {
     switch (kind) {
     case tsNormale:
+        return !hasDate(record, dtNormali);
     case tsDifficile:
-        return !hasDate(record, CampoDataSequenza(kind));
+        return !hasDate(record, dtDifficili);
     case tsEsame:
         return true;
     case tsDubbia:
+        return hasDate(record, dtDubbie) && isFalse(record, rsDubbie);
     case tsErrore:
-        return hasDate(record, CampoDataSequenza(kind)) && isFalse(record, CampoRisultatoSequenza(kind));
+        return hasDate(record, dtErrori) && isFalse(record, rsErrori);
     default:
         return accept;
     }
 }
 
-bool inSelectedTopic(ClientDataSet& record) {
-    const QString indice = record.FieldByName(QStringLiteral("Indice")).AsString();
-    const int topics = qMin(MaxTopicNumber, int(studentSession().ArrArgomenti.size()));
+bool inSelectedTopic(ClientDataSet& record, const StudentSession& session) {
+    const QString indice = t_fields.of(record, Indice).AsString();
+    const int topics = qMin(MaxTopicNumber, int(session.ArrArgomenti.size()));
     for (int n = 1; n <= topics; ++n)
-        if (studentSession().ArgomentiSelezionati.contains(n) && studentSession().ArrArgomenti[n - 1].Indice == indice)
+        if (session.ArgomentiSelezionati.contains(n) && session.ArrArgomenti[n - 1].Indice == indice)
             return true;
     return false;
 }
@@ -84,17 +94,30 @@ QString CampoDataSequenza(TTipoSequenza TipoSeq) {
 }
 
 QString CampoRisultatoSequenza(TTipoSequenza TipoSeq) {
-    const QString date = CampoDataSequenza(TipoSeq);
-    return date.isEmpty() ? QString() : QStringLiteral("rs") + date.mid(2);
+    switch (TipoSeq) {
+    case tsNormale:
+        return QStringLiteral("rsNormali");
+    case tsEsame:
+        return QStringLiteral("rsEsame");
+    case tsDifficile:
+        return QStringLiteral("rsDifficili");
+    case tsDubbia:
+        return QStringLiteral("rsDubbie");
+    case tsErrore:
+        return QStringLiteral("rsErrori");
+    default:
+        return QString();
+    }
 }
 
 void OnFilterRecordAllievo(ClientDataSet& DataSet, bool& Accept) {
-    const TTipoSequenza kind = studentSession().TipoSequenza;
+    const StudentSession& session = studentSession();
+    const TTipoSequenza kind = session.TipoSequenza;
     Accept = passesKindTest(DataSet, kind, Accept);
     if (Accept && OperateMode == omCustomKey && stickSelectsByLetter(kind))
-        Accept = DataSet.FieldByName(QStringLiteral("TagSk")).AsString() == stickLetter(kind);
-    if (Accept && isByTopic(studentSession().TipoOrdineSq) && kind != tsEsame)
-        Accept = inSelectedTopic(DataSet);
+        Accept = t_fields.of(DataSet, TagSk).AsString() == stickLetter(kind);
+    if (Accept && isByTopic(session.TipoOrdineSq) && kind != tsEsame)
+        Accept = inSelectedTopic(DataSet, session);
 }
 
 QByteArray studentFilterInputs() {

@@ -99,10 +99,9 @@ int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoS
         return 0;
     }
 
-    Field& idField = ADataSet.FieldByName(QStringLiteral("IdMaster"));
-    Field& nRecField = ADataSet.FieldByName(QStringLiteral("nRec"));
-    Field& bloccoField = ADataSet.FieldByName(QStringLiteral("Blocco"));
-    Field& doneField = ADataSet.FieldByName(dateField);
+    Field& idField = m_fields.of(ADataSet, IdMasterField);
+    Field& nRecField = m_fields.of(ADataSet, NRecField);
+    Field& bloccoField = m_fields.of(ADataSet, BloccoField);
     int spacing = count / 2;
     int r = 0;
     int idMaster = 0;
@@ -118,7 +117,8 @@ int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoS
         nRec = nRecField.AsInteger();
         spacingOk = std::abs(UltimoRandom - idMaster) + 1 > spacing || AncheSeGiaSvolte;
         // The date is read last: formatting it costs more than the whole rest of a try.
-        notDone = TipoSeq != tsEsame || AncheSeGiaSvolte || doneField.AsString().trimmed().isEmpty();
+        notDone = TipoSeq != tsEsame || AncheSeGiaSvolte ||
+                  m_fields.of(ADataSet, DtEsameField).AsString().trimmed().isEmpty();
         const bool excluded = idMaster == IdMstDaEscludere && count >= 2;
         passed = spacingOk && notDone && !excluded;
     }

@@ -2,6 +2,7 @@
 
 #include "core/Vocabulary.h"
 #include "engine/DomandeEsame.h"
+#include "engine/LayoutFields.h"
 
 #include <QString>
 
@@ -40,5 +41,10 @@ public:
     int UltimoRandom = 0; // IdMaster of the last question drawn; kept across sequences and sheets
 
 private:
+    enum DrawField { IdMasterField, NRecField, BloccoField, DtEsameField };
+
     RandomSource& m_random;
+    // Found once per archive layout: a stick's build draws thousands of questions.
+    LayoutFields m_fields{
+        {QStringLiteral("IdMaster"), QStringLiteral("nRec"), QStringLiteral("Blocco"), QStringLiteral("dtEsame")}};
 };

@@ -1,5 +1,6 @@
 #include "SelectionFixture.h"
 #include "core/StudentSession.h"
+#include "platform/DateSerial.h"
 
 namespace {
 
@@ -95,6 +96,54 @@ TEST_F(FiltriTest, KindStickAndTopicTests) {
         EXPECT_EQ(view(*archive), c.accepted)
             << enumName(c.kind).toStdString() << " " << enumName(c.order).toStdString() << " "
             << enumName(c.operateMode).toStdString() << " topics " << c.selected.bits();
+    }
+}
+
+// An archive of another layout filtered in turn with the usual one is tested on its own fields:
+// here in another order, the normal date held as a day serial, and no error fields at all.
+TEST_F(FiltriTest, AnArchiveOfAnotherLayoutFilteredInTurn) {
+    ClientDataSet other;
+    other.AddFieldDef("IdMaster", FieldKind::Integer);
+    other.AddFieldDef("Indice", FieldKind::String, 3);
+    other.AddFieldDef("dtNormali", FieldKind::Float);
+    ASSERT_TRUE(other.CreateDataSet());
+    // 1 not done; 2 done; 3 holding a number that is no date (a day after 2100).
+    const std::tuple<int, const char*, double> rows[] = {
+        {1, "B01", 0}, {2, "B01", platform::toSerial(someDay())}, {3, "B02", 1e6}};
+    for (const auto& [id, indice, date] : rows) {
+        other.Append();
+        other.FieldByName("IdMaster").SetAsInteger(id);
+        other.FieldByName("Indice").SetAsString(indice);
+        if (date != 0)
+            other.FieldByName("dtNormali").SetAsFloat(date);
+        ASSERT_TRUE(other.Post());
+    }
+    other.SetOnFilterRecord(OnFilterRecordAllievo);
+    auto usual = fiveRecords();
+
+    struct Case {
+        TTipoSequenza kind;
+        TTipoOrdineSq order;
+        TTopicSet selected;
+        QList<int> usual;
+        QList<int> other;
+    };
+    const Case cases[] = {
+        {tsNormale, toMista, {}, {1, 3, 4, 5}, {1, 3}},
+        {tsNormale, toArgomentoMista, topics({1}), {1, 3}, {1}},
+        {tsErrore, toMista, {}, {5}, {}},
+    };
+    OperateMode = omStandAlone;
+    for (const Case& c : cases) {
+        studentSession().TipoSequenza = c.kind;
+        studentSession().TipoOrdineSq = c.order;
+        studentSession().ArgomentiSelezionati = c.selected;
+        for (int turn = 0; turn < 2; ++turn) {
+            other.SetFiltered(false);
+            usual->SetFiltered(false);
+            EXPECT_EQ(view(other), c.other) << enumName(c.kind).toStdString() << " turn " << turn;
+            EXPECT_EQ(view(*usual), c.usual) << enumName(c.kind).toStdString() << " turn " << turn;
+        }
     }
 }
 

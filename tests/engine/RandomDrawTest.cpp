@@ -99,6 +99,34 @@ TEST_F(RandomDrawTest, NothingToDrawIsNoQuestion) {
     EXPECT_EQ(boxes.shownTexts(), QStringList{"Impossibile generare un indice di domanda:\nrecords insufficienti."});
 }
 
+// One drawer over archives of two layouts in turn reads each through its own fields.
+TEST_F(RandomDrawTest, ArchivesOfTwoLayoutsInTurn) {
+    auto usual = tenRecords();
+    ClientDataSet other;
+    other.AddFieldDef("Blocco", FieldKind::String, 7);
+    other.AddFieldDef("nRec", FieldKind::AutoInc);
+    other.AddFieldDef("dtEsame", FieldKind::DateTime);
+    other.AddFieldDef("IdMaster", FieldKind::Integer);
+    ASSERT_TRUE(other.CreateDataSet());
+    for (int id = 21; id <= 23; ++id) {
+        other.Append();
+        other.FieldByName("IdMaster").SetAsInteger(id);
+        other.FieldByName("Blocco").SetAsString("B" + QString::number(id));
+        if (id == 22)
+            other.FieldByName("dtEsame").SetAsDateTime(someDay());
+        ASSERT_TRUE(other.Post());
+    }
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_LE(drawOnce(*usual, tsEsame), 10);
+        int nRec = 0;
+        QString blocco;
+        const int id = draw.IndiceDomandaRandom(other, tsEsame, false, 0, nRec, blocco);
+        EXPECT_TRUE(id == 21 || id == 23) << id << ": 22 is answered";
+        EXPECT_EQ(nRec, id - 20);
+        EXPECT_EQ(blocco, "B" + QString::number(id));
+    }
+}
+
 // A draw that let events run would let clicks and timers of the open windows act in the middle
 // of a sheet being composed.
 TEST_F(RandomDrawTest, DrawingLetsNoEventRun) {
