@@ -209,32 +209,23 @@ Field& ClientDataSet::Fields(int index) {
 }
 
 Field* ClientDataSet::FindField(const QString& name) {
+    // The hit is all a filter's look-up does for every record: the hash look-ups stay out of
+    // this function, so that it saves no registers it does not use.
     Private::NameHit& hit = d->nameHits[(reinterpret_cast<quintptr>(name.constData()) >> 4) % d->nameHits.size()];
     if (hit.characters == name.constData() && hit.index >= 0 && hit.index < static_cast<int>(d->fields.size())) {
-        // Compared as bytes: a name is a few characters, and this runs for every field a filter
-        // reads of every record.
+        // Compared as bytes: a name is a few characters.
         const QString& known = d->fields[hit.index]->FieldName();
         if (known.size() == name.size() &&
             std::memcmp(known.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
             return d->fields[hit.index].get();
     }
-    const auto exact = d->fieldByName.constFind(name);
-    if (exact != d->fieldByName.constEnd()) {
-        hit = {name.constData(), exact.value()};
-        return d->fields[exact.value()].get();
-    }
-    const auto it = d->fieldByLowerName.constFind(name.toLower());
-    return it == d->fieldByLowerName.constEnd() ? nullptr : d->fields[it.value()].get();
+    return d->lookUpField(name, hit);
 }
 
 Field& ClientDataSet::FieldByName(const QString& name) {
     if (Field* field = FindField(name))
         return *field;
-    d->fail(QStringLiteral("Campo \"%1\" non trovato.").arg(name));
-    std::unique_ptr<Field>& standIn = d->missingFields[name.toLower()];
-    if (!standIn)
-        standIn.reset(new Field(this, -1, FieldDef{name, FieldKind::String, 0}));
-    return *standIn;
+    return d->standInFor(name);
 }
 
 // --- Navigation --------------------------------------------------------------------------------

@@ -97,6 +97,24 @@ void Private::adopt(RecordStore&& loaded) {
     rebuildView(-1);
 }
 
+Field* Private::lookUpField(const QString& name, NameHit& hit) {
+    const auto exact = fieldByName.constFind(name);
+    if (exact != fieldByName.constEnd()) {
+        hit = {name.constData(), exact.value()};
+        return fields[exact.value()].get();
+    }
+    const auto it = fieldByLowerName.constFind(name.toLower());
+    return it == fieldByLowerName.constEnd() ? nullptr : fields[it.value()].get();
+}
+
+Field& Private::standInFor(const QString& name) {
+    fail(QStringLiteral("Campo \"%1\" non trovato.").arg(name));
+    std::unique_ptr<Field>& standIn = missingFields[name.toLower()];
+    if (!standIn)
+        standIn.reset(new Field(q, -1, FieldDef{name, FieldKind::String, 0}));
+    return *standIn;
+}
+
 bool Private::checkBrowseMode() {
     return state == State::Edit || state == State::Insert ? q->Post() : true;
 }

@@ -87,6 +87,8 @@ struct ClientDataSet::Private {
         int index = -1;
     };
     std::array<NameHit, 16> nameHits{};
+    Field* lookUpField(const QString& name, NameHit& hit); // by the names' tables; a hit remembered
+    Field& standInFor(const QString& name);                // a missing field's, reported
     std::map<QString, std::unique_ptr<Field>> missingFields;
     std::vector<int> autoIncFields; // numbered by Post(); worked out whenever a layout is adopted
 
