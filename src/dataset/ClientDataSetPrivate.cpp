@@ -19,17 +19,6 @@ void Private::eraseId(std::vector<int>& ids, int id) {
         ids.erase(it);
 }
 
-Private::Cell Private::readCell() const {
-    if (probeId >= 0)
-        return {&store, probeId};
-    if (appendingId >= 0)
-        return {&store, appendingId};
-    if (state == State::Edit || state == State::Insert)
-        return {&buffer, 0};
-    const int id = currentId();
-    return id >= 0 ? Cell{&store, id} : Cell{};
-}
-
 Private::WritableCell Private::writeCell() {
     if (!active) {
         fail(notOpen());

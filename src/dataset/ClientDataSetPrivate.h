@@ -29,8 +29,17 @@ struct ClientDataSet::Private {
     static void eraseId(std::vector<int>& ids, int id);
 
     // Where a field reads: the record under the filter test, the record being appended in place,
-    // the edit buffer, or the current one.
-    Cell readCell() const;
+    // the edit buffer, or the current one. Inline: a filter reads through it for every record.
+    Cell readCell() const {
+        if (probeId >= 0)
+            return {&store, probeId};
+        if (appendingId >= 0)
+            return {&store, appendingId};
+        if (state == State::Edit || state == State::Insert)
+            return {&buffer, 0};
+        const int id = currentId();
+        return id >= 0 ? Cell{&store, id} : Cell{};
+    }
     // Where a field writes: the record being appended in place, or the edit buffer, starting an
     // edit of the current record when browsing.
     WritableCell writeCell();
