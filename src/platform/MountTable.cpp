@@ -1,5 +1,8 @@
 #include "platform/MountTable.h"
 
+#include "platform/NativeName.h"
+#include "platform/PathMap.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,9 +105,9 @@ bool folderReachable(const QString& folder) {
 qint64 folderFreeBytes(const QString& folder) {
     // A folder not made yet lives on the disk of its nearest existing parent.
     // The file system's own figure: a storage lookup would read the whole mount table first.
-    QString existing = QDir::cleanPath(folder);
+    QString existing = PathMap::isCleanAbsolute(folder) ? folder : QDir::cleanPath(folder);
     struct statvfs fs {};
-    while (!existing.isEmpty() && ::statvfs(QFile::encodeName(existing).constData(), &fs) != 0) {
+    while (!existing.isEmpty() && ::statvfs(NativeName(existing).data(), &fs) != 0) {
         if ((errno != ENOENT && errno != ENOTDIR) || existing == QLatin1String("/"))
             return -1;
         existing = QFileInfo(existing).absolutePath();

@@ -94,6 +94,13 @@ bool PathMap::isCleanAbsolute(QStringView path) {
     return true;
 }
 
+QString PathMap::joined(QStringView folder, QStringView name) {
+    QString path(folder.size() + name.size(), Qt::Uninitialized);
+    QChar* at = std::copy(folder.begin(), folder.end(), path.data());
+    std::copy(name.begin(), name.end(), at);
+    return path;
+}
+
 QString PathMap::toLocal(const QString& path) {
     // Nearly every folder value of a running installation is one already.
     if (isCleanAbsolute(path))
@@ -242,9 +249,9 @@ QString FolderNames::spelling(const QString& name) const {
     const QStringList& names = entries();
     if (std::binary_search(names.cbegin(), names.cend(), name))
         return name;
-    // Sorted: the first spelling in plain order.
+    // Sorted: the first spelling in plain order. Spellings that differ only in case are as long.
     for (const QString& entry : names)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+        if (entry.size() == name.size() && entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
     return {};
 }
@@ -262,19 +269,19 @@ bool FolderNames::remove(const QString& name) const {
 
 FileStamp FolderNames::stamp(const QString& name) const {
     if (m_handle >= 0 && !name.isEmpty() && !m_entries) {
-        FileStamp asGiven = FileStamp::ofNameIn(m_handle, name, m_folder + name);
+        FileStamp asGiven = FileStamp::ofNameIn(m_handle, name, PathMap::joined(m_folder, name));
         const QString spelt = asGiven.size >= 0 ? name : spelling(name);
         if (spelt.isEmpty() || spelt == name)
             return asGiven;
-        return FileStamp::ofNameIn(m_handle, spelt, m_folder + spelt);
+        return FileStamp::ofNameIn(m_handle, spelt, PathMap::joined(m_folder, spelt));
     }
     const QString spelt = spelling(name);
     if (spelt.isEmpty() || m_handle < 0) {
         FileStamp missing;
-        missing.path = m_folder + name;
+        missing.path = PathMap::joined(m_folder, name);
         return missing;
     }
-    return FileStamp::ofNameIn(m_handle, spelt, m_folder + spelt);
+    return FileStamp::ofNameIn(m_handle, spelt, PathMap::joined(m_folder, spelt));
 }
 
 } // namespace platform

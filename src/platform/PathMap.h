@@ -36,6 +36,9 @@ public:
     // True for an absolute Linux path without a backslash, empty, "." or ".." parts or a trailing blank:
     // what toLocal and a clean-up would give back unchanged.
     static bool isCleanAbsolute(QStringView path);
+    // A folder value (ending in "/") followed by a name, made in one allocation: the paths of a
+    // folder's files are made many at a time.
+    static QString joined(QStringView folder, QStringView name);
     // Makes sure a folder value ends with "/" (empty stays empty).
     static QString withTrailingSlash(const QString& path);
 

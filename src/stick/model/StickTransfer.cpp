@@ -92,25 +92,26 @@ bool daCopiare(const platform::FileStamp& s, const platform::FileStamp& d, bool 
 
 QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio) {
     const QString installato = platform::executableDir();
-    const QString programma = PathMap::folder(installPaths().PathRdb) + QStringLiteral("Program/");
+    const QString programma = PathMap::joined(PathMap::folder(installPaths().PathRdb), u"Program/");
     const QString master = PathMap::folder(installPaths().PathMst);
     const TMasterFiles files = MasterFilesForModeQuiz(modo);
-    QList<TStickFile> layout = {
-        {{}, nomeArchivio, nomeArchivio, false},
-        {{}, QStringLiteral("Allievo.dat"), QStringLiteral("Allievo.dat"), false},
-        {installato + QStringLiteral("Vantorigo"), QStringLiteral("Vantorigo"), QStringLiteral("Vantorigo"), true},
-        {installato + QStringLiteral("libvantorigo-media.so"), QStringLiteral("libvantorigo-media.so"),
-         QStringLiteral("libvantorigo-media.so"), true},
-        {installato + QStringLiteral("libvantorigo-network.so"), QStringLiteral("libvantorigo-network.so"),
-         QStringLiteral("libvantorigo-network.so"), true},
-        {master + files.master, files.master, files.master, false},
-        {master + files.topics, files.topics, files.topics, false},
-        {programma + QStringLiteral("Signal.pim"), QStringLiteral("Signal.pim"), QStringLiteral("Signal.pim"), false},
-        {programma + QStringLiteral("rk_cross.cds"), QStringLiteral("rk_cross.cds"), QStringLiteral("rk_cross.cds"),
-         false},
-        {master + QStringLiteral("Guide/Vantorigo_Key.pdf"), QStringLiteral("Vantorigo.pdf"),
-         QStringLiteral("Vantorigo.pdf"), false},
+    QList<TStickFile> layout;
+    layout.reserve(10);
+    // A school file under its own name in the image and on the stick.
+    const auto own = [&layout](const QString& folder, const QString& name, bool program) {
+        layout.append({PathMap::joined(folder, name), name, name, program});
     };
+    layout.append({{}, nomeArchivio, nomeArchivio, false});
+    layout.append({{}, QStringLiteral("Allievo.dat"), QStringLiteral("Allievo.dat"), false});
+    own(installato, QStringLiteral("Vantorigo"), true);
+    own(installato, QStringLiteral("libvantorigo-media.so"), true);
+    own(installato, QStringLiteral("libvantorigo-network.so"), true);
+    own(master, files.master, false);
+    own(master, files.topics, false);
+    own(programma, QStringLiteral("Signal.pim"), false);
+    own(programma, QStringLiteral("rk_cross.cds"), false);
+    const QString guida = QStringLiteral("Vantorigo.pdf");
+    layout.append({PathMap::joined(master, u"Guide/Vantorigo_Key.pdf"), guida, guida, false});
     return layout;
 }
 
@@ -273,7 +274,7 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
         // A removed file's place takes the name as the layout spells it; any other file's is where
         // its stamp looked.
         const platform::FileStamp d = removed ? platform::FileStamp{} : stick.stamp(name);
-        destinations << (removed ? stick.folder() + name : d.path);
+        destinations << (removed ? PathMap::joined(stick.folder(), name) : d.path);
         const platform::FileStamp& s = image.stamps[i];
         copyNow << (studente(i) || daCopiare(s, d, layout[i].program));
         if (copyNow.last())
