@@ -167,8 +167,7 @@ int TExercise::chooseQuestion(int IdDomanda) {
     if (studentSession().TipoSequenza == tsDifficile || studentSession().TipoOrdineSq == toArgSequenziale)
         return current();
     int nRec = 0;
-    QString blocco;
-    return m_draw.IndiceDomandaRandom(archive, studentSession().TipoSequenza, false, 0, nRec, blocco);
+    return m_draw.IndiceDomandaRandom(archive, studentSession().TipoSequenza, false, 0, nRec);
 }
 
 void TExercise::reportExerciseError(const QString& logDetail, const QString& technical) {

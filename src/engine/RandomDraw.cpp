@@ -83,8 +83,19 @@ bool SetRangeCapitolo(ClientDataSet& ADataSet, const QString& capitolo, const QS
 
 int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoSeq, bool AncheSeGiaSvolte,
                                     int IdMstDaEscludere, int& nRec, QString& sBlk) {
+    return draw(ADataSet, TipoSeq, AncheSeGiaSvolte, IdMstDaEscludere, nRec, &sBlk);
+}
+
+int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoSeq, bool AncheSeGiaSvolte,
+                                    int IdMstDaEscludere, int& nRec) {
+    return draw(ADataSet, TipoSeq, AncheSeGiaSvolte, IdMstDaEscludere, nRec, nullptr);
+}
+
+int RandomDraw::draw(ClientDataSet& ADataSet, TTipoSequenza TipoSeq, bool AncheSeGiaSvolte, int IdMstDaEscludere,
+                     int& nRec, QString* sBlk) {
     nRec = 0;
-    sBlk.clear();
+    if (sBlk)
+        sBlk->clear();
     if (!ADataSet.Active())
         return 0;
     const int count = ADataSet.RecordCount();
@@ -101,7 +112,6 @@ int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoS
 
     Field& idField = m_fields.of(ADataSet, IdMasterField);
     Field& nRecField = m_fields.of(ADataSet, NRecField);
-    Field& bloccoField = m_fields.of(ADataSet, BloccoField);
     int spacing = count / 2;
     int r = 0;
     int idMaster = 0;
@@ -123,7 +133,8 @@ int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoS
         passed = spacingOk && notDone && !excluded;
     }
     // The record of the last try, whichever way the loop ended.
-    sBlk = bloccoField.AsString();
+    if (sBlk)
+        *sBlk = m_fields.of(ADataSet, BloccoField).AsString();
     if (!passed) {
         const QString detail = QStringLiteral("TotaleRec: %1 - numRandom: %2 - IdxRandom: %3 - DistanzaOK: [%4 > "
                                               "Distanziatore %5] - DistanzaOk: %6 - NotInDbExist: %7 - nRec: %8")

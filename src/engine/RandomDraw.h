@@ -33,6 +33,10 @@ public:
     // kind without a date field.
     int IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoSeq, bool AncheSeGiaSvolte, int IdMstDaEscludere,
                             int& nRec, QString& sBlk);
+    // The same for a caller that keeps only the id and its record: the Blocco, a string made for
+    // each draw, is not read.
+    int IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoSeq, bool AncheSeGiaSvolte, int IdMstDaEscludere,
+                            int& nRec);
 
     // Draws into a sheet position; an empty draw leaves the position as it was. The IdMaster drawn.
     int drawInto(TArrDomandeEsame& sheet, int position, ClientDataSet& ADataSet, TTipoSequenza TipoSeq,
@@ -41,6 +45,9 @@ public:
     int UltimoRandom = 0; // IdMaster of the last question drawn; kept across sequences and sheets
 
 private:
+    int draw(ClientDataSet& ADataSet, TTipoSequenza TipoSeq, bool AncheSeGiaSvolte, int IdMstDaEscludere, int& nRec,
+             QString* sBlk);
+
     enum DrawField { IdMasterField, NRecField, BloccoField, DtEsameField };
 
     RandomSource& m_random;

@@ -99,6 +99,25 @@ TEST_F(RandomDrawTest, NothingToDrawIsNoQuestion) {
     EXPECT_EQ(boxes.shownTexts(), QStringList{"Impossibile generare un indice di domanda:\nrecords insufficienti."});
 }
 
+// A caller that keeps no Blocco gets the draws of one that does, from the same seed.
+TEST_F(RandomDrawTest, WithoutTheBloccoTheSameDraws) {
+    auto archive = tenRecords();
+    SeededRandomSource seed{11};
+    SeededRandomSource sameSeed{11};
+    RandomDraw withBlocco{seed};
+    RandomDraw without{sameSeed};
+    for (int i = 0; i < 50; ++i) {
+        int nRec = 0;
+        int nRecWithout = 0;
+        QString blocco;
+        const TTipoSequenza kind = i % 2 ? tsNormale : tsEsame;
+        const int id = withBlocco.IndiceDomandaRandom(*archive, kind, false, i % 10, nRec, blocco);
+        EXPECT_EQ(without.IndiceDomandaRandom(*archive, kind, false, i % 10, nRecWithout), id);
+        EXPECT_EQ(nRecWithout, nRec);
+        EXPECT_EQ(without.UltimoRandom, id);
+    }
+}
+
 // One drawer over archives of two layouts in turn reads each through its own fields.
 TEST_F(RandomDrawTest, ArchivesOfTwoLayoutsInTurn) {
     auto usual = tenRecords();

@@ -244,9 +244,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
             for (int tentativo = 0; tentativo < 101; ++tentativo) {
                 if (avanza(p))
                     return false;
-                QString blocco;
-                idMaster =
-                    draw.IndiceDomandaRandom(archivioScuola, studentSession().TipoSequenza, false, 0, nRec, blocco);
+                idMaster = draw.IndiceDomandaRandom(archivioScuola, studentSession().TipoSequenza, false, 0, nRec);
                 if (!estratte.contains(idMaster))
                     break;
             }
