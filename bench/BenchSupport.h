@@ -108,12 +108,16 @@ inline Timing medianTiming(const std::function<void()>& work, int runs, const st
 
 // The medians of two pieces of work timed in turns, one run of each at a time: a change of the
 // machine's load or of the disk's pace falls on both alike, so their ratio holds where two
-// separate series would each catch another moment.
+// separate series would each catch another moment. `prepareFirst`, when given, runs untimed
+// before each run of `first`.
 inline std::pair<Timing, Timing> interleavedMedianTimings(const std::function<void()>& first,
-                                                          const std::function<void()>& second, int runs) {
+                                                          const std::function<void()>& second, int runs,
+                                                          const std::function<void()>& prepareFirst = {}) {
     TimingSamples firsts;
     TimingSamples seconds;
     for (int i = 0; i < runs; ++i) {
+        if (prepareFirst)
+            prepareFirst();
         firsts.time(first);
         seconds.time(second);
     }

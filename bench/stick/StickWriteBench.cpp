@@ -244,10 +244,12 @@ int main(int argc, char** argv) {
     // Judged: each build over the archive as the stick window finds it, freshly loaded (the load
     // untimed), since what a data set keeps from one build to the next (its order by chapter, its
     // filter's answers) does not exist at a school's first build. Printed beside it: builds again
-    // over the same archive, as the figures before this line was added were taken.
-    const bench::Timing fase1 = bench::medianTiming([] { phaseOne(); }, 7, reloadSchoolArchive);
-    const bench::Timing ancora = bench::medianTiming([] { phaseOne(); }, 7);
-    const bench::Timing base1 = bench::medianTiming(loadAndSave, 7);
+    // over the same archive, as the figures before this line was added were taken. Both sides take
+    // a few milliseconds, each with a sync of the disk: many runs, taken in turns (seven separate
+    // runs of each swung the ratio by a fifth from one run of the benchmark to the next).
+    const auto [fase1, base1] = bench::interleavedMedianTimings([] { phaseOne(); }, loadAndSave, 41,
+                                                                reloadSchoolArchive);
+    const bench::Timing ancora = bench::medianTiming([] { phaseOne(); }, 21);
     // Both sides last about a millisecond, mostly the disk's syncs: many runs, taken in turns.
     const auto [riscrittura, copia] = bench::interleavedMedianTimings([] { rewrite(); }, copyStudentFiles, 101);
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
