@@ -439,6 +439,11 @@ bool ClientDataSet::Post() {
     return true;
 }
 
+void ClientDataSet::ReserveRecords(int records) {
+    if (d->active)
+        d->store.reserve(records);
+}
+
 bool ClientDataSet::beginAppendRecord() {
     if (!d->active) {
         d->fail(Private::notOpen());

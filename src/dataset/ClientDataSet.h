@@ -141,6 +141,9 @@ public:
         return endAppendRecord(keep);
     }
     bool Delete(); // the cursor goes to the next record of the view, the previous when it was last
+    // Room for `records` records in all, for a caller about to append that many: the table then
+    // grows once instead of step by step.
+    void ReserveRecords(int records);
 
     // --- Filter, indexes, range ----------------------------------------------------------------
     void SetOnFilterRecord(FilterRecordEvent handler);

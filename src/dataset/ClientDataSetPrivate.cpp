@@ -253,7 +253,14 @@ bool sameKeys(const QVariantList& a, const QVariantList& b) {
     if (a.size() != b.size())
         return false;
     for (qsizetype k = 0; k < a.size(); ++k) {
-        if (a[k].typeId() != b[k].typeId() || a[k] != b[k])
+        const int type = a[k].typeId();
+        if (type != b[k].typeId())
+            return false;
+        // Texts, nearly always: compared where they lie, without the variant's general comparison.
+        const bool same = type == QMetaType::QString ? *static_cast<const QString*>(a[k].constData()) ==
+                                                           *static_cast<const QString*>(b[k].constData())
+                                                     : a[k] == b[k];
+        if (!same)
             return false;
     }
     return true;

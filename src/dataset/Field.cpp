@@ -1,5 +1,7 @@
 #include "dataset/Field.h"
 
+#include <algorithm>
+
 #include "dataset/CellValue.h"
 #include "dataset/ClientDataSetPrivate.h"
 
@@ -136,6 +138,20 @@ bool Field::SetAsTextOf(const Field& source) {
             });
     }
     return SetAsString(source.AsString());
+}
+
+bool Field::SetAsAscii(QByteArrayView text) {
+    // As SetAsString() does, trailing NULs are the stored form's padding, not text.
+    while (!text.isEmpty() && text.back() == '\0')
+        text.chop(1);
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
+    // ASCII bytes are the same in the stored code page.
+    if (ascii && (m_kind == FieldKind::String || m_kind == FieldKind::Memo))
+        return writeField(*m_dataSet->d, *this, [&](RecordStore& s, int id) {
+            s.setCodePageText(id, m_index, text);
+            return true;
+        });
+    return SetAsString(QString::fromLatin1(text));
 }
 
 bool Field::SetAsBoolean(bool value) {

@@ -69,6 +69,9 @@ public:
     bool SetValue(const QVariant& value); // a null or invalid QVariant clears
     // SetAsString(source.AsString()), without a string in between when both fields hold text.
     bool SetAsTextOf(const Field& source);
+    // What SetAsString() stores for this text read as Latin-1, without a conversion per character
+    // when it is plain ASCII: loops that write thousands of short codes and numbers.
+    bool SetAsAscii(QByteArrayView text);
     bool Clear();
 
 private:

@@ -121,7 +121,14 @@ void SheetComposer::drawStandard(ClientDataSet& dataSet, int q, int excluded) {
         m_draw.drawInto(m_session.ArrDomandeEsame(), q, dataSet, studentSession().TipoSequenza, false, excluded);
 }
 
+// The report is only ever shown while debugging: a stick's build draws hundreds of questions.
+bool SheetComposer::reporting() {
+    return StatoDebug != 0;
+}
+
 void SheetComposer::reportStandard(int q, const QString& capitolo, int available) {
+    if (!reporting())
+        return;
     const TDomandaEsame& question = m_session.ArrDomandeEsame()[q];
     // Piece by piece into the report: a line made first would cost a string for every piece.
     m_report += QLatin1String("Quesito: ");
@@ -140,6 +147,8 @@ void SheetComposer::reportStandard(int q, const QString& capitolo, int available
 }
 
 void SheetComposer::reportFallback(int q, const QString& capitolo, int available) {
+    if (!reporting())
+        return;
     const TDomandaEsame& question = m_session.ArrDomandeEsame()[q];
     m_report += padded(q, 2) + QStringLiteral(") -> Cap: ") + capitolo + QStringLiteral(" -> domande disp. ") +
                 padded(available, 3) + QStringLiteral(" -> PESCA ANCHE GIÀ SVOLTE -> ") +
@@ -192,11 +201,15 @@ void SheetComposer::removeDuplicates(ClientDataSet& dataSet, int q, const QStrin
     }
 }
 
+void SheetComposer::setListaEstratte(const QStringList& list) {
+    ListaEstratte = list;
+    m_listed = QSet<QString>(list.cbegin(), list.cend());
+}
+
 bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuildKey) {
     TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
     if (OperateMode == omCustomKey)
-        ListaEstratte.clear();
-    m_listed = QSet<QString>(ListaEstratte.cbegin(), ListaEstratte.cend());
+        setListaEstratte({});
     m_forBuildKey = forBuildKey;
     m_numDomande = qMin(GetNumDomXScheda(studentSession().ModoQuiz), int(TArrDomandeEsame::MaxPosizioni));
     WriteLog(QString(), 5,

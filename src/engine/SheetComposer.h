@@ -45,7 +45,8 @@ public:
     // student is told which chapter; a chapter that cannot be read is reported the same way.
     bool FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuildKey);
     bool SchedaCompleta() const { return m_completa; }
-    // One line per position of the last sheet: how it was drawn.
+    // One line per position of the last sheet: how it was drawn; written only while debugging
+    // (StatoDebug), the only time it is shown.
     const QString& reportComposizione() const { return m_report; }
 
     // Outside the stick edition always true; on a stick archive, whether it still holds a sheet's
@@ -62,7 +63,9 @@ public:
     // build): once the chapters were found large enough, the same needs are not counted again.
     void KeepChapterCheck() { m_keepChapterCheck = true; }
 
-    QStringList ListaEstratte; // IdMaster values already put on sheets, in decimal
+    // IdMaster values already put on sheets, in decimal.
+    const QStringList& listaEstratte() const { return ListaEstratte; }
+    void setListaEstratte(const QStringList& list);
     TComposizioneDebugHooks debugHooks;
 
 private:
@@ -80,6 +83,7 @@ private:
     int redrawRepeat(ClientDataSet& dataSet, int q, int k, const QString& capitolo);
     void removeDuplicates(ClientDataSet& dataSet, int q, const QString& capitolo);
     int estraiDomandaNonEstratta(ClientDataSet& dataSet, int p);
+    static bool reporting();
     void reportStandard(int q, const QString& capitolo, int available);
     void reportFallback(int q, const QString& capitolo, int available);
     void reportMissing(const QStringList& capitoli);
@@ -94,7 +98,10 @@ private:
     int m_giaSvolte = 0; // positions drawn among the questions already answered
     bool m_completa = true;
     bool m_refused = false; // the scheme could not be met: nothing was drawn
-    QSet<QString> m_listed; // ListaEstratte, searched once per draw
+    // Grows with m_listed, which answers for it once per draw: a stick's build lists hundreds of
+    // questions, sheet after sheet.
+    QStringList ListaEstratte;
+    QSet<QString> m_listed;
     QString m_rangeError;
     QString m_report;
     QString m_duplicates;

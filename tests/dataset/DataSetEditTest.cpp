@@ -157,6 +157,40 @@ TEST_F(DataSetEdit, FieldsConvertValuesTheWayCallersReadThem) {
     ds.Post();
 }
 
+TEST(DataSetFields, AsciiTextIsStoredAsSetAsStringStoresIt) {
+    struct Case {
+        const char* field;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {"Blocco", "AB12"},
+        {"Blocco", "ABCDEFGHIJ"}, // cut to the width of 7
+        {"Blocco", ""},
+        {"Blocco", QByteArray("A\0\0", 3)}, // padding, not text
+        {"Blocco", "\x80 caff\xe9"},        // Latin-1, which differs from the code page at 0x80
+        {"IdMaster", "42"},
+        {"IdMaster", " 7 "},
+        {"IdMaster", "dodici"},
+        {"dtEsame", "15/02/2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.text.toStdString());
+        ClientDataSet both[2];
+        for (ClientDataSet& each : both) {
+            defineArchive(each);
+            fillArchive(each, {{1, "1", "A1", {}, {}, ""}});
+            each.First();
+        }
+        Field& ascii = both[0].FieldByName(c.field);
+        Field& string = both[1].FieldByName(c.field);
+        EXPECT_EQ(ascii.SetAsAscii(c.text), string.SetAsString(QString::fromLatin1(c.text)));
+        both[0].Post();
+        both[1].Post();
+        EXPECT_EQ(ascii.IsNull(), string.IsNull());
+        EXPECT_EQ(ascii.AsString(), string.AsString());
+    }
+}
+
 TEST(DataSetFields, IntegerKindsRefuseValuesOutsideTheirWidth) {
     ClientDataSet ds;
     ds.AddFieldDef("b", FieldKind::Byte);

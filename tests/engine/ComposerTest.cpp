@@ -149,7 +149,13 @@ TEST_F(ComposerTest, ChapterAnsweredThroughStillGivesAFullSheet) {
         studentSession().ModoQuiz = c.mode;
         auto archive = archiveOf(statementsOf(c.mode, 40));
         markExamDone(*archive, [&](ClientDataSet& r) { return r.FieldByName("Capitolo").AsString() == c.chapter; });
+        // The report is written only while debugging, the only time it is shown.
+        StatoDebug = 0;
         EXPECT_TRUE(compose(*archive)) << enumName(c.mode).toStdString();
+        EXPECT_TRUE(composer.reportComposizione().isEmpty());
+        StatoDebug = 1;
+        EXPECT_TRUE(compose(*archive)) << enumName(c.mode).toStdString();
+        StatoDebug = 0;
         EXPECT_TRUE(composer.SchedaCompleta());
         expectValidSheet(*archive, c.mode);
         EXPECT_EQ(positionsDone(*archive, c.mode), c.positions) << enumName(c.mode).toStdString();
@@ -186,7 +192,7 @@ TEST_F(ComposerTest, StickArchiveDrawsOnlyItsExamQuestionsAndListsThem) {
     }
     EXPECT_TRUE(composer.CkDomSufficientiXSkEsKey(*archive));
     archive->SetFiltered(true);
-    composer.ListaEstratte = QStringList{"not a question"};
+    composer.setListaEstratte({"not a question"});
 
     EXPECT_FALSE(compose(*archive));
     expectValidSheet(*archive, mqAuto);
@@ -195,7 +201,7 @@ TEST_F(ComposerTest, StickArchiveDrawsOnlyItsExamQuestionsAndListsThem) {
         EXPECT_EQ(recordAt(*archive, sheet()[q].nRecAl).tagSk, "E");
         onSheet << QString::number(sheet()[q].IdMaster);
     }
-    EXPECT_EQ(composer.ListaEstratte, onSheet) << "the list starts afresh on a stick";
+    EXPECT_EQ(composer.listaEstratte(), onSheet) << "the list starts afresh on a stick";
 
     // Leave fewer exam questions to answer than a sheet needs.
     archive->SetFiltered(true);
@@ -210,7 +216,7 @@ TEST_F(ComposerTest, StickArchiveDrawsOnlyItsExamQuestionsAndListsThem) {
 TEST_F(ComposerTest, SheetsBuiltForAStickInARowShareNoQuestion) {
     studentSession().ModoQuiz = mqAuto;
     auto archive = archiveOf(statementsOf(mqAuto, 40));
-    composer.ListaEstratte.clear();
+    composer.setListaEstratte({});
     QSet<int> ids;
     for (int sheetNo = 0; sheetNo < 2; ++sheetNo) {
         compose(*archive, true);
@@ -219,7 +225,14 @@ TEST_F(ComposerTest, SheetsBuiltForAStickInARowShareNoQuestion) {
             ids.insert(sheet()[q].IdMaster);
     }
     EXPECT_EQ(ids.size(), 60);
-    EXPECT_EQ(composer.ListaEstratte.size(), 60);
+    EXPECT_EQ(composer.listaEstratte().size(), 60);
+
+    // A list handed to another composer is avoided just the same.
+    SheetComposer other{session, draw, scoring};
+    other.setListaEstratte(composer.listaEstratte());
+    other.FilterCdsAndLoadArrSim(*archive, true);
+    for (int q = 1; q <= 30; ++q)
+        EXPECT_FALSE(ids.contains(sheet()[q].IdMaster)) << q;
 }
 
 TEST_F(ComposerTest, PositionsBeyondTheSheetKeepTheirContents) {

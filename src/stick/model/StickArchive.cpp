@@ -61,19 +61,13 @@ TTopicSet insiemeDi(uint32_t bits) {
 // for each of a stick's thousands of questions.
 class Decimale {
 public:
-    explicit Decimale(int valore) {
-        char cifre[std::numeric_limits<int>::digits10 + 2];
-        const char* fine = std::to_chars(cifre, cifre + sizeof cifre, valore).ptr;
-        m_lunghezza = static_cast<int>(fine - cifre);
-        for (int i = 0; i < m_lunghezza; ++i)
-            m_caratteri[i] = QLatin1Char(cifre[i]);
-    }
+    explicit Decimale(int valore) : m_fine(std::to_chars(m_cifre, m_cifre + sizeof m_cifre, valore).ptr) {}
     // Valid while this object lives.
-    QString testo() const { return QString::fromRawData(m_caratteri, m_lunghezza); }
+    QByteArrayView testo() const { return QByteArrayView(m_cifre, m_fine); }
 
 private:
-    QChar m_caratteri[std::numeric_limits<int>::digits10 + 2];
-    int m_lunghezza = 0;
+    char m_cifre[std::numeric_limits<int>::digits10 + 2];
+    const char* m_fine;
 };
 
 const char* const kFineStato[] = {": domande normali...", ": domande difficili...", ": domande dubbie...",
@@ -156,12 +150,11 @@ bool TStickArchive::append(const Fields& fields, ClientDataSet& archivio, int Id
         fields.idMaster.SetAsInteger(IdMaster);
         for (int i = 0; i < 4; ++i)
             fields.inArchive[i]->SetAsTextOf(*fields.fromMaster[i]);
-        fields.inArchive[4]->SetAsString(Decimale(fields.fromMaster[4]->AsInteger()).testo());
+        fields.inArchive[4]->SetAsAscii(Decimale(fields.fromMaster[4]->AsInteger()).testo());
         fields.inArchive[5]->SetAsBoolean(fields.fromMaster[5]->AsBoolean());
         const QLatin1String lettera = stickLetter(TipoSeq);
-        const QChar carattere = lettera.isEmpty() ? QChar() : QChar(lettera.front());
-        fields.tagSk.SetAsString(QString::fromRawData(&carattere, lettera.size()));
-        fields.tagRc.SetAsString(Decimale(nRec).testo());
+        fields.tagSk.SetAsAscii(QByteArrayView(lettera.data(), lettera.size()));
+        fields.tagRc.SetAsAscii(Decimale(nRec).testo());
         if (TipoSeq == tsDubbia) {
             fields.dtDubbie.SetAsDateTime(adesso);
             fields.rsDubbie.SetAsBoolean(false);
@@ -210,6 +203,13 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
     }
 
     const Fields fields(m_session.CdsMaster(), archivio);
+    // Every question asked for goes in, one by one: room for all of them at once. A hint only, so
+    // an absurd request costs no huge allocation.
+    constexpr int kMostReserved = 50000;
+    int attese = 0;
+    for (int k = ksNormali; k <= ksEsame; ++k)
+        attese += qBound(0, ArrDomkeySeq[k].NumeroDomande, kMostReserved);
+    archivio.ReserveRecords(qMin(attese, kMostReserved));
     RandomDraw draw(m_random);
     const double passo = NumDomTot > 0 ? 300.0 / NumDomTot : 0;
     double p = posizione;
@@ -237,6 +237,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
         archivioScuola.SetFiltered(true, studentFilterInputs());
         stato(prefisso + QLatin1String(kFineStato[k]), false);
         QSet<int> estratte;
+        estratte.reserve(qMin(n, kMostReserved));
         for (int i = 0; i < n; ++i) {
             p += passo;
             int idMaster = 0;
