@@ -18,6 +18,8 @@
 // (3.1-3.5x). Then the data set's columns stopped growing by one slot per record, loads included:
 // the baseline fell to 1.7-2.0 ms and phase 1 to 9.4-9.9 ms, so the ratio rose to 4.8-5.5x. Field
 // names given as literals rather than made from bytes for every question: 8.5-9.4 ms (4.8-5.3x).
+// The steps after these, and the figures of the judged build over a freshly loaded archive, are
+// in bench/NOTES.md.
 
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
