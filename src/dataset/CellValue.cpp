@@ -12,9 +12,6 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 constexpr qint64 kMsPerDay = 86400000;
 
-bool isTextKind(FieldKind kind) {
-    return kind == FieldKind::String || kind == FieldKind::Memo;
-}
 bool isIntegerKind(FieldKind kind) {
     return kind == FieldKind::AutoInc || kind == FieldKind::Integer || kind == FieldKind::SmallInt ||
            kind == FieldKind::Byte;

@@ -10,6 +10,10 @@
 // Field reads and writes, and how Locate() and SetRange() keys become comparable cells.
 namespace cellvalue {
 
+inline bool isTextKind(FieldKind kind) {
+    return kind == FieldKind::String || kind == FieldKind::Memo;
+}
+
 // Date-times are kept as milliseconds from 1899-12-30 00:00, local and naive.
 qint64 msecsFromDateTime(const QDateTime& dateTime);
 QDateTime dateTimeFromMsecs(qint64 msecs);

@@ -1,10 +1,9 @@
 #include "dataset/Field.h"
 
-#include <algorithm>
-
 #include "dataset/CellValue.h"
 #include "dataset/ClientDataSetPrivate.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -113,6 +112,14 @@ template <typename Assign> bool writeField(ClientDataSet::Private& d, const Fiel
     return true;
 }
 
+// Code-page bytes into a text field as they are, cut to its size like any text.
+bool writeCodePage(ClientDataSet::Private& d, const Field& field, QByteArrayView bytes) {
+    return writeField(d, field, [&](RecordStore& s, int id) {
+        s.setCodePageText(id, field.Index(), bytes);
+        return true;
+    });
+}
+
 } // namespace
 
 bool Field::SetAsInteger(int value) {
@@ -126,16 +133,11 @@ bool Field::SetAsString(const QString& value) {
 }
 
 bool Field::SetAsTextOf(const Field& source) {
-    const auto isText = [](FieldKind kind) { return kind == FieldKind::String || kind == FieldKind::Memo; };
-    if (source.m_index >= 0 && isText(source.m_kind) && isText(m_kind)) {
+    if (source.m_index >= 0 && cellvalue::isTextKind(source.m_kind) && cellvalue::isTextKind(m_kind)) {
         const ClientDataSet::Private::Cell cell = source.m_dataSet->d->readCell();
         const CellText text = cell.store ? cell.store->text(cell.id, source.m_index) : CellText();
-        // Code-page bytes go across as they are, cut to this field's size like any text.
         if (text.isCodePage())
-            return writeField(*m_dataSet->d, *this, [&](RecordStore& s, int id) {
-                s.setCodePageText(id, m_index, text.codePageBytes());
-                return true;
-            });
+            return writeCodePage(*m_dataSet->d, *this, text.codePageBytes());
     }
     return SetAsString(source.AsString());
 }
@@ -146,11 +148,8 @@ bool Field::SetAsAscii(QByteArrayView text) {
         text.chop(1);
     const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
     // ASCII bytes are the same in the stored code page.
-    if (ascii && (m_kind == FieldKind::String || m_kind == FieldKind::Memo))
-        return writeField(*m_dataSet->d, *this, [&](RecordStore& s, int id) {
-            s.setCodePageText(id, m_index, text);
-            return true;
-        });
+    if (ascii && cellvalue::isTextKind(m_kind))
+        return writeCodePage(*m_dataSet->d, *this, text);
     return SetAsString(QString::fromLatin1(text));
 }
 

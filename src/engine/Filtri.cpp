@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace {
 
 constexpr int MaxTopicNumber = 31; // topic sets are 32-bit words whose element n is topic n - 1
@@ -74,40 +76,31 @@ void call(const std::function<void()>& hook) {
         hook();
 }
 
+// Each kind's date and result fields, made once: a draw asks for them every time; none for a
+// kind without them.
+const std::pair<QString, QString>& sequenceFields(TTipoSequenza kind) {
+    static const std::pair<QString, QString> none;
+    static const std::pair<TTipoSequenza, std::pair<QString, QString>> known[] = {
+        {tsNormale, {QStringLiteral("dtNormali"), QStringLiteral("rsNormali")}},
+        {tsEsame, {QStringLiteral("dtEsame"), QStringLiteral("rsEsame")}},
+        {tsDifficile, {QStringLiteral("dtDifficili"), QStringLiteral("rsDifficili")}},
+        {tsDubbia, {QStringLiteral("dtDubbie"), QStringLiteral("rsDubbie")}},
+        {tsErrore, {QStringLiteral("dtErrori"), QStringLiteral("rsErrori")}},
+    };
+    for (const auto& [k, fields] : known)
+        if (k == kind)
+            return fields;
+    return none;
+}
+
 } // namespace
 
 QString CampoDataSequenza(TTipoSequenza TipoSeq) {
-    switch (TipoSeq) {
-    case tsNormale:
-        return QStringLiteral("dtNormali");
-    case tsEsame:
-        return QStringLiteral("dtEsame");
-    case tsDifficile:
-        return QStringLiteral("dtDifficili");
-    case tsDubbia:
-        return QStringLiteral("dtDubbie");
-    case tsErrore:
-        return QStringLiteral("dtErrori");
-    default:
-        return QString();
-    }
+    return sequenceFields(TipoSeq).first;
 }
 
 QString CampoRisultatoSequenza(TTipoSequenza TipoSeq) {
-    switch (TipoSeq) {
-    case tsNormale:
-        return QStringLiteral("rsNormali");
-    case tsEsame:
-        return QStringLiteral("rsEsame");
-    case tsDifficile:
-        return QStringLiteral("rsDifficili");
-    case tsDubbia:
-        return QStringLiteral("rsDubbie");
-    case tsErrore:
-        return QStringLiteral("rsErrori");
-    default:
-        return QString();
-    }
+    return sequenceFields(TipoSeq).second;
 }
 
 void OnFilterRecordAllievo(ClientDataSet& DataSet, bool& Accept) {

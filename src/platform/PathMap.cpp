@@ -268,12 +268,12 @@ bool FolderNames::remove(const QString& name) const {
 }
 
 FileStamp FolderNames::stamp(const QString& name) const {
+    // While the entries are unread, a look at the name as given: they are read only when it is
+    // missing there.
     if (m_handle >= 0 && !name.isEmpty() && !m_entries) {
         FileStamp asGiven = FileStamp::ofNameIn(m_handle, name, PathMap::joined(m_folder, name));
-        const QString spelt = asGiven.size >= 0 ? name : spelling(name);
-        if (spelt.isEmpty() || spelt == name)
+        if (asGiven.size >= 0)
             return asGiven;
-        return FileStamp::ofNameIn(m_handle, spelt, PathMap::joined(m_folder, spelt));
     }
     const QString spelt = spelling(name);
     if (spelt.isEmpty() || m_handle < 0) {
