@@ -184,6 +184,7 @@ public:
 
 private:
     friend class Field;
+    friend class FieldCopies;
     bool beginAppendRecord();
     bool endAppendRecord(bool keep);
     std::unique_ptr<Private> d;

@@ -132,16 +132,6 @@ bool Field::SetAsString(const QString& value) {
                       [&](RecordStore& s, int id) { return cellvalue::assignText(s, id, m_index, value); });
 }
 
-bool Field::SetAsTextOf(const Field& source) {
-    if (source.m_index >= 0 && cellvalue::isTextKind(source.m_kind) && cellvalue::isTextKind(m_kind)) {
-        const ClientDataSet::Private::Cell cell = source.m_dataSet->d->readCell();
-        const CellText text = cell.store ? cell.store->text(cell.id, source.m_index) : CellText();
-        if (text.isCodePage())
-            return writeCodePage(*m_dataSet->d, *this, text.codePageBytes());
-    }
-    return SetAsString(source.AsString());
-}
-
 bool Field::SetAsAscii(QByteArrayView text) {
     // As SetAsString() does, trailing NULs are the stored form's padding, not text.
     while (!text.isEmpty() && text.back() == '\0')

@@ -67,8 +67,6 @@ public:
     bool SetAsFloat(double value); // on a date-time: a day serial
     bool SetAsDateTime(const QDateTime& value);
     bool SetValue(const QVariant& value); // a null or invalid QVariant clears
-    // SetAsString(source.AsString()), without a string in between when both fields hold text.
-    bool SetAsTextOf(const Field& source);
     // What SetAsString() stores for this text read as Latin-1, without a conversion per character
     // when it is plain ASCII: loops that write thousands of short codes and numbers.
     bool SetAsAscii(QByteArrayView text);

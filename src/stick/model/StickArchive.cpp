@@ -116,26 +116,30 @@ bool TStickArchive::trovaNelMaster(Field& id, int IdMaster, int nRec) {
 }
 
 TStickArchive::Fields::Fields(ClientDataSet& master, ClientDataSet& archivio)
-    : id(master.FieldByName(QStringLiteral("Id"))), fromMaster{}, inArchive{},
+    : id(master.FieldByName(QStringLiteral("Id"))), fromMaster(master, archivio),
       idMaster(archivio.FieldByName(QStringLiteral("IdMaster"))), tagSk(archivio.FieldByName(QStringLiteral("TagSk"))),
       tagRc(archivio.FieldByName(QStringLiteral("TagRc"))), dtDubbie(archivio.FieldByName(QStringLiteral("dtDubbie"))),
       rsDubbie(archivio.FieldByName(QStringLiteral("rsDubbie"))),
       dtErrori(archivio.FieldByName(QStringLiteral("dtErrori"))),
       rsErrori(archivio.FieldByName(QStringLiteral("rsErrori"))) {
-    const QString copied[] = {QStringLiteral("Blocco"),     QStringLiteral("Capitolo"), QStringLiteral("Indice"),
-                              QStringLiteral("Difficolta"), QStringLiteral("Domanda"),  QStringLiteral("Risposta")};
-    for (int i = 0; i < 6; ++i) {
-        fromMaster[i] = &master.FieldByName(copied[i]);
-        inArchive[i] = &archivio.FieldByName(copied[i]);
-    }
+    const auto copia = [&](const QString& nome, FieldCopies::As come) {
+        // A field the archive lacks takes nothing, as its setters take nothing.
+        fromMaster.addField(master.FieldByName(nome), archivio.FieldByName(nome), come);
+    };
+    for (const QString& testo : {QStringLiteral("Blocco"), QStringLiteral("Capitolo"), QStringLiteral("Indice"),
+                                 QStringLiteral("Difficolta")})
+        copia(testo, FieldCopies::As::String);
+    copia(QStringLiteral("Domanda"), FieldCopies::As::Integer);
+    copia(QStringLiteral("Risposta"), FieldCopies::As::Boolean);
 }
 
 bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
                                        const QDateTime& adesso) {
-    return append(Fields(m_session.CdsMaster(), archivio), archivio, IdMaster, nRec, TipoSeq, adesso);
+    Fields fields(m_session.CdsMaster(), archivio);
+    return append(fields, archivio, IdMaster, nRec, TipoSeq, adesso) && fields.fromMaster.copy();
 }
 
-bool TStickArchive::append(const Fields& fields, ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
+bool TStickArchive::append(Fields& fields, ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
                            const QDateTime& adesso) {
     ClientDataSet& master = m_session.CdsMaster();
     if (!master.Active() || master.IsEmpty())
@@ -148,10 +152,7 @@ bool TStickArchive::append(const Fields& fields, ClientDataSet& archivio, int Id
     // buffer.
     const bool posted = archivio.AppendRecord([&] {
         fields.idMaster.SetAsInteger(IdMaster);
-        for (int i = 0; i < 4; ++i)
-            fields.inArchive[i]->SetAsTextOf(*fields.fromMaster[i]);
-        fields.inArchive[4]->SetAsAscii(Decimale(fields.fromMaster[4]->AsInteger()).testo());
-        fields.inArchive[5]->SetAsBoolean(fields.fromMaster[5]->AsBoolean());
+        fields.fromMaster.note();
         const QLatin1String lettera = stickLetter(TipoSeq);
         fields.tagSk.SetAsAscii(QByteArrayView(lettera.data(), lettera.size()));
         fields.tagRc.SetAsAscii(Decimale(nRec).testo());
@@ -202,7 +203,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
         return false;
     }
 
-    const Fields fields(m_session.CdsMaster(), archivio);
+    Fields fields(m_session.CdsMaster(), archivio);
     // Every question asked for goes in, one by one: room for all of them at once. A hint only, so
     // an absurd request costs no huge allocation.
     constexpr int kMostReserved = 50000;
@@ -291,6 +292,7 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
             nullptr, {QStringLiteral("Errore, Domande che risultano negli array: ") + QString::number(richieste) +
                           QStringLiteral("<br>effettivamente inserite nel dataset: ") + QString::number(inserite),
                       QStringLiteral("TFormKey.CreaArchivioKeyCustom()")});
+    ok = ok && fields.fromMaster.copy();
     if (avanza(380))
         return false;
     TInfoCustomAllievo info = studentSession().InfoCustomAllievo;

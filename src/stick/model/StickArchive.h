@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vocabulary.h"
+#include "dataset/FieldCopies.h"
 #include "stick/model/KeyTypes.h"
 
 #include <QDateTime>
@@ -49,12 +50,13 @@ public:
 
 private:
     // The fields a question is copied through, looked up by name once per archive rather than a
-    // dozen times for every question. Valid while neither data set is loaded again.
+    // dozen times for every question. Valid while neither data set is loaded again. The master's
+    // fields (Blocco, Capitolo, Indice, Difficolta, Domanda, Risposta) are copied in one pass once
+    // every question is in: the questions lie anywhere in the master.
     struct Fields {
         Fields(ClientDataSet& master, ClientDataSet& archivio);
         Field& id;
-        Field* fromMaster[6]; // Blocco, Capitolo, Indice, Difficolta, Domanda, Risposta
-        Field* inArchive[6];  // the same in the archive
+        FieldCopies fromMaster;
         Field& idMaster;
         Field& tagSk;
         Field& tagRc;
@@ -64,7 +66,7 @@ private:
         Field& rsErrori;
     };
 
-    bool append(const Fields& fields, ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
+    bool append(Fields& fields, ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
                   const QDateTime& adesso);
     bool avanza(double p);
     // Puts the master on question IdMaster of school record nRec: at the record the school's
