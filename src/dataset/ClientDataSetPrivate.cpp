@@ -285,9 +285,18 @@ int Private::rangeFor(const QVariantList& startKeys, const QVariantList& endKeys
     if (keptRanges.generation != generation || keptRanges.version != store.version()) {
         keptRanges.ranges.clear();
         keptRanges.byKeys.clear();
+        keptRanges.byList.clear();
         keptRanges.generation = generation;
         keptRanges.version = store.version();
         currentRange = -1;
+    }
+    // Keys passed again in the very lists a kept range holds a share of: those lists cannot have
+    // changed since, so the range is found without hashing or comparing its keys.
+    if (const auto kept = keptRanges.byList.find(startKeys.constData()); kept != keptRanges.byList.end()) {
+        const KeptRange& r = keptRanges.ranges[kept->second];
+        if (r.end.constData() == endKeys.constData() && r.start.size() == startKeys.size() &&
+            r.end.size() == endKeys.size() && r.descending == descending && r.fields == indexFields)
+            return kept->second;
     }
     const size_t hash = hashOfKeys(startKeys, endKeys);
     for (auto [it, last] = keptRanges.byKeys.equal_range(hash); it != last; ++it) {
@@ -308,6 +317,7 @@ int Private::rangeFor(const QVariantList& startKeys, const QVariantList& endKeys
         rangeKeys = std::move(keys);
         keptRanges.ranges.clear();
         keptRanges.byKeys.clear();
+        keptRanges.byList.clear();
         currentRange = -1;
     }
     const int row = rangeKeys.append();
@@ -323,6 +333,7 @@ int Private::rangeFor(const QVariantList& startKeys, const QVariantList& endKeys
     keptRanges.ranges.push_back({indexFields, descending, startKeys, endKeys, row});
     const int index = static_cast<int>(keptRanges.ranges.size()) - 1;
     keptRanges.byKeys.emplace(hash, index);
+    keptRanges.byList[startKeys.constData()] = index;
     return index;
 }
 

@@ -191,6 +191,8 @@ struct ClientDataSet::Private {
         quint64 version = 0;
         std::vector<KeptRange> ranges;
         std::unordered_multimap<size_t, int> byKeys;
+        // By where the start keys lie, for a caller setting a range again from the lists it kept.
+        std::unordered_map<const QVariant*, int> byList;
     };
     KeptRanges keptRanges;
     int currentRange = -1; // in keptRanges.ranges

@@ -62,23 +62,32 @@ const QString& rangeFields(bool stick, bool blocco, bool soloNonSvolte) {
 
 } // namespace
 
-bool SetRangeCapitolo(ClientDataSet& ADataSet, const QString& capitolo, const QString* blocco, bool soloNonSvolte) {
+const QString& chapterRangeFields(bool withBlocco, bool notDoneOnly) {
+    return rangeFields(OperateMode == omCustomKey, withBlocco, notDoneOnly);
+}
+
+QVariantList chapterRangeKeys(const QString& capitolo, const QString* blocco, bool notDoneOnly) {
     const bool stick = OperateMode == omCustomKey;
     QVariantList keys;
     keys.reserve(4);
     keys << capitolo;
     // The keys in the order of rangeFields().
-    if (soloNonSvolte && stick)
+    if (notDoneOnly && stick)
         keys << QString();
     if (blocco)
         keys << *blocco;
-    if (soloNonSvolte && !stick)
+    if (notDoneOnly && !stick)
         keys << QString();
     if (stick)
         keys << QString(stickLetter(tsEsame));
+    return keys;
+}
+
+bool SetRangeCapitolo(ClientDataSet& ADataSet, const QString& capitolo, const QString* blocco, bool soloNonSvolte) {
     // One working out of the view, for the range: the whole archive is not filtered again for
     // the index alone.
-    return ADataSet.SetRangeOnIndex(rangeFields(stick, blocco != nullptr, soloNonSvolte), keys);
+    return ADataSet.SetRangeOnIndex(chapterRangeFields(blocco != nullptr, soloNonSvolte),
+                                    chapterRangeKeys(capitolo, blocco, soloNonSvolte));
 }
 
 int RandomDraw::IndiceDomandaRandom(ClientDataSet& ADataSet, TTipoSequenza TipoSeq, bool AncheSeGiaSvolte,
@@ -124,7 +133,6 @@ int RandomDraw::draw(ClientDataSet& ADataSet, TTipoSequenza TipoSeq, bool AncheS
         ADataSet.First();
         ADataSet.MoveBy(r);
         idMaster = idField.AsInteger();
-        nRec = nRecField.AsInteger();
         spacingOk = std::abs(UltimoRandom - idMaster) + 1 > spacing || AncheSeGiaSvolte;
         // The date is read last: formatting it costs more than the whole rest of a try.
         notDone = TipoSeq != tsEsame || AncheSeGiaSvolte ||
@@ -132,7 +140,9 @@ int RandomDraw::draw(ClientDataSet& ADataSet, TTipoSequenza TipoSeq, bool AncheS
         const bool excluded = idMaster == IdMstDaEscludere && count >= 2;
         passed = spacingOk && notDone && !excluded;
     }
-    // The record of the last try, whichever way the loop ended.
+    // The record of the last try, whichever way the loop ended: read once, not at every try (a
+    // cell of a record drawn at random is seldom in the cache).
+    nRec = nRecField.AsInteger();
     if (sBlk)
         *sBlk = m_fields.of(ADataSet, BloccoField).AsString();
     if (!passed) {

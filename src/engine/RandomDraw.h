@@ -5,6 +5,7 @@
 #include "engine/LayoutFields.h"
 
 #include <QString>
+#include <QVariantList>
 
 class ClientDataSet;
 class RandomSource;
@@ -15,6 +16,11 @@ class RandomSource;
 // the first record of the range. False with the data set's ErrorString() when the archive lacks a
 // field of the range.
 bool SetRangeCapitolo(ClientDataSet& ADataSet, const QString& capitolo, const QString* blocco, bool soloNonSvolte);
+// The index and the keys SetRangeCapitolo sets its range with, for a caller that keeps the keys of
+// the ranges it sets again and again (ClientDataSet finds a range set from the very same list at
+// once).
+const QString& chapterRangeFields(bool withBlocco, bool notDoneOnly);
+QVariantList chapterRangeKeys(const QString& capitolo, const QString* blocco, bool notDoneOnly);
 
 // Random questions from the current view of a student archive. A draw never lets events run: the
 // windows stay as they were until it returns, and every loop of it is bounded.

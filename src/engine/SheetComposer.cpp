@@ -88,7 +88,25 @@ void ShuffleArrCapitoliEsame(ChapterScheme scheme, RandomSource& random) {
 
 bool SheetComposer::setRange(ClientDataSet& dataSet, const QString& capitolo, const QString* blocco,
                              bool soloNonSvolte) {
-    if (SetRangeCapitolo(dataSet, capitolo, blocco, soloNonSvolte))
+    bool set = false;
+    if (blocco) {
+        set = SetRangeCapitolo(dataSet, capitolo, blocco, soloNonSvolte);
+    } else {
+        const bool stick = OperateMode == omCustomKey;
+        // A caller moving between many chapters starts over.
+        constexpr int kMostChapters = 64;
+        if (stick != m_chapterKeysOnStick || m_chapterKeys.size() >= kMostChapters) {
+            m_chapterKeys.clear();
+            m_chapterKeysOnStick = stick;
+        }
+        auto keys = m_chapterKeys.find(capitolo);
+        if (keys == m_chapterKeys.end())
+            keys = m_chapterKeys.insert(capitolo, {chapterRangeKeys(capitolo, nullptr, true),
+                                                   chapterRangeKeys(capitolo, nullptr, false)});
+        set = dataSet.SetRangeOnIndex(chapterRangeFields(false, soloNonSvolte),
+                                      soloNonSvolte ? keys->notDone : keys->all);
+    }
+    if (set)
         return true;
     m_rangeError = dataSet.ErrorString();
     return false;
@@ -100,16 +118,14 @@ bool SheetComposer::useList() const {
 
 int SheetComposer::estraiDomandaNonEstratta(ClientDataSet& dataSet, int p) {
     TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
-    QString drawn;
     for (int draws = 1;; ++draws) {
         m_draw.drawInto(sheet, p, dataSet, studentSession().TipoSequenza, true, 0);
-        drawn = QString::number(sheet[p].IdMaster);
-        if (draws >= MaxListDraws || !m_listed.contains(drawn))
+        if (draws >= MaxListDraws || !m_listed.contains(sheet[p].IdMaster))
             break;
     }
     if (sheet[p].IdMaster != 0) {
-        ListaEstratte << drawn;
-        m_listed.insert(drawn);
+        m_unwritten << sheet[p].IdMaster;
+        m_listed.insert(sheet[p].IdMaster);
     }
     return sheet[p].IdMaster;
 }
@@ -203,7 +219,21 @@ void SheetComposer::removeDuplicates(ClientDataSet& dataSet, int q, const QStrin
 
 void SheetComposer::setListaEstratte(const QStringList& list) {
     ListaEstratte = list;
-    m_listed = QSet<QString>(list.cbegin(), list.cend());
+    m_unwritten.clear();
+    m_listed.clear();
+    for (const QString& entry : list) {
+        bool isNumber = false;
+        const int id = entry.toInt(&isNumber);
+        if (isNumber && QString::number(id) == entry)
+            m_listed.insert(id);
+    }
+}
+
+const QStringList& SheetComposer::listaEstratte() const {
+    for (const int id : std::as_const(m_unwritten))
+        ListaEstratte << QString::number(id);
+    m_unwritten.clear();
+    return ListaEstratte;
 }
 
 bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuildKey) {
@@ -252,14 +282,24 @@ bool SheetComposer::FilterCdsAndLoadArrSim(ClientDataSet& ADataSet, bool forBuil
     return m_giaSvolte > 0;
 }
 
+const QMap<QString, int>& SheetComposer::neededPerChapter(const QStringList& capitoli) {
+    if (capitoli == m_neededFor && m_numDomande == m_neededPositions)
+        return m_needed;
+    m_neededFor = capitoli;
+    m_neededPositions = m_numDomande;
+    m_needed.clear();
+    for (int q = 1; q <= m_numDomande; ++q)
+        ++m_needed[capitoli.value(q - 1)];
+    m_neededChecked = false;
+    return m_needed;
+}
+
 // One question per position. Before anything is drawn, every chapter must hold at least as many
 // questions as the scheme has positions for it, or a repeat could not be avoided.
 void SheetComposer::composeSingles(ClientDataSet& dataSet, const QStringList& capitoli) {
     TArrDomandeEsame& sheet = m_session.ArrDomandeEsame();
-    QMap<QString, int> needed;
-    for (int q = 1; q <= m_numDomande; ++q)
-        ++needed[capitoli.value(q - 1)];
-    if (!m_keepChapterCheck || needed != m_checkedNeeds) {
+    const QMap<QString, int>& needed = neededPerChapter(capitoli);
+    if (!m_keepChapterCheck || !m_neededChecked) {
         QList<Shortfall> shortfalls;
         for (auto it = needed.cbegin(); it != needed.cend(); ++it) {
             if (!setRange(dataSet, it.key(), nullptr, false)) {
@@ -274,8 +314,7 @@ void SheetComposer::composeSingles(ClientDataSet& dataSet, const QStringList& ca
             refuse(shortfalls);
             return;
         }
-        if (m_keepChapterCheck)
-            m_checkedNeeds = needed;
+        m_neededChecked = m_keepChapterCheck;
     }
 
     QStringList missing;

@@ -2,10 +2,12 @@
 
 #include "core/Vocabulary.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 
@@ -64,7 +66,7 @@ public:
     void KeepChapterCheck() { m_keepChapterCheck = true; }
 
     // IdMaster values already put on sheets, in decimal.
-    const QStringList& listaEstratte() const { return ListaEstratte; }
+    const QStringList& listaEstratte() const;
     void setListaEstratte(const QStringList& list);
     TComposizioneDebugHooks debugHooks;
 
@@ -76,6 +78,7 @@ private:
     };
 
     bool setRange(ClientDataSet& dataSet, const QString& capitolo, const QString* blocco, bool soloNonSvolte);
+    const QMap<QString, int>& neededPerChapter(const QStringList& capitoli);
     bool useList() const;
     void composeSingles(ClientDataSet& dataSet, const QStringList& capitoli);
     void composeGroups(ClientDataSet& dataSet, const QStringList& capitoli);
@@ -98,13 +101,28 @@ private:
     int m_giaSvolte = 0; // positions drawn among the questions already answered
     bool m_completa = true;
     bool m_refused = false; // the scheme could not be met: nothing was drawn
-    // Grows with m_listed, which answers for it once per draw: a stick's build lists hundreds of
-    // questions, sheet after sheet.
-    QStringList ListaEstratte;
-    QSet<QString> m_listed;
+    // A stick's build lists hundreds of questions, sheet after sheet: the ids drawn are kept as
+    // numbers, written into ListaEstratte only when it is asked for, and m_listed answers for the
+    // whole list once per draw. An entry set from outside that is not the plain decimal of an id
+    // stays in the list and matches none.
+    mutable QStringList ListaEstratte;
+    mutable QList<int> m_unwritten; // drawn, not yet in ListaEstratte
+    QSet<int> m_listed;
     QString m_rangeError;
     QString m_report;
     QString m_duplicates;
     bool m_keepChapterCheck = false;
-    QMap<QString, int> m_checkedNeeds; // positions per chapter last found satisfiable
+    bool m_neededChecked = false; // m_needed was found satisfiable
+    // Positions per chapter of the last chapter array, made again only when the array changes.
+    QStringList m_neededFor;
+    int m_neededPositions = -1;
+    QMap<QString, int> m_needed;
+    // The keys of each chapter's two ranges (questions not yet answered, all), made once: a range
+    // set again from the very list it was set with is found by the data set without comparing keys.
+    struct ChapterKeys {
+        QVariantList notDone;
+        QVariantList all;
+    };
+    QHash<QString, ChapterKeys> m_chapterKeys;
+    bool m_chapterKeysOnStick = false;
 };

@@ -51,7 +51,7 @@ void SheetComposer::composeGroups(ClientDataSet& dataSet, const QStringList& cap
 
     QSet<int> listed;
     if (useList())
-        for (const QString& id : std::as_const(ListaEstratte))
+        for (const QString& id : listaEstratte())
             listed.insert(id.toInt());
     // Per chapter, so that the count of each chapter alone guarantees a Blocco for each of its groups.
     QMap<QString, QSet<QString>> bloccoUsed;
@@ -61,9 +61,8 @@ void SheetComposer::composeGroups(ClientDataSet& dataSet, const QStringList& cap
         sheet[q] = TDomandaEsame{s.idMaster, QString(), blocco, s.nRec, false};
         m_draw.UltimoRandom = s.idMaster;
         if (useList()) {
-            const QString id = QString::number(s.idMaster);
-            ListaEstratte << id;
-            m_listed.insert(id);
+            m_unwritten << s.idMaster;
+            m_listed.insert(s.idMaster);
             listed.insert(s.idMaster);
         }
         if (answered) {

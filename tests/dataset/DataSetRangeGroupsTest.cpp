@@ -108,6 +108,18 @@ TEST(DataSetRangeGroups, ShowWhatTheWholeOrderShows) {
              d.SetRangeOnIndex("TagSk;Capitolo", {"E"});
              d.SetIndexFieldNames(fields);
          }},
+        {"a list of keys set, edited and set again",
+         [](ClientDataSet& d) {
+             QVariantList keys{"1"};
+             d.SetRange(keys, keys);
+             keys[0] = "2";
+             if (!d.SetRange(keys, keys))
+                 return; // "2" is no value of this index's first field
+             // As the same keys in lists of their own show it.
+             const std::string shown = seen(d);
+             ASSERT_TRUE(d.SetRange(QVariantList{"2"}, QVariantList{"2"}));
+             EXPECT_EQ(shown, seen(d));
+         }},
         {"the same fields descending",
          [](ClientDataSet& d) {
              d.AddIndex("giu", d.IndexFieldNames(), ClientDataSet::IndexOption::Descending);
@@ -127,10 +139,11 @@ TEST(DataSetRangeGroups, ShowWhatTheWholeOrderShows) {
             c.change(grouped);
             c.change(sorted);
             EXPECT_EQ(seen(grouped), seen(sorted));
-            // The current index's range set again, then the whole view.
+            // The current index's range set again (from the list it was set with, and from a list
+            // of the same keys), then the whole view.
             if (grouped.IndexFieldNames() == r.fields) {
                 ASSERT_TRUE(grouped.SetRangeOnIndex(r.fields, r.keys));
-                ASSERT_TRUE(sorted.SetRangeOnIndex(r.fields, r.keys));
+                ASSERT_TRUE(sorted.SetRangeOnIndex(r.fields, QVariantList(r.keys.cbegin(), r.keys.cend())));
                 EXPECT_EQ(seen(grouped), seen(sorted));
             }
             grouped.CancelRange();

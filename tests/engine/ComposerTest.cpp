@@ -233,6 +233,26 @@ TEST_F(ComposerTest, SheetsBuiltForAStickInARowShareNoQuestion) {
     other.FilterCdsAndLoadArrSim(*archive, true);
     for (int q = 1; q <= 30; ++q)
         EXPECT_FALSE(ids.contains(sheet()[q].IdMaster)) << q;
+
+    // Other spellings of every id in the archive match none: from the same seed, the same sheet is
+    // drawn with them listed as with an empty list (a match would cost draws and change it).
+    QStringList spellings;
+    for (archive->First(); !archive->Eof(); archive->Next()) {
+        const QString id = archive->FieldByName("IdMaster").AsString();
+        spellings << "0" + id << "+" + id << " " + id << id + " " << id + ".0";
+    }
+    const auto drawnWith = [&](const QStringList& list) {
+        SeededRandomSource seeded{7};
+        RandomDraw seededDraw{seeded};
+        SheetComposer fresh{session, seededDraw, scoring};
+        fresh.setListaEstratte(list);
+        fresh.FilterCdsAndLoadArrSim(*archive, true);
+        QList<int> drawn;
+        for (int q = 1; q <= 30; ++q)
+            drawn << sheet()[q].IdMaster;
+        return drawn;
+    };
+    EXPECT_EQ(drawnWith(spellings), drawnWith({}));
 }
 
 TEST_F(ComposerTest, PositionsBeyondTheSheetKeepTheirContents) {
