@@ -44,6 +44,23 @@ bool copyBoolean(const RecordStore& from, int fromId, int fromField, RecordStore
 
 } // namespace
 
+// The pairs by source record, so that each source column is read front to back: counted out by
+// record id, which costs less than a sort of thousands of pairs.
+std::vector<FieldCopies::RecordPair> FieldCopies::inSourceOrder(const std::vector<RecordPair>& records) {
+    int highest = 0;
+    for (const RecordPair& r : records)
+        highest = std::max(highest, r.from);
+    std::vector<int> starts(static_cast<size_t>(highest) + 2, 0);
+    for (const RecordPair& r : records)
+        ++starts[r.from + 1];
+    for (size_t i = 1; i < starts.size(); ++i)
+        starts[i] += starts[i - 1];
+    std::vector<RecordPair> ordered(records.size());
+    for (const RecordPair& r : records)
+        ordered[starts[r.from]++] = r;
+    return ordered;
+}
+
 FieldCopies::FieldCopies(ClientDataSet& from, ClientDataSet& to) : m_from(from), m_to(to) {}
 
 bool FieldCopies::addField(const Field& from, Field& to, As as) {
@@ -88,8 +105,7 @@ bool FieldCopies::copy() {
         to.fail(QStringLiteral("Copia dei campi da un archivio cambiato nel frattempo."));
         return false;
     }
-    // In the source's order: each of its columns is read front to back.
-    std::sort(records.begin(), records.end(), [](const RecordPair& a, const RecordPair& b) { return a.from < b.from; });
+    records = inSourceOrder(records);
     bool fitted = true;
     for (const FieldPair& f : m_fields) {
         const auto copyCell = f.as == As::String ? copyString : (f.as == As::Integer ? copyInteger : copyBoolean);

@@ -49,6 +49,8 @@ private:
         int to;
     };
 
+    static std::vector<RecordPair> inSourceOrder(const std::vector<RecordPair>& records);
+
     ClientDataSet& m_from;
     ClientDataSet& m_to;
     std::vector<FieldPair> m_fields;

@@ -21,8 +21,7 @@ int intero(const QString& text, int predefinito, int minimo = INT_MIN, int massi
 }
 
 // The program's short date and long time; the time is left out at exactly midnight.
-QString testoData(const QDateTime& value) {
-    const TFormatSettings fs = FormatSettingsFromLocale(QLocale());
+QString testoData(const QDateTime& value, const TFormatSettings& fs) {
     const bool mezzanotte = value.time() == QTime(0, 0);
     return FormatDateTime(mezzanotte ? fs.shortDateFormat : fs.shortDateFormat + QLatin1Char(' ') + fs.longTimeFormat,
                           value, fs);
@@ -99,14 +98,16 @@ bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info) {
         std::optional<QString> data;
         std::optional<QString> info;
     };
+    // Made once: a locale's settings cost more than the dates written with them.
+    const TFormatSettings fs = FormatSettingsFromLocale(QLocale());
     const Voce voci[] = {
         {1, QString::number(info.NumSchedeEsa), info.Cogn_Allievo},
         {2, QString::number(info.ModalitaQuiz), info.Nome_Allievo},
-        {3, QString::number(info.LinguaTxtDom), testoData(info.LastAppLogin)},
+        {3, QString::number(info.LinguaTxtDom), testoData(info.LastAppLogin, fs)},
         {4, QString::number(info.LinguaCommnt), std::nullopt},
         {5, QString::number(info.VolumeAuQuiz), std::nullopt},
         {6, QString::number(info.VolumeMMedia), std::nullopt},
-        {7, std::nullopt, testoData(info.DtScadenzaFR)},
+        {7, std::nullopt, testoData(info.DtScadenzaFR, fs)},
     };
     Field& dati = archivio.FieldByName(QStringLiteral("Data"));
     Field& testo = archivio.FieldByName(QStringLiteral("Info"));

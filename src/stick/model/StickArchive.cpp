@@ -326,9 +326,12 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
 
 bool TStickArchive::MakeKeyArchive(const QString& Cartella, ClientDataSet& archivioScuola, const Studente& s,
                                    const TArrDomkeySeq& ArrDomkeySeq, int NumDomTot, QString& NomeArchivio) {
-    QDir cartella(Cartella);
-    for (const QString& vecchio : StickArchivesIn(Cartella))
-        QFile::remove(cartella.filePath(vecchio));
+    {
+        // One reading of the folder, each old archive removed by its name there.
+        const platform::FolderNames cartella(Cartella);
+        for (const QString& vecchio : StickArchivesIn(cartella))
+            cartella.remove(vecchio);
+    }
     QDir().mkpath(Cartella);
     if (avanza(30))
         return false;

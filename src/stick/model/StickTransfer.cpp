@@ -14,7 +14,6 @@
 #include "toolbox/FileTransfer.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -115,14 +114,11 @@ QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio) {
     return layout;
 }
 
-QStringList StickArchivesIn(const QString& folder) {
+QStringList StickArchivesIn(const platform::FolderNames& folder) {
     QStringList names;
-    QDirIterator it(folder, QDir::Files);
-    while (it.hasNext()) {
-        const QString name = QFileInfo(it.next()).fileName();
+    for (const QString& name : folder.entries())
         if (archivioStudente(name))
             names << name;
-    }
     return names;
 }
 
@@ -255,10 +251,7 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
     const platform::FolderNames stick(CartellaKey);
     // What the copy needs: every file to copy, less what it replaces and the old student files it
     // removes (every archive, "Allievo.dat" and "ckFlag.dat").
-    QStringList old;
-    for (const QString& nome : stick.entries())
-        if (archivioStudente(nome))
-            old << nome;
+    QStringList old = StickArchivesIn(stick);
     for (const QString& nome : {QStringLiteral("Allievo.dat"), QStringLiteral("ckFlag.dat")})
         if (const QString spelt = stick.spelling(nome); !spelt.isEmpty())
             old << spelt;

@@ -2,6 +2,7 @@
 
 #include "core/Vocabulary.h"
 #include "platform/FileStamp.h"
+#include "platform/PathMap.h"
 
 #include <QList>
 #include <QString>
@@ -30,9 +31,9 @@ struct TStickFile {
 // The stick check reads the same table.
 QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio);
 
-// The names of the student archives in a folder of a stick or of its image: its files matching
+// The names of the student archives in a folder of a stick or of its image: its entries matching
 // "VTK*.*" in any case, without the pattern matcher a name filter compiles for every listing.
-QStringList StickArchivesIn(const QString& folder);
+QStringList StickArchivesIn(const platform::FolderNames& folder);
 
 // The multimedia contents setup (in PathMst) a stick takes for the contents chosen and the
 // student's question-text language: Italian audio with photos and textbook, unless the student

@@ -9,6 +9,7 @@
 #include "stick/model/StickArchive.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -89,6 +90,12 @@ protected:
 };
 
 TEST_F(StickArchiveTest, EveryKindTaggedWithItsSchoolRecord) {
+    // The image's old archives go, whatever their case; its other files and folders stay.
+    QDir().mkpath(cartella() + "VTK0009.dir");
+    for (const char* vecchio : {"VTK0002.RKD", "vtk0017.rkd", "note.txt", "VTK"}) {
+        QFile file(cartella() + vecchio);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     TArrDomkeySeq arr{};
     arr[ksNormali].NumeroDomande = 10;
     arr[ksDifficili].NumeroDomande = 0;
@@ -98,6 +105,8 @@ TEST_F(StickArchiveTest, EveryKindTaggedWithItsSchoolRecord) {
     ASSERT_TRUE(archivio.MakeKeyArchive(cartella(), scuola, studente, arr, 17, nome));
     EXPECT_EQ(nome, cartella() + "VTK0002.RKD");
     EXPECT_EQ(posizioni.last(), 450);
+    EXPECT_EQ(QDir(cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"Allievo.dat", "VTK", "VTK0002.RKD", "VTK0009.dir", "note.txt"}));
 
     ClientDataSet key;
     ASSERT_TRUE(key.LoadFromFile(nome));
