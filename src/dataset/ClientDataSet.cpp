@@ -203,7 +203,7 @@ int ClientDataSet::FieldCount() const {
 }
 
 Field& ClientDataSet::Fields(int index) {
-    if (index >= 0 && index < FieldCount())
+    if (index >= 0 && index < static_cast<int>(d->fields.size()))
         return *d->fields[index];
     return FieldByName(QStringLiteral("#%1").arg(index));
 }

@@ -24,8 +24,8 @@ thread_local LayoutFields t_fields({QStringLiteral("dtNormali"), QStringLiteral(
                                     QStringLiteral("dtDubbie"), QStringLiteral("rsDubbie"), QStringLiteral("dtErrori"),
                                     QStringLiteral("rsErrori"), QStringLiteral("TagSk"), QStringLiteral("Indice")});
 
-bool hasDate(ClientDataSet& record, FilterField name) {
-    const Field& value = t_fields.of(record, name);
+bool hasDate(ClientDataSet& record, LayoutFields& fields, FilterField name) {
+    const Field& value = fields.of(record, name);
     // A date-time cell holds a date whenever it is not null; its QDateTime would cost a time-zone
     // lookup for every record a filter passes over.
     if (value.Kind() == FieldKind::DateTime)
@@ -33,29 +33,32 @@ bool hasDate(ClientDataSet& record, FilterField name) {
     return TrkToolsText::DateTimeValido(value.Value());
 }
 
-bool isFalse(ClientDataSet& record, FilterField name) {
-    return TrkToolsText::BooleanFalso(t_fields.of(record, name).Value());
+bool isFalse(ClientDataSet& record, LayoutFields& fields, FilterField name) {
+    return TrkToolsText::BooleanFalso(fields.of(record, name).Value());
 }
 
-bool passesKindTest(ClientDataSet& record, TTipoSequenza kind, bool accept) {
+// Whether the kind's own test reads the record (the other kinds keep what the filter was given).
+bool kindTestsRecords(TTipoSequenza kind) {
+    return kind == tsNormale || kind == tsDifficile || kind == tsDubbia || kind == tsErrore;
+}
+
+bool passesKindTest(ClientDataSet& record, LayoutFields& fields, TTipoSequenza kind, bool accept) {
     switch (kind) {
     case tsNormale:
-        return !hasDate(record, dtNormali);
+        return !hasDate(record, fields, dtNormali);
     case tsDifficile:
-        return !hasDate(record, dtDifficili);
-    case tsEsame:
-        return true;
+        return !hasDate(record, fields, dtDifficili);
     case tsDubbia:
-        return hasDate(record, dtDubbie) && isFalse(record, rsDubbie);
+        return hasDate(record, fields, dtDubbie) && isFalse(record, fields, rsDubbie);
     case tsErrore:
-        return hasDate(record, dtErrori) && isFalse(record, rsErrori);
+        return hasDate(record, fields, dtErrori) && isFalse(record, fields, rsErrori);
     default:
         return accept;
     }
 }
 
-bool inSelectedTopic(ClientDataSet& record, const StudentSession& session) {
-    const QString indice = t_fields.of(record, Indice).AsString();
+bool inSelectedTopic(ClientDataSet& record, LayoutFields& fields, const StudentSession& session) {
+    const QString indice = fields.of(record, Indice).AsString();
     const int topics = qMin(MaxTopicNumber, int(session.ArrArgomenti.size()));
     for (int n = 1; n <= topics; ++n)
         if (session.ArgomentiSelezionati.contains(n) && session.ArrArgomenti[n - 1].Indice == indice)
@@ -65,6 +68,14 @@ bool inSelectedTopic(ClientDataSet& record, const StudentSession& session) {
 
 bool isByTopic(TTipoOrdineSq order) {
     return order == toArgomentoMista || order == toArgSequenziale;
+}
+
+bool selectsByLetter(TTipoSequenza kind) {
+    return OperateMode == omCustomKey && stickSelectsByLetter(kind);
+}
+
+bool selectsByTopic(const StudentSession& session) {
+    return isByTopic(session.TipoOrdineSq) && session.TipoSequenza != tsEsame;
 }
 
 bool innerMenuEnabled() {
@@ -106,11 +117,18 @@ QString CampoRisultatoSequenza(TTipoSequenza TipoSeq) {
 void OnFilterRecordAllievo(ClientDataSet& DataSet, bool& Accept) {
     const StudentSession& session = studentSession();
     const TTipoSequenza kind = session.TipoSequenza;
-    Accept = passesKindTest(DataSet, kind, Accept);
-    if (Accept && OperateMode == omCustomKey && stickSelectsByLetter(kind))
-        Accept = t_fields.of(DataSet, TagSk).AsString() == stickLetter(kind);
-    if (Accept && isByTopic(session.TipoOrdineSq) && kind != tsEsame)
-        Accept = inSelectedTopic(DataSet, session);
+    LayoutFields& fields = t_fields;
+    if (kindTestsRecords(kind))
+        Accept = passesKindTest(DataSet, fields, kind, Accept);
+    if (Accept && selectsByLetter(kind))
+        Accept = fields.of(DataSet, TagSk).AsString() == stickLetter(kind);
+    if (Accept && selectsByTopic(session))
+        Accept = inSelectedTopic(DataSet, fields, session);
+}
+
+bool studentFilterPassesEveryRecord() {
+    const TTipoSequenza kind = studentSession().TipoSequenza;
+    return !kindTestsRecords(kind) && !selectsByLetter(kind) && !selectsByTopic(studentSession());
 }
 
 QByteArray studentFilterInputs() {

@@ -28,6 +28,9 @@ void OnFilterRecordAllievo(ClientDataSet& DataSet, bool& Accept);
 // caller that switches it on many times over an unchanged archive has each record tested once.
 // Whatever the filter comes to read must be added here too.
 QByteArray studentFilterInputs();
+// Whether that filter passes every record for the current session, reading none (an exam sequence
+// outside the stick edition, not by topic): a caller may leave it off, with the same view.
+bool studentFilterPassesEveryRecord();
 
 // Makes the index NameIndex current, creating it on FieldIndex with Options the first time, and
 // goes to the first record. False with the data set's ErrorString() when the index cannot be made.

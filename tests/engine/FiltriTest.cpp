@@ -78,6 +78,7 @@ TEST_F(FiltriTest, KindStickAndTopicTests) {
         {tsDifficile, toMista, omCustomKey, {}, {3}},
         {tsDubbia, toMista, omStandAlone, {}, {3}},
         {tsErrore, toMista, omStandAlone, {}, {5}},
+        {tsEsame, toMista, omStandAlone, {}, {1, 2, 3, 4, 5}},
         {tsEsame, toArgomentoMista, omStandAlone, topics({1}), {1, 2, 3, 4, 5}},
         {tsEsame, toArgSequenziale, omCustomKey, topics({1}), {2, 5}},
         {tsAll, toMista, omCustomKey, {}, {1, 2, 3, 4, 5}},
@@ -93,9 +94,11 @@ TEST_F(FiltriTest, KindStickAndTopicTests) {
         OperateMode = c.operateMode;
         studentSession().ArgomentiSelezionati = c.selected;
         archive->SetFiltered(false);
-        EXPECT_EQ(view(*archive), c.accepted)
-            << enumName(c.kind).toStdString() << " " << enumName(c.order).toStdString() << " "
-            << enumName(c.operateMode).toStdString() << " topics " << c.selected.bits();
+        const std::string what = enumName(c.kind).toStdString() + " " + enumName(c.order).toStdString() + " " +
+                                 enumName(c.operateMode).toStdString() + " topics " + std::to_string(c.selected.bits());
+        EXPECT_EQ(view(*archive), c.accepted) << what;
+        // Said to pass every record exactly where it does (no case passes all five by chance).
+        EXPECT_EQ(studentFilterPassesEveryRecord(), c.accepted.size() == 5) << what;
     }
 }
 

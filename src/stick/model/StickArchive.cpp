@@ -264,7 +264,9 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
         richieste += esame;
         archivioScuola.SetFiltered(false);
         studentSession().TipoOrdineSq = toMista;
-        archivioScuola.SetFiltered(true, studentFilterInputs());
+        // At the school the exam kind's filter passes every record: not asked 7,000 times for that.
+        if (!studentFilterPassesEveryRecord())
+            archivioScuola.SetFiltered(true, studentFilterInputs());
         TArrDomandeEsame& scheda = m_session.ArrDomandeEsame();
         for (int j = 1; j <= NumDomXScheda && j <= TArrDomandeEsame::MaxPosizioni; ++j)
             scheda[j] = TDomandaEsame();
