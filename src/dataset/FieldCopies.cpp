@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -44,24 +45,25 @@ bool copyBoolean(const RecordStore& from, int fromId, int fromField, RecordStore
 
 } // namespace
 
-// The pairs by source record, so that each source column is read front to back: counted out by
-// record id, which costs less than a sort of thousands of pairs.
-std::vector<FieldCopies::RecordPair> FieldCopies::inSourceOrder(const std::vector<RecordPair>& records) {
-    int highest = 0;
-    for (const RecordPair& r : records)
-        highest = std::max(highest, r.from);
-    std::vector<int> starts(static_cast<size_t>(highest) + 2, 0);
-    for (const RecordPair& r : records)
-        ++starts[r.from + 1];
+// The notes by a member (-1 and up): counted out rather than sorted, which costs less for
+// thousands of notes.
+std::vector<FieldCopies::Note> FieldCopies::countedOut(const std::vector<Note>& notes, int Note::*by) {
+    int highest = -1;
+    for (const Note& n : notes)
+        highest = std::max(highest, n.*by);
+    std::vector<int> starts(static_cast<size_t>(highest) + 3, 0);
+    for (const Note& n : notes)
+        ++starts[n.*by + 2];
     for (size_t i = 1; i < starts.size(); ++i)
         starts[i] += starts[i - 1];
-    std::vector<RecordPair> ordered(records.size());
-    for (const RecordPair& r : records)
-        ordered[starts[r.from]++] = r;
+    std::vector<Note> ordered(notes.size());
+    for (const Note& n : notes)
+        ordered[starts[n.*by + 1]++] = n;
     return ordered;
 }
 
-FieldCopies::FieldCopies(ClientDataSet& from, ClientDataSet& to) : m_from(from), m_to(to) {}
+FieldCopies::FieldCopies(ClientDataSet& from, const Field& key, ClientDataSet& to)
+    : m_from(from), m_key(key.DataSet() == &from ? key.Index() : -1), m_to(to) {}
 
 bool FieldCopies::addField(const Field& from, Field& to, As as) {
     if (to.Index() < 0 || to.DataSet() != &m_to || from.DataSet() != &m_from || &m_from == &m_to)
@@ -70,29 +72,62 @@ bool FieldCopies::addField(const Field& from, Field& to, As as) {
     return true;
 }
 
-bool FieldCopies::note() {
+bool FieldCopies::note(int key, int hint) {
     const ClientDataSet::Private& from = *m_from.d;
     const ClientDataSet::Private& to = *m_to.d;
     // A source being edited reads its edit buffer, which the copy cannot see.
     if (!from.active || !to.active || from.state != ClientDataSet::State::Browse || from.probeId >= 0)
         return false;
-    const int fromId = from.currentId();
     const int toId = to.appendingId >= 0 ? to.appendingId
                                          : (to.state == ClientDataSet::State::Browse ? to.currentId() : -1);
-    if (fromId < 0 || toId < 0)
+    if (toId < 0)
         return false;
-    if (m_records.empty()) {
+    if (m_notes.empty()) {
         m_fromGeneration = from.generation;
         m_toGeneration = to.generation;
         m_fromVersion = from.store.version();
     }
-    m_records.push_back({fromId, toId});
+    m_notes.push_back({key, hint, toId, -1, static_cast<int>(m_notes.size())});
     return true;
 }
 
+bool FieldCopies::find(std::vector<Note>& notes) {
+    const ClientDataSet::Private& from = *m_from.d;
+    const std::vector<int>& view = from.view;
+    const auto keyOf = [&](int id) {
+        return m_key >= 0 ? static_cast<int>(cellvalue::toInteger(from.store, id, m_key)) : 0;
+    };
+    for (Note& n : notes) {
+        if (n.hint >= static_cast<int>(view.size()))
+            n.hint = -1;
+    }
+    // By position: the view, and the columns of a table in its natural order, read front to back.
+    notes = countedOut(notes, &Note::hint);
+    std::unordered_map<int, int> firstOf; // key -> the first record of the view with it
+    bool all = true;
+    for (Note& n : notes) {
+        if (n.hint >= 0 && keyOf(view[n.hint]) == n.key) {
+            n.from = view[n.hint];
+            continue;
+        }
+        if (firstOf.empty()) {
+            firstOf.reserve(view.size());
+            for (const int id : view)
+                firstOf.try_emplace(keyOf(id), id);
+        }
+        const auto found = firstOf.find(n.key);
+        n.from = found == firstOf.end() ? -1 : found->second;
+        if (n.from < 0 && (m_firstMissing < 0 || n.order < m_firstMissing))
+            m_firstMissing = n.order;
+        all = all && n.from >= 0;
+    }
+    return all;
+}
+
 bool FieldCopies::copy() {
-    std::vector<RecordPair> records = std::exchange(m_records, {});
-    if (records.empty())
+    std::vector<Note> notes = std::exchange(m_notes, {});
+    m_firstMissing = -1;
+    if (notes.empty())
         return true;
     const ClientDataSet::Private& from = *m_from.d;
     ClientDataSet::Private& to = *m_to.d;
@@ -105,12 +140,13 @@ bool FieldCopies::copy() {
         to.fail(QStringLiteral("Copia dei campi da un archivio cambiato nel frattempo."));
         return false;
     }
-    records = inSourceOrder(records);
+    const bool found = find(notes);
+    notes = countedOut(notes, &Note::from);
     bool fitted = true;
     for (const FieldPair& f : m_fields) {
         const auto copyCell = f.as == As::String ? copyString : (f.as == As::Integer ? copyInteger : copyBoolean);
-        for (const RecordPair& r : records) {
-            if (!to.store.exists(r.to) || copyCell(from.store, r.from, f.from, to.store, r.to, f.to))
+        for (const Note& n : notes) {
+            if (n.from < 0 || !to.store.exists(n.to) || copyCell(from.store, n.from, f.from, to.store, n.to, f.to))
                 continue;
             if (fitted)
                 to.fail(QStringLiteral("Valore non valido per il campo \"%1\".").arg(to.fieldDefs.at(f.to).name));
@@ -121,5 +157,5 @@ bool FieldCopies::copy() {
     if (!to.indexFields.empty())
         to.sortedValid = false;
     to.rebuildView(to.currentId());
-    return fitted;
+    return found && fitted;
 }

@@ -14,6 +14,7 @@ namespace {
 using As = FieldCopies::As;
 
 void defineSource(ClientDataSet& ds) {
+    ds.AddFieldDef("id", FieldKind::Integer);
     ds.AddFieldDef("t8", FieldKind::String, 8);
     ds.AddFieldDef("memo", FieldKind::Memo);
     ds.AddFieldDef("n", FieldKind::Integer);
@@ -85,6 +86,7 @@ TEST(FieldCopies, EachCellIsStoredAsTheFieldPathStoresIt) {
         ClientDataSet source;
         defineSource(source);
         source.Append();
+        source.FieldByName("id").SetAsInteger(1);
         source.FieldByName(c.from).SetValue(c.value);
         ASSERT_TRUE(source.Post());
         Field& from = source.FieldByName(c.from);
@@ -98,9 +100,9 @@ TEST(FieldCopies, EachCellIsStoredAsTheFieldPathStoresIt) {
             fieldResult = setThroughFields(byFields.FieldByName(c.to), from, c.as);
             return true;
         });
-        FieldCopies copies(source, byCopies);
+        FieldCopies copies(source, source.FieldByName("id"), byCopies);
         ASSERT_TRUE(copies.addField(from, byCopies.FieldByName(c.to), c.as));
-        byCopies.AppendRecord([&] { return copies.note(); });
+        byCopies.AppendRecord([&] { return copies.note(1, 0); });
         EXPECT_EQ(copies.copy(), fieldResult);
         EXPECT_EQ(byCopies.ErrorString().isEmpty(), fieldResult);
 
@@ -114,8 +116,10 @@ TEST(FieldCopies, EachCellIsStoredAsTheFieldPathStoresIt) {
 TEST(FieldCopies, ScatteredRecordsEachTakeTheirOwnSourceRecord) {
     ClientDataSet source;
     defineSource(source);
-    for (int i = 0; i < 40; ++i) {
+    // Keys 100..139 at positions 0..39, and key 104 again at the end.
+    for (int i = 0; i <= 40; ++i) {
         source.Append();
+        source.FieldByName("id").SetAsInteger(i < 40 ? 100 + i : 104);
         source.FieldByName("t8").SetAsString(QStringLiteral("r%1").arg(i));
         source.FieldByName("n").SetAsInteger(i * 10);
         source.FieldByName("b").SetAsBoolean(i % 3 == 0);
@@ -124,39 +128,57 @@ TEST(FieldCopies, ScatteredRecordsEachTakeTheirOwnSourceRecord) {
     ClientDataSet target;
     defineTarget(target);
     target.SetIndexFieldNames("s8"); // the copied cells decide the order
-    FieldCopies copies(source, target);
+    FieldCopies copies(source, source.FieldByName("id"), target);
     ASSERT_TRUE(copies.addField(source.FieldByName("t8"), target.FieldByName("s8"), As::String));
     ASSERT_TRUE(copies.addField(source.FieldByName("n"), target.FieldByName("n"), As::Integer));
     ASSERT_TRUE(copies.addField(source.FieldByName("b"), target.FieldByName("b"), As::Boolean));
     // A missing target field is refused, as its setters are.
     EXPECT_FALSE(copies.addField(source.FieldByName("n"), target.FieldByName("assente"), As::Integer));
-    // Source records out of order, one of them twice, each appended with its own number.
-    const std::vector<int> picks = {31, 4, 17, 4, 39, 0, 22, 9};
-    for (const int pick : picks) {
-        source.First();
-        source.MoveBy(pick);
+    struct Pick {
+        int key;
+        int hint;
+        int position; // where the record taken lies in the source; -1: none
+    };
+    const Pick picks[] = {
+        {131, 31, 31}, {104, 4, 4},  {117, 17, 17},
+        {104, 40, 40}, // the key where the hint says, though an earlier record has it
+        {139, 2, 39},  // a wrong hint: the first record with the key
+        {104, 7, 4},
+        {100, -1, 0},  {122, 900, 22}, // no hint, a hint past the end
+        {555, 5, -1},  // a key the source lacks
+        {109, 9, 9},
+    };
+    for (const Pick& p : picks) {
         target.AppendRecord([&] {
-            target.FieldByName("si").SetAsInteger(pick);
-            return copies.note();
+            target.FieldByName("si").SetAsInteger(p.position);
+            return copies.note(p.key, p.hint);
         });
     }
     // A record refused by its fill and one deleted before the copy are passed over.
-    target.AppendRecord([&] { return copies.note() && false; });
+    target.AppendRecord([&] { return copies.note(101, 1) && false; });
     target.First();
+    while (target.FieldByName("si").AsInteger() != 17)
+        target.Next();
     ASSERT_TRUE(target.Delete());
-    EXPECT_EQ(copies.noted(), int(picks.size()) + 1);
-    ASSERT_TRUE(copies.copy());
+    EXPECT_EQ(copies.noted(), int(std::size(picks)) + 1);
+    EXPECT_FALSE(copies.copy());
+    EXPECT_EQ(copies.firstMissing(), 8);
     EXPECT_EQ(copies.noted(), 0);
 
     QStringList order;
     for (target.First(); !target.Eof(); target.Next()) {
-        const int pick = target.FieldByName("si").AsInteger();
+        const int position = target.FieldByName("si").AsInteger();
         order << target.FieldByName("s8").AsString();
-        EXPECT_EQ(target.FieldByName("s8").AsString(), QStringLiteral("r%1").arg(pick));
-        EXPECT_EQ(target.FieldByName("n").AsInteger(), pick * 10);
-        EXPECT_EQ(target.FieldByName("b").AsBoolean(), pick % 3 == 0);
+        if (position < 0) {
+            EXPECT_TRUE(target.FieldByName("s8").IsNull());
+            EXPECT_TRUE(target.FieldByName("n").IsNull());
+            continue;
+        }
+        EXPECT_EQ(target.FieldByName("s8").AsString(), QStringLiteral("r%1").arg(position));
+        EXPECT_EQ(target.FieldByName("n").AsInteger(), position * 10);
+        EXPECT_EQ(target.FieldByName("b").AsBoolean(), position % 3 == 0);
     }
-    EXPECT_EQ(order, (QStringList{"r0", "r17", "r22", "r39", "r4", "r4", "r9"}));
+    EXPECT_EQ(order, (QStringList{"", "r0", "r22", "r31", "r39", "r4", "r4", "r40", "r9"}));
 }
 
 TEST(FieldCopies, ACopyFromAChangedOrReloadedDataSetIsRefused) {
@@ -189,9 +211,9 @@ TEST(FieldCopies, ACopyFromAChangedOrReloadedDataSetIsRefused) {
         source.Post();
         ClientDataSet target;
         defineTarget(target);
-        FieldCopies copies(source, target);
+        FieldCopies copies(source, source.FieldByName("id"), target);
         ASSERT_TRUE(copies.addField(source.FieldByName("n"), target.FieldByName("n"), As::Integer));
-        target.AppendRecord([&] { return copies.note(); });
+        target.AppendRecord([&] { return copies.note(0, 0); });
         c.change(source, target);
         EXPECT_FALSE(copies.copy());
         EXPECT_FALSE(target.ErrorString().isEmpty());

@@ -86,37 +86,8 @@ void TStickArchive::stato(const QString& testo, bool errore) {
         MostraStato(testo, errore);
 }
 
-bool TStickArchive::trovaNelMaster(Field& id, int IdMaster, int nRec) {
-    ClientDataSet& master = m_session.CdsMaster();
-    master.First();
-    // A school archive is made from the master one record per statement, in the master's order:
-    // the statement of school record nRec is the master's nRec-th, unless the master changed since.
-    if (nRec >= 1 && master.MoveBy(nRec - 1) == nRec - 1 && id.AsInteger() == IdMaster)
-        return true;
-    if (m_posizioni.isEmpty()) {
-        m_posizioni.reserve(master.RecordCount());
-        for (master.First(); !master.Eof(); master.Next()) {
-            const int chiave = id.AsInteger();
-            // The first record of an id, as a search from the top finds it.
-            if (!m_posizioni.contains(chiave))
-                m_posizioni.insert(chiave, master.RecNo() - 1);
-        }
-    }
-    const auto posizione = m_posizioni.constFind(IdMaster);
-    master.First();
-    if (posizione != m_posizioni.constEnd()) {
-        master.MoveBy(*posizione);
-        // A master changed since the positions were taken is searched through.
-        if (id.AsInteger() == IdMaster)
-            return true;
-        m_posizioni.clear();
-        master.First();
-    }
-    return master.Locate(QStringLiteral("Id"), IdMaster);
-}
-
 TStickArchive::Fields::Fields(ClientDataSet& master, ClientDataSet& archivio)
-    : id(master.FieldByName(QStringLiteral("Id"))), fromMaster(master, archivio),
+    : fromMaster(master, master.FieldByName(QStringLiteral("Id")), archivio),
       idMaster(archivio.FieldByName(QStringLiteral("IdMaster"))), tagSk(archivio.FieldByName(QStringLiteral("TagSk"))),
       tagRc(archivio.FieldByName(QStringLiteral("TagRc"))), dtDubbie(archivio.FieldByName(QStringLiteral("dtDubbie"))),
       rsDubbie(archivio.FieldByName(QStringLiteral("rsDubbie"))),
@@ -144,15 +115,16 @@ bool TStickArchive::append(Fields& fields, ClientDataSet& archivio, int IdMaster
     ClientDataSet& master = m_session.CdsMaster();
     if (!master.Active() || master.IsEmpty())
         return false;
-    if (!trovaNelMaster(fields.id, IdMaster, nRec))
-        return false;
     if (!archivio.Active())
         return false;
     // Thousands of questions a stick: each goes straight into the archive, not through its edit
     // buffer.
     const bool posted = archivio.AppendRecord([&] {
         fields.idMaster.SetAsInteger(IdMaster);
-        fields.fromMaster.note();
+        // A school archive is made from the master one record per statement, in the master's
+        // order: the statement of school record nRec is the master's nRec-th, unless the master
+        // changed since.
+        fields.fromMaster.note(IdMaster, nRec - 1);
         const QLatin1String lettera = stickLetter(TipoSeq);
         fields.tagSk.SetAsAscii(QByteArrayView(lettera.data(), lettera.size()));
         fields.tagRc.SetAsAscii(Decimale(nRec).testo());
@@ -171,7 +143,6 @@ bool TStickArchive::append(Fields& fields, ClientDataSet& archivio, int IdMaster
 bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet& archivioScuola, const Studente& s,
                                           const TArrDomkeySeq& ArrDomkeySeq, int NumDomTot) {
     const SequenzaSalvata ripristino(m_session.ArrDomandeEsame());
-    m_posizioni.clear();
     // One reading of the clock for the whole stick: each costs a time-zone lookup.
     const QDateTime adesso = platform::clock().now();
     const QString codice4 = TrkToolsText::PadL0(s.codice, 4);
@@ -289,12 +260,18 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
         }
     }
     archivioScuola.SetFiltered(false);
+    // The questions' statements are found in the master now, in one pass: one the master lacks
+    // ends the build as if its append had failed.
+    if (ok && !fields.fromMaster.copy()) {
+        ok = false;
+        if (fields.fromMaster.firstMissing() >= 0)
+            inserite = fields.fromMaster.firstMissing();
+    }
     if (StatoDebug == 2 && richieste != inserite)
         messages().vTShowMessage(
             nullptr, {QStringLiteral("Errore, Domande che risultano negli array: ") + QString::number(richieste) +
                           QStringLiteral("<br>effettivamente inserite nel dataset: ") + QString::number(inserite),
                       QStringLiteral("TFormKey.CreaArchivioKeyCustom()")});
-    ok = ok && fields.fromMaster.copy();
     if (avanza(380))
         return false;
     TInfoCustomAllievo info = studentSession().InfoCustomAllievo;

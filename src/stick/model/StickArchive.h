@@ -5,7 +5,6 @@
 #include "stick/model/KeyTypes.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -51,11 +50,10 @@ public:
 private:
     // The fields a question is copied through, looked up by name once per archive rather than a
     // dozen times for every question. Valid while neither data set is loaded again. The master's
-    // fields (Blocco, Capitolo, Indice, Difficolta, Domanda, Risposta) are copied in one pass once
-    // every question is in: the questions lie anywhere in the master.
+    // statements (their Blocco, Capitolo, Indice, Difficolta, Domanda, Risposta) are found by Id
+    // and copied in one pass once every question is in: the questions lie anywhere in the master.
     struct Fields {
         Fields(ClientDataSet& master, ClientDataSet& archivio);
-        Field& id;
         FieldCopies fromMaster;
         Field& idMaster;
         Field& tagSk;
@@ -69,13 +67,8 @@ private:
     bool append(Fields& fields, ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
                   const QDateTime& adesso);
     bool avanza(double p);
-    // Puts the master on question IdMaster of school record nRec: at the record the school's
-    // archive was made from, else through the positions of the master's ids, taken once, for a
-    // build locates thousands of questions in a master of thousands.
-    bool trovaNelMaster(Field& id, int IdMaster, int nRec);
     void stato(const QString& testo, bool errore);
 
     QuizSession& m_session;
     RandomSource& m_random;
-    QHash<int, int> m_posizioni; // id -> position in the master's view; empty until needed
 };
