@@ -106,7 +106,12 @@ TStickArchive::Fields::Fields(ClientDataSet& master, ClientDataSet& archivio)
 
 bool TStickArchive::AggiungiDomandaKey(ClientDataSet& archivio, int IdMaster, int nRec, TTipoSequenza TipoSeq,
                                        const QDateTime& adesso) {
-    Fields fields(m_session.CdsMaster(), archivio);
+    // One question: its statement is looked for before its record is made, so that a statement the
+    // master lacks leaves no record behind.
+    ClientDataSet& master = m_session.CdsMaster();
+    if (!master.Active() || master.IsEmpty() || !master.Locate(QStringLiteral("Id"), IdMaster))
+        return false;
+    Fields fields(master, archivio);
     return append(fields, archivio, IdMaster, nRec, TipoSeq, adesso) && fields.fromMaster.copy();
 }
 

@@ -190,12 +190,40 @@ TEST_F(StickArchiveTest, AStopSavesNothingAndAMissingMasterQuestionFails) {
     EXPECT_FALSE(QFileInfo::exists(nome)) << "the archive made at the start goes";
     EXPECT_FALSE(QFileInfo::exists(cartella() + "Allievo.dat"));
 
-    // A question gone from the master: the build fails.
+    // Questions gone from the master: the build fails, and an empty master fails it too.
     fermaDopo = -1;
-    session.CdsMaster().First();
-    while (!session.CdsMaster().Eof())
-        session.CdsMaster().Delete();
-    EXPECT_FALSE(archivio.MakeKeyArchive(cartella(), scuola, studente, arr, 10, nome));
+    ClientDataSet& master = session.CdsMaster();
+    for (const int restano : {1, 0}) {
+        master.Last();
+        while (master.RecordCount() > restano)
+            master.Delete();
+        EXPECT_FALSE(archivio.MakeKeyArchive(cartella(), scuola, studente, arr, 10, nome)) << restano;
+        EXPECT_FALSE(QFileInfo::exists(nome)) << restano;
+    }
+}
+
+TEST_F(StickArchiveTest, OneQuestionIsAppendedOnlyWhenTheMasterHoldsIt) {
+    const QString nome = cartella() + "VTK0002.RKD";
+    QDir().mkpath(cartella());
+    ASSERT_TRUE(session.MakeDataSet(nome, nullptr, false));
+    ClientDataSet key;
+    ASSERT_TRUE(key.LoadFromFile(nome));
+    const int prima = key.RecordCount();
+    const QDateTime adesso = time.clock.now();
+    EXPECT_FALSE(archivio.AggiungiDomandaKey(key, 999, 3, tsErrore, adesso));
+    EXPECT_EQ(key.RecordCount(), prima);
+    // School record 3 is not the statement of Id 27 here: it is found by its Id.
+    ASSERT_TRUE(archivio.AggiungiDomandaKey(key, 27, 3, tsErrore, adesso));
+    ASSERT_EQ(key.RecordCount(), prima + 1);
+    key.Last();
+    EXPECT_EQ(key.FieldByName("IdMaster").AsInteger(), 27);
+    EXPECT_EQ(key.FieldByName("Blocco").AsString(), "27");
+    EXPECT_EQ(key.FieldByName("Domanda").AsString(), "0");
+    EXPECT_EQ(key.FieldByName("Indice").AsString(), "B02");
+    EXPECT_FALSE(key.FieldByName("Risposta").AsBoolean());
+    EXPECT_EQ(key.FieldByName("TagSk").AsString(), "R");
+    EXPECT_EQ(key.FieldByName("TagRc").AsString(), "3");
+    EXPECT_EQ(key.FieldByName("dtErrori").AsDateTime(), adesso);
 }
 
 } // namespace
