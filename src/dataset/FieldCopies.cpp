@@ -141,16 +141,31 @@ bool FieldCopies::copy() {
         return false;
     }
     const bool found = find(notes);
+    // Records found, into records still there.
+    std::erase_if(notes, [&](const Note& n) { return n.from < 0 || !to.store.exists(n.to); });
     notes = countedOut(notes, &Note::from);
     bool fitted = true;
     for (const FieldPair& f : m_fields) {
-        const auto copyCell = f.as == As::String ? copyString : (f.as == As::Integer ? copyInteger : copyBoolean);
-        for (const Note& n : notes) {
-            if (n.from < 0 || !to.store.exists(n.to) || copyCell(from.store, n.from, f.from, to.store, n.to, f.to))
-                continue;
-            if (fitted)
-                to.fail(QStringLiteral("Valore non valido per il campo \"%1\".").arg(to.fieldDefs.at(f.to).name));
-            fitted = false;
+        // One loop per kind of value, each with its copy inlined: thousands of cells a field.
+        const auto copyAll = [&](auto copyCell) {
+            for (const Note& n : notes) {
+                if (copyCell(from.store, n.from, f.from, to.store, n.to, f.to))
+                    continue;
+                if (fitted)
+                    to.fail(QStringLiteral("Valore non valido per il campo \"%1\".").arg(to.fieldDefs.at(f.to).name));
+                fitted = false;
+            }
+        };
+        switch (f.as) {
+        case As::String:
+            copyAll([](auto&&... cell) { return copyString(cell...); });
+            break;
+        case As::Integer:
+            copyAll([](auto&&... cell) { return copyInteger(cell...); });
+            break;
+        case As::Boolean:
+            copyAll([](auto&&... cell) { return copyBoolean(cell...); });
+            break;
         }
     }
     // The copied cells may move records of an index, or in or out of a range or a filter.
