@@ -1,8 +1,9 @@
 #include "platform/RegularFile.h"
 
+#include "platform/SystemErrorText.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,7 +40,7 @@ bool openChecked(QFile& file, const QString& path, int flags, QIODevice::OpenMod
                         : code == ELOOP ? QStringLiteral("\"%1\" è un collegamento simbolico, non un file ordinario")
                                               .arg(path)
                                         : QStringLiteral("impossibile aprire il file \"%1\": %2")
-                                              .arg(path, QString::fromLocal8Bit(std::strerror(code))));
+                                              .arg(path, systemErrorText(code)));
         return false;
     }
     struct stat info {};
@@ -51,8 +52,9 @@ bool openChecked(QFile& file, const QString& path, int flags, QIODevice::OpenMod
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.setFileName(path);
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        const int code = errno;
         ::close(fd);
-        setError(error, QStringLiteral("impossibile aprire il file \"%1\": %2").arg(path, file.errorString()));
+        setError(error, QStringLiteral("impossibile aprire il file \"%1\": %2").arg(path, systemErrorText(code)));
         return false;
     }
     return true;
@@ -81,9 +83,13 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit, QSt
         setError(error, QStringLiteral("il file \"%1\" supera i %2 byte ammessi").arg(path).arg(limit));
         return std::nullopt;
     }
+    errno = 0;
     const QByteArray bytes = readAtMost(file, limit);
+    // The read that failed was the last call: its code is still there.
+    const int code = errno;
     if (file.error() != QFileDevice::NoError) {
-        setError(error, QStringLiteral("impossibile leggere il file \"%1\": %2").arg(path, file.errorString()));
+        setError(error, QStringLiteral("impossibile leggere il file \"%1\": %2")
+                            .arg(path, code != 0 ? systemErrorText(code) : file.errorString()));
         return std::nullopt;
     }
     if (bytes.size() > limit) {

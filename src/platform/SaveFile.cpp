@@ -1,6 +1,7 @@
 #include "platform/SaveFile.h"
 
 #include "platform/DiskSync.h"
+#include "platform/SystemErrorText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,10 +21,6 @@ namespace {
 
 QByteArray nativeName(const QString& name) {
     return QFile::encodeName(name);
-}
-
-QString systemError(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 // What a name that is not a regular file is, for the refusal; empty for a regular file.
@@ -65,6 +61,20 @@ bool unsupported(int code) {
 
 } // namespace
 
+void SaveFileDevice::noteFailure(int code) {
+    if (m_failure == 0)
+        m_failure = code == 0 ? EIO : code;
+}
+
+qint64 SaveFileDevice::writeData(const char* data, qint64 length) {
+    errno = 0;
+    const qint64 written = QFile::writeData(data, length);
+    // Read at once: nothing between the failed system call and here sets it again.
+    if (written != length)
+        noteFailure(errno);
+    return written;
+}
+
 QString refusalToWrite(const QString& fileName) {
     struct stat info {};
     if (::lstat(nativeName(fileName).constData(), &info) != 0)
@@ -85,6 +95,10 @@ SaveFile::~SaveFile() {
 bool SaveFile::fail(const QString& error) {
     m_error = error;
     return false;
+}
+
+bool SaveFile::failWriting(int code) {
+    return fail(QStringLiteral("impossibile scrivere \"%1\": %2").arg(m_fileName, systemErrorText(code)));
 }
 
 bool SaveFile::open() {
@@ -108,17 +122,19 @@ bool SaveFile::open() {
             break;
     }
     if (fd < 0) {
-        const QString reason = systemError(errno);
+        const int code = errno;
         m_temporaryName.clear();
-        return fail(QStringLiteral("impossibile scrivere \"%1\": %2").arg(m_fileName, reason));
+        return failWriting(code);
     }
     if (exists)
         (void)::fchmod(fd, existing.st_mode & 07777);
     m_temporary.setFileName(m_temporaryName);
+    m_temporary.forgetFailure();
     if (!m_temporary.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        const int code = errno;
         ::close(fd);
         removeTemporary();
-        return fail(QStringLiteral("impossibile scrivere \"%1\": %2").arg(m_fileName, m_temporary.errorString()));
+        return failWriting(code);
     }
     m_state = State::Writing;
     return true;
@@ -129,7 +145,7 @@ bool SaveFile::write(const QByteArray& bytes) {
         return fail(QStringLiteral("salvataggio di \"%1\" non aperto").arg(m_fileName));
     if (m_temporary.write(bytes) == bytes.size())
         return true;
-    return fail(QStringLiteral("impossibile scrivere \"%1\": %2").arg(m_fileName, m_temporary.errorString()));
+    return failWriting(m_temporary.failure());
 }
 
 bool SaveFile::finishWriting() {
@@ -137,14 +153,20 @@ bool SaveFile::finishWriting() {
         return true;
     if (m_state != State::Writing)
         return fail(QStringLiteral("salvataggio di \"%1\" non aperto").arg(m_fileName));
-    const bool written =
-        m_temporary.flush() && (m_durability == Durability::Unsynced || ::fsync(m_temporary.handle()) == 0);
-    const QString reason = m_temporary.errorString();
+    // A write that failed earlier counts even when its caller went on: its bytes are missing.
+    if (m_temporary.failure() == 0) {
+        errno = 0;
+        if (!m_temporary.flush())
+            m_temporary.noteFailure(errno);
+        else if (m_durability == Durability::Synced && ::fsync(m_temporary.handle()) != 0)
+            m_temporary.noteFailure(errno);
+    }
+    const int failure = m_temporary.failure();
     m_temporary.close();
-    if (!written) {
+    if (failure != 0) {
         removeTemporary();
         m_state = State::Closed;
-        return fail(QStringLiteral("impossibile scrivere \"%1\": %2").arg(m_fileName, reason));
+        return failWriting(failure);
     }
     m_state = State::Written;
     return true;
@@ -186,7 +208,7 @@ bool SaveFile::replaceFinalName(bool keepReplaced) {
         struct stat info {};
         if (::lstat(final.constData(), &info) != 0) {
             if (errno != ENOENT)
-                return fail(QStringLiteral("impossibile scrivere \"%1\": %2").arg(m_fileName, systemError(errno)));
+                return failWriting(errno);
             if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, final.constData(), RENAME_NOREPLACE) == 0)
                 return true;
             if (errno == EEXIST)
@@ -194,7 +216,7 @@ bool SaveFile::replaceFinalName(bool keepReplaced) {
             if (!unsupported(errno))
                 break;
             return ::rename(temporary.constData(), final.constData()) == 0 ||
-                   fail(QStringLiteral("impossibile scrivere \"%1\": %2").arg(m_fileName, systemError(errno)));
+                   failWriting(errno);
         }
         if (!S_ISREG(info.st_mode))
             return fail(refusal(m_fileName, notRegularKind(info.st_mode)));
@@ -218,9 +240,9 @@ bool SaveFile::replaceFinalName(bool keepReplaced) {
         if (!unsupported(errno))
             break;
         return ::rename(temporary.constData(), final.constData()) == 0 ||
-               fail(QStringLiteral("impossibile scrivere \"%1\": %2").arg(m_fileName, systemError(errno)));
+               failWriting(errno);
     }
-    return fail(QStringLiteral("impossibile scrivere \"%1\": %2").arg(m_fileName, systemError(errno)));
+    return failWriting(errno);
 }
 
 void SaveFile::cancel() {

@@ -9,6 +9,23 @@
 
 namespace platform {
 
+// The temporary of a save: a file that keeps the system's error code of a write that failed.
+// QFile gives only a text for it, in English, and "Unknown error" for a write cut short by a full
+// disk; the code lets the teacher read the reason in Italian.
+class SaveFileDevice : public QFile {
+public:
+    // The code of the first failed write, 0 when none failed.
+    int failure() const { return m_failure; }
+    void noteFailure(int code);
+    void forgetFailure() { m_failure = 0; }
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override;
+
+private:
+    int m_failure = 0;
+};
+
 // Every stored file is written through this. The new content goes to a temporary file created
 // beside the final one (a new file, never opened through a link), is synced, and replaces the
 // final name in one step, after which the folder is synced too: a reader sees the old file or the
@@ -37,7 +54,8 @@ public:
     bool open();
     // The temporary, open for writing, between open() and finishWriting().
     QFile& device() { return m_temporary; }
-    // All the bytes or false.
+    // All the bytes or false. A write through device() that fails makes the save fail too, even
+    // when the caller did not look.
     bool write(const QByteArray& bytes);
     // Flushes, syncs and closes the temporary; commit() does it when not yet done. Many saves
     // prepared at once (a restore) close theirs early so as not to hold a handle each.
@@ -62,6 +80,7 @@ private:
     enum class State { Closed, Writing, Written, Committed };
 
     bool fail(const QString& error);
+    bool failWriting(int code);
     bool commitReplacing(bool keepReplaced);
     bool replaceFinalName(bool keepReplaced);
     void removeTemporary();
@@ -70,7 +89,7 @@ private:
     QString m_temporaryName;
     QString m_temporarySuffix;
     QString m_replacedName; // where the file replaced waits for discardReplaced()
-    QFile m_temporary;
+    SaveFileDevice m_temporary;
     Durability m_durability;
     State m_state = State::Closed;
     QString m_error;
