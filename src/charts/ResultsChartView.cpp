@@ -7,7 +7,6 @@
 #include <QLinearGradient>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QValueAxis>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -34,11 +33,11 @@ ResultsChartView::ResultsChartView(QWidget* parent) : QChartView(parent) {
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
-    m_left = new QValueAxis(chart);
+    // The value axis names its ticks itself: Qt's own ticks would run on into the room kept
+    // beyond the maximum and name values the chart never holds.
+    m_left = new QCategoryAxis(chart);
+    m_left->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_left->setReverse(true);
-    m_left->setLabelFormat(QStringLiteral("%.3g"));
-    chart->setLocalizeNumbers(true);
-    chart->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     m_bottom = new QCategoryAxis(chart);
     m_bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     // Upright: a date with its count is too long to slant between close points.
@@ -64,10 +63,7 @@ void ResultsChartView::setScene(const platform::ChartScene& scene) {
         for (double v : data.values)
             m_overflow = qMax(m_overflow, v * Percent - m_axisMaximum);
     m_step = scene.axisStep * Percent;
-    if (m_step > 0) {
-        m_left->setTickType(QValueAxis::TicksDynamic);
-        m_left->setTickAnchor(0);
-    }
+    m_interval = 0; // the ticks are named anew
     fitAxis();
     paintWall();
     m_left->setTitleText(scene.axisTitle.isEmpty() ? QString() : scene.axisTitle + QStringLiteral(" (%)"));
@@ -100,18 +96,30 @@ void ResultsChartView::fitAxis() {
     const double perPixel = span / (height - 2 * EdgePixels);
     const double padTop = EdgePixels * perPixel;
     const double padBottom = m_overflow + padTop;
-    if (!qFuzzyCompare(padTop, m_padTop) || !qFuzzyCompare(padBottom, m_padBottom)) {
-        m_padTop = padTop;
-        m_padBottom = padBottom;
-        m_left->setRange(-m_padTop, m_axisMaximum + m_padBottom);
-        paintWall();
-    }
+    double interval = m_axisMaximum; // without a step: 0 and the maximum
     if (m_step > 0) {
         const double labelSpan = (QFontMetrics(m_left->labelsFont()).height() + 4) * perPixel;
-        const double interval = m_step * std::max(1.0, std::ceil(labelSpan / m_step - 1e-9));
-        if (!qFuzzyCompare(interval, m_left->tickInterval()))
-            m_left->setTickInterval(interval);
+        interval = m_step * std::max(1.0, std::ceil(labelSpan / m_step - 1e-9));
     }
+    if (qFuzzyCompare(padTop, m_padTop) && qFuzzyCompare(padBottom, m_padBottom) && qFuzzyCompare(interval, m_interval))
+        return;
+    m_padTop = padTop;
+    m_padBottom = padBottom;
+    m_interval = interval;
+    m_left->setRange(-m_padTop, m_axisMaximum + m_padBottom);
+    nameTicks();
+    paintWall();
+}
+
+// Ticks from 0 by the interval, none beyond the maximum; the room around them carries none.
+void ResultsChartView::nameTicks() {
+    for (const QString& label : m_left->categoriesLabels())
+        m_left->remove(label);
+    m_left->setStartValue(-m_padTop);
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    // The maximum and the step come in single precision: a tick on the maximum may lie a hair off.
+    for (int k = 0; k * m_interval <= m_axisMaximum + m_interval * 1e-6; ++k)
+        m_left->append(italian.toString(k * m_interval, 'g', 3), k * m_interval);
 }
 
 void ResultsChartView::paintWall() {

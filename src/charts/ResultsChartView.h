@@ -5,7 +5,6 @@
 #include <QChartView>
 
 class QCategoryAxis;
-class QValueAxis;
 
 // The results chart on Qt Charts: line series with circle markers, an inverted value axis and
 // bottom labels from the points' marks, relabelled for the positions on show only.
@@ -27,17 +26,19 @@ protected:
 
 private:
     void fitAxis();
+    void nameTicks();
     void paintWall();
     void relabel(double first, double last);
 
     Events m_events;
     QCategoryAxis* m_bottom = nullptr;
-    QValueAxis* m_left = nullptr;
+    QCategoryAxis* m_left = nullptr;
     QStringList m_marks;
     QList<platform::ChartWallBand> m_wall;
     double m_axisMaximum = 1; // in percent, as the axis shows it
     double m_overflow = 0;    // how far the lowest point lies beyond the maximum
     double m_step = 0;        // the scene's axis step, in percent
+    double m_interval = 0;    // between two named ticks: the step or a multiple of it
     double m_padTop = 0;      // room above 0 and below the lowest point for a whole marker
     double m_padBottom = 0;
 };

@@ -15,6 +15,7 @@
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
 #include "video/VideoDisplay.h"
+#include "widgets/CloseRequest.h"
 #include "widgets/HtmlFontSizes.h"
 
 #include <QApplication>
@@ -98,6 +99,8 @@ TFormCross::TFormCross() : RegisteredForm() {
         return liveForm<TFormSimVr>() ? &liveForm<TFormSimVr>()->Session().CdsMaster() : nullptr;
     };
     collega();
+    // The desktop's close is "Menu".
+    routeCloseRequests(this, [this] { chiudi(); });
     publishForm();
 }
 

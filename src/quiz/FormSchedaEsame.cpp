@@ -11,6 +11,7 @@
 #include "quiz/SchedaEsameLook.h"
 #include "settings/Opzioni.h"
 #include "shell/FormLogin.h"
+#include "widgets/CloseRequest.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/SmoothPanel.h"
 
@@ -65,6 +66,12 @@ TFormSchedaEsame::TFormSchedaEsame() : RegisteredForm() {
             m_lbAutoReplyNum->setText(testo);
             m_lbAutoReplyNum->setVisible(!testo.isEmpty());
         });
+    // The desktop's close is the key Enter: "Riepilogo" from the question, "TERMINA ESAME" from
+    // the summary as far as the closing rule allows.
+    routeCloseRequests(this, [this] {
+        if (m_model)
+            riepilogoAperto() ? BtConfermaClick() : Bt_FineSkClick();
+    });
     publishForm();
 }
 

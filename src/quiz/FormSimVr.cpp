@@ -25,6 +25,7 @@
 #include "shell/ProgramEnd.h"
 #include "students/QuizFiles.h"
 #include "toolbox/TrkTools.h"
+#include "widgets/CloseRequest.h"
 #include "widgets/MessageDialog.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/SmoothPanel.h"
@@ -97,6 +98,9 @@ TFormSimVr::TFormSimVr() : RegisteredForm(), m_random(semeDiProgramma()) {
     connect(m_attesaCommento, &QTimer::timeout, this, &TFormSimVr::attendiCommentoRevisione);
     TimerDataOraTimer();
     programEndSteps().saveStudent = [this] { SalvaArchiviAllievo(); };
+    // The desktop's close is "USCITA", whether the form shows its menus or not: the question, the
+    // archive saved, and the login panels back.
+    routeCloseRequests(this, [this] { MenuProgramItemClick(1); });
     publishForm();
 }
 
@@ -344,8 +348,8 @@ void TFormSimVr::MenuProgramItemClick(int index) {
         ShowBackForm(false);
         return;
     }
-    close();
-    if (OperateMode != omVtHome && OperateMode != omCustomKey && liveForm<TFormLogin>()) {
+    // "No" keeps the form: the login panels come back only behind a form that has gone.
+    if (close() && OperateMode != omVtHome && OperateMode != omCustomKey && liveForm<TFormLogin>()) {
         liveForm<TFormLogin>()->SpLogin->show();
         liveForm<TFormLogin>()->SpLoginRiflesso->show();
     }
@@ -393,14 +397,15 @@ void TFormSimVr::GotoMenuGenerale() {
     default:
         break;
     }
-    if (order != toNulla)
-        setMenuItem(MenuOrdinamento, order == toMista ? 1 : 0);
     if (item >= 0) {
         show();
         studentSession().TipoOrdineSq = order;
         MenuGeneraleItemChange(-1, item);
         setMenuLook(MenuGenerale, true);
     }
+    // Only once the form shows: its showing sets the order menu back to its first item.
+    if (order != toNulla)
+        setMenuItem(MenuOrdinamento, order == toMista ? 1 : 0);
     const auto mediaThenMenu = [this](const std::function<void()>& window) {
         if (window)
             window();

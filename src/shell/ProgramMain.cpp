@@ -14,6 +14,7 @@
 #include "shell/ProgramEnd.h"
 #include "toolbox/TrkTools.h"
 #include "toolbox/ui/WindowTools.h"
+#include "widgets/KeyOwnership.h"
 #include "widgets/ProgramLook.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ int ProgramMain() {
     QApplication::setApplicationDisplayName(QStringLiteral("Vantorigo"));
     // Only the login window's closing ends the program, not the last of some other windows.
     QApplication::setQuitOnLastWindowClosed(false);
+    installKeyOwnership();
     EndProgramOnTerminationSignals();
     if (!useQtTexts(0))
         WriteLog({}, 5,

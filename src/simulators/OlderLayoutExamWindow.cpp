@@ -11,6 +11,7 @@
 #include "shell/FormLogin.h"
 #include "simulators/NavigatorWidget.h"
 #include "simulators/SimulatorLook.h"
+#include "widgets/CloseRequest.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -34,6 +35,12 @@ OlderLayoutExamWindow::OlderLayoutExamWindow(QWidget* parent, Qt::WindowFlags fl
     setWindowTitle(QStringLiteral("Simulazione esame"));
     setFocusPolicy(Qt::StrongFocus);
     setWindowOpacity(0); // invisible until faded in
+    // The desktop's close is the key Enter: the summary from the page, and from the summary the end
+    // of the sheet as far as the closing rule allows. A sheet being drawn takes no input.
+    routeCloseRequests(this, [this] {
+        if (isEnabled())
+            tastoRiepilogo(Qt::Key_Return);
+    });
 }
 
 OlderLayoutExamWindow::~OlderLayoutExamWindow() = default;

@@ -7,6 +7,7 @@
 #include "video/MaskBands.h"
 #include "video/VideoDisplay.h"
 #include "video/model/VideoEngine.h"
+#include "widgets/CloseRequest.h"
 #include "widgets/WindowFade.h"
 
 #include <QApplication>
@@ -75,6 +76,15 @@ TFormVfloat::TFormVfloat() : RegisteredForm() {
         VfHotspot[i]->hide();
     }
     resize(640, 480);
+    // The display has no way out of its own: the desktop's close leaves the lessons as "Menu" does,
+    // or ends the clip it shows over another window.
+    routeCloseRequests(this, [] {
+        TFormVideo* lessons = liveForm<TFormVideo>();
+        if (lessons && lessons->isVisible())
+            lessons->close();
+        else if (lessons)
+            lessons->closeClip();
+    });
     publishForm();
 }
 

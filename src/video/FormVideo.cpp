@@ -15,6 +15,7 @@
 #include "video/VideoDisplay.h"
 #include "video/model/VideoClipPlayer.h"
 #include "video/model/VideoLessons.h"
+#include "widgets/CloseRequest.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
@@ -113,6 +114,8 @@ TFormVideo::TFormVideo() : RegisteredForm(), Player(new VideoClipPlayer(this)), 
     TimerNav.setInterval(200);
     connect(&TimerNav, &QTimer::timeout, this, [this] { passo(JfB_FF->isDown() ? 1 : JfB_REW->isDown() ? -1 : 0); });
     resize(kDefaultWidth, kDefaultHeight);
+    // The desktop's close is "Menu".
+    routeCloseRequests(this, [this] { close(); });
     publishForm();
 }
 

@@ -5,6 +5,7 @@
 #include "dataset/ClientDataSet.h"
 #include "settings/Opzioni.h"
 #include "support/DemoTreeFixture.h"
+#include "support/DesktopClose.h"
 #include "support/FakeCrossPlayer.h"
 #include "support/ScopedOption.h"
 #include "widgets/DialogScript.h"
@@ -200,6 +201,21 @@ TEST_F(FormCrossTest, WithoutATableTheWindowShowsNothingOfItsOwnAndStillCloses) 
     EXPECT_TRUE(form->trainer().IncExtract.isEmpty());
     key(Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+// The desktop's close button is "Menu": the running sequence stopped, its clip let go.
+TEST_F(FormCrossTest, TheDesktopsCloseLeavesAsMenuDoes) {
+    open();
+    load("604");
+    for (const char* letter : {"a", "b", "c"})
+        key(Qt::Key_A, QLatin1String(letter));
+    key(Qt::Key_Return);
+    ASSERT_EQ(fake->current, mpPlaying);
+    EXPECT_FALSE(closeFromDesktop(form));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->engine().CrossEngineInfo.FileName.isEmpty());
+    EXPECT_TRUE(fake->opened.isEmpty());
 }
 
 } // namespace

@@ -155,6 +155,7 @@ TEST_F(QuizFormTest, MenuChoiceShowsTheFirstQuestionAndTheMenuButtonGoesBack) {
     EXPECT_TRUE(simVr->isVisible());
     EXPECT_EQ(studentSession().TipoSequenza, tsNormale);
     EXPECT_EQ(simVr->SpTxtQuiz->caption(), QStringLiteral("Domande normali miste"));
+    EXPECT_EQ(simVr->MenuOrdinamento->text(), QStringLiteral("ORDINE MISTO")) << "the order menu says what runs";
     EXPECT_FALSE(simVr->MemoDom->toPlainText().trimmed().isEmpty());
     EXPECT_EQ(simVr->Exercise().ProgressivoDomanda, 1);
 

@@ -3,6 +3,7 @@
 #include "core/StudentSession.h"
 #include "demo/DemoStudentWork.h"
 #include "engine/QuizSession.h"
+#include "platform/ChartBackend.h"
 #include "platform/ChartModule.h"
 #include "platform/PlatformLog.h"
 #include "results/FormRisultati.h"
@@ -14,6 +15,9 @@
 #include "widgets/DialogScript.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -21,6 +25,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <QValueAxis>
+
+#include <cmath>
 
 #include <memory>
 
@@ -209,6 +216,75 @@ TEST_F(FormRisultatiTest, WithoutTheChartsModuleTheWindowStillCounts) {
     form.reset();
     platform::setChartModuleFolderForTesting(QString());
     platform::setLogSink({});
+}
+
+// The values the chart's value axis names: the ends of its categories, or the ticks it draws from
+// an anchor at every interval, or its fixed count of them.
+QList<double> namedValues(QChartView* view) {
+    const QList<QAbstractAxis*> axes = view->chart()->axes(Qt::Vertical);
+    QList<double> named;
+    if (axes.isEmpty())
+        return named;
+    if (auto* categories = qobject_cast<QCategoryAxis*>(axes.front())) {
+        for (const QString& label : categories->categoriesLabels())
+            named << categories->endValue(label);
+        return named;
+    }
+    const auto* values = qobject_cast<const QValueAxis*>(axes.front());
+    if (!values)
+        return named;
+    if (values->tickType() == QValueAxis::TicksDynamic && values->tickInterval() > 0) {
+        const double interval = values->tickInterval();
+        for (double v = values->tickAnchor() + std::ceil((values->min() - values->tickAnchor()) / interval) * interval;
+             v <= values->max(); v += interval)
+            named << v;
+        return named;
+    }
+    for (int i = 0; i < values->tickCount(); ++i)
+        named << values->min() + i * (values->max() - values->min()) / qMax(1, values->tickCount() - 1);
+    return named;
+}
+
+// The error axis runs from 0 to the mode's maximum: it reaches a little beyond both so that a
+// marker there shows whole (and a CQC sheet capped beyond it), but names no value outside them.
+TEST_F(FormRisultatiTest, TheValueAxisNamesNoValueBeyondItsMaximum) {
+    struct Case {
+        TModalitaQuiz mode;
+        double maximum; // per cent
+        int questions;
+        int errors;
+        double lowest; // the lowest point drawn, per cent
+    };
+    const Case cases[] = {
+        {mqAuto, 19.5, 30, 2, 6.67},
+        {mqSuperC1, 15, 20, 1, 5},
+        {mqCqc1M, 9.84, 70, 8, 10.74}, // 11.4 % is drawn a little beyond the maximum
+        {mqCapB, 10, 60, 1, 1.67},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(enumName(c.mode).toStdString());
+        studentSession().ModoQuiz = c.mode;
+        ClientDataSet sheets;
+        newHistory(sheets);
+        for (int k = 0; k < 3; ++k)
+            addSheet(sheets, time.clock.now().addDays(-k), c.errors, c.questions);
+        TFormRisultati& f = open(3, &archive, &sheets);
+        ASSERT_TRUE(f.Chart_vT);
+        auto* view = qobject_cast<QChartView*>(f.Chart_vT->widget());
+        ASSERT_TRUE(view);
+        const QList<double> named = namedValues(view);
+        ASSERT_GE(named.size(), 3);
+        EXPECT_DOUBLE_EQ(named.front(), 0);
+        for (double v : named) {
+            EXPECT_GE(v, -1e-4);
+            EXPECT_LE(v, c.maximum + 1e-4); // a hair beyond: the maximum is single precision
+        }
+        const auto* axis = qobject_cast<const QValueAxis*>(view->chart()->axes(Qt::Vertical).front());
+        EXPECT_LT(axis->min(), 0);
+        EXPECT_GT(axis->max(), std::max(c.maximum, c.lowest));
+        form.reset();
+    }
+    studentSession().ModoQuiz = mqAuto;
 }
 
 TEST_F(FormRisultatiTest, HintsShowOnlyWithTheOptionWhileTheRegisterIsOpenAndLoseTheirMark) {

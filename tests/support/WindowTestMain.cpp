@@ -3,6 +3,7 @@
 
 #include "core/MessageService.h"
 #include "toolbox/ui/WindowTools.h"
+#include "widgets/KeyOwnership.h"
 
 #include <QApplication>
 
@@ -11,5 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The windows' tests answer the real boxes through DialogScript.
     setMessages(&windowTools);
+    // Keys reach the windows by the program's own rule.
+    installKeyOwnership();
     return runAllTests(argc, argv);
 }

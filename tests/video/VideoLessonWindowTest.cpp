@@ -5,6 +5,7 @@
 #include "platform/ClipMask.h"
 #include "platform/MediaVolume.h"
 #include "settings/Opzioni.h"
+#include "support/DesktopClose.h"
 #include "support/FakeMediaVolume.h"
 #include "support/FakeVideoPlayback.h"
 #include "support/ScopedFake.h"
@@ -20,14 +21,18 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -36,12 +41,12 @@
 namespace {
 
 // The lesson window over clips that play through a fake, in a temporary video folder, with the
-// program's volume in a fake.
-class VideoLessonWindowTest : public ResultsTestWith<DialogScript> {
+// program's volume in a fake; its boxes answered by `Boxes`.
+template <class Boxes> class LessonWindowTest : public ResultsTestWith<Boxes> {
 protected:
     void SetUp() override {
-        ResultsTestWith::SetUp();
-        installPaths().PathVid = folder.path() + QStringLiteral("Video/");
+        ResultsTestWith<Boxes>::SetUp();
+        installPaths().PathVid = this->folder.path() + QStringLiteral("Video/");
         QDir().mkpath(installPaths().PathVid);
         setOption("PVideoEngineCross", "DShow");
         setOption("PVideoFullScreen", "Finestra");
@@ -59,7 +64,7 @@ protected:
     void TearDown() override {
         video.reset();
         floating.reset();
-        ResultsTestWith::TearDown();
+        ResultsTestWith<Boxes>::TearDown();
     }
 
     static void setOption(const char* name, const char* value) {
@@ -84,7 +89,7 @@ protected:
         return sums;
     }
     QString logText() {
-        QFile f(logwriter::logFileFor(time.clock.now().date()));
+        QFile f(logwriter::logFileFor(this->time.clock.now().date()));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     void showWindow() {
@@ -112,6 +117,8 @@ protected:
     FakeVideoPlayback* fake = nullptr;
     QString openError;
 };
+
+using VideoLessonWindowTest = LessonWindowTest<DialogScript>;
 
 TEST_F(VideoLessonWindowTest, ListsTheLessonsThatHaveAFile) {
     struct Case {
@@ -392,6 +399,27 @@ INSTANTIATE_TEST_SUITE_P(
                             }}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
+// The desktop's close button, on the lesson window or on the display over it, leaves as "Menu"
+// does: the lesson closed, its file masked again, the window gone.
+TEST_F(VideoLessonWindowTest, TheDesktopsCloseLeavesAsMenuDoes) {
+    writeLesson(21, ".RKS");
+    const auto before = checksums();
+    for (const bool onTheDisplay : {false, true}) {
+        SCOPED_TRACE(onTheDisplay ? "display" : "lesson window");
+        showWindow();
+        play(0);
+        ASSERT_EQ(video->engine().StatoVideo, VideoEngine::svInRiproduzione);
+        ASSERT_TRUE(floating->isVisible());
+        EXPECT_FALSE(closeFromDesktop(onTheDisplay ? static_cast<QWidget*>(floating.get()) : video.get()));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(video->isVisible());
+        EXPECT_FALSE(floating->isVisible());
+        EXPECT_EQ(video->engine().StatoVideo, VideoEngine::svChiuso);
+        EXPECT_EQ(checksums(), before);
+    }
+    EXPECT_EQ(logText().count(QStringLiteral("TFormVideo.FormClose() > Close form videolezioni")), 2);
+}
+
 TEST_F(VideoLessonWindowTest, AKeyOnTheHiddenFocusGoesBackToTheList) {
     writeLesson(21, ".RKS");
     writeLesson(1, ".RKS");
@@ -402,6 +430,51 @@ TEST_F(VideoLessonWindowTest, AKeyOnTheHiddenFocusGoesBackToTheList) {
     QTest::keyClick(video->HideFocus, Qt::Key_Down);
     EXPECT_EQ(video->focusWidget(), video->ListaVideo);
     EXPECT_EQ(video->ListaVideo->currentRow(), 1);
+}
+
+// The real boxes, waiting for a person at the keyboard.
+struct PersonAtTheKeyboard {};
+using LessonBoxKeysTest = LessonWindowTest<PersonAtTheKeyboard>;
+
+// Return on the box of a lesson that does not play: the box closes as the key goes down, and the
+// key comes up over the lesson window, where Return opens the selected lesson: the failing one.
+TEST_F(LessonBoxKeysTest, ReturnOnTheErrorBoxDoesNotOpenTheFailingLessonAgain) {
+    writeLesson(21, ".RKS");
+    openError = QStringLiteral("formato non riconosciuto");
+    showWindow();
+    video->ListaVideo->setCurrentRow(0);
+    const auto hasKeyboard = [](const QWidget* w) { return QGuiApplication::focusWindow() == w->windowHandle(); };
+    video->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(video.get()); }));
+
+    // The person presses Return on the first box once it is ready for keys; a box that comes back
+    // is counted and put away.
+    int boxes = 0;
+    QPointer<QDialog> seen;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == seen || !hasKeyboard(box) || !box->focusWidget())
+            return;
+        seen = box;
+        if (++boxes > 1)
+            box->reject();
+        else
+            QTest::keyPress(box->windowHandle(), Qt::Key_Return);
+    });
+    person.start(5);
+
+    QTest::keyClick(video->windowHandle(), Qt::Key_Return); // opens the lesson: the box
+    ASSERT_EQ(boxes, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(video.get()); }));
+    QTest::keyRelease(video->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(boxes, 1) << "the box came back";
+    EXPECT_EQ(logText().count(QStringLiteral("apertura filmato fallita")), 1);
+
+    // The window's own Return still opens the lesson.
+    QTest::keyClick(video->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(boxes, 2);
 }
 
 } // namespace
