@@ -488,6 +488,63 @@ BinaryCount countBinary(const QByteArray& bytes, int* count, QString* error) {
     return BinaryCount::Counted;
 }
 
+HeadRead readBinaryHead(const QByteArray& bytes, qint64 fileSize, int maxRows, RecordStore* out, QString* error) {
+    const bool whole = bytes.size() >= fileSize;
+    ByteReader in(bytes);
+    BinaryHeader header;
+    QString fault;
+    if (!readHeader(in, fileSize, &header, &fault)) {
+        if (!whole && fault == truncatedFault())
+            return HeadRead::NeedsMoreBytes;
+        *error = fault;
+        return HeadRead::Refused;
+    }
+    if (!header.changeLog.empty())
+        return HeadRead::NeedsWholeFile;
+    RecordStore store(header.defs);
+    const int fieldCount = static_cast<int>(header.descriptors.size());
+    const int bitmapBytes = header.bitmapBytes();
+    const auto cut = [&] {
+        if (!whole)
+            return HeadRead::NeedsMoreBytes;
+        *error = truncatedFault();
+        return HeadRead::Refused;
+    };
+    while (store.recordCount() < maxRows && !(whole && in.atEnd())) {
+        quint8 status = 0;
+        const uchar* bitmap = nullptr;
+        if (!in.number(&status) || !in.bytes(bitmapBytes, &bitmap))
+            return cut();
+        // A row of a change log is known only with the rows after it.
+        if (status != 0)
+            return HeadRead::NeedsWholeFile;
+        const int id = store.append();
+        for (int f = 0; f < fieldCount; ++f) {
+            const int fieldStatus = (bitmap[f / 4] >> ((f % 4) * 2)) & 3;
+            if (fieldStatus == 2)
+                return HeadRead::NeedsWholeFile;
+            if (fieldStatus == 3) {
+                *error = QStringLiteral("stato di campo sconosciuto nel record %1.").arg(id + 1);
+                return HeadRead::Refused;
+            }
+            if (fieldStatus == 0 && !readValue(in, header.descriptors[f], &store, id, f, &fault)) {
+                if (!fault.isEmpty()) {
+                    *error = fault;
+                    return HeadRead::Refused;
+                }
+                return cut();
+            }
+        }
+    }
+    // A packet that ends before the records asked for must hold no more than it declares.
+    if (store.recordCount() < maxRows && static_cast<quint32>(store.recordCount()) < header.recordCount) {
+        *error = QStringLiteral("il file è troncato: %1 record su %2.").arg(store.recordCount()).arg(header.recordCount);
+        return HeadRead::Refused;
+    }
+    *out = std::move(store);
+    return HeadRead::Read;
+}
+
 QByteArray writeBinary(const RecordStore& store) {
     ByteWriter w;
     const int fieldCount = store.fieldCount();

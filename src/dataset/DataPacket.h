@@ -30,6 +30,14 @@ bool readBinary(const QByteArray& bytes, RecordStore* out, QString* error);
 enum class BinaryCount { Counted, NeedsRows, Refused };
 BinaryCount countBinary(const QByteArray& bytes, int* count, QString* error);
 
+// The first `maxRows` records of a binary packet of `fileSize` bytes, from its first bytes: what a
+// reader needs of a large file's head without the rest. Read: *out holds them as read() would put
+// them first (all of them in a shorter packet), the rest of the packet unchecked. NeedsMoreBytes:
+// `bytes` ends before them. NeedsWholeFile: only the whole packet tells them (a change log to
+// merge). Refused: *error says why, as read() would.
+enum class HeadRead { Read, NeedsMoreBytes, NeedsWholeFile, Refused };
+HeadRead readBinaryHead(const QByteArray& bytes, qint64 fileSize, int maxRows, RecordStore* out, QString* error);
+
 // The number of records read() would give, refusing exactly what read() refuses.
 bool countRecords(const QByteArray& bytes, int* count, QString* error);
 QByteArray writeBinary(const RecordStore& store);

@@ -4,7 +4,10 @@
 #include "dataset/RecordCountMemo.h"
 #include "platform/RegularFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace datapacket {
 
@@ -42,6 +45,57 @@ bool countRecordsInFile(const QString& fileName, int* count, QString* error) {
         return false;
     }
     return true;
+}
+
+FileHead readFileHead(const QString& fileName, int maxRows, RecordStore* out, QString* error) {
+    if (fileName.isEmpty()) {
+        *error = QStringLiteral("Nome del file non indicato.");
+        return FileHead::Refused;
+    }
+    if (!QFileInfo::exists(fileName)) {
+        *error = QStringLiteral("Il file \"%1\" non esiste.").arg(fileName);
+        return FileHead::Refused;
+    }
+    QFile file;
+    QString reason;
+    if (!platform::openRegularFile(file, fileName, &reason)) {
+        *error = QStringLiteral("Impossibile leggere l'archivio: %1.").arg(reason);
+        return FileHead::Refused;
+    }
+    const qint64 size = file.size();
+    if (size > kMaxFileSize) {
+        *error = QStringLiteral("Impossibile leggere l'archivio: il file \"%1\" supera i %2 byte.")
+                     .arg(fileName)
+                     .arg(kMaxFileSize);
+        return FileHead::Refused;
+    }
+    // A student archive's header and first records take a few kilobytes of its hundreds.
+    constexpr qint64 kFirstRead = 16 * 1024;
+    QByteArray bytes;
+    for (qint64 wanted = std::min(size, kFirstRead);; wanted = std::min(size, wanted * 4)) {
+        const QByteArray more = file.read(wanted - bytes.size());
+        bytes += more;
+        // A file that shrank while it was read is read again by the whole load, which sees it as it is.
+        if (more.isEmpty() && bytes.size() < wanted)
+            return FileHead::NeedsWholeLoad;
+        if (bytes.size() < wanted)
+            continue;
+        if (!looksLikeBinary(bytes))
+            return FileHead::NeedsWholeLoad;
+        switch (readBinaryHead(bytes, size, maxRows, out, &reason)) {
+        case HeadRead::Read:
+            return FileHead::Read;
+        case HeadRead::NeedsWholeFile:
+            return FileHead::NeedsWholeLoad;
+        case HeadRead::Refused:
+            *error = invalidPacket(fileName, reason);
+            return FileHead::Refused;
+        case HeadRead::NeedsMoreBytes:
+            if (bytes.size() >= size)
+                return FileHead::NeedsWholeLoad;
+            break;
+        }
+    }
 }
 
 } // namespace datapacket

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class RecordStore;
+
 #include <optional>
 
 // A stored packet as a file: its bytes, and what a file check needs to know of it without
@@ -18,5 +20,15 @@ QString invalidPacket(const QString& sourceName, const QString& reason);
 // The records ClientDataSet::LoadFromFile() would give, without keeping their values; refuses
 // what it refuses, with the same description in *error.
 bool countRecordsInFile(const QString& fileName, int* count, QString* error);
+
+// The first `maxRows` records of a stored table, reading only the bytes they take: a few records
+// of a large file, as ClientDataSet::LoadFromFile() would put them first (all of them in a
+// shorter file). The rest of the file is neither read nor checked.
+enum class FileHead {
+    Read,           // *out holds them
+    NeedsWholeLoad, // only a whole load tells them: the XML form, or a change log still to merge
+    Refused,        // *error, naming the file, says why, as a whole load would
+};
+FileHead readFileHead(const QString& fileName, int maxRows, RecordStore* out, QString* error);
 
 } // namespace datapacket

@@ -193,21 +193,24 @@ bool TrkAllievi::LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, Al
         GrAllievi.SetCell(RowIndex, AllieviGrid::ColLinguaAudio, QString::number(senzaAudio ? LiNoAudio : audio));
     };
     const QString nomeArchivio = GetNameArkAllievo(codiceDi(CodiceAllievo));
-    ClientDataSet archivio;
-    if (!archivio.LoadFromFile(nomeArchivio)) {
+    // Two numbers of the custom record: a school's register reads them for every student, so the
+    // archive is read by its head, not loaded whole.
+    TInfoCustomAllievo info = InfoCustomIniziale(mqAuto);
+    QString errore;
+    switch (LeggiInfoCustomDaFile(nomeArchivio, info, &errore)) {
+    case LetturaInfoCustom::Letta:
+        break;
+    case LetturaInfoCustom::ArchivioIllegibile:
         WriteLog({}, 2,
                  QStringLiteral(
                      "TrkAllievi.LeggiSlLinguaggi() > Errore di apertura database allievo - NomeFileDbAllievo: ") +
-                     nomeArchivio + QStringLiteral(" - Eccezione: ") + archivio.ErrorString());
+                     nomeArchivio + QStringLiteral(" - Eccezione: ") + errore);
         scrivi(liItaliano, liItaliano);
         return false;
-    }
-    if (archivio.IsEmpty()) {
+    case LetturaInfoCustom::ArchivioVuoto:
         scrivi(liItaliano, liItaliano);
         return false;
-    }
-    TInfoCustomAllievo info = InfoCustomIniziale(mqAuto);
-    if (!LeggiInfoCustom(archivio, info)) {
+    case LetturaInfoCustom::SenzaCampoData:
         segnalaErrore(QStringLiteral("LeggiSlLinguaggi"),
                       QStringLiteral("Errore di lettura database allievo - NomeFileDbAllievo: ") + nomeArchivio,
                       QStringLiteral("manca il campo Data"),

@@ -2,10 +2,13 @@
 
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
+#include "dataset/CellValue.h"
 #include "dataset/ClientDataSet.h"
+#include "dataset/PacketFile.h"
 
 #include <QLocale>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -53,15 +56,19 @@ TInfoCustomAllievo InfoCustomIniziale(TModalitaQuiz modo) {
     return info;
 }
 
-bool LeggiInfoCustom(ClientDataSet& archivio, TInfoCustomAllievo& info) {
-    if (!archivio.Active() || !archivio.FindField(QStringLiteral("Data")))
-        return false;
-    Field& dati = archivio.FieldByName(QStringLiteral("Data"));
-    Field& testo = archivio.FieldByName(QStringLiteral("Info"));
+namespace {
+
+// The Data and Info texts of the records nRec 1..7 that the archive holds, by nRec.
+struct VociCustom {
+    std::optional<QString> dati[8];
+    std::optional<QString> testi[8];
+};
+
+void applica(const VociCustom& voci, TInfoCustomAllievo& info) {
     for (int n = 1; n <= 7; ++n) {
-        if (!archivio.Locate(QStringLiteral("nRec"), n))
+        if (!voci.dati[n])
             continue;
-        const QString d = dati.AsString();
+        const QString& d = *voci.dati[n];
         switch (n) {
         case 1:
             info.NumSchedeEsa = intero(d, 0);
@@ -71,7 +78,7 @@ bool LeggiInfoCustom(ClientDataSet& archivio, TInfoCustomAllievo& info) {
             break;
         case 3:
             info.LinguaTxtDom = linguaTesti(d);
-            info.LastAppLogin = data(testo.AsString(), zeroDateTime());
+            info.LastAppLogin = data(*voci.testi[n], zeroDateTime());
             break;
         case 4:
             info.LinguaCommnt = linguaCommenti(d);
@@ -83,11 +90,102 @@ bool LeggiInfoCustom(ClientDataSet& archivio, TInfoCustomAllievo& info) {
             info.VolumeMMedia = intero(d, kVolumeMMedia);
             break;
         case 7:
-            info.DtScadenzaFR = data(testo.AsString(), DataNulla);
+            info.DtScadenzaFR = data(*voci.testi[n], DataNulla);
             break;
         }
     }
+}
+
+// A field's index by its name as a data set finds it: the exact spelling first, then any case.
+int campo(const RecordStore& store, const QString& nome) {
+    const QList<FieldDef>& defs = store.defs();
+    for (int f = 0; f < defs.size(); ++f)
+        if (defs[f].name == nome)
+            return f;
+    for (int f = 0; f < defs.size(); ++f)
+        if (defs[f].name.compare(nome, Qt::CaseInsensitive) == 0)
+            return f;
+    return -1;
+}
+
+// The custom record's records among the first ones of an archive: false when a whole load must
+// tell (a record not among them, or fields the archive lays out otherwise).
+bool vociInTesta(const RecordStore& testa, bool testaIntera, VociCustom& voci) {
+    const int nRec = campo(testa, QStringLiteral("nRec"));
+    const int dati = campo(testa, QStringLiteral("Data"));
+    const int testi = campo(testa, QStringLiteral("Info"));
+    if (nRec < 0 || dati < 0 || testi < 0)
+        return false;
+    for (int n = 1; n <= 7; ++n) {
+        // The key is made as Locate() makes it, so that it matches the records Locate() matches.
+        RecordStore chiave(testa.defs());
+        chiave.append();
+        if (!cellvalue::assign(chiave, 0, nRec, n))
+            return false;
+        const std::vector<int>& ordine = testa.naturalOrder();
+        const auto trovato = std::find_if(ordine.begin(), ordine.end(), [&](int id) {
+            return RecordStore::compare(testa, id, chiave, 0, nRec) == 0;
+        });
+        if (trovato == ordine.end()) {
+            if (!testaIntera)
+                return false;
+            continue;
+        }
+        voci.dati[n] = cellvalue::toText(testa, *trovato, dati);
+        voci.testi[n] = cellvalue::toText(testa, *trovato, testi);
+    }
     return true;
+}
+
+// A student archive keeps its custom record in its first records, written with the archive.
+constexpr int kRecordInTesta = 16;
+
+} // namespace
+
+bool LeggiInfoCustom(ClientDataSet& archivio, TInfoCustomAllievo& info) {
+    if (!archivio.Active() || !archivio.FindField(QStringLiteral("Data")))
+        return false;
+    Field& dati = archivio.FieldByName(QStringLiteral("Data"));
+    Field& testo = archivio.FieldByName(QStringLiteral("Info"));
+    VociCustom voci;
+    for (int n = 1; n <= 7; ++n) {
+        if (!archivio.Locate(QStringLiteral("nRec"), n))
+            continue;
+        voci.dati[n] = dati.AsString();
+        voci.testi[n] = testo.AsString();
+    }
+    applica(voci, info);
+    return true;
+}
+
+LetturaInfoCustom LeggiInfoCustomDaFile(const QString& nomeArchivio, TInfoCustomAllievo& info, QString* errore) {
+    RecordStore testa;
+    switch (datapacket::readFileHead(nomeArchivio, kRecordInTesta, &testa, errore)) {
+    case datapacket::FileHead::Refused:
+        return LetturaInfoCustom::ArchivioIllegibile;
+    case datapacket::FileHead::Read: {
+        if (testa.recordCount() == 0)
+            return LetturaInfoCustom::ArchivioVuoto;
+        if (campo(testa, QStringLiteral("Data")) < 0)
+            return LetturaInfoCustom::SenzaCampoData;
+        VociCustom voci;
+        if (vociInTesta(testa, testa.recordCount() < kRecordInTesta, voci)) {
+            applica(voci, info);
+            return LetturaInfoCustom::Letta;
+        }
+        break;
+    }
+    case datapacket::FileHead::NeedsWholeLoad:
+        break;
+    }
+    ClientDataSet archivio;
+    if (!archivio.LoadFromFile(nomeArchivio)) {
+        *errore = archivio.ErrorString();
+        return LetturaInfoCustom::ArchivioIllegibile;
+    }
+    if (archivio.IsEmpty())
+        return LetturaInfoCustom::ArchivioVuoto;
+    return LeggiInfoCustom(archivio, info) ? LetturaInfoCustom::Letta : LetturaInfoCustom::SenzaCampoData;
 }
 
 bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info) {

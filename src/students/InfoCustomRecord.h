@@ -2,6 +2,8 @@
 
 #include "core/Vocabulary.h"
 
+#include <QString>
+
 class ClientDataSet;
 
 // A student's custom record lives in the text fields Data and Info of records nRec 1..7 of his
@@ -15,5 +17,16 @@ TInfoCustomAllievo InfoCustomIniziale(TModalitaQuiz modo);
 // Each item found replaces the one in `info`; a number that cannot be read gives its default.
 // False when the archive is not open or has no Data field.
 bool LeggiInfoCustom(ClientDataSet& archivio, TInfoCustomAllievo& info);
+// The custom record of an archive file, reading only the archive's first records where they hold
+// it (a school's register reads it for every student); otherwise the archive is loaded whole. The
+// rest of a file read by its head is not checked: a fault there shows when the archive is opened.
+enum class LetturaInfoCustom {
+    Letta,
+    ArchivioIllegibile, // *errore says why, naming the file
+    ArchivioVuoto,      // no record at all
+    SenzaCampoData,
+};
+LetturaInfoCustom LeggiInfoCustomDaFile(const QString& nomeArchivio, TInfoCustomAllievo& info, QString* errore);
+
 // Posts the items into the records found; saving the file is the caller's business.
 bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info);
