@@ -1,11 +1,13 @@
-// A full backup of a school of 360 students (each with the demo's full A/B archive and a history
-// of 20 sheets): the program's backup against one core packing the same files into the same
-// container. Prints the ratio, the workers, whether the bytes are the same and the memory the
-// backup took beyond what the program held before. Then the restore of that backup over the same
-// school against one core inflating the same entries into files of their own plus one sync of the
-// file system (target <= 2x). Every timed run starts after a sync of the machine, so that no
-// other program's writing is flushed inside it; wall and processor times are printed with the
-// machine's load.
+// A full backup of a school of 360 students, each with an answered A/B archive and a history of
+// 0 to 40 sheets made by the demo's generators (twelve students are made in full, each with his
+// own work, and the others' files are copies of theirs: each file is packed on its own, so a copy
+// packs as its model does), and the students list: the program's backup against one core packing
+// the same files into the same container. Prints the ratio, the workers, whether the bytes are the
+// same, how far the archives pack and the memory the backup took beyond what the program held
+// before. Then the restore of that backup over the same school against one core inflating the same
+// entries into files of their own plus one sync of the file system (target <= 2x). Every timed run
+// starts after a sync of the machine, so that no other program's writing is flushed inside it;
+// wall and processor times are printed with the machine's load.
 
 #include "backup/BackupFiles.h"
 #include "backup/OrderedWorkers.h"
@@ -16,11 +18,13 @@
 #include "core/Log.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
-#include "demo/DemoStatements.h"
-#include "engine/QuizSession.h"
+#include "demo/DemoStudentWork.h"
 #include "maintenance/model/Backup.h"
 #include "platform/AppDirs.h"
 #include "settings/Opzioni.h"
+#include "students/AllieviFile.h"
+#include "students/QuizFiles.h"
+#include "students/RecAll.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,57 +48,49 @@
 namespace {
 
 constexpr int kStudents = 360;
-constexpr int kSheets = 20;
+constexpr int kModelStudents = 12;
 QString g_root;
 
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// A history of 20 sheets of 30 answers, as text records of a few hundred bytes each.
-QByteArray history(int student) {
-    QByteArray bytes;
-    for (int sheet = 1; sheet <= kSheets; ++sheet) {
-        bytes += QByteArray::number(student) + ';' + QByteArray::number(sheet) + ";2026-11-" +
-                 QByteArray::number(1 + sheet) + ';';
-        for (int q = 0; q < 30; ++q)
-            bytes += QByteArray::number((student * 7919 + sheet * 104729 + q * 31) % 7144 + 1) +
-                     ((student + sheet + q) % 5 ? ";S" : ";N");
-        bytes += "\r\n";
-    }
-    return bytes;
+bool fail(const QString& what) {
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    return false;
 }
 
 bool prepareSchool(const QString& root) {
     QString error;
-    if (!demo::writeFullSizeMaster(root, *demo::demoMasterFor(mqAuto), &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return false;
-    }
+    if (!demo::writeFullSizeMaster(root, *demo::demoMasterFor(mqAuto), &error))
+        return fail(error);
     installPaths().PathMst = root;
     installPaths().PathAll = root + QStringLiteral("Schede/");
     installPaths().PathStu = root + QStringLiteral("Allievi/");
     installPaths().PathBak = root + QStringLiteral("Backup/");
     for (const QString& folder : {installPaths().PathAll, installPaths().PathStu, installPaths().PathBak})
         QDir().mkpath(folder);
-    QuizSession session;
-    if (!session.CreaNuovoAllievo(1, mqAuto))
-        return false;
-    QFile archive(installPaths().PathAll + QStringLiteral("NQA0001.RKD"));
-    if (!archive.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray nqa = archive.readAll();
-    for (int code = 1; code <= kStudents; ++code) {
-        const QString c = QStringLiteral("%1").arg(code, 4, 10, QLatin1Char('0'));
-        if (!writeBytes(installPaths().PathAll + QStringLiteral("NQA") + c + QStringLiteral(".RKD"), nqa) ||
-            !writeBytes(installPaths().PathAll + QStringLiteral("STS") + c + QStringLiteral(".RKD"), history(code)))
-            return false;
+    const QDateTime now(QDate(2026, 11, 30), QTime(10, 0));
+    for (int code = 1; code <= kModelStudents; ++code) {
+        demo::StudentWorkPlan plan = demo::demoStudentWork();
+        plan.sheets = (code * 17) % 41; // 0 to 40
+        plan.normal = 60 * code;
+        plan.difficult = 10 * code;
+        plan.seed = quint32(code) * 104729u;
+        if (!demo::writeStudentWork(root, code, plan, now, &error))
+            return fail(error);
     }
-    QByteArray list;
-    for (int code = 1; code <= kStudents; ++code)
-        list += QByteArray::number(code).rightJustified(4, '0') + QByteArray(480, char('A' + code % 26));
-    return writeBytes(installPaths().PathStu + QStringLiteral("Allievi.rec"), list);
+    FileAllievi list;
+    for (int code = 1; code <= kStudents; ++code) {
+        const int model = (code - 1) % kModelStudents + 1;
+        if (code > kModelStudents && (!QFile::copy(GetNameArkAllievo(model), GetNameArkAllievo(code)) ||
+                                      !QFile::copy(GetNameArkStorico(model), GetNameArkStorico(code))))
+            return fail(QStringLiteral("copy for student %1").arg(code));
+        REC_ALL rec;
+        rec.Codice = QStringLiteral("%1").arg(code, 4, 10, QLatin1Char('0'));
+        rec.Cognome = QStringLiteral("Cognome%1").arg((code * 7919) % kStudents);
+        rec.Nome = QStringLiteral("Nome%1").arg(code % 97);
+        rec.CatPat = code % 3 ? QStringLiteral("B") : QStringLiteral("AB");
+        rec.Presenza = 'S';
+        list.setRecord(code - 1, rec);
+    }
+    return list.salva(installPaths().PathStu + QStringLiteral("Allievi.rec")) || fail(list.errore());
 }
 
 QByteArray readAll(const QString& path) {
@@ -204,6 +200,11 @@ int main(int argc, char** argv) {
                 idleCores, backupJudged ? "" : ", not judged with fewer than 4 idle cores");
     const bool backupWithinGoal = !backupJudged || backupRatio >= 3.0;
     std::printf("containers byte-identical: %s\n", identical ? "yes" : "NO");
+    qint64 plainBytes = 0;
+    for (const VtbSource& s : listBackupFiles(installPaths().PathStu, installPaths().PathAll).files)
+        plainBytes += QFileInfo(s.path).size();
+    std::printf("the school's %.1f MB pack to %.2f of their size\n", plainBytes / 1e6,
+                plainBytes > 0 ? double(QFileInfo(full).size()) / double(plainBytes) : 0.0);
     std::printf("memory grown by the backup: %ld MB (bound %lld MB = workers x 2 x largest file + 16 MB)\n", grownMb,
                 static_cast<long long>(boundMb));
 

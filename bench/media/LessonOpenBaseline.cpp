@@ -2,17 +2,20 @@
 // opening a clip alone. A window of the screen's size, a display where the lesson window shows
 // its lessons; the module is loaded first, as the lesson window does on opening; Return opens the
 // clip named on the command line through the program's clip player and plays it, its pictures
-// drawn in the display.
+// drawn in the display. Its player is made ahead, as the lesson window makes its own once it shows:
+// both pay the same work before Return, or the yardstick would pay what the program did earlier.
 //
 //   lesson_open_baseline CLIP X Y WIDTH HEIGHT
 
 #include "platform/MaskedClipReader.h"
 #include "platform/MediaModule.h"
+#include "video/FormVideo.h"
 #include "video/VideoDisplay.h"
 #include "video/model/VideoClipPlayer.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -29,6 +32,11 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        QTimer::singleShot(TFormVideo::kPrepareDelayMs, this, [this] { m_player.prepare(); });
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() != Qt::Key_Return || m_player.isOpen())
             return;

@@ -8,13 +8,17 @@ sign):
 
   lesson     the program on the demo installation, student 0001, "VIDEO lezioni", the lesson
              "Segnali di pericolo" selected with Down; Return -> its first picture.
-  baseline   lesson_open_baseline: a window with a display in the same place; Return -> the media
-             module opens the same clip alone and plays it -> its first picture.
+  baseline   lesson_open_baseline: a window with a display in the same place, which makes its clip
+             player 300 ms after it shows, as the lesson window does; Return -> the media module
+             opens the same clip alone and plays it -> its first picture.
              The two take turns in a rotating order; the medians are compared: the target is at
              most 2 times the baseline.
   frames     one more opening, with every picture the program puts on the X server logged
              (frame_push_log, LD_PRELOAD): the frames each of its windows pushed in the 2 s after
              Return, calls close together counted as one frame.
+
+Everything runs in the two settings of bench/startup/startup.py: with a compositing manager and
+a sound server, then without either.
 
     bench/media/lesson_open.py [BUILD_DIR] [--runs N]      (--runs 0: the frames alone)
 """
@@ -59,7 +63,7 @@ def lesson_ready(program, env):
 def lesson_run(clock, program, env):
     def steps(_process):
         lesson_ready(program, env)
-        ms = startup.clock_ms(clock, env, "return-to-picture", *WATCHED)
+        ms = startup.clock_run(clock, env, "return-to-picture", *WATCHED)[0]
         time.sleep(1)
         return ms
     return startup.running(program, env, steps)
@@ -73,7 +77,7 @@ def baseline_run(clock, baseline, clip, env):
             lambda: startup.xdotool(env, "search", "--onlyvisible", "--name", "lesson-open-baseline").strip(),
             "the baseline window did not show")
         time.sleep(0.5)
-        return startup.clock_ms(clock, env, "return-to-picture", *WATCHED)
+        return startup.clock_run(clock, env, "return-to-picture", *WATCHED)[0]
     finally:
         process.terminate()
         process.wait()
@@ -137,43 +141,61 @@ def main():
 
     session = tempfile.mkdtemp(prefix="vt-lesson-open-")
     server, display = startup.start_display()
-    sound = startup.sound_server(session)
+    results = {}
     try:
-        env = startup.environment(session, display)
-        program = startup.install_demo(build, session, env)
-        clip = os.path.join(os.path.dirname(os.path.dirname(program)), "Video", "Flm1.RKV")
-        runs = {"media module alone": lambda: baseline_run(clock, baseline, clip, env),
-                "Vantorigo lesson": lambda: lesson_run(clock, program, env)}
-        names = list(runs) if args.runs else []
-        for name in names:  # one unmeasured run each fills the session's caches
-            runs[name]()
-        times = {name: [] for name in names}
-        for round_index in range(args.runs):
-            shift = round_index % len(names)
-            for name in names[shift:] + names[:shift]:
-                times[name].append(runs[name]())
-        frames = frames_run(program, push_library, env, os.path.join(session, "pushes.log"))
+        for title, setting in startup.SETTINGS.items():
+            results[title] = run_setting(build, clock, baseline, push_library, session, display, setting, args.runs)
     finally:
-        sound.close()
         server.terminate()
         server.wait()
         shutil.rmtree(session, ignore_errors=True)
 
-    ratio = 0
-    if names:
-        print(f"Return -> first video frame   {'median':>9}   {'quartiles':^19}   ({args.runs} runs each)")
-        medians = {}
-        for name, values in times.items():
-            q1, q2, q3 = startup.quartiles(values)
-            medians[name] = q2
-            print(f"{name:29} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms")
-        ratio = medians["Vantorigo lesson"] / medians["media module alone"]
-        print(f"ratio {ratio:.2f} (target at most {TARGET_RATIO})")
-    print(f"load average at the end: {' '.join(f'{value:.2f}' for value in os.getloadavg())}")
-    print(f"frames pushed in the {COUNTED_MS / 1000:.0f} s after Return, per window:")
-    for count, size in frames:
-        print(f"  {size:>10} {count:6d}")
-    sys.exit(0 if ratio <= TARGET_RATIO else 1)
+    met = True
+    for title, (times, frames) in results.items():
+        print(f"--- {title}; load average {' '.join(f'{value:.2f}' for value in os.getloadavg())}")
+        if times:
+            print(f"Return -> first video frame   {'median':>9}   {'quartiles':^19}   ({args.runs} runs each)")
+            medians = {}
+            for name, values in times.items():
+                q1, q2, q3 = startup.quartiles(values)
+                medians[name] = q2
+                print(f"{name:29} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms")
+            ratio = medians["Vantorigo lesson"] / medians["media module alone"]
+            print(f"ratio {ratio:.2f} (target at most {TARGET_RATIO})")
+            met = met and ratio <= TARGET_RATIO
+        print(f"frames pushed in the {COUNTED_MS / 1000:.0f} s after Return, per window:")
+        for count, size in frames:
+            print(f"  {size:>10} {count:6d}")
+    sys.exit(0 if met else 1)
+
+
+def run_setting(build, clock, baseline, push_library, session, display, setting, runs):
+    """(times by program, frames pushed per window) in one setting of the station."""
+    sound = startup.sound_server(session) if setting["sound"] else None
+    env = startup.environment(session, display, sound=setting["sound"])
+    owner = startup.compositor_owner(clock, env) if setting["compositor"] else None
+    try:
+        program = startup.install_demo(build, session, env)
+        clip = os.path.join(os.path.dirname(os.path.dirname(program)), "Video", "Flm1.RKV")
+        timed = {"media module alone": lambda: baseline_run(clock, baseline, clip, env),
+                 "Vantorigo lesson": lambda: lesson_run(clock, program, env)}
+        names = list(timed) if runs else []
+        for name in names:  # one unmeasured run each fills the session's caches
+            timed[name]()
+        times = {name: [] for name in names}
+        for round_index in range(runs):
+            shift = round_index % len(names)
+            for name in names[shift:] + names[:shift]:
+                times[name].append(timed[name]())
+        return times, frames_run(program, push_library, env, os.path.join(session, "pushes.log"))
+    finally:
+        if owner:
+            owner.terminate()
+            owner.wait()
+        if sound:
+            sound.close()
+            os.remove(os.path.join(session, "runtime", "pulse", "native"))
+        shutil.rmtree(os.path.join(session, "demo"), ignore_errors=True)
 
 
 if __name__ == "__main__":

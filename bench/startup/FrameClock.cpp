@@ -10,11 +10,22 @@
 //   frame_clock snapshot FILE
 //       writes the screen as it stands into FILE, for launch --picture: a few shots over about
 //       1.5 s, the pixels that change between them (a blinking caret) marked as not steady.
-//   frame_clock return-to-window [--full]
-//       presses Return in the window with the keyboard focus and prints the milliseconds until
-//       the first frame of the next window mapped that is neither small nor as large as the
-//       screen (a dialog-sized window such as a menu); with --full, of the next window as large as
-//       the screen.
+//   frame_clock return-to-settled [--full] [--ignore X Y WIDTH HEIGHT]... [--photo FILE]
+//       presses Return in the window with the keyboard focus, waits for the next window mapped
+//       that is neither small nor as large as the screen (a dialog-sized window such as a menu;
+//       with --full, the next one as large as the screen), records every picture its area shows
+//       until it has stood still for a while (the settled window), and prints the milliseconds
+//       from Return to the first of those pictures that already holds every steady pixel of the
+//       settled one, then those to the first change of the area. The areas given with --ignore
+//       (a clock) are left out of the comparison. With --photo, that first settled picture is
+//       written to FILE (binary PPM of the window's area, its place on the screen in a comment).
+//   frame_clock compare PHOTO PICTURE X Y WIDTH HEIGHT
+//       prints how many steady pixels of the snapshot PICTURE inside that area of the screen the
+//       photograph PHOTO (written by --photo) shows otherwise, then how many steady pixels the
+//       area holds: whether the photographed frame is that settled window.
+//   frame_clock ink PHOTO X Y WIDTH HEIGHT
+//       prints how many pixels of that area of the screen the photograph PHOTO shows dark (a
+//       text's strokes on a light panel): whether a text whose words change is there at all.
 //   frame_clock return-to-area X Y WIDTH HEIGHT
 //       presses Return in the window with the keyboard focus and prints the milliseconds until
 //       the pixels of that area of the screen change: the first frame of a window that draws
@@ -25,7 +36,8 @@
 //
 // Pixels are sampled on a few rows of the watched area: a first frame of any real window changes
 // them, and reading five rows costs the server far less than reading the whole screen. Only the
-// complete picture needs the whole screen, and only once the first frame has come.
+// complete picture needs the whole screen, and only once the first frame has come; a settled
+// window is read whole, its own area only, at every look.
 
 #include <xcb/xcb.h>
 
@@ -94,11 +106,13 @@ public:
     }
 
     // Every pixel of the screen, four bytes each (the fourth carries nothing and is cleared).
-    std::vector<uint8_t> image() const {
-        const Area area = whole();
+    std::vector<uint8_t> image() const { return image(whole()); }
+
+    // Every pixel of an area of the screen, row by row, four bytes each, the fourth cleared.
+    std::vector<uint8_t> image(const Area& area) const {
         auto image = reply(xcb_get_image_reply(
             m_connection,
-            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), 0, 0, area.width, area.height, ~0u),
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), area.x, area.y, area.width, area.height, ~0u),
             nullptr));
         if (!image)
             fail("the screen cannot be read");
@@ -292,18 +306,10 @@ void waitForChange(const Screen& screen, const Area& area, const std::vector<uin
     }
 }
 
-int returnToWindow(bool full) {
-    Screen screen;
+// The window of the next map event that fits `full` (screen-sized) or not (dialog-sized).
+Area nextMappedWindow(const Screen& screen, bool full, Clock::time_point start) {
     xcb_connection_t* connection = screen.connection();
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, screen.root(), XCB_CW_EVENT_MASK, &mask);
-    const xcb_window_t focus = focusedWindow(connection);
-    const xcb_keycode_t key = keycodeOf(connection, kReturnKeysym);
-
-    const Clock::time_point start = Clock::now();
-    sendKey(connection, screen.root(), focus, key);
-    Area target;
-    while (target.width == 0) {
+    for (;;) {
         if (Clock::now() - start > kTimeout)
             Screen::fail("no window was shown within the time allowed");
         auto event = reply(xcb_poll_for_event(connection));
@@ -320,12 +326,159 @@ int returnToWindow(bool full) {
             continue;
         const Area window{geometry->x, geometry->y, geometry->width, geometry->height};
         if (full ? isScreenSized(window, screen.whole()) : isDialogSized(window, screen.whole()))
-            target = window;
+            return window;
     }
-    // Mapped windows of Qt have no background of their own: until the program draws, the
-    // screen still shows what was there before.
-    waitForChange(screen, target, screen.sample(target), start);
-    std::printf("%.2f\n", msSince(start));
+}
+
+// A window has settled when its area has not changed for this long; its unsteady pixels (a caret)
+// are those that change in the shots taken over the second pause.
+constexpr auto kSettledAfter = std::chrono::milliseconds(1200);
+constexpr auto kSteadinessWatch = std::chrono::milliseconds(800);
+constexpr std::size_t kMaxPictures = 48;
+
+struct TimedPicture {
+    double ms = 0;
+    std::vector<uint8_t> pixels;
+};
+
+bool inside(const Area& area, int x, int y) {
+    return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
+}
+
+// How many pixels of `picture` differ from the settled ones where those are steady.
+std::size_t missingFromSettled(const std::vector<uint8_t>& settled, const std::vector<uint8_t>& picture) {
+    std::size_t missing = 0;
+    for (std::size_t i = 0; i < settled.size(); i += 4)
+        missing += settled[i + 3] == 0 && std::memcmp(&settled[i], &picture[i], 3) != 0;
+    return missing;
+}
+
+void writePhoto(const char* fileName, const Area& area, const std::vector<uint8_t>& pixels) {
+    std::ofstream file(fileName, std::ios::binary);
+    file << "P6\n# at " << area.x << ' ' << area.y << '\n' << area.width << ' ' << area.height << "\n255\n";
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const char rgb[3] = {char(pixels[i + 2]), char(pixels[i + 1]), char(pixels[i])};
+        file.write(rgb, 3);
+    }
+    if (!file)
+        Screen::fail("the photograph cannot be written");
+}
+
+int returnToSettled(bool full, const std::vector<Area>& ignored, const char* photoFile) {
+    Screen screen;
+    xcb_connection_t* connection = screen.connection();
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, screen.root(), XCB_CW_EVENT_MASK, &mask);
+    const xcb_window_t focus = focusedWindow(connection);
+    const xcb_keycode_t key = keycodeOf(connection, kReturnKeysym);
+    const std::vector<uint8_t> before = screen.image();
+
+    const Clock::time_point start = Clock::now();
+    sendKey(connection, screen.root(), focus, key);
+    const Area target = nextMappedWindow(screen, full, start);
+    std::vector<uint8_t> beforeInTarget;
+    for (int y = target.y; y < target.y + target.height; ++y) {
+        const auto row = before.begin() + (std::ptrdiff_t(y) * screen.whole().width + target.x) * 4;
+        beforeInTarget.insert(beforeInTarget.end(), row, row + std::ptrdiff_t(target.width) * 4);
+    }
+
+    // Every picture the area shows until it stands still, and no sooner than it shows something
+    // other than what was there before Return.
+    std::vector<TimedPicture> pictures;
+    Clock::time_point lastChange = Clock::now();
+    for (;;) {
+        std::vector<uint8_t> now = screen.image(target);
+        const double ms = msSince(start);
+        if (pictures.empty() || now != pictures.back().pixels) {
+            if (pictures.size() == kMaxPictures)
+                Screen::fail("the window keeps changing");
+            pictures.push_back({ms, std::move(now)});
+            lastChange = Clock::now();
+        } else if (Clock::now() - lastChange >= kSettledAfter && pictures.back().pixels != beforeInTarget) {
+            break;
+        }
+        if (Clock::now() - start > kTimeout)
+            Screen::fail("the window did not settle within the time allowed");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::vector<uint8_t> settled = pictures.back().pixels;
+    for (const Clock::time_point watchEnd = Clock::now() + kSteadinessWatch; Clock::now() < watchEnd;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::vector<uint8_t> again = screen.image(target);
+        for (std::size_t i = 0; i < settled.size(); i += 4)
+            if (std::memcmp(&settled[i], &again[i], 3) != 0)
+                settled[i + 3] = 1;
+    }
+    for (int y = 0; y < target.height; ++y)
+        for (int x = 0; x < target.width; ++x)
+            for (const Area& area : ignored)
+                if (inside(area, target.x + x, target.y + y))
+                    settled[(std::size_t(y) * target.width + x) * 4 + 3] = 1;
+
+    std::size_t first = 0;
+    while (missingFromSettled(settled, pictures[first].pixels) > kStrayPixels)
+        ++first;
+    const double firstChange = pictures.size() > 1 ? pictures[1].ms : pictures[0].ms;
+    if (photoFile)
+        writePhoto(photoFile, target, pictures[first].pixels);
+    std::printf("%.2f %.2f\n", pictures[first].ms, pictures[first].pixels == beforeInTarget ? 0.0 : firstChange);
+    return 0;
+}
+
+// A photograph written by --photo: its area on the screen and its pixels, three bytes each.
+struct Photo {
+    Area area;
+    std::vector<uint8_t> rgb;
+
+    // The pixel at (x, y) of the screen, or null outside the photograph.
+    const uint8_t* at(int x, int y) const {
+        return inside(area, x, y) ? &rgb[(std::size_t(y - area.y) * area.width + (x - area.x)) * 3] : nullptr;
+    }
+};
+
+Photo readPhoto(const char* fileName) {
+    std::ifstream file(fileName, std::ios::binary);
+    std::string magic, hash, at;
+    Photo photo;
+    int maximum = 0;
+    file >> magic >> hash >> at >> photo.area.x >> photo.area.y >> photo.area.width >> photo.area.height >> maximum;
+    if (!file || magic != "P6" || hash != "#" || at != "at" || maximum != 255 || photo.area.width <= 0 ||
+        photo.area.height <= 0 || photo.area.width > 16384 || photo.area.height > 16384)
+        Screen::fail("the photograph is not one of frame_clock's");
+    file.get();
+    photo.rgb.resize(std::size_t(photo.area.width) * photo.area.height * 3);
+    if (!file.read(reinterpret_cast<char*>(photo.rgb.data()), std::streamsize(photo.rgb.size())))
+        Screen::fail("the photograph is cut short");
+    return photo;
+}
+
+int compare(const char* photoFile, const char* pictureFile, const Area& area) {
+    const Photo photo = readPhoto(photoFile);
+    Screen screen;
+    const Area whole = screen.whole();
+    const std::vector<uint8_t> picture = readPicture(pictureFile, whole);
+    std::size_t differing = 0, steady = 0;
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const std::size_t i = (std::size_t(y) * whole.width + x) * 4;
+            if (!inside(whole, x, y) || picture[i + 3] != 0)
+                continue;
+            ++steady;
+            const uint8_t* shown = photo.at(x, y);
+            differing += !shown || shown[0] != picture[i + 2] || shown[1] != picture[i + 1] || shown[2] != picture[i];
+        }
+    std::printf("%zu %zu\n", differing, steady);
+    return 0;
+}
+
+int ink(const char* photoFile, const Area& area) {
+    const Photo photo = readPhoto(photoFile);
+    std::size_t dark = 0;
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x)
+            if (const uint8_t* shown = photo.at(x, y))
+                dark += shown[0] + shown[1] + shown[2] < 3 * 96;
+    std::printf("%zu\n", dark);
     return 0;
 }
 
@@ -386,16 +539,35 @@ int main(int argc, char* argv[]) {
         return launch(argv + 2, nullptr);
     if (argc == 3 && std::strcmp(argv[1], "snapshot") == 0)
         return snapshot(argv[2]);
-    if (argc == 2 && std::strcmp(argv[1], "return-to-window") == 0)
-        return returnToWindow(false);
-    if (argc == 3 && std::strcmp(argv[1], "return-to-window") == 0 && std::strcmp(argv[2], "--full") == 0)
-        return returnToWindow(true);
+    if (argc >= 2 && std::strcmp(argv[1], "return-to-settled") == 0) {
+        bool full = false;
+        std::vector<Area> ignored;
+        const char* photo = nullptr;
+        for (int i = 2; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--full") == 0)
+                full = true;
+            else if (std::strcmp(argv[i], "--photo") == 0 && i + 1 < argc)
+                photo = argv[++i];
+            else if (std::strcmp(argv[i], "--ignore") == 0 && i + 4 < argc) {
+                ignored.push_back({std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),
+                                   std::atoi(argv[i + 4])});
+                i += 4;
+            } else
+                Screen::fail("return-to-settled [--full] [--ignore X Y WIDTH HEIGHT]... [--photo FILE]");
+        }
+        return returnToSettled(full, ignored, photo);
+    }
+    if (argc == 8 && std::strcmp(argv[1], "compare") == 0)
+        return compare(argv[2], argv[3], {std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7])});
+    if (argc == 7 && std::strcmp(argv[1], "ink") == 0)
+        return ink(argv[2], {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])});
     if (argc == 6 && std::strcmp(argv[1], "return-to-area") == 0)
         return returnToArea({std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])});
     if (argc == 6 && std::strcmp(argv[1], "return-to-picture") == 0)
         return returnToPicture({std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])});
     std::fprintf(stderr, "usage: frame_clock launch [--picture FILE] PROGRAM [ARGS...] | frame_clock snapshot FILE | "
-                         "frame_clock return-to-window [--full] | "
+                         "frame_clock return-to-settled [--full] [--ignore X Y W H]... [--photo FILE] | "
+                         "frame_clock compare PHOTO PICTURE X Y W H | frame_clock ink PHOTO X Y W H | "
                          "frame_clock return-to-area X Y WIDTH HEIGHT | "
                          "frame_clock return-to-picture X Y WIDTH HEIGHT\n");
     return 2;

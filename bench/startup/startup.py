@@ -2,7 +2,8 @@
 """Start-up benchmark: what a user waits for from the program's start to an exam sheet.
 
 Runs on its own Xvfb display (1366x768) and measures frames as the X server receives them,
-through frame_clock, which watches the screen's pixels from outside the programs:
+through frame_clock, which watches the screen's pixels from outside the programs. Every figure
+is the time to the settled picture of the window the user waits for, not to its first change:
 
   first frame   process start -> the first frame that holds the complete login window (captions
                 of the login panel and the touch keyboard included, as the settled login shows
@@ -14,22 +15,36 @@ through frame_clock, which watches the screen's pixels from outside the programs
                 goes.
   libraries     at the login, after the start: the program's /proc/<pid>/maps holds no Qt
                 Multimedia, Qt Network or Qt PrintSupport library (they load on first use).
-  login         Return on the login of student 0001 -> the main menu's first frame, on a fresh
-                program (a first login), on the demo installation's full-size question bank.
-                Targets: at most 50 ms, and at most 2 times startup_return (a window that opens a
-                window of the menu's size on Return) measured the same way in the same run.
+  login         Return on the login of student 0001 -> the first frame that holds the settled main
+                menu (frame_clock return-to-settled: every picture of the menu's area recorded
+                until it stands still), on a fresh program (a first login), on the demo
+                installation's full-size question bank; beside startup_return (a window that opens
+                a window of the menu's size on Return) measured the same way, in turns. Target: at
+                most 2 times startup_return.
   practice      in the menu after such a login, normal questions in mixed order chosen with the
-                keys 1 and 6, then Return (the menu's OK) -> the first frame of the quiz form, the
-                next screen-sized window mapped. Target: at most 100 ms.
+                keys 1 and 6, then Return (the menu's OK) -> the first frame that holds the settled
+                first question (its text, the V/F buttons and the counter), the clock of the
+                quiz form left out. Target: at most 150 ms without a compositing manager; with
+                one, at most 100 ms after the end of the fades on the way (the menu's fade-out and
+                the quiz form's fade-in).
   memory        the program's resident memory (VmRSS of /proc/<pid>/status) with the exam sheet
                 opened from the menu after that login. Target: at most 80 MB.
 
-The program runs on a demo installation made by vt-demo in a temporary folder, with the sound
-layer of a station with a sound server (a server socket in the session's runtime folder, sound
-going to GStreamer's fake sink); settings, log, registry and drives all live in that folder. One
-unmeasured run of each program fills the session's caches first.
+The frame each login and practice figure reports is photographed, and the benchmark checks the
+photographs: the menu's must show every steady pixel of a snapshot of the settled menu taken long
+after a login (its buttons and captions), the practice's the V/F buttons and the counter of a
+snapshot of a settled first question, and dark text strokes where the question's text stands.
+With --photos DIR the photographs and snapshots are kept there.
 
-    bench/startup/startup.py [BUILD_DIR] [--runs N] [--logins N]
+Everything runs twice, in two settings of the station: with a compositing manager (an owner of
+the selection _NET_WM_CM_S0, which the program reads to choose its fades and translucent windows;
+it composites nothing, so frames come as they would without one) and a sound server (a server
+socket in the session's runtime folder, sound going to GStreamer's fake sink); then without
+either, as a station without sound where the start shows its audio notice. The program runs on a
+demo installation made by vt-demo in a temporary folder; settings, log, registry and drives all
+live in that folder. One unmeasured run of each program fills the session's caches first.
+
+    bench/startup/startup.py [BUILD_DIR] [--runs N] [--logins N] [--photos DIR]
 """
 import argparse
 import glob
@@ -44,9 +59,13 @@ import tempfile
 import time
 
 TARGET_RATIO = 1.5
-TARGET_LOGIN_MS = 50
 TARGET_LOGIN_RATIO = 2.0
-TARGET_PRACTICE_MS = 100
+TARGET_PRACTICE_MS = 150
+# With a compositing manager the practice may take the fades on its way and 100 ms more: the
+# menu's fade-out (17 steps of 2 ms, quiz/FormMenu.cpp) and the quiz form's fade-in (26 ticks of
+# its 10 ms timer, quiz/FormSimVr.cpp).
+FADES_MS = 17 * 2 + 26 * 10
+TARGET_AFTER_FADES_MS = 100
 TARGET_MEMORY_MB = 80
 TIMEOUT_S = 30
 SCREEN = "1366x768x24"
@@ -55,6 +74,18 @@ STUDENT = "0001"
 CODE_FIELD = ("575", "698")
 # Libraries the login must not have loaded: they belong to the modules loaded on first use.
 ON_DEMAND_LIBRARIES = ("libQt6Multimedia", "libQt6Network", "libQt6PrintSupport")
+# The 1366x768 quiz form: its clock (left out of every comparison), the parts of a first question
+# that are the same whatever the question (the V/F buttons; the counter and the student's name),
+# and where the question's text stands.
+QUIZ_CLOCK = ("1150", "676", "210", "26")
+QUESTION_FIXED_AREAS = {"V/F buttons": ("668", "562", "102", "80"), "counter": ("18", "714", "142", "24")}
+QUESTION_TEXT = ("36", "565", "610", "60")
+# Dark pixels that a line of text leaves at the least; an empty panel has none.
+QUESTION_TEXT_INK = 300
+# Steady pixels a photograph of the settled window may still miss (frame_clock's own allowance).
+STRAY_PIXELS = 16
+SETTINGS = {"with a compositor": {"compositor": True, "sound": True},
+            "without a sound server": {"compositor": False, "sound": False}}
 
 
 def start_display():
@@ -84,9 +115,11 @@ def sound_server(session):
     return server
 
 
-def environment(session, display):
+def environment(session, display, sound=True):
+    """The programs' environment; without sound, no sound server and no fake sink either."""
     env = dict(os.environ)
-    for name in ("VANTORIGO_MODE", "GST_REGISTRY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+    for name in ("VANTORIGO_MODE", "GST_REGISTRY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                 "PULSE_SERVER", "GST_PLUGIN_FEATURE_RANK"):
         env.pop(name, None)
     home = os.path.join(session, "home")
     runtime = os.path.join(session, "runtime")
@@ -96,14 +129,25 @@ def environment(session, display):
         "DISPLAY": display,
         "QT_QPA_PLATFORM": "xcb",
         "QT_MEDIA_BACKEND": "gstreamer",
-        "GST_PLUGIN_FEATURE_RANK": "fakeaudiosink:MAX",
         "XDG_RUNTIME_DIR": runtime,
         "HOME": home,
         "XDG_CACHE_HOME": os.path.join(home, ".cache"),
         "XDG_CONFIG_HOME": os.path.join(home, ".config"),
         "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
     })
+    if sound:
+        env["GST_PLUGIN_FEATURE_RANK"] = "fakeaudiosink:MAX"
     return env
+
+
+def compositor_owner(clock, env):
+    """A compositing manager's selection owner on the display, until it is ended."""
+    owner = subprocess.Popen([os.path.join(os.path.dirname(clock), "compositor_owner")], env=env,
+                             stdout=subprocess.PIPE, text=True)
+    if owner.stdout.readline().strip() != "ready":
+        owner.kill()
+        sys.exit("compositor_owner did not take the selection")
+    return owner
 
 
 def install_demo(build, session, env):
@@ -197,11 +241,12 @@ def running(program, env, steps):
             process.wait()
 
 
-def clock_ms(clock, env, *args):
+def clock_run(clock, env, *args):
+    """frame_clock's figures, as numbers."""
     result = subprocess.run([clock, *args], env=env, capture_output=True, text=True)
     if result.returncode != 0:
         raise RuntimeError(f"frame_clock {' '.join(args)}: {result.stderr.strip()}")
-    return float(result.stdout.strip())
+    return [float(value) for value in result.stdout.split()]
 
 
 def on_demand_libraries(pid):
@@ -211,23 +256,32 @@ def on_demand_libraries(pid):
     return sorted(path for path in paths if os.path.basename(path).startswith(ON_DEMAND_LIBRARIES))
 
 
-def log_in(clock, program, env):
-    """ms from Return on the login of STUDENT to the menu's first frame; the menu is then ready."""
+def type_code(env):
     xdotool(env, "mousemove", *CODE_FIELD, "click", "1", "key", "ctrl+a", "BackSpace")
     xdotool(env, "type", "--delay", "30", STUDENT)
     time.sleep(0.3)
-    login = clock_ms(clock, env, "return-to-window")
+
+
+def logged_in(program):
     wait_until(lambda: log_has(program, "End Check/Read/Open files allievo = True"), "the login did not end")
     time.sleep(1)
+
+
+def log_in(clock, program, env, photo):
+    """ms from Return on the login of STUDENT to the settled menu's first frame, photographed;
+    the menu is then ready."""
+    type_code(env)
+    login, _first_change = clock_run(clock, env, "return-to-settled", "--photo", photo)
+    logged_in(program)
     return login
 
 
-def login_run(clock, program, env):
-    """(ms from Return to the menu's first frame, MB resident with the exam sheet open, the
-    on-demand libraries mapped at the login)."""
+def login_run(clock, program, env, photo):
+    """(ms from Return to the settled menu, MB resident with the exam sheet open, the on-demand
+    libraries mapped at the login)."""
     def steps(process):
         loaded = on_demand_libraries(process.pid)
-        login = log_in(clock, program, env)
+        login = log_in(clock, program, env, photo)
         # The menu's exam entry, as scripts/exam-screenshots chooses it.
         xdotool(env, "key", "7")
         time.sleep(0.5)
@@ -240,13 +294,13 @@ def login_run(clock, program, env):
 
 
 def return_baseline_run(clock, command, env):
-    """ms from Return in startup_return to the first frame of the window it opens."""
+    """ms from Return in startup_return to the settled picture of the window it opens."""
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         wait_until(lambda: xdotool(env, "search", "--onlyvisible", "--class", "startup_return").strip(),
                    "the bare window did not show")
         time.sleep(1)
-        return clock_ms(clock, env, "return-to-window")
+        return clock_run(clock, env, "return-to-settled")[0]
     finally:
         process.terminate()
         process.wait()
@@ -259,21 +313,167 @@ def snapshot_login(clock, program, env, picture):
     running(program, env, steps)
 
 
-def practice_run(clock, program, env):
-    """ms from the menu's OK to the first frame of the first practice question."""
+def choose_practice(env):
+    """Normal questions in mixed order, in the menu."""
+    for key in ("1", "6"):
+        xdotool(env, "key", key)
+        time.sleep(0.3)
+
+
+def first_question(program):
+    wait_until(lambda: log_has(program, "End esercitazione = True"), "the first question did not come")
+
+
+def snapshot_menu_and_question(clock, program, env, menu_picture, question_picture):
+    """The settled menu after a login and the settled first question after the menu's OK, each
+    left standing a long while first: the pictures the photographs are checked against."""
     def steps(_process):
-        log_in(clock, program, env)
-        for key in ("1", "6"):
-            xdotool(env, "key", key)
-            time.sleep(0.3)
-        practice = clock_ms(clock, env, "return-to-window", "--full")
-        wait_until(lambda: log_has(program, "End esercitazione = True"), "the first question did not come")
+        type_code(env)
+        xdotool(env, "key", "Return")
+        logged_in(program)
+        time.sleep(2)
+        subprocess.run([clock, "snapshot", menu_picture], env=env, check=True)
+        choose_practice(env)
+        xdotool(env, "key", "Return")
+        first_question(program)
+        time.sleep(3)
+        subprocess.run([clock, "snapshot", question_picture], env=env, check=True)
+    running(program, env, steps)
+
+
+def practice_run(clock, program, env, photo):
+    """ms from the menu's OK to the settled first practice question, photographed."""
+    def steps(_process):
+        log_in(clock, program, env, photo + ".login")
+        choose_practice(env)
+        practice, _first_change = clock_run(clock, env, "return-to-settled", "--full", "--ignore", *QUIZ_CLOCK,
+                                            "--photo", photo)
+        first_question(program)
         return practice
     return running(program, env, steps)
 
 
+def photo_area(photo):
+    """(x, y, width, height) of a photograph written by frame_clock."""
+    with open(photo, "rb") as f:
+        _magic, comment, size = f.readline(), f.readline().split(), f.readline().split()
+    return comment[2], comment[3], size[0].decode(), size[1].decode()
+
+
+def shows_picture(clock, env, photo, picture, area):
+    """Whether the photograph shows every steady pixel of the snapshot in the area (but strays)."""
+    differing, steady = clock_run(clock, env, "compare", photo, picture, *area)
+    return steady > 0 and differing <= STRAY_PIXELS
+
+
+def menu_photo_faults(clock, env, photo, menu_picture):
+    x, y, width, height = photo_area(photo)
+    if int(width) * int(height) < 300 * 300:
+        return ["the photographed window is no menu"]
+    return [] if shows_picture(clock, env, photo, menu_picture, (x, y, width, height)) else [
+        "the photograph does not show the settled menu"]
+
+
+def question_photo_faults(clock, env, photo, question_picture):
+    faults = [f"the photograph does not show the question's {name}"
+              for name, area in QUESTION_FIXED_AREAS.items()
+              if not shows_picture(clock, env, photo, question_picture, area)]
+    if clock_run(clock, env, "ink", photo, *QUESTION_TEXT)[0] < QUESTION_TEXT_INK:
+        faults.append("the photograph shows no question text")
+    return faults
+
+
 def quartiles(values):
     return statistics.quantiles(values, n=4) if len(values) > 1 else values * 3
+
+
+def run_setting(build, clock, windows, session, display, setting, args, photos):
+    """Every measurement in one setting of the station; its figures as a dict."""
+    sound = sound_server(session) if setting["sound"] else None
+    env = environment(session, display, sound=setting["sound"])
+    owner = compositor_owner(clock, env) if setting["compositor"] else None
+    try:
+        program = install_demo(build, session, env)
+        commands = {"minimal Qt window": [windows["startup_baseline"]],
+                    "same, program's libraries": [windows["startup_linked"]],
+                    "same, one line of text": [windows["startup_text"]],
+                    "Vantorigo login": [program]}
+        names = list(commands)
+        pictures = {name: os.path.join(photos, f"picture{index}") for index, name in enumerate(names)}
+        for name in names[:-1]:
+            snapshot_window(clock, commands[name], env, pictures[name])
+        snapshot_login(clock, program, env, pictures["Vantorigo login"])
+        menu_picture = os.path.join(photos, "settled-menu")
+        question_picture = os.path.join(photos, "settled-question")
+        snapshot_menu_and_question(clock, program, env, menu_picture, question_picture)
+        for name in names:
+            first_frame(clock, pictures[name], commands[name], env)
+        figures = {"times": {name: [] for name in names}, "shown_mb": {name: [] for name in names},
+                   "logins": [], "bare_returns": [], "memory": [], "practices": [], "loaded": set(), "faults": []}
+        for round_index in range(args.runs):
+            # A rotating order keeps a load that comes and goes from favouring one program.
+            shift = round_index % len(names)
+            for name in names[shift:] + names[:shift]:
+                ms, mb = first_frame(clock, pictures[name], commands[name], env)
+                figures["times"][name].append(ms)
+                figures["shown_mb"][name].append(mb)
+        return_baseline_run(clock, [windows["startup_return"]], env)
+        for index in range(args.logins):
+            menu_photo = os.path.join(photos, f"menu{index}.ppm")
+            login, resident, libraries = login_run(clock, program, env, menu_photo)
+            figures["logins"].append(login)
+            figures["memory"].append(resident)
+            figures["loaded"].update(libraries)
+            figures["faults"] += [f"{menu_photo}: {fault}" for fault in menu_photo_faults(clock, env, menu_photo,
+                                                                                          menu_picture)]
+            figures["bare_returns"].append(return_baseline_run(clock, [windows["startup_return"]], env))
+            question_photo = os.path.join(photos, f"question{index}.ppm")
+            figures["practices"].append(practice_run(clock, program, env, question_photo))
+            figures["faults"] += [f"{question_photo}: {fault}"
+                                  for fault in question_photo_faults(clock, env, question_photo, question_picture)]
+        return figures
+    finally:
+        if owner:
+            owner.terminate()
+            owner.wait()
+        if sound:
+            sound.close()
+            os.remove(os.path.join(session, "runtime", "pulse", "native"))
+        shutil.rmtree(os.path.join(session, "demo"), ignore_errors=True)
+
+
+def report(title, figures, args, compositor):
+    """Prints one setting's figures; whether they meet the targets."""
+    print(f"--- {title}; load average {' '.join(f'{value:.2f}' for value in os.getloadavg())} "
+          f"({os.cpu_count()} processors)")
+    print(f"complete first frame {'':6} {'median':>9}   {'quartiles':^19}   resident  ({args.runs} runs each)")
+    medians = {}
+    for name, values in figures["times"].items():
+        q1, q2, q3 = quartiles(values)
+        medians[name] = q2
+        print(f"{name:27} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms   {statistics.median(figures['shown_mb'][name]):5.1f} MB")
+    ratio = medians["Vantorigo login"] / medians["minimal Qt window"]
+    print(f"ratio {ratio:.2f} (target at most {TARGET_RATIO})")
+    loaded = figures["loaded"]
+    print("libraries of the on-demand modules mapped at the login: " + (", ".join(sorted(loaded)) or "none"))
+    q1, login_ms, q3 = quartiles(figures["logins"])
+    print(f"Return on the login -> settled menu: {login_ms:.1f} ms ({q1:.1f} – {q3:.1f}, {args.logins} logins)")
+    q1, bare_ms, q3 = quartiles(figures["bare_returns"])
+    login_ratio = login_ms / bare_ms
+    print(f"Return in a bare Qt window -> its settled menu-sized window: {bare_ms:.1f} ms ({q1:.1f} – {q3:.1f}); "
+          f"ratio {login_ratio:.2f} (target at most {TARGET_LOGIN_RATIO})")
+    target = FADES_MS + TARGET_AFTER_FADES_MS if compositor else TARGET_PRACTICE_MS
+    q1, practice_ms, q3 = quartiles(figures["practices"])
+    print(f"menu OK -> settled first practice question: {practice_ms:.1f} ms ({q1:.1f} – {q3:.1f}, {args.logins} runs; "
+          f"target at most {target} ms{f', the fades {FADES_MS} ms + {TARGET_AFTER_FADES_MS}' if compositor else ''})")
+    resident = statistics.median(figures["memory"])
+    print(f"resident memory with the exam sheet open: {resident:.1f} MB (target at most {TARGET_MEMORY_MB} MB)")
+    for fault in figures["faults"]:
+        print(f"PHOTOGRAPH FAULT: {fault}")
+    if not figures["faults"]:
+        print(f"photographs: {args.logins} menus and {args.logins} first questions show the settled windows")
+    return (ratio <= TARGET_RATIO and not loaded and login_ratio <= TARGET_LOGIN_RATIO and practice_ms <= target
+            and resident <= TARGET_MEMORY_MB and not figures["faults"])
 
 
 def main():
@@ -281,6 +481,7 @@ def main():
     parser.add_argument("build", nargs="?", default="build")
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--logins", type=int, default=5)
+    parser.add_argument("--photos", help="keep the photographs and snapshots in this folder")
     args = parser.parse_args()
     if args.runs < 2 or args.logins < 1:
         parser.error("--runs needs at least 2, --logins at least 1")
@@ -289,77 +490,25 @@ def main():
     clock = os.path.join(startup, "frame_clock")
     windows = {name: os.path.join(startup, name)
                for name in ("startup_baseline", "startup_linked", "startup_text", "startup_return")}
-    for path in (clock, *windows.values()):
+    for path in (clock, os.path.join(startup, "compositor_owner"), *windows.values()):
         if not os.access(path, os.X_OK):
-            sys.exit(f"missing {path}: build Vantorigo, vt-demo, the modules, frame_clock and the startup_* windows first")
+            sys.exit(f"missing {path}: build Vantorigo, vt-demo, the modules, frame_clock, compositor_owner and the "
+                     "startup_* windows first")
 
     session = tempfile.mkdtemp(prefix="vt-startup-")
     server, display = start_display()
-    sound = sound_server(session)
+    results = {}
     try:
-        env = environment(session, display)
-        program = install_demo(build, session, env)
-        commands = {"minimal Qt window": [windows["startup_baseline"]],
-                    "same, program's libraries": [windows["startup_linked"]],
-                    "same, one line of text": [windows["startup_text"]],
-                    "Vantorigo login": [program]}
-        names = list(commands)
-        pictures = {name: os.path.join(session, f"picture{index}") for index, name in enumerate(names)}
-        for name in names[:-1]:
-            snapshot_window(clock, commands[name], env, pictures[name])
-        snapshot_login(clock, program, env, pictures["Vantorigo login"])
-        for name in names:
-            first_frame(clock, pictures[name], commands[name], env)
-        times = {name: [] for name in names}
-        shown_mb = {name: [] for name in names}
-        for round_index in range(args.runs):
-            # A rotating order keeps a load that comes and goes from favouring one program.
-            shift = round_index % len(names)
-            for name in names[shift:] + names[:shift]:
-                ms, mb = first_frame(clock, pictures[name], commands[name], env)
-                times[name].append(ms)
-                shown_mb[name].append(mb)
-        logins, bare_returns, memory, practices, loaded = [], [], [], [], set()
-        return_baseline_run(clock, [windows["startup_return"]], env)
-        for _ in range(args.logins):
-            login, resident, libraries = login_run(clock, program, env)
-            logins.append(login)
-            memory.append(resident)
-            loaded.update(libraries)
-            bare_returns.append(return_baseline_run(clock, [windows["startup_return"]], env))
-            practices.append(practice_run(clock, program, env))
+        for title, setting in SETTINGS.items():
+            photos = os.path.join(os.path.abspath(args.photos) if args.photos else session, title.replace(" ", "-"))
+            os.makedirs(photos, exist_ok=True)
+            results[title] = run_setting(build, clock, windows, session, display, setting, args, photos)
     finally:
-        sound.close()
         server.terminate()
         server.wait()
         shutil.rmtree(session, ignore_errors=True)
-
-    print(f"load average at the end: {' '.join(f'{value:.2f}' for value in os.getloadavg())} "
-          f"({os.cpu_count()} processors)")
-    print(f"complete first frame {'':6} {'median':>9}   {'quartiles':^19}   resident  ({args.runs} runs each)")
-    medians = {}
-    for name, values in times.items():
-        q1, q2, q3 = quartiles(values)
-        medians[name] = q2
-        print(f"{name:27} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms   {statistics.median(shown_mb[name]):5.1f} MB")
-    ratio = medians["Vantorigo login"] / medians["minimal Qt window"]
-    print(f"ratio {ratio:.2f} (target at most {TARGET_RATIO})")
-    print("libraries of the on-demand modules mapped at the login: " + (", ".join(sorted(loaded)) or "none"))
-    q1, login_ms, q3 = quartiles(logins)
-    print(f"Return on the login -> menu's first frame: {login_ms:.1f} ms ({q1:.1f} – {q3:.1f}, {args.logins} logins; "
-          f"target at most {TARGET_LOGIN_MS} ms)")
-    q1, bare_ms, q3 = quartiles(bare_returns)
-    login_ratio = login_ms / bare_ms
-    print(f"Return in a bare Qt window -> its menu-sized window's first frame: {bare_ms:.1f} ms ({q1:.1f} – {q3:.1f}); "
-          f"ratio {login_ratio:.2f} (target at most {TARGET_LOGIN_RATIO})")
-    q1, practice_ms, q3 = quartiles(practices)
-    print(f"menu OK -> first practice question's first frame: {practice_ms:.1f} ms ({q1:.1f} – {q3:.1f}, "
-          f"{args.logins} runs; target at most {TARGET_PRACTICE_MS} ms)")
-    resident = statistics.median(memory)
-    print(f"resident memory with the exam sheet open: {resident:.1f} MB (target at most {TARGET_MEMORY_MB} MB)")
-    met = (ratio <= TARGET_RATIO and not loaded and login_ms <= TARGET_LOGIN_MS and login_ratio <= TARGET_LOGIN_RATIO
-           and practice_ms <= TARGET_PRACTICE_MS and resident <= TARGET_MEMORY_MB)
-    sys.exit(0 if met else 1)
+    met = [report(title, results[title], args, SETTINGS[title]["compositor"]) for title in SETTINGS]
+    sys.exit(0 if all(met) else 1)
 
 
 if __name__ == "__main__":

@@ -502,6 +502,7 @@ HeadRead readBinaryHead(const QByteArray& bytes, qint64 fileSize, int maxRows, R
     if (!header.changeLog.empty())
         return HeadRead::NeedsWholeFile;
     RecordStore store(header.defs);
+    store.reserve(std::max(0, std::min(maxRows, int(in.remaining() / (1 + header.bitmapBytes())) + 1)));
     const int fieldCount = static_cast<int>(header.descriptors.size());
     const int bitmapBytes = header.bitmapBytes();
     const auto cut = [&] {

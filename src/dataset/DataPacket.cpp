@@ -64,15 +64,29 @@ bool countRecords(const QByteArray& bytes, int* count, QString* error) {
 QString checkDefinitions(const QList<FieldDef>& defs) {
     if (defs.isEmpty())
         return QStringLiteral("nessun campo definito.");
+    // A table has a few dozen fields, compared in turn without a copy of their names; a set of
+    // lowered names keeps a hostile packet's thousands from costing their square.
+    constexpr qsizetype kComparedInTurn = 64;
     QSet<QString> names;
-    for (const FieldDef& def : defs) {
+    const auto seenBefore = [&](const QString& name) {
+        const QString lowered = name.toLower();
+        const bool seen = names.contains(lowered);
+        names.insert(lowered);
+        return seen;
+    };
+    for (qsizetype i = 0; i < defs.size(); ++i) {
+        const FieldDef& def = defs[i];
         if (def.name.isEmpty())
             return QStringLiteral("un campo non ha nome.");
         if (!isPlainName(def.name))
             return QStringLiteral("il nome di campo \"%1\" non è valido.").arg(def.name);
-        if (names.contains(def.name.toLower()))
+        const bool twice =
+            defs.size() <= kComparedInTurn
+                ? std::any_of(defs.begin(), defs.begin() + i,
+                              [&](const FieldDef& d) { return d.name.compare(def.name, Qt::CaseInsensitive) == 0; })
+                : seenBefore(def.name);
+        if (twice)
             return QStringLiteral("il campo \"%1\" è definito due volte.").arg(def.name);
-        names.insert(def.name.toLower());
         if (def.kind == FieldKind::String && (def.size < 1 || def.size > 0xFFFF))
             return QStringLiteral("il campo \"%1\" ha una lunghezza non valida (%2).").arg(def.name).arg(def.size);
     }

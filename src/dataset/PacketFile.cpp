@@ -52,10 +52,6 @@ FileHead readFileHead(const QString& fileName, int maxRows, RecordStore* out, QS
         *error = QStringLiteral("Nome del file non indicato.");
         return FileHead::Refused;
     }
-    if (!QFileInfo::exists(fileName)) {
-        *error = QStringLiteral("Il file \"%1\" non esiste.").arg(fileName);
-        return FileHead::Refused;
-    }
     QFile file;
     QString reason;
     if (!platform::openRegularFile(file, fileName, &reason)) {
@@ -69,8 +65,8 @@ FileHead readFileHead(const QString& fileName, int maxRows, RecordStore* out, QS
                      .arg(kMaxFileSize);
         return FileHead::Refused;
     }
-    // A student archive's header and first records take a few kilobytes of its hundreds.
-    constexpr qint64 kFirstRead = 16 * 1024;
+    // A student archive's header and first records take a kilobyte or two of its hundreds.
+    constexpr qint64 kFirstRead = 4 * 1024;
     QByteArray bytes;
     for (qint64 wanted = std::min(size, kFirstRead);; wanted = std::min(size, wanted * 4)) {
         const QByteArray more = file.read(wanted - bytes.size());

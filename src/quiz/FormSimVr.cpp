@@ -140,15 +140,13 @@ void TFormSimVr::FormShow() {
     } else {
         const bool minimal = option(Opzioni.Param_EDisplay, "PGraphPerform") == QLatin1String("Minime");
         TmFade->setProperty("step", minimal ? 15 : 10);
-        // The pause before the fade is for the fade alone: where the display shows no fade the
-        // first question comes at once.
-        if (option(Opzioni.Param_EDisplay, "PImgsFormsFade") != QLatin1String("Abilitata") || !fadesShown()) {
+        // The student waits for the fade alone, and only where the display shows it: the first
+        // question is loaded under it, not after a pause of its own, and without a fade it comes
+        // at once.
+        if (option(Opzioni.Param_EDisplay, "PImgsFormsFade") != QLatin1String("Abilitata") || !fadesShown())
             setWindowOpacity(1.0);
-        } else {
-            rkTools.Delay(1000);
-            repaint();
+        else
             TmFade->start();
-        }
     }
     if (liveForm<TFormLogin>())
         liveForm<TFormLogin>()->WiewOperation(QString(), 0, 0);
@@ -160,8 +158,8 @@ void TFormSimVr::TmFadeTimer() {
         TmFade->stop();
         return;
     }
+    // Only the opacity changes: the contents need no new picture for a step.
     setWindowOpacity(qMin(255, alpha + TmFade->property("step").toInt()) / 255.0);
-    repaint();
 }
 
 bool TFormSimVr::event(QEvent* event) {

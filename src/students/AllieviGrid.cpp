@@ -195,9 +195,9 @@ bool TrkAllievi::LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, Al
     const QString nomeArchivio = GetNameArkAllievo(codiceDi(CodiceAllievo));
     // Two numbers of the custom record: a school's register reads them for every student, so the
     // archive is read by its head, not loaded whole.
-    TInfoCustomAllievo info = InfoCustomIniziale(mqAuto);
+    LingueAllievo lingue;
     QString errore;
-    switch (LeggiInfoCustomDaFile(nomeArchivio, info, &errore)) {
+    switch (LeggiLingueDaFile(nomeArchivio, lingue, &errore)) {
     case LetturaInfoCustom::Letta:
         break;
     case LetturaInfoCustom::ArchivioIllegibile:
@@ -219,7 +219,7 @@ bool TrkAllievi::LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, Al
         scrivi(liItaliano, liItaliano);
         return false;
     }
-    scrivi(info.LinguaTxtDom, info.LinguaCommnt);
+    scrivi(lingue.testi, lingue.commenti);
     return true;
 }
 

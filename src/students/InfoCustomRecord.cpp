@@ -116,10 +116,10 @@ bool vociInTesta(const RecordStore& testa, bool testaIntera, VociCustom& voci) {
     const int testi = campo(testa, QStringLiteral("Info"));
     if (nRec < 0 || dati < 0 || testi < 0)
         return false;
+    // The key is made as Locate() makes it, so that it matches the records Locate() matches.
+    RecordStore chiave(testa.defs());
+    chiave.append();
     for (int n = 1; n <= 7; ++n) {
-        // The key is made as Locate() makes it, so that it matches the records Locate() matches.
-        RecordStore chiave(testa.defs());
-        chiave.append();
         if (!cellvalue::assign(chiave, 0, nRec, n))
             return false;
         const std::vector<int>& ordine = testa.naturalOrder();
@@ -140,41 +140,36 @@ bool vociInTesta(const RecordStore& testa, bool testaIntera, VociCustom& voci) {
 // A student archive keeps its custom record in its first records, written with the archive.
 constexpr int kRecordInTesta = 16;
 
-} // namespace
-
-bool LeggiInfoCustom(ClientDataSet& archivio, TInfoCustomAllievo& info) {
+// The items of an open archive, found as Locate() finds them; false without a Data field.
+bool vociDellArchivio(ClientDataSet& archivio, VociCustom& voci) {
     if (!archivio.Active() || !archivio.FindField(QStringLiteral("Data")))
         return false;
     Field& dati = archivio.FieldByName(QStringLiteral("Data"));
     Field& testo = archivio.FieldByName(QStringLiteral("Info"));
-    VociCustom voci;
     for (int n = 1; n <= 7; ++n) {
         if (!archivio.Locate(QStringLiteral("nRec"), n))
             continue;
         voci.dati[n] = dati.AsString();
         voci.testi[n] = testo.AsString();
     }
-    applica(voci, info);
     return true;
 }
 
-LetturaInfoCustom LeggiInfoCustomDaFile(const QString& nomeArchivio, TInfoCustomAllievo& info, QString* errore) {
+// The items of an archive file, from its head where it holds them, else from the whole archive.
+LetturaInfoCustom vociDelFile(const QString& nomeArchivio, VociCustom& voci, QString* errore) {
     RecordStore testa;
     switch (datapacket::readFileHead(nomeArchivio, kRecordInTesta, &testa, errore)) {
     case datapacket::FileHead::Refused:
         return LetturaInfoCustom::ArchivioIllegibile;
-    case datapacket::FileHead::Read: {
+    case datapacket::FileHead::Read:
         if (testa.recordCount() == 0)
             return LetturaInfoCustom::ArchivioVuoto;
         if (campo(testa, QStringLiteral("Data")) < 0)
             return LetturaInfoCustom::SenzaCampoData;
-        VociCustom voci;
-        if (vociInTesta(testa, testa.recordCount() < kRecordInTesta, voci)) {
-            applica(voci, info);
+        if (vociInTesta(testa, testa.recordCount() < kRecordInTesta, voci))
             return LetturaInfoCustom::Letta;
-        }
+        voci = {};
         break;
-    }
     case datapacket::FileHead::NeedsWholeLoad:
         break;
     }
@@ -185,7 +180,37 @@ LetturaInfoCustom LeggiInfoCustomDaFile(const QString& nomeArchivio, TInfoCustom
     }
     if (archivio.IsEmpty())
         return LetturaInfoCustom::ArchivioVuoto;
-    return LeggiInfoCustom(archivio, info) ? LetturaInfoCustom::Letta : LetturaInfoCustom::SenzaCampoData;
+    return vociDellArchivio(archivio, voci) ? LetturaInfoCustom::Letta : LetturaInfoCustom::SenzaCampoData;
+}
+
+} // namespace
+
+bool LeggiInfoCustom(ClientDataSet& archivio, TInfoCustomAllievo& info) {
+    VociCustom voci;
+    if (!vociDellArchivio(archivio, voci))
+        return false;
+    applica(voci, info);
+    return true;
+}
+
+LetturaInfoCustom LeggiInfoCustomDaFile(const QString& nomeArchivio, TInfoCustomAllievo& info, QString* errore) {
+    VociCustom voci;
+    const LetturaInfoCustom lettura = vociDelFile(nomeArchivio, voci, errore);
+    if (lettura == LetturaInfoCustom::Letta)
+        applica(voci, info);
+    return lettura;
+}
+
+LetturaInfoCustom LeggiLingueDaFile(const QString& nomeArchivio, LingueAllievo& lingue, QString* errore) {
+    VociCustom voci;
+    const LetturaInfoCustom lettura = vociDelFile(nomeArchivio, voci, errore);
+    if (lettura != LetturaInfoCustom::Letta)
+        return lettura;
+    if (voci.dati[3])
+        lingue.testi = linguaTesti(*voci.dati[3]);
+    if (voci.dati[4])
+        lingue.commenti = linguaCommenti(*voci.dati[4]);
+    return lettura;
 }
 
 bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info) {

@@ -28,5 +28,13 @@ enum class LetturaInfoCustom {
 };
 LetturaInfoCustom LeggiInfoCustomDaFile(const QString& nomeArchivio, TInfoCustomAllievo& info, QString* errore);
 
+// The same for the two languages alone, as the register shows them: without the dates of the
+// custom record, which cost a time-zone look-up each.
+struct LingueAllievo {
+    TLinguaggioId testi = liItaliano;
+    TLinguaggioId commenti = liItaliano;
+};
+LetturaInfoCustom LeggiLingueDaFile(const QString& nomeArchivio, LingueAllievo& lingue, QString* errore);
+
 // Posts the items into the records found; saving the file is the caller's business.
 bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info);

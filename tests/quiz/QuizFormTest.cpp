@@ -2,8 +2,10 @@
 
 #include "core/InstallPaths.h"
 #include "core/StudentSession.h"
+#include "platform/Compositing.h"
 #include "quiz/BlockCheckPanel.h"
 #include "quiz/FormSchedaEsame.h"
+#include "settings/Opzioni.h"
 #include "students/QuizFiles.h"
 #include "support/FakeAudioPlayer.h"
 #include "support/FakeClock.h"
@@ -163,6 +165,37 @@ TEST_F(QuizFormTest, MenuChoiceShowsTheFirstQuestionAndTheMenuButtonGoesBack) {
         menu.get(), [this] { releaseKey(menu.get(), Qt::Key_Escape); }, [this] { simVr->BtMenu->click(); });
     EXPECT_FALSE(simVr->isVisible());
     EXPECT_FALSE(studentSession().ArchivioAllievoAperto);
+}
+
+// The first show fades in only where fades are chosen and the display shows them, and the first
+// question is loaded under the fade: the student waits for nothing but the fade.
+TEST_F(QuizFormTest, TheFirstShowFadesInOnlyWhereTheFadeIsSeenAndTheQuestionComesUnderIt) {
+    struct Case {
+        const char* setting;
+        int translucency;
+        bool fades;
+    };
+    for (const Case& c : {Case{"Disabilitata", 1, false}, Case{"Abilitata", 1, true}, Case{"Abilitata", 0, false}}) {
+        SCOPED_TRACE(std::string(c.setting) + (c.translucency ? " with" : " without") + " a compositor");
+        platform::setWindowTranslucencyForTesting(c.translucency);
+        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QLatin1String(c.setting));
+        simVr->setWindowOpacity(0); // as never shown
+        whileModal(
+            menu.get(),
+            [this] {
+                for (int key : {Qt::Key_1, Qt::Key_6, Qt::Key_Return})
+                    releaseKey(menu.get(), key);
+            },
+            [this] { simVr->GotoMenuGenerale(); });
+        EXPECT_FALSE(simVr->MemoDom->toPlainText().trimmed().isEmpty());
+        EXPECT_EQ(simVr->windowOpacity() < 1.0, c.fades);
+        EXPECT_EQ(simVr->TmFade->isActive(), c.fades);
+        while (simVr->TmFade->isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_DOUBLE_EQ(simVr->windowOpacity(), 1.0);
+        simVr->hide();
+    }
+    platform::setWindowTranslucencyForTesting(-1);
 }
 
 TEST_F(QuizFormTest, ActivationOpensTheExistingArchiveAndBuildsOnlyAMissingOne) {

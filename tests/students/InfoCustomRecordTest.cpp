@@ -84,6 +84,10 @@ TEST_F(CustomRecordFromFile, EveryDemoArchiveGivesWhatItsWholeLoadGives) {
         const std::optional<TInfoCustomAllievo> whole = fromWholeArchive(file);
         ASSERT_TRUE(whole) << name.toStdString();
         EXPECT_EQ(describe(fromHead(file)), describe(*whole)) << name.toStdString();
+        LingueAllievo lingue;
+        EXPECT_EQ(LeggiLingueDaFile(file, lingue, &error), LetturaInfoCustom::Letta);
+        EXPECT_EQ(lingue.testi, whole->LinguaTxtDom) << name.toStdString();
+        EXPECT_EQ(lingue.commenti, whole->LinguaCommnt) << name.toStdString();
     }
 }
 

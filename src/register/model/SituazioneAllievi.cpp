@@ -9,6 +9,7 @@
 #include "core/StudentSession.h"
 #include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
+#include "platform/FileStamp.h"
 #include "platform/PathMap.h"
 #include "settings/Opzioni.h"
 #include "students/Allievi.h"
@@ -24,6 +25,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -68,16 +71,13 @@ bool colonnaNumerica(int colonna) {
     return colonna == G::ColRecord || colonna == G::ColCodice || colonna == G::ColSchede || colonna == G::ColMedia;
 }
 
-struct Firma {
-    qint64 dimensione = -1;
-    QDateTime ora;
-};
-
-Firma firmaDi(const QString& file) {
-    const QFileInfo info(file);
-    if (!info.isFile())
-        return {};
-    return {info.size(), info.lastModified()};
+// The stamps of a student's two files: the archive must be there; a history may be missing both
+// times (a student who never took a sheet). Stamps, not QFileInfo's times: a local time costs the
+// time-zone rules at every file, thousands of times in a big school's register.
+bool stessiFile(const platform::FileStamp& archivio, const platform::FileStamp& archivioPrima,
+                const platform::FileStamp& storico, const platform::FileStamp& storicoPrima) {
+    const bool storicoUguale = (storico.size < 0 && storicoPrima.size < 0) || storico.matches(storicoPrima);
+    return archivio.matches(archivioPrima) && storicoUguale;
 }
 
 // The copy is taken only of a list that reads as one: a damaged or emptied list must not replace
@@ -170,16 +170,15 @@ bool TSituazioneAllievi::leggiAllievo(int riga) {
     const QString codice = GrAllievi.Cell(riga, G::ColCodice);
     const QString categoria = GrAllievi.Cell(riga, G::ColCatPat);
     const int numero = codiceDi(codice);
-    const Firma archivio = firmaDi(GetNameArkAllievo(numero));
-    const Firma storico = firmaDi(GetNameArkStorico(numero));
+    const platform::FileStamp archivio = platform::FileStamp::of(GetNameArkAllievo(numero));
+    const platform::FileStamp storico = platform::FileStamp::of(GetNameArkStorico(numero));
     const QString schedeMedia = Opzioni.Param_EBase.GetParameter(QStringLiteral("PResultDomXpagGrph"));
     static const int colonne[] = {G::ColSchede, G::ColMedia, G::ColGiudizio, G::ColLinguaTesti, G::ColLinguaAudio};
 
     // Files that did not change since the last reload give the same cells again.
     const auto trovato = m_letti.constFind(codice);
-    if (trovato != m_letti.constEnd() && archivio.dimensione >= 0 && trovato->dimArchivio == archivio.dimensione &&
-        trovato->oraArchivio == archivio.ora && trovato->dimStorico == storico.dimensione &&
-        trovato->oraStorico == storico.ora && trovato->categoria == categoria && trovato->schedeMedia == schedeMedia) {
+    if (trovato != m_letti.constEnd() && stessiFile(archivio, trovato->archivio, storico, trovato->storico) &&
+        trovato->categoria == categoria && trovato->schedeMedia == schedeMedia) {
         for (int i = 0; i < 5; ++i)
             GrAllievi.SetCell(riga, colonne[i], trovato->celle[i]);
         return trovato->linguaggiOk;
@@ -187,8 +186,7 @@ bool TSituazioneAllievi::leggiAllievo(int riga) {
 
     rkAllievi.LeggiMediaErrori(codice, riga, categoria, true, GrAllievi);
     const bool linguaggiOk = rkAllievi.LeggiSlLinguaggi(codice, riga, GrAllievi);
-    Letti letti{archivio.dimensione, storico.dimensione, archivio.ora, storico.ora,
-                categoria,           schedeMedia,        {},           linguaggiOk};
+    Letti letti{archivio, storico, categoria, schedeMedia, {}, linguaggiOk};
     for (int colonna : colonne)
         letti.celle << GrAllievi.Cell(riga, colonna);
     m_letti.insert(codice, letti);
@@ -256,13 +254,30 @@ void TSituazioneAllievi::Ordina(int colonna) {
         tabella << riga;
     }
     const QString selezionato = RigaSelezionata < righe ? GrAllievi.Cell(RigaSelezionata, G::ColRecord) : QString();
-    std::stable_sort(tabella.begin(), tabella.end(), [colonna](const QStringList& a, const QStringList& b) {
+    // Each row's key is made once, not at each of the sort's comparisons: a big school's list
+    // would make its lowered texts and numbers hundreds of thousands of times.
+    std::vector<double> numeri;
+    QStringList testi;
+    for (const QStringList& riga : tabella) {
         if (colonnaNumerica(colonna))
-            return chiaveNumerica(a[colonna]) < chiaveNumerica(b[colonna]);
-        if (colonna == G::ColScadFr)
-            return chiaveData(a[colonna]) < chiaveData(b[colonna]);
-        return QString::localeAwareCompare(a[colonna].toLower(), b[colonna].toLower()) < 0;
+            numeri.push_back(chiaveNumerica(riga[colonna]));
+        else if (colonna == G::ColScadFr)
+            numeri.push_back(chiaveData(riga[colonna]));
+        else
+            testi << riga[colonna].toLower();
+    }
+    std::vector<int> ordine(tabella.size());
+    std::iota(ordine.begin(), ordine.end(), 0);
+    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
+        if (!numeri.empty())
+            return numeri[a] < numeri[b];
+        return QString::localeAwareCompare(testi[a], testi[b]) < 0;
     });
+    QList<QStringList> ordinata;
+    ordinata.reserve(tabella.size());
+    for (int indice : ordine)
+        ordinata << tabella[indice];
+    tabella = std::move(ordinata);
     for (int r = 0; r < tabella.size(); ++r) {
         for (int c = 0; c < NumColonne; ++c)
             GrAllievi.SetCell(r + 1, c, tabella[r][c]);

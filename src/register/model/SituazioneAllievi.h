@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vocabulary.h"
+#include "platform/FileStamp.h"
 #include "students/AllieviGrid.h"
 
 #include <QDateTime>
@@ -141,10 +142,8 @@ public:
 private:
     // What the last reload read from one student's files, kept while both files stay the same.
     struct Letti {
-        qint64 dimArchivio = -1;
-        qint64 dimStorico = -1;
-        QDateTime oraArchivio;
-        QDateTime oraStorico;
+        platform::FileStamp archivio;
+        platform::FileStamp storico;
         QString categoria;
         QString schedeMedia;
         QStringList celle; // columns 4, 5, 6, 9, 10
