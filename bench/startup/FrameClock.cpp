@@ -19,6 +19,9 @@
 //       settled one, then those to the first change of the area. The areas given with --ignore
 //       (a clock) are left out of the comparison. With --photo, that first settled picture is
 //       written to FILE (binary PPM of the window's area, its place on the screen in a comment).
+//       With FRAME_CLOCK_PICTURES set in the environment, every picture recorded is listed on the
+//       standard error, with how much of the settled window it misses, and written into the folder
+//       it names (when it names one) as picture-<ms>.ppm.
 //   frame_clock compare PHOTO PICTURE X Y WIDTH HEIGHT
 //       prints how many steady pixels of the snapshot PICTURE inside that area of the screen the
 //       photograph PHOTO (written by --photo) shows otherwise, then how many steady pixels the
@@ -415,6 +418,15 @@ int returnToSettled(bool full, const std::vector<Area>& ignored, const char* pho
                 if (inside(area, target.x + x, target.y + y))
                     settled[(std::size_t(y) * target.width + x) * 4 + 3] = 1;
 
+    if (const char* folder = std::getenv("FRAME_CLOCK_PICTURES")) {
+        for (const TimedPicture& picture : pictures) {
+            std::fprintf(stderr, "picture at %.1f ms: %zu steady pixels of the settled window missing\n", picture.ms,
+                         missingFromSettled(settled, picture.pixels));
+            if (*folder)
+                writePhoto((std::string(folder) + "/picture-" + std::to_string(int(picture.ms)) + ".ppm").c_str(),
+                           target, picture.pixels);
+        }
+    }
     std::size_t first = 0;
     while (missingFromSettled(settled, pictures[first].pixels) > kStrayPixels)
         ++first;

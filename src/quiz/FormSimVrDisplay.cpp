@@ -112,12 +112,13 @@ void TFormSimVr::DisplayFoto(const QString& NomeFoto) {
     }
     const QImage shown = FiComFigura->pixmap().toImage();
     if (NomeFoto.trimmed().isEmpty()) {
+        const QImage from = shown.height() > 0 ? shown.convertToFormat(QImage::Format_RGB888) : QImage();
         if (!fadesPhotos()) {
             FiComFigura->clear();
             FiComFigura->hide();
-        } else if (shown.height() > 0) {
-            windowTools.CrossFade(shown.convertToFormat(QImage::Format_RGB888), m_backdrop, FiComFigura, 0);
-        } else {
+        } else if (!from.isNull() && from != m_backdrop) {
+            windowTools.CrossFade(from, m_backdrop, FiComFigura, 0);
+        } else if (from.isNull()) {
             FiComFigura->setPixmap(QPixmap::fromImage(m_backdrop));
         }
         m_fotoTag = 0;
