@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -103,6 +106,52 @@ TEST_F(LogTest, FolderInPlaceOfAFileLosesTheLine) {
     QDir().mkpath(logwriter::logFileFor(time.clock.now().date()));
     EXPECT_NO_THROW(WriteLog({}, 2, "lost"));
     EXPECT_EQ(testSoundCue().played.last(), "tone 440 25");
+}
+
+// Another file that gets the day's log as a second name (a hard link), or the name turned into a
+// link: no line ever reaches that file; the day's name becomes a fresh log, which says why.
+TEST_F(LogTest, ADayFileWithAnotherNameIsReplacedNeverWrittenThrough) {
+    ModoLogging = 2;
+    const QString day = logwriter::logFileFor(time.clock.now().date());
+    const QString other = tmp.file("altro.txt");
+    enum class Planted { HardLinkBefore, HardLinkWhileOpen, SymbolicLink };
+    for (const Planted planted : {Planted::HardLinkBefore, Planted::HardLinkWhileOpen, Planted::SymbolicLink}) {
+        SCOPED_TRACE(int(planted));
+        QDir(logwriter::logFolder()).removeRecursively();
+        QFile::remove(other);
+        {
+            QFile f(other);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("di un altro\n");
+        }
+        QDir().mkpath(logwriter::logFolder());
+        if (planted == Planted::HardLinkWhileOpen) {
+            WriteLog({}, 2, "prima");
+            QFile::remove(other);
+            ASSERT_EQ(::link(QFile::encodeName(day).constData(), QFile::encodeName(other).constData()), 0);
+        } else if (planted == Planted::HardLinkBefore) {
+            ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(day).constData()), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(other, day));
+        }
+        QFile before(other);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytesBefore = before.readAll();
+
+        WriteLog({}, 2, "uno");
+        WriteLog({}, 2, "due");
+
+        QFile after(other);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytesBefore) << "nothing written into the other file";
+        const QFileInfo info(day);
+        EXPECT_TRUE(info.isFile() && !info.isSymLink());
+        const QStringList got = lines(time.clock.now().date());
+        ASSERT_EQ(got.size(), 3) << got.join(" | ").toStdString();
+        EXPECT_TRUE(got[0].startsWith("09:08:07 >ALERTS: WriteLog() > Il file \"" + day + "\" "));
+        EXPECT_TRUE(got[0].endsWith(": è stato iniziato un file nuovo.")) << qPrintable(got[0]);
+        EXPECT_EQ(got.mid(1), QStringList({"09:08:07 >ERRORE: uno", "09:08:07 >ERRORE: due"}));
+    }
 }
 
 TEST_F(LogTest, CuesFollowLevelAndBeepMode) {
