@@ -1,5 +1,8 @@
 #include "platform/InstallerPackage.h"
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 #ifndef VT_PACKAGE_ARCHITECTURE
@@ -29,6 +32,13 @@ pkexec /usr/bin/apt-get install -y -o Dpkg::Options::=--force-confdef -o Dpkg::O
 if [ -n "$3" ]; then exec "$3"; fi
 )sh";
 
+constexpr int kPackageReaderMs = 60000; // a large package on a slow share, a loaded machine
+
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
 } // namespace
 
 QString installerFileName(const QString& build) {
@@ -55,6 +65,42 @@ QString packageArchitecture() {
 
 QString installerFileMask() {
     return kPrefix + QLatin1Char('*') + kSuffix;
+}
+
+bool installerIsBuild(const QString& file, const QString& build, QString* error) {
+    if (build.isEmpty()) {
+        setError(error, QStringLiteral("versione attesa del pacchetto non indicata: ") + file);
+        return false;
+    }
+    QProcess reader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    reader.setProcessEnvironment(environment);
+    reader.start(QStringLiteral("/usr/bin/dpkg-deb"), {QStringLiteral("--field"), QFileInfo(file).absoluteFilePath(),
+                                                        QStringLiteral("Package"), QStringLiteral("Version")});
+    const bool finished = reader.waitForFinished(kPackageReaderMs);
+    if (!finished)
+        reader.kill();
+    const QString said = QString::fromLocal8Bit(reader.readAllStandardError()).trimmed();
+    if (!finished || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        setError(error, QStringLiteral("il file non è un pacchetto leggibile: ") + file +
+                            (said.isEmpty() ? QString() : QStringLiteral(" (") + said + QLatin1Char(')')));
+        return false;
+    }
+    QString name;
+    QString version;
+    for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Package: ")))
+            name = line.mid(9).trimmed();
+        else if (line.startsWith(QLatin1String("Version: ")))
+            version = line.mid(9).trimmed();
+    }
+    if (name != QLatin1String("vantorigo") || version != build) {
+        setError(error, QStringLiteral("il pacchetto %1 è \"%2\" versione \"%3\", non vantorigo versione %4")
+                            .arg(file, name, version, build));
+        return false;
+    }
+    return true;
 }
 
 QStringList packageInstallCommand(const QString& package, qint64 programPid, const QString& restart) {

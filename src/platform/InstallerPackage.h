@@ -24,6 +24,12 @@ QString packageArchitecture();
 // A file mask that matches every installer in a folder and nothing else of the program's.
 QString installerFileMask();
 
+// Whether `file` is this program's package of exactly `build`: the package's own control data
+// must name the package "vantorigo" and give `build` as its version. A signature covers a
+// package's bytes, not the build they are: an older signed package under a newer name would
+// otherwise be offered. Read with the system's dpkg-deb; false with the reason in Italian.
+bool installerIsBuild(const QString& file, const QString& build, QString* error = nullptr);
+
 // How a package is handed to the system's package installer: a shell that waits up to a minute
 // for `programPid` to end, has apt install `package` behind the desktop's privilege prompt
 // (pkexec) without asking anything on a terminal, and then, when `restart` is not empty, runs it

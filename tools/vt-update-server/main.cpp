@@ -8,13 +8,12 @@
 #include "platform/ToolArguments.h"
 #include "support/net/DetachedSigning.h"
 #include "support/net/LoopbackHttpsServer.h"
+#include "support/net/StandInPackage.h"
 #include "toolbox/TrkTools.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -31,32 +30,6 @@ QString uso() {
 
 bool save(const QString& file, const QByteArray& bytes) {
     return platform::saveFile(file, bytes);
-}
-
-// The stand-in package of `build` (Debian version, "1.00.016") as `file`, made with dpkg-deb.
-bool buildStandIn(const QString& build, const QString& file, QTextStream& err) {
-    QTemporaryDir staging;
-    const QByteArray control = "Package: vantorigo\nVersion: " + build.toLatin1() +
-                               "\nArchitecture: " + platform::packageArchitecture().toLatin1() +
-                               "\nMaintainer: Vantorigo <supporto@vantorigo.it>\n"
-                               "Description: Vantorigo, aggiornamento dimostrativo\n"
-                               " Sta al posto del pacchetto della build successiva nel sito di prova: non\n"
-                               " contiene il programma e non va installato.\n";
-    if (!staging.isValid() || !QDir().mkpath(staging.filePath(QStringLiteral("DEBIAN"))) ||
-        !save(staging.filePath(QStringLiteral("DEBIAN/control")), control)) {
-        err << "vt-update-server: impossibile preparare il pacchetto dimostrativo\n";
-        return false;
-    }
-    QProcess dpkgDeb;
-    dpkgDeb.setProcessChannelMode(QProcess::MergedChannels);
-    dpkgDeb.start(QStringLiteral("dpkg-deb"),
-                  {QStringLiteral("--root-owner-group"), QStringLiteral("--build"), staging.path(), file});
-    if (!dpkgDeb.waitForFinished(60000) || dpkgDeb.exitStatus() != QProcess::NormalExit || dpkgDeb.exitCode() != 0) {
-        err << "vt-update-server: dpkg-deb non ha creato " << file << ": " << dpkgDeb.errorString() << "\n"
-            << QString::fromLocal8Bit(dpkgDeb.readAll());
-        return false;
-    }
-    return true;
 }
 
 // Writes the package of the next build, its signature and the page naming it for the program's
@@ -80,8 +53,11 @@ QString prepare(const QString& program, const QString& folder, QTextStream& err)
     const testsupport::SigningKeyPair demo = testsupport::signingKeyPair(seed);
     const QByteArray page =
         "<html><body><pre>\nVantorigo_" + current.toLatin1() + " " + name.toLatin1() + "\n</pre></body></html>\n";
-    if (!buildStandIn(next, package, err))
+    QString error;
+    if (!testsupport::buildStandInPackage(package, next, &error)) {
+        err << "vt-update-server: " << error << "\n";
         return {};
+    }
     if (!testsupport::signFile(package, demo.secretKey, package + ".sig") ||
         !save(QDir(folder).filePath(QStringLiteral("SoftwareUpd.htm")), page)) {
         err << "vt-update-server: impossibile preparare l'aggiornamento in " << folder << "\n";

@@ -9,6 +9,7 @@
 #include "maintenance/model/UpdatePage.h"
 #include "maintenance/model/UpdateSite.h"
 #include "platform/InstallerCopies.h"
+#include "platform/InstallerPackage.h"
 #include "platform/NetworkBackend.h"
 #include "platform/SafeMode.h"
 #include "toolbox/TrkTools.h"
@@ -69,7 +70,9 @@ QString TrkUpdate::CopiaVerificata(const QString& installer, QString& motivo) {
     const QString copia = platform::copyInstallerPrivately(installer, kLargestInstaller, &motivo);
     if (copia.isEmpty())
         return {};
-    if (!FirmaValida(copia, motivo)) {
+    // The signature vouches for the bytes; the package's own control data for the build they are.
+    if (!FirmaValida(copia, motivo) ||
+        !platform::installerIsBuild(copia, platform::installerBuild(QFileInfo(copia).fileName()), &motivo)) {
         platform::removeInstallerCopy(copia);
         return {};
     }

@@ -82,8 +82,9 @@ public:
     static QString BuildProgramma();
 
     // The bytes started are the bytes verified: `installer` and its signature copied into a folder
-    // of this user only (platform/InstallerCopies.h), and the copy's signature checked. The copy's
-    // path, or empty with the reason.
+    // of this user only (platform/InstallerCopies.h), the copy's signature checked, and the copy
+    // found to be the program's package of the build its name carries (an older signed package
+    // renamed is refused). The copy's path, or empty with the reason.
     static QString CopiaVerificata(const QString& installer, QString& motivo);
     // Ends the program and starts the copy. In safe mode the start is only recorded and nobody
     // will read the copy, so it goes at once.

@@ -37,8 +37,8 @@ protected:
     // The server updated to 9.99.999 and its installer, signed, in the shared backup folder.
     void updatedServer() {
         put(serverExe(), marker("9.9.9.999"));
-        put(installer(), "setup");
-        put(installer() + ".sig", FakeNetworkBackend::sign("setup", key()));
+        put(installer(), setup());
+        put(installer() + ".sig", FakeNetworkBackend::sign(setup(), key()));
     }
     static QString installer() { return installPaths().PathRdb + "Backup/" + newer(); }
     static QString olderInstaller() {
@@ -87,7 +87,7 @@ TEST_F(ClientAlignTest, OnlyANewerBuildWithASignedInstallerCounts) {
         {"foreign signature",
          [&] {
              updatedServer();
-             put(installer() + ".sig", FakeNetworkBackend::sign("setup", QByteArray(32, 'k')));
+             put(installer() + ".sig", FakeNetworkBackend::sign(setup(), QByteArray(32, 'k')));
          }},
         {"installer missing",
          [&] {
@@ -155,7 +155,7 @@ TEST_F(ClientAlignTest, TheButtonRunsTheCopyVerifiedBeforeTheQuestion) {
     EXPECT_EQ(boxes.shown[1].lines.mid(1, 2),
               QStringList({"È stato rilevato l'aggiornamento sul server: \"" + newer() + "\"",
                            "Si desidera procedere con l'installazione?"}));
-    expectStartedCopyOf(installer(), "setup");
+    expectStartedCopyOf(installer(), setup());
     EXPECT_EQ(processes.fake.requests, QStringList({"end 0"}));
     EXPECT_FALSE(balloons.size()) << "the button gives no balloon";
 }

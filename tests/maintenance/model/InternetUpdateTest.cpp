@@ -50,7 +50,7 @@ TEST_F(UpdateTest, AskedDownloadOfASignedInstallerEndsInTheInstallerAfterTheProg
         << boxes[1].toStdString();
     EXPECT_TRUE(labels.contains("Download di 0,00 su 0,00 MB in corso...")) << labels.join(" | ").toStdString();
     EXPECT_TRUE(labels.contains("File " + newer() + " scaricato correttamente."));
-    expectStartedCopyOf(installer, "setup");
+    expectStartedCopyOf(installer, setup());
     EXPECT_EQ(processes.fake.requests, QStringList({"end 0"}));
     EXPECT_EQ(rkUpdate.StatusDownld, sdFatto);
     EXPECT_EQ(AppOperation, opNone);
@@ -127,15 +127,15 @@ TEST_F(UpdateTest, NothingIsOfferedUnlessItsSignatureVerifies) {
         {"unsigned installer already present",
          [&] {
              site();
-             put(installer, "setup");
+             put(installer, setup());
          },
          {"Ok"},
          corrupt},
         {"installer present with a foreign signature",
          [&] {
              site();
-             put(installer, "setup");
-             put(installer + ".sig", FakeNetworkBackend::sign("setup", QByteArray(32, 'k')));
+             put(installer, setup());
+             put(installer + ".sig", FakeNetworkBackend::sign(setup(), QByteArray(32, 'k')));
          },
          {"Ok"},
          corrupt},
@@ -203,8 +203,8 @@ TEST_F(UpdateTest, AnInstallerSwappedWhileTheTeacherReadsTheQuestionIsNotStarted
         QDir().mkpath(installPaths().PathBak);
         site();
         if (c.presente) {
-            put(installer, "setup");
-            put(installer + ".sig", FakeNetworkBackend::sign("setup", key()));
+            put(installer, setup());
+            put(installer + ".sig", FakeNetworkBackend::sign(setup(), key()));
         }
         FakeMessages boxes;
         boxes.answers = c.answers;
@@ -218,7 +218,7 @@ TEST_F(UpdateTest, AnInstallerSwappedWhileTheTeacherReadsTheQuestionIsNotStarted
         waitWhileDownloading();
 
         EXPECT_TRUE(boxes.answers.isEmpty()) << "every question was asked";
-        expectStartedCopyOf(installer, "setup");
+        expectStartedCopyOf(installer, setup());
     }
 }
 
@@ -325,7 +325,7 @@ TEST_F(UpdateTest, BackgroundDownloadShowsABalloonAndAsksWhenItEnds) {
     script.pushAnswer("Si");
     script.pushAnswer("Si");
     EXPECT_TRUE(rkUpdate.TestUpgrades());
-    expectStartedCopyOf(installer, "setup");
+    expectStartedCopyOf(installer, setup());
 }
 
 TEST_F(UpdateTest, BackgroundDownloadWithABadSignatureEndsInAnError) {

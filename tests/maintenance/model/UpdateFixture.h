@@ -17,6 +17,7 @@
 #include "support/ScopedFake.h"
 #include "support/ScopedOption.h"
 #include "support/TestEnvironment.h"
+#include "support/net/StandInPackage.h"
 #include "widgets/DialogScript.h"
 
 #include <QDir>
@@ -59,9 +60,14 @@ protected:
     // The package of a newer build, as the update page names it.
     static QString newer() { return platform::installerFileName(QStringLiteral("9.99.999")); }
     static QByteArray key() { return updatesite::chiavePubblica(); }
+    // The package of build 9.99.999: control data only, made once.
+    static const QByteArray& setup() {
+        static const QByteArray package = testsupport::standInPackage(QStringLiteral("9.99.999"));
+        return package;
+    }
 
     // The update page names `installer` for the running build; the site holds it with its signature.
-    void site(const QString& installer = newer(), const QByteArray& content = "setup") {
+    void site(const QString& installer = newer(), const QByteArray& content = setup()) {
         net.pages.insert(updatesite::paginaAggiornamenti(),
                          "<html><p>Vantorigo_" + build().toLatin1() + " " + installer.toLatin1() + "</p></html>");
         net.files.insert(updatesite::indirizzoFile(installer), content);
