@@ -2,6 +2,7 @@
 
 #include "platform/InstallerCopies.h"
 #include "platform/SaveFile.h"
+#include "students/StudentFilesChange.h"
 #include "students/StudentsListLock.h"
 
 #include <QFileInfo>
@@ -28,6 +29,8 @@ QStringList sweepLeftovers(const QStringList& dataFolders, const QString& studen
                            name;
     for (const QString& copy : platform::removeStaleInstallerCopies(kInstallerCopyAgeSecs))
         removed << QStringLiteral("Copia privata di un aggiornamento eliminata - Cartella: ") + copy;
+
+    finishInterruptedChangeAtStart();
 
     const QString lockFile = StudentsListLock::fileName(studentsFolder);
     if (!studentsFolder.isEmpty() && QFileInfo(lockFile).exists()) {

@@ -1,6 +1,5 @@
 #include "students/Allievi.h"
 
-#include "core/FormatSettings.h"
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "core/Log.h"
@@ -10,18 +9,20 @@
 #include "platform/PathMap.h"
 #include "platform/SaveFile.h"
 #include "students/AllieviFile.h"
+#include "students/AllieviErrors.h"
 #include "students/AllieviGrid.h"
 #include "students/ArchiviMessiDaParte.h"
 #include "students/InfoCustomRecord.h"
 #include "students/NuovoCodiceAllievo.h"
 #include "students/QuizFiles.h"
 #include "students/StudentArchiveService.h"
+#include "students/StoredDetail.h"
+#include "students/StudentFilesChange.h"
 #include "students/StudentsListLock.h"
 #include "toolbox/TrkTools.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <optional>
 
@@ -41,97 +42,6 @@ int codiceDi(const QString& codice) {
     return qRound(TrkToolsText::Str2Real(codice));
 }
 
-std::optional<QDateTime> comeData(const QString& testo) {
-    QDateTime valore;
-    if (!TryStrToDate(testo, valore, FormatSettingsFromLocale(QLocale())) || valore == DataNulla)
-        return std::nullopt;
-    return valore;
-}
-
-// A typed date is kept, as typed, only when it is a date of the program's format.
-QString dataDaConservare(const QString& testo) {
-    return comeData(testo) ? testo.left(8) : QString();
-}
-
-QDateTime scadenzaFoglioRosa(const QString& testo) {
-    return comeData(testo).value_or(DataNulla);
-}
-
-TLinguaggioId linguaTesti(int voce) {
-    return voce >= liItaliano && voce <= liSloveno ? static_cast<TLinguaggioId>(voce) : liItaliano;
-}
-
-// The comment list offers three languages and "NO Audio"; anything past them means no audio.
-TLinguaggioId linguaAudio(int voce) {
-    return voce >= liItaliano && voce <= liTedesco ? static_cast<TLinguaggioId>(voce) : LiNoAudio;
-}
-
-int numeroCella(const QString& cella) {
-    bool ok = false;
-    const int valore = cella.toInt(&ok);
-    return ok ? valore : -1;
-}
-
-// The detail fields the register edits, the record field each goes to and the grid column it is
-// compared with.
-struct CampoDettaglio {
-    QString DettaglioAllievo::*dettaglio;
-    QString REC_ALL::*record;
-    int colonna;
-    bool data;
-};
-
-const CampoDettaglio kCampiDettaglio[] = {
-    {&DettaglioAllievo::Cognome, &REC_ALL::Cognome, AllieviGrid::ColCognome, false},
-    {&DettaglioAllievo::Nome, &REC_ALL::Nome, AllieviGrid::ColNome, false},
-    {&DettaglioAllievo::DataN, &REC_ALL::DataN, AllieviGrid::ColDataN, true},
-    {&DettaglioAllievo::CatPat, &REC_ALL::CatPat, AllieviGrid::ColCatPat, false},
-    {&DettaglioAllievo::ScadFr, &REC_ALL::ScadFr, AllieviGrid::ColScadFr, true},
-    {&DettaglioAllievo::Chiave, &REC_ALL::Chiave, AllieviGrid::ColChiave, false},
-    {&DettaglioAllievo::Telefono, &REC_ALL::Telefono, AllieviGrid::ColTelefono, false},
-    {&DettaglioAllievo::Indirizzo, &REC_ALL::Indirizzo, AllieviGrid::ColIndirizzo, false},
-    {&DettaglioAllievo::NumCiv, &REC_ALL::NumCiv, AllieviGrid::ColNumCiv, false},
-    {&DettaglioAllievo::Localita, &REC_ALL::Localita, AllieviGrid::ColLocalita, false},
-    {&DettaglioAllievo::Cap, &REC_ALL::Cap, AllieviGrid::ColCap, false},
-    {&DettaglioAllievo::Prov, &REC_ALL::Prov, AllieviGrid::ColProv, false},
-    {&DettaglioAllievo::Note, &REC_ALL::Note, AllieviGrid::ColNote, false},
-};
-
-// Rewrites the fields whose detail value differs from the grid row, and the row with them.
-void applicaDettaglio(const DettaglioAllievo& dettaglio, int riga, REC_ALL& rec, AllieviGrid& griglia,
-                      TInfoCustomAllievo& info) {
-    bool nomeCambiato = false;
-    for (const CampoDettaglio& campo : kCampiDettaglio) {
-        const QString& valore = dettaglio.*campo.dettaglio;
-        if (valore == griglia.Cell(riga, campo.colonna))
-            continue;
-        rec.*campo.record = campo.data ? dataDaConservare(valore) : valore;
-        rec.*campo.record = rec.stored().*campo.record;
-        griglia.SetCell(riga, campo.colonna, rec.*campo.record);
-        nomeCambiato |= campo.colonna == AllieviGrid::ColCognome || campo.colonna == AllieviGrid::ColNome;
-        if (campo.colonna == AllieviGrid::ColScadFr)
-            info.DtScadenzaFR = scadenzaFoglioRosa(valore);
-    }
-    if (nomeCambiato)
-        griglia.SetCell(riga, AllieviGrid::ColCognomeNome, dettaglio.Cognome + QLatin1Char(' ') + dettaglio.Nome);
-    if (dettaglio.LinguaQuiz != numeroCella(griglia.Cell(riga, AllieviGrid::ColLinguaTesti))) {
-        info.LinguaTxtDom = linguaTesti(dettaglio.LinguaQuiz);
-        griglia.SetCell(riga, AllieviGrid::ColLinguaTesti, QString::number(dettaglio.LinguaQuiz));
-    }
-    const TLinguaggioId audio = linguaAudio(dettaglio.LinguaAudio);
-    if (audio != numeroCella(griglia.Cell(riga, AllieviGrid::ColLinguaAudio))) {
-        info.LinguaCommnt = audio;
-        griglia.SetCell(riga, AllieviGrid::ColLinguaAudio, QString::number(audio));
-    }
-}
-
-// A failed step: the log text with its context, the cause, and the user's line (empty: the failure
-// is not shown on its own).
-struct ErroreAllievi {
-    QString passo;
-    QString causa;
-    QString messaggio;
-};
 
 // The custom record in the student's question archive, read or written. A missing archive, or one
 // without records, fails without a user's line.
@@ -153,6 +63,8 @@ std::optional<ErroreAllievi> accediInfoCustom(const QString& codice, TReadWrite 
                                        : LeggiInfoCustom(archivio, info);
     if (fatto)
         return std::nullopt;
+    if (mode == rwWrite)
+        return erroreScritturaArchivio(codice, nomeArchivio, archivio.ErrorString());
     return ErroreAllievi{QStringLiteral("Errore di lettura database allievo - NomeFileDbAllievo: ") + nomeArchivio,
                          archivio.ErrorString(),
                          QStringLiteral("Errore durante la lettura del database dell'allievo ") + codice +
@@ -210,10 +122,17 @@ void TrkAllievi::segnalaErrore(const QString& operazione, const QString& passo, 
 
 bool TrkAllievi::bloccaElenco(StudentsListLock& blocco, const QString& operazione, const QString& nomeArchivio,
                               const QString& messaggio) {
-    if (blocco.acquire())
+    if (!blocco.acquire()) {
+        segnalaErrore(operazione, QStringLiteral("Errore: elenco bloccato - NomeArchivioStu: ") + nomeArchivio,
+                      blocco.errorString(), messaggio);
+        return false;
+    }
+    QString errore;
+    if (finishInterruptedChange(&errore))
         return true;
-    segnalaErrore(operazione, QStringLiteral("Errore: elenco bloccato - NomeArchivioStu: ") + nomeArchivio,
-                  blocco.errorString(), messaggio);
+    segnalaErrore(operazione,
+                  QStringLiteral("Errore: modifica interrotta non completata - NomeArchivioStu: ") + nomeArchivio, errore,
+                  messaggio);
     return false;
 }
 
@@ -380,6 +299,9 @@ bool TrkAllievi::takeBackInsert(const InsertedStudent& inserito) {
     StudentsListLock blocco(QFileInfo(nomeArchivio).absolutePath());
     if (nomeArchivio.isEmpty() || !blocco.acquire())
         return fallito(nomeArchivio.isEmpty() ? QStringLiteral("elenco non trovato") : blocco.errorString());
+    QString interrotta;
+    if (!finishInterruptedChange(&interrotta))
+        return fallito(interrotta);
     FileAllievi lista;
     if (!lista.loadForWriting(nomeArchivio))
         return fallito(lista.errore());
@@ -400,63 +322,6 @@ bool TrkAllievi::takeBackInsert(const InsertedStudent& inserito) {
     for (const QString& nome : inserito.newFiles)
         QFile::remove(nome);
     return true;
-}
-
-bool TrkAllievi::EditRecordAllievo(int RowIndex, int RecordNum, const QString& CodiceAll, TModalitaQuiz ModoQuiz,
-                                   const DettaglioAllievo& dettaglio, AllieviGrid& GrAllievi) {
-    if (CodiceAll.size() != 4)
-        return false;
-    TInfoCustomAllievo info = InfoCustomIniziale(ModoQuiz);
-    const bool letto = RwInfoCustomAllievo(CodiceAll, rwRead, info);
-    const QString nomeArchivio = GetFileArchivioStu(false);
-    if (nomeArchivio.isEmpty())
-        return false;
-    WaitCursor attesa;
-    StudentsListLock blocco(QFileInfo(nomeArchivio).absolutePath());
-    if (!bloccaElenco(blocco, QStringLiteral("EditRecordAllievo"), nomeArchivio,
-                      QStringLiteral("Errore durante la scrittura nel database della situazione allievi.")))
-        return false;
-    FileAllievi lista;
-    if (!lista.loadForWriting(nomeArchivio)) {
-        segnalaErrore(QStringLiteral("EditRecordAllievo"),
-                      QStringLiteral("Errore: Open file - NomeArchivioStu: ") + nomeArchivio, lista.errore(),
-                      QStringLiteral("Errore durante l'apertura del database della situazione allievi."));
-        return false;
-    }
-    const int numero = qBound(0, RecordNum, qMax(0, lista.count() - 1));
-    REC_ALL rec = lista.count() > 0 ? lista.record(numero) : REC_ALL();
-    if (lista.count() == 0 || rec.Codice != CodiceAll) {
-        // The register's row no longer points at this student: writing anything would edit
-        // somebody else, or report an edit that never happened.
-        segnalaErrore(QStringLiteral("EditRecordAllievo"),
-                      QStringLiteral("Errore: Seek file - NomeArchivioStu: ") + nomeArchivio +
-                          QStringLiteral(" - RowIndex: ") + QString::number(RowIndex) +
-                          QStringLiteral(" - RecordNum: ") + QString::number(RecordNum),
-                      QStringLiteral("il record non porta il codice ") + CodiceAll,
-                      QStringLiteral("Errore durante di accesso al database della situazione allievi."));
-        return false;
-    }
-    const QString cellaCodice = GrAllievi.Cell(RowIndex, AllieviGrid::ColCodice);
-    if (dettaglio.Codice != cellaCodice || cellaCodice != CodiceAll) {
-        WriteLog({}, 2,
-                 QStringLiteral("TrkAllievi.EditRecordAllievo() > Incongruenza: i seguenti codici dovrebbero "
-                                "essere uguali: Ed_Codice.Value: ") +
-                     dettaglio.Codice + QStringLiteral(" = Grid/GrAll_Col_Cod: ") + cellaCodice +
-                     QStringLiteral(" = CodiceAll: ") + CodiceAll + QStringLiteral(" = REC_ALL.Codice: ") + rec.Codice);
-    }
-    applicaDettaglio(dettaglio, RowIndex, rec, GrAllievi, info);
-    info.ModalitaQuiz = ModoQuiz;
-    lista.setRecord(numero, rec);
-    if (!lista.salva(nomeArchivio)) {
-        segnalaErrore(QStringLiteral("EditRecordAllievo"),
-                      QStringLiteral("Errore: Write file - NomeArchivioStu: ") + nomeArchivio +
-                          QStringLiteral(" - CodiceAll: ") + CodiceAll + QStringLiteral(" - REC_ALL.Codice: ") +
-                          rec.Codice + QStringLiteral(" (RecordNum: ") + QString::number(numero) + QLatin1Char(')'),
-                      lista.errore(),
-                      QStringLiteral("Errore durante la scrittura nel database della situazione allievi."));
-        return false;
-    }
-    return letto && RwInfoCustomAllievo(CodiceAll, rwWrite, info);
 }
 
 bool TrkAllievi::CancellaAllievo(const QString& CodDaCanc) {
@@ -542,6 +407,9 @@ bool TrkAllievi::SalvaModificheArchivio(bool EliminaCancellati) {
     StudentsListLock blocco(QFileInfo(nomeArchivio).absolutePath());
     if (!blocco.acquire())
         return fallito(blocco.errorString());
+    QString interrotta;
+    if (!finishInterruptedChange(&interrotta))
+        return fallito(interrotta);
     FileAllievi lista;
     if (!lista.loadForWriting(nomeArchivio))
         return fallito(lista.errore());

@@ -39,9 +39,20 @@ public:
     // Rewrites record RecordNum (clamped to the list) from the detail where the detail differs
     // from grid row RowIndex, updates that row and the student's custom record. CodiceAll has 4
     // characters and must be the record's code: otherwise nothing changes, the failure is reported
-    // and the result is false.
+    // and the result is false. List and archive change together or not at all, across a crash too
+    // (students/StudentFilesChange.h); a student without an archive gets the list's change alone
+    // and the result false.
     bool EditRecordAllievo(int RowIndex, int RecordNum, const QString& CodiceAll, TModalitaQuiz ModoQuiz,
                            const DettaglioAllievo& dettaglio, AllieviGrid& GrAllievi);
+    // A confirmed edit, as the register and the tools make it, in one step: with newArchives (a
+    // new category) the student's archives give way to fresh ones of ModoQuiz, otherwise a
+    // missing or unreadable one is built (CheckAndMakeAllievo); then EditRecordAllievo and the
+    // save that follows it (compaction, "Allievi.xxx", safety copy "Allievi1.rec"). On any
+    // failure, and after a crash at any moment, the list, its copies and the student's files are
+    // as they were, byte for byte (reported here). Without a registered engine (the tools) no
+    // archive is built: a student without one gets the list's change only.
+    bool editStudent(int RowIndex, int RecordNum, const QString& CodiceAll, TModalitaQuiz ModoQuiz, bool newArchives,
+                     const DettaglioAllievo& dettaglio, AllieviGrid& GrAllievi);
     // Marks the active student of this 4-character code deleted and deletes his personal files.
     bool CancellaAllievo(const QString& CodDaCanc);
     // Drops the deleted records when asked, then refreshes the safety copy "Allievi1.rec". On any
@@ -77,17 +88,22 @@ private:
 
     std::optional<InsertedStudent> m_lastInsert;
 
+    enum class Edit { Record, Confirmed };
+    bool modificaAllievo(int RowIndex, int RecordNum, const QString& CodiceAll, TModalitaQuiz ModoQuiz,
+                         bool newArchives, const DettaglioAllievo& dettaglio, AllieviGrid& GrAllievi, Edit edit);
+
     static void WriteRecAllFromEdits(const QString& Codice, REC_ALL& Rec, DettaglioAllievo& dettaglio,
                                      TInfoCustomAllievo& info);
     bool RwInfoCustomAllievo(const QString& CodiceAllievo, TReadWrite Mode, TInfoCustomAllievo& info);
     // Moves an archive that does not load, and its history, aside; false when they stay in place.
     static bool conservaArchiviIllegibili(int codice, const QString& nomeArchivio, const QString& causa);
-    // Logs "TrkAllievi.<operazione>() > <passo> - Eccezione: <causa>" and shows the user's line
-    // with the technical line "TrkAllievi.<operazione>() - <passo> - <causa>".
-    // Takes the list's lock for a writer; when another station keeps it, reports the writer's own
-    // failure and gives false.
+    // Takes the list's lock for a writer and finishes a change a crash cut short; when another
+    // station keeps the lock, or that change cannot be finished, reports the writer's own failure
+    // and gives false.
     static bool bloccaElenco(StudentsListLock& blocco, const QString& operazione, const QString& nomeArchivio,
                              const QString& messaggio);
+    // Logs "TrkAllievi.<operazione>() > <passo> - Eccezione: <causa>" and shows the user's line
+    // with the technical line "TrkAllievi.<operazione>() - <passo> - <causa>".
     static void segnalaErrore(const QString& operazione, const QString& passo, const QString& causa,
                               const QString& messaggio);
 };

@@ -1,4 +1,6 @@
 #include "students/RecAll.h"
+#include "support/FakeStudentArchiveService.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -201,4 +203,36 @@ TEST(VtStudentsTool, AnAddWhoseSafetyCopyCannotBeWrittenIsTakenBackAndTheRetryAd
     EXPECT_EQ(retry.out, QStringLiteral("0002\n"));
     EXPECT_EQ(vtStudents({"list", listFile}).out,
               QStringLiteral("0001\tS\tRossi\t\tB\n0002\tS\tBianchi\t\tB\n0003\tS\tNeri\t\tB\n"));
+}
+
+// On a real full disk an edit exits with an error that names the write and its cause, and the
+// list and the student's archive stay byte for byte as they were, with nothing left beside them.
+TEST(VtStudentsTool, AnEditOnAFullDiskChangesNeitherListNorArchive) {
+    SmallFileSystem disk(512);
+    if (!disk.mounted())
+        GTEST_SKIP() << qPrintable(disk.skipReason());
+    const QString tree = disk.path() + QStringLiteral("dati");
+    ASSERT_EQ(vtStudents({"add", tree, "--cognome", "Rossi", "--categoria", "B"}).exitCode, 0);
+    const QString archive = tree + QStringLiteral("/Schede/NQA0001.RKD");
+    ASSERT_TRUE(FakeStudentArchiveService::writeArchive(archive, 400)); // a few pages: larger than the list
+    const auto contents = [&tree] {
+        QStringList files;
+        for (const QString& folder : {QStringLiteral("/Allievi/"), QStringLiteral("/Schede/")})
+            for (const QString& name : QDir(tree + folder).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+                QFile file(tree + folder + name);
+                files << name + QLatin1Char('=') + (file.open(QIODevice::ReadOnly) ? file.readAll().toHex() : "?");
+            }
+        return files;
+    };
+    const QStringList before = contents();
+    ASSERT_TRUE(before.join('\n').contains("NQA0001.RKD="));
+    disk.fill(8192); // room for the list's lock and a new list, not for the archive
+
+    const ToolRun edit = vtStudents({"edit", tree, "1", "--nome", "Paolo", "--lingua-quiz", "1"});
+
+    EXPECT_EQ(edit.exitCode, 1);
+    EXPECT_TRUE(edit.err.contains(QStringLiteral("scrittura")) && edit.err.contains("spazio su disco esaurito"))
+        << qPrintable(edit.err);
+    EXPECT_FALSE(edit.err.contains(QStringLiteral("lettura del database"))) << qPrintable(edit.err);
+    EXPECT_TRUE(contents() == before) << "list and archive changed";
 }

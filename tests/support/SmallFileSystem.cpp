@@ -29,7 +29,7 @@ QString SmallFileSystem::path() const {
     return m_dir.path() + QLatin1Char('/');
 }
 
-qint64 SmallFileSystem::fill(const QString& name) {
+qint64 SmallFileSystem::fill(qint64 leaveBytes, const QString& name) {
     const int fd = ::open(QFile::encodeName(path() + name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return 0;
@@ -41,6 +41,9 @@ qint64 SmallFileSystem::fill(const QString& name) {
             break;
         total += written;
     }
+    total = qMax<qint64>(0, total - leaveBytes);
+    if (::ftruncate(fd, total) != 0)
+        total = -1;
     ::close(fd);
     return total;
 }

@@ -16,8 +16,9 @@ public:
     bool mounted() const { return m_mounted; }
     QString skipReason() const { return m_skipReason; }
     QString path() const; // with trailing "/"
-    // Writes zeros into a file of its own until the disk is full; the bytes written.
-    qint64 fill(const QString& name = QStringLiteral("riempitivo"));
+    // Writes zeros into a file of its own until the disk is full, then gives back `leaveBytes`
+    // (whole pages of 4 KB: a lock file, a small save); the bytes it holds.
+    qint64 fill(qint64 leaveBytes = 0, const QString& name = QStringLiteral("riempitivo"));
 
 private:
     QTemporaryDir m_dir;

@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -227,20 +228,14 @@ int modificaAllievo(const QString& albero, const QString& codice, const ValoriDe
     const QString categoriaPrima = d.CatPat;
     if (!applicaValori(valori, d, err) || !chiaveLibera(d.Chiave, codice4, err))
         return 2;
-    // A new category needs archives of its own kind: the old ones go, as in the register.
-    if (d.CatPat != categoriaPrima) {
-        QFile::remove(GetNameArkAllievo(codice4.toInt()));
-        QFile::remove(GetNameArkStorico(codice4.toInt()));
-    }
-    const TModalitaQuiz modo = ModalitaDaCodice(d.CatPat);
-    rkAllievi.CheckAndMakeAllievo(codice4, modo);
-    const bool fatto = rkAllievi.EditRecordAllievo(riga, griglia.Cell(riga, AllieviGrid::ColRecord).toInt(), codice4,
-                                                   modo, d, griglia);
-    if (!fatto && QFile::exists(GetNameArkAllievo(codice4.toInt())))
-        return 1;
-    if (!rkAllievi.SalvaModificheArchivio(true))
-        return 1;
+    // A new category needs archives of its own kind: the old ones go, as in the register, in the
+    // same step as the record.
+    const bool nuoviArchivi = d.CatPat != categoriaPrima;
+    const bool fatto = rkAllievi.editStudent(riga, griglia.Cell(riga, AllieviGrid::ColRecord).toInt(), codice4,
+                                             ModalitaDaCodice(d.CatPat), nuoviArchivi, d, griglia);
     if (!fatto)
+        return 1;
+    if (!QFileInfo::exists(GetNameArkAllievo(codice4.toInt())))
         err << "vt-students: " << codice4
             << " non ha un archivio personale: le lingue non sono registrate, l'archivio nasce al primo accesso.\n";
     out << codice4 << '\n';

@@ -6,9 +6,6 @@
 #include "core/StudentSession.h"
 #include "register/model/DettaglioControlli.h"
 #include "students/Allievi.h"
-#include "students/QuizFiles.h"
-
-#include <QFile>
 
 namespace {
 using G = AllieviGrid;
@@ -61,7 +58,7 @@ bool TModificaAllievo::salvaModifica() {
     const int riga = m_situa.RigaSelezionata;
     const QString codice = m_situa.GrAllievi.Cell(riga, G::ColCodice);
     TModalitaQuiz modo = ModalitaDaCodice(m_situa.GrAllievi.Cell(riga, G::ColCatPat));
-    bool archiviSostituiti = false;
+    bool nuoviArchivi = false;
     if (CatPatAtEntry != Campi.CatPat) {
         const int risposta = messages().DialogQuery(
             nullptr, pmaLeft,
@@ -71,40 +68,23 @@ bool TModificaAllievo::salvaModifica() {
              QStringLiteral("L'operazione è irreversibile, si intende procedere?"),
              QStringLiteral("TFormOpzioni.TbOKOClick()")});
         if (risposta == MessageService::mrOk) {
-            const int numero = codice.toInt();
-            for (const QString& nome : {GetNameArkAllievo(numero), GetNameArkStorico(numero)})
-                QFile::remove(nome);
             modo = ModalitaDaCodice(Campi.CatPat);
             CategoriaCambiata();
-            archiviSostituiti = true;
+            nuoviArchivi = true;
         } else {
             Campi.CatPat = CatPatAtEntry;
         }
     }
-    rkAllievi.CheckAndMakeAllievo(codice, modo);
-    const bool ok = rkAllievi.EditRecordAllievo(riga, m_situa.GrAllievi.Cell(riga, G::ColRecord).toInt(), codice, modo,
-                                                Campi, m_situa.GrAllievi);
-    if (!ok && archiviSostituiti) {
-        // The archives of the new category are already in place: the list must not pretend otherwise.
-        WriteLog({}, 2,
-                 QStringLiteral("TFormOpzioni.TbOKOClick() > Incongruenza: archivi dell'allievo ") + codice +
-                     QStringLiteral(" sostituiti per la categoria ") + Campi.CatPat +
-                     QStringLiteral(", elenco allievi non aggiornato (categoria ") + CatPatAtEntry + QLatin1Char(')'));
-        messages().vTShowMessage(
-            nullptr, {QStringLiteral("Attenzione, gli archivi dell'allievo ") + codice +
-                          QStringLiteral(" sono già stati sostituiti per la categoria ") + Campi.CatPat +
-                          QStringLiteral(",<br>ma l'elenco degli allievi non è stato aggiornato e riporta ancora la "
-                                         "categoria ") +
-                          CatPatAtEntry + QStringLiteral(": ripetere la modifica."),
-                      QStringLiteral("TFormOpzioni.TbOKOClick()")});
-    }
-    return ok;
+    // The archives of a new category, the record and the save that follows land together: a
+    // failure leaves the student's old archives and record in place.
+    return rkAllievi.editStudent(riga, m_situa.GrAllievi.Cell(riga, G::ColRecord).toInt(), codice, modo, nuoviArchivi,
+                                 Campi, m_situa.GrAllievi);
 }
 
 bool TModificaAllievo::Conferma() {
     bool ok = false;
     if (m_situa.DetailStatus == dtmEditing)
-        ok = salvaModifica() && rkAllievi.SalvaModificheArchivio(true);
+        ok = salvaModifica();
     else if (m_situa.DetailStatus == dtmInsert)
         ok = rkAllievi.addStudent(ModalitaDaCodice(Campi.CatPat), Campi) > 0;
     if (ok)

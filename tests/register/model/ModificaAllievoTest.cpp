@@ -139,17 +139,43 @@ TEST_F(ModificaAllievoTest, ANewCategoryAnsweredNoKeepsItButSavesTheRest) {
     EXPECT_TRUE(archives.requests.isEmpty());
 }
 
-TEST_F(ModificaAllievoTest, ASaveThatFailsAfterTheArchivesWentSaysSo) {
-    ASSERT_TRUE(modifica.Inizia(dtmEditing));
-    modifica.Campi.CatPat = QStringLiteral("KB");
-    // Another station took the student's place in the list meanwhile.
-    writeStudents({{"0001", "Rossi", "Anna", "B", {}}, {"0003", "Verdi", "Sara", "B", {}}});
-    script.pushAnswer(QStringLiteral("Si"));
-    EXPECT_FALSE(modifica.Conferma());
-    EXPECT_TRUE(situa.ColoriErrore);
-    EXPECT_TRUE(script.shownTexts().join('\n').contains("sono già stati sostituiti per la categoria KB"));
-    EXPECT_EQ(situa.DetailStatus, dtmDetail);
-    EXPECT_EQ(AppOperation, opNone);
+// A new category's archives and the record land together: when the save fails, whatever the step,
+// the student keeps his old archives and record, byte for byte, and the teacher is told.
+TEST_F(ModificaAllievoTest, ANewCategoryWhoseSaveFailsKeepsTheOldArchivesAndRecord) {
+    enum class Failure { StudentMovedMeanwhile, SafetyCopyUnwritable };
+    for (const Failure failure : {Failure::StudentMovedMeanwhile, Failure::SafetyCopyUnwritable}) {
+        SCOPED_TRACE(int(failure));
+        ASSERT_TRUE(archives.creaArchiviAllievo(2, mqAuto));
+        ASSERT_TRUE(FakeStudentArchiveService::writeHistory(GetNameArkStorico(2), {3, 4}));
+        archives.requests.clear();
+        ASSERT_TRUE(modifica.Inizia(dtmEditing));
+        modifica.Campi.CatPat = QStringLiteral("KB");
+        if (failure == Failure::StudentMovedMeanwhile)
+            writeStudents({{"0001", "Rossi", "Anna", "B", {}}, {"0003", "Verdi", "Sara", "B", {}}});
+        else
+            ASSERT_TRUE(QDir().mkpath(installPaths().PathStu + QStringLiteral("Allievi1.rec")));
+        const QByteArray list = readFile(listFile());
+        const QByteArray archive = readFile(GetNameArkAllievo(2));
+        const QByteArray history = readFile(GetNameArkStorico(2));
+        const QStringList archivesFolder = QDir(installPaths().PathAll).entryList(QDir::Files | QDir::System);
+        script.pushAnswer(QStringLiteral("Si"));
+
+        EXPECT_FALSE(modifica.Conferma());
+
+        EXPECT_TRUE(situa.ColoriErrore);
+        EXPECT_EQ(readFile(listFile()), list);
+        EXPECT_EQ(readFile(GetNameArkAllievo(2)), archive);
+        EXPECT_EQ(readFile(GetNameArkStorico(2)), history);
+        EXPECT_EQ(QDir(installPaths().PathAll).entryList(QDir::Files | QDir::System), archivesFolder)
+            << "nothing left beside them";
+        EXPECT_TRUE(script.shownTexts().last().startsWith("Errore durante ")) << qPrintable(script.shownTexts().last());
+        EXPECT_EQ(situa.DetailStatus, dtmDetail);
+        EXPECT_EQ(AppOperation, opNone);
+        QDir(installPaths().PathStu + QStringLiteral("Allievi1.rec")).removeRecursively();
+        writeStudents({{"0001", "Rossi", "Anna", "B", {}}, {"0002", "Bianchi", "Luca", "B", {}}});
+        situa.LoadSituazione(AllieviGrid::ColCodice);
+        situa.SelezionaRiga(2);
+    }
 }
 
 TEST_F(ModificaAllievoTest, InsertShowsTheCodeToComeAndAddsTheStudent) {

@@ -1,0 +1,195 @@
+// A student's edit killed with SIGKILL at random moments of its writing, and again inside its
+// commit phase, then the data tree started again as the program starts it: every time the list,
+// its copies and the student's archive are all the old ones or all the new ones.
+
+#include "core/Globals.h"
+#include "core/InstallPaths.h"
+#include "students/RecAll.h"
+#include "students/StudentFilesChange.h"
+#include "support/FakeStudentArchiveService.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <csignal>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Tree = QMap<QString, QByteArray>; // file name under the tree: bytes
+
+const QStringList kFolders = {QStringLiteral("Allievi/"), QStringLiteral("Schede/")};
+const QStringList kEdit = {QStringLiteral("--nome"), QStringLiteral("Paolo"), QStringLiteral("--scadenza"),
+                           QStringLiteral("01/09/26"), QStringLiteral("--lingua-quiz"), QStringLiteral("1")};
+
+// Everything but the list's lock, which a killed writer leaves behind for the next to take over.
+Tree read(const QString& root) {
+    Tree tree;
+    for (const QString& folder : kFolders)
+        for (const QString& name : QDir(root + folder).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+            if (name == QLatin1String("Allievi.lck"))
+                continue;
+            QFile file(root + folder + name);
+            tree.insert(folder + name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<illeggibile>"));
+        }
+    return tree;
+}
+
+void write(const QString& root, const Tree& tree) {
+    for (const QString& folder : kFolders) {
+        QDir(root + folder).removeRecursively();
+        QDir().mkpath(root + folder);
+    }
+    for (auto it = tree.begin(); it != tree.end(); ++it) {
+        QFile file(root + it.key());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(it.value()), it.value().size());
+    }
+}
+
+// The tree's file events while a process runs: creations, renames, removals, closes after writing.
+class FileEvents {
+public:
+    explicit FileEvents(const QString& root) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        for (const QString& folder : kFolders)
+            ::inotify_add_watch(m_fd, QFile::encodeName(root + folder).constData(),
+                                IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_CLOSE_WRITE);
+    }
+    ~FileEvents() { ::close(m_fd); }
+    // The names of the events that came within `ms`.
+    QStringList next(int ms) {
+        pollfd waiting{m_fd, POLLIN, 0};
+        QStringList names;
+        if (::poll(&waiting, 1, ms) <= 0)
+            return names;
+        alignas(inotify_event) char buffer[8192];
+        const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            names << QString::fromUtf8(event->len ? event->name : "");
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+        return names;
+    }
+
+private:
+    int m_fd;
+};
+
+QProcess* startEdit(const QString& root) {
+    auto* process = new QProcess;
+    process->start(QStringLiteral(VT_STUDENTS_TOOL), QStringList{QStringLiteral("edit"), root, QStringLiteral("2")} + kEdit);
+    process->waitForStarted(60000);
+    return process;
+}
+
+class StudentEditKillTest : public testing::Test {
+protected:
+    StudentEditKillTest() {
+        ResetGlobalsForTesting();
+        root = tmp.path() + QStringLiteral("dati/");
+        installPaths().PathStu = root + QStringLiteral("Allievi/");
+        installPaths().PathAll = root + QStringLiteral("Schede/");
+        QByteArray list;
+        for (const auto& [codice, presenza] : {std::pair{"0001", 'C'}, std::pair{"0002", 'S'}, std::pair{"0003", 'S'}}) {
+            REC_ALL rec;
+            rec.Codice = QString::fromLatin1(codice);
+            rec.Presenza = presenza;
+            rec.Cognome = QStringLiteral("Neri");
+            rec.CatPat = QStringLiteral("B");
+            list += rec.toBytes();
+        }
+        write(root, {{QStringLiteral("Allievi/Allievi.rec"), list}});
+        // Large enough that its writing takes a while.
+        EXPECT_TRUE(FakeStudentArchiveService::writeArchive(root + QStringLiteral("Schede/NQA0002.RKD"), 4000));
+        EXPECT_TRUE(FakeStudentArchiveService::writeHistory(root + QStringLiteral("Schede/STS0002.RKD"), {2, 5}));
+        before = read(root);
+
+        // The edit left whole, and how many file events it makes on the way.
+        FileEvents events(root);
+        std::unique_ptr<QProcess> edit(startEdit(root));
+        EXPECT_TRUE(edit->waitForFinished(60000));
+        EXPECT_EQ(edit->exitCode(), 0) << edit->readAllStandardError().toStdString();
+        after = read(root);
+        for (QStringList batch = events.next(0); !batch.isEmpty(); batch = events.next(0))
+            eventsOfAnEdit += int(batch.size());
+    }
+    ~StudentEditKillTest() override { ResetGlobalsForTesting(); }
+
+    // Starts the edit on the old tree and kills it once `killAt` says so; then the start's
+    // recovery. Whether the commit phase had begun.
+    bool killAndRestart(const std::function<bool(const QString& event, int count)>& killAt) {
+        write(root, before);
+        FileEvents events(root);
+        std::unique_ptr<QProcess> edit(startEdit(root));
+        bool killed = false;
+        int count = 0;
+        while (!killed && edit->state() != QProcess::NotRunning) {
+            for (const QString& event : events.next(5)) {
+                if (!killed && killAt(event, ++count)) {
+                    // A moment after the event, at random: the writer has gone on meanwhile.
+                    std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(300)));
+                    ::kill(pid_t(edit->processId()), SIGKILL);
+                    killed = true;
+                }
+            }
+            edit->waitForFinished(0);
+        }
+        edit->waitForFinished(60000);
+        const bool inCommit = QFile::exists(StudentFilesChange::journalName(installPaths().PathStu));
+        finishInterruptedChangeAtStart();
+        return inCommit;
+    }
+
+    void expectOldOrNew(int round) {
+        const Tree now = read(root);
+        EXPECT_TRUE(now == before || now == after) << "round " << round << ": "
+                                                   << QStringList(now.keys()).join(' ').toStdString();
+    }
+
+    TestFolder tmp;
+    QString root;
+    Tree before;
+    Tree after;
+    int eventsOfAnEdit = 0;
+};
+
+} // namespace
+
+TEST_F(StudentEditKillTest, KilledAtRandomMomentsTheTreeIsOldOrNewWhole) {
+    ASSERT_NE(before, after);
+    ASSERT_GT(eventsOfAnEdit, 5);
+    for (int round = 0; round < 100; ++round) {
+        const int at = QRandomGenerator::global()->bounded(eventsOfAnEdit + 1);
+        killAndRestart([at](const QString&, int count) { return count >= at; });
+        expectOldOrNew(round);
+    }
+}
+
+TEST_F(StudentEditKillTest, KilledInsideItsCommitTheTreeIsOldOrNewWhole) {
+    int inCommit = 0;
+    for (int round = 0; round < 100; ++round) {
+        // From the journal's arrival on, a random number of the commit's own file events.
+        const int extra = QRandomGenerator::global()->bounded(8);
+        int journalAt = -1;
+        inCommit += killAndRestart([&](const QString& event, int count) {
+            if (journalAt < 0 && event == QLatin1String("Allievi.vt-journal"))
+                journalAt = count;
+            return journalAt >= 0 && count >= journalAt + extra;
+        });
+        expectOldOrNew(round);
+    }
+    EXPECT_GT(inCommit, 50) << "the kills land inside the commit";
+}
