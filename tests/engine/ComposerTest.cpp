@@ -213,7 +213,47 @@ TEST_F(ComposerTest, StickArchiveDrawsOnlyItsExamQuestionsAndListsThem) {
     EXPECT_TRUE(composer.CkDomSufficientiXSkEsKey(*archive));
 }
 
+// The stick's last sheet: with exactly one sheet's worth of exam questions never answered left, a
+// new sheet is still possible; with one fewer it is not.
+TEST_F(ComposerTest, TheLastSheetOnAStickNeedsOneSheetOfNeverAnsweredExamQuestions) {
+    OperateMode = omCustomKey;
+    studentSession().ModoQuiz = mqAuto;
+    const int sheetSize = GetNumDomXScheda(mqAuto);
+    for (const int left : {sheetSize + 1, sheetSize, sheetSize - 1}) {
+        auto archive = archiveOf(statementsOf(mqAuto, 40));
+        archive->SetFiltered(false);
+        for (archive->First(); !archive->Eof(); archive->Next()) {
+            archive->FieldByName("TagSk").SetAsString(archive->FieldByName("IdMaster").AsInteger() % 2 ? "E" : "N");
+            archive->Post();
+        }
+        int kept = 0;
+        markExamDone(*archive, [&](ClientDataSet& r) {
+            return r.FieldByName("TagSk").AsString() != "E" || kept++ >= left;
+        });
+        EXPECT_EQ(composer.NuovaSchedaPossibile(*archive), left >= sheetSize) << left << " left";
+    }
+    OperateMode = omStandAlone;
+}
+
+// Sheets written one after the other onto a stick share no statement while unused ones are left,
+// three-statement groups (CAP-B, moped) as much as single questions.
 TEST_F(ComposerTest, SheetsBuiltForAStickInARowShareNoQuestion) {
+    for (const TModalitaQuiz mode : {mqAuto, mqCapB, mqCig}) {
+        SCOPED_TRACE(enumName(mode).toStdString());
+        studentSession().ModoQuiz = mode;
+        auto bank = archiveOf(statementsOf(mode, 40));
+        composer.setListaEstratte({});
+        const int n = GetNumDomXScheda(mode);
+        QSet<int> drawn;
+        for (int sheetNo = 0; sheetNo < 3; ++sheetNo) {
+            compose(*bank, true);
+            expectValidSheet(*bank, mode);
+            for (int q = 1; q <= n; ++q)
+                drawn.insert(sheet()[q].IdMaster);
+        }
+        EXPECT_EQ(drawn.size(), 3 * n);
+        EXPECT_EQ(composer.listaEstratte().size(), 3 * n);
+    }
     studentSession().ModoQuiz = mqAuto;
     auto archive = archiveOf(statementsOf(mqAuto, 40));
     composer.setListaEstratte({});

@@ -21,7 +21,9 @@ TEST_F(ExamSheetTest, CountdownStartsAtTheModeTimeAndCuesTheLastTenSeconds) {
         quint8 debug;
         QString start;
     };
-    for (const Case& c : {Case{mqAuto, 0, "20:00"}, Case{mqOld1M, 0, "90:00"}, Case{mqAuto, 2, "02:00"}}) {
+    // Debug state 1 ("Modalità debug" "Abilitata") keeps the mode's time; only 2 shortens it.
+    for (const Case& c : {Case{mqAuto, 0, "20:00"}, Case{mqOld1M, 0, "90:00"}, Case{mqAuto, 1, "20:00"},
+                          Case{mqAuto, 2, "02:00"}}) {
         SCOPED_TRACE(c.start.toStdString());
         StatoDebug = c.debug;
         openStudent(c.mode);
