@@ -246,6 +246,37 @@ TEST_F(SettingsTest, SchoolValuesAreStoredScrambledAndAlwaysWellFormed) {
     EXPECT_EQ(reader.CodiceInsegnante, "PROF");
 }
 
+// Whatever byte from 0x00 to 0x20 the scramble gives, at the end of the stored value where a
+// trimmed or refused character would show, the school's name and code and the teacher code read
+// back as typed: a teacher code that changed across a restart would lock the teacher out.
+TEST_F(SettingsTest, ScrambledSchoolValuesReadBackForEveryByteUpToTheSpace) {
+    const QByteArray key = rkTools.Crypto(QByteArray(12, '\0'), true);
+    for (int byte = 0x00; byte <= 0x20; ++byte) {
+        // The shortest value whose scramble ends in `byte`, typed with characters a teacher may type.
+        QString typed;
+        for (int at = 0; at < key.size() && typed.isEmpty(); ++at) {
+            const QByteArray plain(1, char(quint8(byte - quint8(key[at]))));
+            const QString c = platform::cp1252::decode(plain);
+            if (c.size() == 1 && c[0].isPrint() && c[0] != u' ' && c.toUpper() == c &&
+                platform::cp1252::encode(c) == plain)
+                typed = QString(at, u'K') + c;
+        }
+        ASSERT_FALSE(typed.isEmpty()) << byte;
+        ASSERT_EQ(quint8(rkTools.Crypto(platform::cp1252::encode(typed), true).back()), byte);
+
+        opz.NomeAutoscuola = typed;
+        opz.CodiceAutoscuola = typed;
+        opz.CodiceInsegnante = typed;
+        opz.RW_Opzioni(ofmWrite, "test");
+        ASSERT_TRUE(wellFormed(readAll(settingsFile()))) << byte;
+        TOpzioni reader;
+        reader.RW_Opzioni(ofmRead, "test");
+        EXPECT_EQ(reader.NomeAutoscuola, typed) << byte;
+        EXPECT_EQ(reader.CodiceAutoscuola, typed) << byte;
+        EXPECT_EQ(reader.CodiceInsegnante, typed) << byte;
+    }
+}
+
 TEST_F(SettingsTest, DamagedSettingsFileIsSetAsideAndReportedOnce) {
     const QByteArray damaged = "<RK_XmlIni><Opzioni OperateMode=\"2\"";
     writeAll(settingsFile(), damaged);
