@@ -175,6 +175,42 @@ TEST_F(CrossTrainerTest, AlternativesAndEmergencyVariants) {
     EXPECT_FALSE(trainer->display.emergenzaVisibile);
 }
 
+// Each crossroads whose alternative order is right apart judges it so and plays the alternative's
+// own segment, as 635 does; 641's accepted alternatives, each with a vehicle again at the end, play
+// the segment of their first four.
+TEST_F(CrossTrainerTest, EveryAlternativeThatCountsApartPlaysItsOwnSegment) {
+    ScopedOption option(Opzioni.Param_EBase, "PAutoAvanzamentoCross", "Disabilitato");
+    const QList<QPair<QString, int>> threeVehicles = {{"BAC", 100}, {"CAB", 180}, {"~", 260}};
+    const QList<QPair<QString, int>> fourVehicles = {{"BACD", 100}, {"ACBD", 180}, {"ABDC", 260}, {"~", 340}};
+    writeTable({crossRecord("610", "ABC", threeVehicles, {"BAC"}), crossRecord("645", "ABC", threeVehicles, {"BAC"}),
+                crossRecord("666", "ABC", threeVehicles, {"BAC"}), crossRecord("635", "ABC", threeVehicles, {"BAC"}),
+                crossRecord("641", "ABCDA", fourVehicles, {"BACDB", "ACBDD", "ABDCC"})});
+    start();
+    struct Case {
+        const char* number;
+        std::vector<int> vehicles;
+        const char* segment;
+    };
+    const Case cases[] = {
+        {"610", {2, 1, 3}, "BAC"},          {"645", {2, 1, 3}, "BAC"},          {"666", {2, 1, 3}, "BAC"},
+        {"635", {2, 1, 3}, "BAC"},          {"641", {2, 1, 3, 4, 2}, "BACD"}, {"641", {1, 3, 2, 4, 4}, "ACBD"},
+        {"641", {1, 2, 4, 3, 3}, "ABDC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " " + c.segment);
+        load(QLatin1String(c.number));
+        for (int k : c.vehicles)
+            trainer->HotspotClick(k);
+        EXPECT_EQ(trainer->ValutaSequenza(), 2);
+        const TCrossSegment own = segmentFor(*trainer->record(), QLatin1String(c.segment));
+        ASSERT_TRUE(own.found);
+        trainer->SchermoClick();
+        EXPECT_EQ(trainer->display.esito, 1);
+        EXPECT_EQ(player.commands.last(), QStringLiteral("play %1-%2").arg(own.start).arg(own.end));
+        player.tick(1000);
+    }
+}
+
 TEST_F(CrossTrainerTest, UndoClearsThePlaceAndWeighsTheOrderAgain) {
     load("604");
     trainer->Annulla(); // nothing entered: nothing happens
