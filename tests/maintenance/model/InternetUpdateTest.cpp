@@ -222,6 +222,36 @@ TEST_F(UpdateTest, AnInstallerSwappedWhileTheTeacherReadsTheQuestionIsNotStarted
     }
 }
 
+// The installer the teacher keeps is copied and checked again once "Si" is pressed: one replaced
+// while that question was open, its old signature kept, is never started, the teacher reads that
+// it is corrupted, and neither it nor a private copy of it is left.
+TEST_F(UpdateTest, AnInstallerReplacedWhileTheTeacherDecidesIsCheckedAgainAndNeverStarted) {
+    ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kDopo);
+    const QString installer = installPaths().PathBak + newer();
+    site();
+    put(installer, setup());
+    put(installer + ".sig", FakeNetworkBackend::sign(setup(), key()));
+    FakeMessages boxes;
+    boxes.answers = {MessageService::mrOk, MessageService::mrOk};
+    boxes.whileAsking = [&](const FakeMessages::Shown& question) {
+        // Still a package of the build offered, read as such: only its signature tells.
+        if (question.lines.join('\n').contains("è già stato scaricato nel sistema"))
+            put(installer, setup() + "altro");
+    };
+
+    EXPECT_FALSE(rkUpdate.TestUpgrades());
+
+    EXPECT_TRUE(shell.fake.requests.isEmpty()) << "nothing started";
+    QStringList shown;
+    for (const FakeMessages::Shown& box : boxes.shown)
+        shown << box.lines.join('\n');
+    EXPECT_TRUE(anyContains(shown, "File non accessibile oppure corrotto.")) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(anyContains(shown, "pronto per l'installazione")) << "never offered";
+    EXPECT_EQ(QDir(platform::installerCopiesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList()) << "no copy left";
+    EXPECT_FALSE(QFileInfo::exists(installer));
+}
+
 TEST_F(UpdateTest, OnlyANewerBuildIsOfferedAndThePageComesOnlyOverHttps) {
     ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kPrima);
     ASSERT_EQ(build(), "1.00.000");
