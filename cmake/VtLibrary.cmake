@@ -50,7 +50,7 @@ function(vt_tool name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# vt_test_suite(NAME DEPS dep... [TOOLS tool...] [SLOW filter] [LABELS label...]): one GoogleTest program from every
+# vt_test_suite(NAME DEPS dep... [TOOLS tool...] [SLOW filter] [LABELS label...] [TIMEOUT s]): one GoogleTest program from every
 # test file of the calling folder. Test folders follow the source folders (tests/stick/model tests
 # src/stick/model) and DEPS name the library under test, plus what a fixture needs to set up its
 # data: the test build then guards the layering too. A program whose DEPS reach no widget module
@@ -59,10 +59,13 @@ endfunction()
 # (tests/support/WindowTestMain.cpp).
 # Tests matching the GoogleTest filter SLOW (fine in a normal build, long under the sanitizers)
 # carry the label "slow" and a timeout that fits a sanitizer build; LABELS are given to every test
-# of the program (`ctest -L label` runs them). TOOLS: command-line tools the tests run as a person
+# of the program (`ctest -L label` runs them); TIMEOUT replaces the others' 120 s. TOOLS: command-line tools the tests run as a person
 # runs them, built first; the path of vt-data reaches the tests as VT_DATA_TOOL.
 function(vt_test_suite name)
-    cmake_parse_arguments(ARG "" "SLOW" "DEPS;TOOLS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SLOW;TIMEOUT" "DEPS;TOOLS;LABELS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 120)
+    endif()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(NOT sources)
         return()
@@ -86,12 +89,12 @@ function(vt_test_suite name)
     set(environment "QT_QPA_PLATFORM=offscreen;QT_MEDIA_BACKEND=gstreamer;GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX")
     if(ARG_SLOW)
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_SLOW}"
-            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120 LABELS "${ARG_LABELS}")
+            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_SLOW}"
             PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 900 LABELS "slow;${ARG_LABELS}")
     else()
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120 LABELS "${ARG_LABELS}")
+            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
     endif()
 endfunction()
 
