@@ -136,12 +136,13 @@ QFile* openLogFile(const QString& fileName, const QDateTime& now) {
                            (!S_ISREG(info.st_mode) || info.st_nlink > 1);
     if (!elsewhere || !replaceWithFreshFile(fileName) || !platform::openRegularFileForAppend(file, fileName))
         return nullptr;
-    const QString why = S_ISLNK(info.st_mode) ? QStringLiteral("era un collegamento simbolico")
+    const QString why = S_ISLNK(info.st_mode)   ? QStringLiteral("era un collegamento simbolico")
                         : S_ISREG(info.st_mode) ? QStringLiteral("aveva un altro nome (collegamento fisico)")
                                                 : QStringLiteral("non era un file ordinario");
-    const QString note = logwriter::formatLine(now.time(), logwriter::defaultTag(3),
-                                               QStringLiteral("WriteLog() > Il file \"") + fileName + QStringLiteral("\" ") +
-                                                   why + QStringLiteral(": è stato iniziato un file nuovo."));
+    const QString note =
+        logwriter::formatLine(now.time(), logwriter::defaultTag(3),
+                              QStringLiteral("WriteLog() > Il file \"") + fileName + QStringLiteral("\" ") + why +
+                                  QStringLiteral(": è stato iniziato un file nuovo."));
     file.write((note + QStringLiteral("\r\n")).toUtf8());
     return &file;
 }

@@ -77,7 +77,7 @@ bool installerIsBuild(const QString& file, const QString& build, QString* error)
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     reader.setProcessEnvironment(environment);
     reader.start(QStringLiteral("/usr/bin/dpkg-deb"), {QStringLiteral("--field"), QFileInfo(file).absoluteFilePath(),
-                                                        QStringLiteral("Package"), QStringLiteral("Version")});
+                                                       QStringLiteral("Package"), QStringLiteral("Version")});
     const bool finished = reader.waitForFinished(kPackageReaderMs);
     if (!finished)
         reader.kill();

@@ -8,15 +8,15 @@
 #include "dataset/ClientDataSet.h"
 #include "platform/PathMap.h"
 #include "platform/SaveFile.h"
-#include "students/AllieviFile.h"
 #include "students/AllieviErrors.h"
+#include "students/AllieviFile.h"
 #include "students/AllieviGrid.h"
 #include "students/ArchiviMessiDaParte.h"
 #include "students/InfoCustomRecord.h"
 #include "students/NuovoCodiceAllievo.h"
 #include "students/QuizFiles.h"
-#include "students/StudentArchiveService.h"
 #include "students/StoredDetail.h"
+#include "students/StudentArchiveService.h"
 #include "students/StudentFilesChange.h"
 #include "students/StudentsListLock.h"
 #include "toolbox/TrkTools.h"
@@ -41,7 +41,6 @@ QString fileInPathStu(const QString& nome) {
 int codiceDi(const QString& codice) {
     return qRound(TrkToolsText::Str2Real(codice));
 }
-
 
 // The custom record in the student's question archive, read or written. A missing archive, or one
 // without records, fails without a user's line.
@@ -131,8 +130,8 @@ bool TrkAllievi::bloccaElenco(StudentsListLock& blocco, const QString& operazion
     if (finishInterruptedChange(&errore))
         return true;
     segnalaErrore(operazione,
-                  QStringLiteral("Errore: modifica interrotta non completata - NomeArchivioStu: ") + nomeArchivio, errore,
-                  messaggio);
+                  QStringLiteral("Errore: modifica interrotta non completata - NomeArchivioStu: ") + nomeArchivio,
+                  errore, messaggio);
     return false;
 }
 

@@ -124,10 +124,10 @@ std::optional<ErroreAllievi> caricaArchivio(const QString& codice, ArchivioAllie
         return std::nullopt;
     archivio.dati.emplace();
     if (!archivio.dati->LoadFromFile(archivio.nome)) {
-        return ErroreAllievi{QStringLiteral("Errore di apertura database allievo - NomeFileDbAllievo: ") + archivio.nome,
-                             archivio.dati->ErrorString(),
-                             QStringLiteral("Errore durante l'apertura del database dell'allievo ") + codice +
-                                 QLatin1Char('.')};
+        return ErroreAllievi{
+            QStringLiteral("Errore di apertura database allievo - NomeFileDbAllievo: ") + archivio.nome,
+            archivio.dati->ErrorString(),
+            QStringLiteral("Errore durante l'apertura del database dell'allievo ") + codice + QLatin1Char('.')};
     }
     if (archivio.dati->IsEmpty())
         archivio.dati.reset();
@@ -175,7 +175,8 @@ bool TrkAllievi::modificaAllievo(int RowIndex, int RecordNum, const QString& Cod
         return false;
     FileAllievi lista;
     if (!lista.loadForWriting(nomeArchivio)) {
-        segnalaErrore(kOperazione, QStringLiteral("Errore: Open file - NomeArchivioStu: ") + nomeArchivio, lista.errore(),
+        segnalaErrore(kOperazione, QStringLiteral("Errore: Open file - NomeArchivioStu: ") + nomeArchivio,
+                      lista.errore(),
                       QStringLiteral("Errore durante l'apertura del database della situazione allievi."));
         return false;
     }

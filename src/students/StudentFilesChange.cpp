@@ -13,8 +13,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,7 +196,8 @@ bool StudentFilesChange::fail(const QString& error) {
 
 bool StudentFilesChange::stage(const QString& fileName, const QByteArray& bytes) {
     if (!inChangeFolders(fileName))
-        return fail(QStringLiteral("\"%1\" non è nella cartella degli allievi né in quella degli archivi").arg(fileName));
+        return fail(
+            QStringLiteral("\"%1\" non è nella cartella degli allievi né in quella degli archivi").arg(fileName));
     const QString refusal = platform::refusalToWrite(fileName);
     if (!refusal.isEmpty())
         return fail(refusal);
@@ -211,7 +212,8 @@ bool StudentFilesChange::stage(const QString& fileName, const QByteArray& bytes)
 
 bool StudentFilesChange::setAside(const QString& fileName) {
     if (!inChangeFolders(fileName))
-        return fail(QStringLiteral("\"%1\" non è nella cartella degli allievi né in quella degli archivi").arg(fileName));
+        return fail(
+            QStringLiteral("\"%1\" non è nella cartella degli allievi né in quella degli archivi").arg(fileName));
     const mode_t kind = entryKind(fileName);
     if (kind == 0)
         return true;
@@ -270,7 +272,8 @@ bool finishInterruptedChange(QString* error) {
                 logLine(QStringLiteral("Modifica interrotta non completata: ") + (error ? *error : QString()));
                 return false;
             }
-            logLine(QStringLiteral("Modifica interrotta completata - File: ") + journal->staged.join(QStringLiteral(", ")));
+            logLine(QStringLiteral("Modifica interrotta completata - File: ") +
+                    journal->staged.join(QStringLiteral(", ")));
         } else {
             // Saved in one step, a journal is whole or absent: this one is no journal of ours.
             ::unlink(nativeName(journalFile).constData());

@@ -227,9 +227,8 @@ TEST_F(ComposerTest, TheLastSheetOnAStickNeedsOneSheetOfNeverAnsweredExamQuestio
             archive->Post();
         }
         int kept = 0;
-        markExamDone(*archive, [&](ClientDataSet& r) {
-            return r.FieldByName("TagSk").AsString() != "E" || kept++ >= left;
-        });
+        markExamDone(*archive,
+                     [&](ClientDataSet& r) { return r.FieldByName("TagSk").AsString() != "E" || kept++ >= left; });
         EXPECT_EQ(composer.NuovaSchedaPossibile(*archive), left >= sheetSize) << left << " left";
     }
     OperateMode = omStandAlone;

@@ -22,8 +22,8 @@ TEST_F(ExamSheetTest, CountdownStartsAtTheModeTimeAndCuesTheLastTenSeconds) {
         QString start;
     };
     // Debug state 1 ("Modalità debug" "Abilitata") keeps the mode's time; only 2 shortens it.
-    for (const Case& c : {Case{mqAuto, 0, "20:00"}, Case{mqOld1M, 0, "90:00"}, Case{mqAuto, 1, "20:00"},
-                          Case{mqAuto, 2, "02:00"}}) {
+    for (const Case& c :
+         {Case{mqAuto, 0, "20:00"}, Case{mqOld1M, 0, "90:00"}, Case{mqAuto, 1, "20:00"}, Case{mqAuto, 2, "02:00"}}) {
         SCOPED_TRACE(c.start.toStdString());
         StatoDebug = c.debug;
         openStudent(c.mode);

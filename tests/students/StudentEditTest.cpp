@@ -19,7 +19,8 @@ namespace {
 QMap<QString, QByteArray> snapshot() {
     QMap<QString, QByteArray> files;
     for (const QString& folder : {installPaths().PathStu, installPaths().PathAll})
-        for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& entry :
+             QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
             QFile file(entry.filePath());
             files.insert(entry.filePath(), entry.isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "<>");
         }
@@ -148,8 +149,8 @@ TEST_F(StudentEditTest, AJournalOrAFileMovedAsideThatIsNotOursIsDropped) {
     writeFile(outside, "di un altro");
     writeFile(outside + QStringLiteral(".vt-new"), "non va al suo posto");
     writeFile(StudentFilesChange::journalName(installPaths().PathStu),
-              "vantorigo student files change 1\nnew " + QDir(installPaths().PathStu).relativeFilePath(outside).toUtf8() +
-                  "\n");
+              "vantorigo student files change 1\nnew " +
+                  QDir(installPaths().PathStu).relativeFilePath(outside).toUtf8() + "\n");
     ASSERT_TRUE(QFile::link(outside, GetNameArkStorico(2) + QStringLiteral(".vt-old")));
     const QByteArray history = readFile(GetNameArkStorico(2));
     const QByteArray list = readFile(listFile());

@@ -192,8 +192,8 @@ TEST_F(CrossTrainerTest, EveryAlternativeThatCountsApartPlaysItsOwnSegment) {
         const char* segment;
     };
     const Case cases[] = {
-        {"610", {2, 1, 3}, "BAC"},          {"645", {2, 1, 3}, "BAC"},          {"666", {2, 1, 3}, "BAC"},
-        {"635", {2, 1, 3}, "BAC"},          {"641", {2, 1, 3, 4, 2}, "BACD"}, {"641", {1, 3, 2, 4, 4}, "ACBD"},
+        {"610", {2, 1, 3}, "BAC"},        {"645", {2, 1, 3}, "BAC"},        {"666", {2, 1, 3}, "BAC"},
+        {"635", {2, 1, 3}, "BAC"},        {"641", {2, 1, 3, 4, 2}, "BACD"}, {"641", {1, 3, 2, 4, 4}, "ACBD"},
         {"641", {1, 2, 4, 3, 3}, "ABDC"},
     };
     for (const Case& c : cases) {

@@ -27,8 +27,8 @@ TEST(InstallerIdentity, OnlyTheProgramsPackageOfTheOfferedBuildPasses) {
         const QString file = tmp.file(QStringLiteral("pacchetto.deb"));
         QFile::remove(file);
         QString error;
-        ASSERT_TRUE(testsupport::buildStandInPackage(file, QString::fromLatin1(c.version), &error,
-                                                     QString::fromLatin1(c.name)))
+        ASSERT_TRUE(
+            testsupport::buildStandInPackage(file, QString::fromLatin1(c.version), &error, QString::fromLatin1(c.name)))
             << qPrintable(error);
         error.clear();
         EXPECT_EQ(platform::installerIsBuild(file, QStringLiteral("9.99.999"), &error), c.passes);

@@ -247,8 +247,8 @@ TEST_F(UpdateTest, AnInstallerReplacedWhileTheTeacherDecidesIsCheckedAgainAndNev
         shown << box.lines.join('\n');
     EXPECT_TRUE(anyContains(shown, "File non accessibile oppure corrotto.")) << shown.join(" | ").toStdString();
     EXPECT_FALSE(anyContains(shown, "pronto per l'installazione")) << "never offered";
-    EXPECT_EQ(QDir(platform::installerCopiesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList()) << "no copy left";
+    EXPECT_EQ(QDir(platform::installerCopiesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList())
+        << "no copy left";
     EXPECT_FALSE(QFileInfo::exists(installer));
 }
 

@@ -84,7 +84,8 @@ TEST_F(LoopbackUpdateTest, ASignedPackageThatIsNotTheOfferedBuildIsRefused) {
         EXPECT_TRUE(shell.fake.requests.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(installPaths().PathBak + newer()));
         EXPECT_EQ(QDir(platform::installerCopiesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                  QStringList()) << "no copy left";
+                  QStringList())
+            << "no copy left";
         EXPECT_TRUE(logged(QStringLiteral("non vantorigo versione 9.99.999")));
         rkUpdate.ResetForTesting();
         rkUpdate.hooks.label = [this](const QString& text) { labels << text; };

@@ -18,9 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <memory>
-#include <csignal>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <thread>
@@ -31,7 +31,7 @@ namespace {
 using Tree = QMap<QString, QByteArray>; // file name under the tree: bytes
 
 const QStringList kFolders = {QStringLiteral("Allievi/"), QStringLiteral("Schede/")};
-const QStringList kEdit = {QStringLiteral("--nome"), QStringLiteral("Paolo"), QStringLiteral("--scadenza"),
+const QStringList kEdit = {QStringLiteral("--nome"),   QStringLiteral("Paolo"),         QStringLiteral("--scadenza"),
                            QStringLiteral("01/09/26"), QStringLiteral("--lingua-quiz"), QStringLiteral("1")};
 
 // Everything but the list's lock, which a killed writer leaves behind for the next to take over.
@@ -90,7 +90,8 @@ private:
 
 QProcess* startEdit(const QString& root) {
     auto* process = new QProcess;
-    process->start(QStringLiteral(VT_STUDENTS_TOOL), QStringList{QStringLiteral("edit"), root, QStringLiteral("2")} + kEdit);
+    process->start(QStringLiteral(VT_STUDENTS_TOOL),
+                   QStringList{QStringLiteral("edit"), root, QStringLiteral("2")} + kEdit);
     process->waitForStarted(60000);
     return process;
 }
@@ -103,7 +104,8 @@ protected:
         installPaths().PathStu = root + QStringLiteral("Allievi/");
         installPaths().PathAll = root + QStringLiteral("Schede/");
         QByteArray list;
-        for (const auto& [codice, presenza] : {std::pair{"0001", 'C'}, std::pair{"0002", 'S'}, std::pair{"0003", 'S'}}) {
+        for (const auto& [codice, presenza] :
+             {std::pair{"0001", 'C'}, std::pair{"0002", 'S'}, std::pair{"0003", 'S'}}) {
             REC_ALL rec;
             rec.Codice = QString::fromLatin1(codice);
             rec.Presenza = presenza;
@@ -155,8 +157,8 @@ protected:
 
     void expectOldOrNew(int round) {
         const Tree now = read(root);
-        EXPECT_TRUE(now == before || now == after) << "round " << round << ": "
-                                                   << QStringList(now.keys()).join(' ').toStdString();
+        EXPECT_TRUE(now == before || now == after)
+            << "round " << round << ": " << QStringList(now.keys()).join(' ').toStdString();
     }
 
     TestFolder tmp;

@@ -24,8 +24,7 @@ bool buildStandInPackage(const QString& file, const QString& version, QString* e
                                " contiene il programma e non va installato.\n";
     QFile controlFile(staging.filePath(QStringLiteral("DEBIAN/control")));
     if (!staging.isValid() || !QDir().mkpath(staging.filePath(QStringLiteral("DEBIAN"))) ||
-        !controlFile.open(QIODevice::WriteOnly) || controlFile.write(control) != control.size() ||
-        !controlFile.flush())
+        !controlFile.open(QIODevice::WriteOnly) || controlFile.write(control) != control.size() || !controlFile.flush())
         return fail(QStringLiteral("impossibile preparare il pacchetto dimostrativo"));
     controlFile.close();
     QProcess dpkgDeb;
