@@ -3,6 +3,7 @@
 #include "core/Vocabulary.h"
 #include "dataset/ClientDataSet.h"
 #include "engine/DomandeEsame.h"
+#include "engine/ShareOutage.h"
 #include "platform/FileStamp.h"
 #include "students/StudentArchiveService.h"
 
@@ -150,6 +151,7 @@ private:
     std::unique_ptr<ClientDataSet> m_storico;
     TArrDomandeEsame m_domandeEsame;
     bool m_rebuilding = false;
+    ShareOutage m_shareOutage;
 };
 
 // A master or topic list file: in PathMst, or in PathPrg when PathMst has none of that name.

@@ -91,8 +91,11 @@ bool QuizSession::saveStorico(ClientDataSet& history) {
             return false;
         QString error;
         result = SaveStudentDataSet(history, history.FileName(), &error);
-        if (!result)
-            ReportFailure(
+        if (result)
+            m_shareOutage.saveSucceeded(history.FileName());
+        else
+            m_shareOutage.saveFailed(
+                history.FileName(),
                 QStringLiteral("TFormSimVr.SaveDatabaseStorico > Impossibile salvare il db storico schede - ") + error,
                 QStringLiteral("Impossibile salvare il database storico schede."),
                 QStringLiteral("TFormSimVr.SaveDatabaseStorico() - ") + error);

@@ -49,10 +49,10 @@ bool keepOldArchivesAside(int codice) {
                           kept.errore);
         return false;
     }
-    WriteLog(QString(), 2,
-             QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Archivio allievo conservato come ") + kept.archivio +
-                 (kept.storico.isEmpty() ? QString()
-                                         : QStringLiteral(" - Storico schede conservato come ") + kept.storico));
+    WriteLog(
+        QString(), 2,
+        QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Archivio allievo conservato come ") + kept.archivio +
+            (kept.storico.isEmpty() ? QString() : QStringLiteral(" - Storico schede conservato come ") + kept.storico));
     return true;
 }
 
@@ -325,8 +325,11 @@ bool QuizSession::SaveDatabaseAllievo() {
             return false;
         QString error;
         result = SaveStudentDataSet(*m_allievo, name, &error);
-        if (!result)
-            ReportFailure(
+        if (result)
+            m_shareOutage.saveSucceeded(name);
+        else
+            m_shareOutage.saveFailed(
+                name,
                 QStringLiteral("TFormSimVr.SaveDatabaseAllievo > Impossibile salvare il database allievo - ") + error,
                 QStringLiteral("Impossibile salvare il database allievo."),
                 QStringLiteral("TFormSimVr.SaveDatabaseAllievo - ") + error);

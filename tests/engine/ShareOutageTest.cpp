@@ -1,0 +1,50 @@
+// A save that fails because the school's server went away is told once per outage, in words that
+// say so; other failures are told every time, with the save's own error.
+#include "engine/ShareOutage.h"
+
+#include "support/FakeMessages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outage : testing::Test {
+    FakeMessages boxes;
+    bool serverGone = true;
+    ShareOutage outage{[this](const QString&) { return serverGone; }};
+
+    void fail() {
+        outage.saveFailed("/mnt/Varisten/Schede/NQA0001.RKD", "log - Input/output error",
+                          "Impossibile salvare il database allievo.", "tecnica - Input/output error");
+    }
+};
+
+TEST_F(Outage, OneBoxPerOutageInItalianAndAgainAfterTheServerCameBack) {
+    fail();
+    fail();
+    fail();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].lines[0], ShareOutage::serverUnreachableText());
+    EXPECT_TRUE(boxes.shown[0].lines[0].contains("server della scuola non è raggiungibile"));
+    for (const QString& line : boxes.shown[0].lines)
+        EXPECT_FALSE(line.contains("Input/output error")) << line.toStdString();
+    EXPECT_EQ(boxes.shown[0].lines[1], "Cartella del server: /mnt/Varisten/Schede");
+    EXPECT_TRUE(outage.ongoing());
+
+    outage.saveSucceeded("/mnt/Varisten/Schede/NQA0001.RKD");
+    EXPECT_FALSE(outage.ongoing());
+    fail();
+    EXPECT_EQ(boxes.shown.size(), 2);
+}
+
+TEST_F(Outage, AFailureOfAnotherKindIsToldEveryTimeWithItsOwnError) {
+    serverGone = false;
+    fail();
+    fail();
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[1].lines,
+              QStringList({"Impossibile salvare il database allievo.", "tecnica - Input/output error"}));
+    EXPECT_FALSE(outage.ongoing());
+}
+
+} // namespace
