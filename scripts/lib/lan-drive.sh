@@ -217,6 +217,10 @@ lan_check_cuts() { # cuts, tree
         lan_say "cut $cut: told in Italian ($((told - before)) failed saves logged), saved after it"
     done
     local got
+    # The log, too, names the server gone in Italian, not the system's "Input/output error".
+    if grep -q "Input/output error" "$(lan_station_log client1)"; then
+        lan_fail "client1's log names a cut \"Input/output error\""
+    fi
     got="$(lan_answers_since "$tree/Schede/NQA$code.RKD" "$since")"
     lan_say "cuts: $got of $given answers given around $cuts cuts in the server's archive"
     [ "$got" -eq "$given" ] || lan_fail "$((given - got)) answers given around the cuts lost"

@@ -1,6 +1,7 @@
 #include "platform/NetworkFolder.h"
 
 #include "platform/NativeName.h"
+#include "platform/SystemErrorText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,25 +10,6 @@
 #include <sys/stat.h>
 
 namespace platform {
-
-bool isServerUnreachableError(int errnoValue) {
-    switch (errnoValue) {
-    case EIO:
-    case ENOTCONN:
-    case ETIMEDOUT:
-    case EHOSTDOWN:
-    case EHOSTUNREACH:
-    case ENETDOWN:
-    case ENETUNREACH:
-    case ECONNABORTED:
-    case ECONNRESET:
-    case ECONNREFUSED:
-    case ESTALE:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isNetworkFileSystem(const QString& fileSystemType) {
     static const QStringList kinds = {QStringLiteral("cifs"),
@@ -60,16 +42,21 @@ QString fileSystemHolding(const QString& path, const QList<MountEntry>& table) {
     return type;
 }
 
+bool isOnNetworkShare(const QString& path) {
+    QFile mounts(QStringLiteral("/proc/self/mounts"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return false;
+    // A mount table is a few kilobytes; the limit only keeps a strange one from costing memory.
+    return isNetworkFileSystem(
+        fileSystemHolding(QFileInfo(path).absoluteFilePath(), parseMountTable(mounts.read(1 << 20))));
+}
+
 bool networkFolderUnreachable(const QString& fileName) {
     const QString folder = QFileInfo(fileName).absolutePath();
     struct stat info {};
     if (::stat(NativeName(folder).data(), &info) == 0 || !isServerUnreachableError(errno))
         return false;
-    QFile mounts(QStringLiteral("/proc/self/mounts"));
-    if (!mounts.open(QIODevice::ReadOnly))
-        return false;
-    // A mount table is a few kilobytes; the limit only keeps a strange one from costing memory.
-    return isNetworkFileSystem(fileSystemHolding(folder, parseMountTable(mounts.read(1 << 20))));
+    return isOnNetworkShare(folder);
 }
 
 } // namespace platform

@@ -98,7 +98,7 @@ bool SaveFile::fail(const QString& error) {
 }
 
 bool SaveFile::failWriting(int code) {
-    return fail(QStringLiteral("impossibile scrivere \"%1\": %2").arg(m_fileName, systemErrorText(code)));
+    return fail(QStringLiteral("impossibile scrivere \"%1\": %2").arg(m_fileName, systemErrorText(code, m_fileName)));
 }
 
 bool SaveFile::open() {

@@ -1,5 +1,7 @@
 #include "platform/SystemErrorText.h"
 
+#include "platform/NetworkFolder.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -76,6 +78,31 @@ const char* italianText(int code) {
 }
 
 } // namespace
+
+bool isServerUnreachableError(int errnoValue) {
+    switch (errnoValue) {
+    case EIO:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ECONNREFUSED:
+    case ESTALE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString systemErrorText(int errnoValue, const QString& path) {
+    if (isServerUnreachableError(errnoValue) && isOnNetworkShare(path))
+        return QStringLiteral("server della cartella condivisa non raggiungibile");
+    return systemErrorText(errnoValue);
+}
 
 QString systemErrorText(int errnoValue) {
     if (errnoValue == 0)

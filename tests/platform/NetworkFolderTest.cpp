@@ -1,4 +1,5 @@
 #include "platform/NetworkFolder.h"
+#include "platform/SystemErrorText.h"
 
 #include "support/TestEnvironment.h"
 
@@ -40,6 +41,9 @@ TEST(NetworkFolder, TheDeepestMountHoldingAPathGivesItsFileSystem) {
 
 TEST(NetworkFolder, AFolderOfTheLocalDiskIsNeverAServerGone) {
     TestFolder tmp;
+    // A broken disk is told as one on a folder of this machine.
+    EXPECT_EQ(platform::systemErrorText(EIO, tmp.path() + "NQA0001.RKD"), platform::systemErrorText(EIO));
+    EXPECT_FALSE(platform::isOnNetworkShare(tmp.path()));
     EXPECT_FALSE(platform::networkFolderUnreachable(tmp.path() + "NQA0001.RKD"));
     // Missing is not unreachable: the save's own error says what is wrong.
     EXPECT_FALSE(platform::networkFolderUnreachable(tmp.path() + "manca/NQA0001.RKD"));
