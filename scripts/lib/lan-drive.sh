@@ -257,3 +257,32 @@ lan_check_readback() { # tree
     left="$(find "$tree/Schede" "$tree/Allievi" -regextype posix-extended -regex '.*\.[A-Za-z0-9]{6}$' | wc -l)"
     lan_say "readback: $files files read back whole and equal on the server and through the share; $left temporaries of cut saves left"
 }
+
+# The students list's lock over the share: a station adding a student through the share and one
+# adding on the server's disk at once both get in, one at a time; and a lock left empty on the
+# share by a writer that died is taken over once old enough.
+lan_check_lock() { # tree
+    local tree="$1" tool pids=() status=0 lock
+    tool="$(lan_tool vt-students)"
+    "$tool" add "$LAN_SHARE_ROOT" --cognome ZRETESHARE --categoria B >/dev/null 2>&1 &
+    pids+=($!)
+    "$tool" add "$tree" --cognome ZRETEDISCO --categoria B >/dev/null 2>&1 &
+    pids+=($!)
+    "$tool" add "$LAN_SHARE_ROOT" --cognome ZRETESHAREDUE --categoria B >/dev/null 2>&1 &
+    pids+=($!)
+    for n in "${pids[@]}"; do
+        wait "$n" || status=1
+    done
+    [ "$status" -eq 0 ] || lan_fail "lock: an add through the share or on the disk failed"
+    for name in ZRETESHARE ZRETEDISCO ZRETESHAREDUE; do
+        lan_students_list "$tree" | grep -q "$name" || lan_fail "lock: $name lost from the students list"
+    done
+    lock="$LAN_SHARE_ROOT/Allievi/Allievi.lck"
+    : >"$lock"
+    touch -d "@$(($(date +%s) - 10))" "$lock"
+    "$tool" add "$LAN_SHARE_ROOT" --cognome ZRETEORFANO --categoria B >/dev/null 2>&1 ||
+        lan_fail "lock: an empty lock left on the share was not taken over"
+    lan_students_list "$tree" | grep -q ZRETEORFANO || lan_fail "lock: ZRETEORFANO lost from the students list"
+    [ ! -e "$tree/Allievi/Allievi.lck" ] || lan_fail "lock: the lock taken over was left behind"
+    lan_say "lock: three writers at once (two through the share) all got in; an empty lock on the share was taken over"
+}
