@@ -5,10 +5,14 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,7 +38,20 @@ bool StudentsListLock::takeOverAbandoned() {
     const QFileInfo info(fileName(m_folder));
     const qint64 ageMs = std::llabs(info.lastModified().msecsTo(QDateTime::currentDateTime()));
     // The advisory lock that a live holder keeps makes the removal fail.
-    return info.exists() && ageMs >= UnknownHolderMs && m_lock.removeStaleLockFile();
+    return info.exists() && ageMs >= UnknownHolderMs && (m_lock.removeStaleLockFile() || removeClosed());
+}
+
+bool StudentsListLock::removeClosed() {
+    // The lock's own removal deletes the file while it holds it open, which an SMB share refuses
+    // ("resource busy"): there the file is looked at for a live holder's advisory lock, let go
+    // of, and only then deleted.
+    const QByteArray name = QFile::encodeName(fileName(m_folder));
+    const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free && ::unlink(name.constData()) == 0;
 }
 
 QString StudentsListLock::heldMessage() {

@@ -36,6 +36,7 @@ private:
     // Removes a lock whose holder cannot be known once it is old enough and no process holds it;
     // true when it is gone.
     bool takeOverAbandoned();
+    bool removeClosed();
     QString heldMessage();
 
     QString m_folder;
