@@ -210,8 +210,14 @@ lan_check_cuts() { # cuts, tree
         told="$(lan_station_count client1 "$LAN_OUTAGE_TEXT")"
         [ "$told" -gt "$before" ] || lan_fail "cut $cut: client1 did not say that the server cannot be reached"
         lan_share_resume
-        lan_answer client1
-        given=$((given + 1))
+        # The mount finds the server again within a second or two; an answer given before that
+        # is kept in memory like the others, and the next one saves them all.
+        lan_until 30 test -r "$LAN_SHARE_ROOT/Allievi/Allievi.rec" || lan_fail "cut $cut: the share did not come back"
+        for _ in 1 2 3; do
+            lan_answer client1
+            given=$((given + 1))
+            lan_grown client1 "Server di nuovo raggiungibile" $((cut - 1)) && break
+        done
         lan_station_wait client1 "Server di nuovo raggiungibile" "$cut" 30 ||
             lan_fail "cut $cut: client1 did not save its answers once the server was back"
         lan_say "cut $cut: told in Italian ($((told - before)) failed saves logged), saved after it"
