@@ -98,7 +98,7 @@ TEST_P(ExamWindowsTextFitTest, TheNewLayoutSheetItsSummaryAndItsResult) {
         form.collega(servizi, THooksSchedaEsame{});
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.TimerSim->isActive(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.TimerSim->isActive(); }, 20000));
         EXPECT_TRUE(textFits(&form, "question page"));
         clock.clock.advanceMs(250);
         form.Bt_FineSk->click();

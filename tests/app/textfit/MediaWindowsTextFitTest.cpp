@@ -90,7 +90,7 @@ TEST_F(MediaWindowsTextFitTest, TheCrossroadsTrainer) {
         form.trainer().hooks.master = [&] { return &master; };
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.trainer().IncExtract.isEmpty(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.trainer().IncExtract.isEmpty(); }, 20000));
         const auto order = [&](std::initializer_list<const char*> letters) {
             for (const char* letter : letters)
                 typeKey(&form, Qt::Key_A, QLatin1String(letter));

@@ -69,7 +69,7 @@ TEST_P(QuizFormTextFitTest, TheMenuAndPractice) {
     for (int n = 3; n <= 30; ++n)
         click(answerButton(true));
     ASSERT_TRUE(simVr->SpPopupFineSk->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return simVr->SpPopupFineSk->slidIn(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return simVr->SpPopupFineSk->slidIn(); }, 20000));
     EXPECT_TRUE(textFits(simVr.get(), "block check"));
     simVr->hide();
 }

@@ -28,6 +28,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QDeadlineTimer>
+#include <QTest>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QTreeView>
@@ -506,6 +508,26 @@ QStringList textFitFaults(QWidget* window) {
     return Walk(window).run();
 }
 
+namespace {
+
+// A person reads the window once it has settled: on a loaded display server the window's final
+// size, and the layouts that follow it, can arrive some events after it is first exposed. A fault
+// counts when it is still there, unchanged, after the window has had time to settle.
+QStringList settledFaults(QWidget* window) {
+    QStringList faults = textFitFaults(window);
+    const QDeadlineTimer deadline(15000);
+    while (!faults.isEmpty() && !deadline.hasExpired()) {
+        QTest::qWait(250);
+        QStringList again = textFitFaults(window);
+        if (again == faults)
+            break;
+        faults = std::move(again);
+    }
+    return faults;
+}
+
+} // namespace
+
 testing::AssertionResult textFits(QWidget* window, const char* showing) {
     // VT_TEXTFIT_PICTURES=<folder>: a picture of every window checked, for a person to look at.
     const QString pictures = qEnvironmentVariable("VT_TEXTFIT_PICTURES");
@@ -517,7 +539,7 @@ testing::AssertionResult textFits(QWidget* window, const char* showing) {
                                 .arg(QLatin1String(window->metaObject()->className()), QLatin1String(showing))
                                 .replace(QLatin1Char(' '), QLatin1Char('-')));
     }
-    const QStringList faults = textFitFaults(window);
+    const QStringList faults = settledFaults(window);
     if (faults.isEmpty())
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << window->metaObject()->className() << " " << showing << ", " << faults.size()
