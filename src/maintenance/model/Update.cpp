@@ -8,6 +8,7 @@
 #include "core/MessageService.h"
 #include "maintenance/model/UpdatePage.h"
 #include "maintenance/model/UpdateSite.h"
+#include "platform/Clock.h"
 #include "platform/InstallerCopies.h"
 #include "platform/InstallerPackage.h"
 #include "platform/NetworkBackend.h"
@@ -147,6 +148,16 @@ bool TrkUpdate::InternetUpdates(bool SoloCheck) {
                       QStringLiteral(" non accessibile."));
     } else {
         etichetta(QStringLiteral("Connessione a internet non disponibile."));
+    }
+    if (!paginaLetta && m_controlloAutomatico) {
+        // A server with no way out would otherwise meet this box at every idle check: the idle
+        // check notes it in the log and waits for its next period.
+        m_sitoIrraggiungibile = platform::clock().now();
+        WriteLog({}, 2,
+                 QString::fromUtf8("TFormOpzioni.AutoUpgrades > Connessione a Internet non disponibile oppure il "
+                                   "server non è raggiungibile: nuovo controllo al prossimo periodo."));
+        StatusDownld = sdErrore;
+        return false;
     }
     if (!paginaLetta) {
         messages().DialogQuery(hooks.messageSender, pmaOk,

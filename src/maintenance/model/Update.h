@@ -103,6 +103,8 @@ private:
     bool chiedi(const QStringList& righe) const;
 
     std::unique_ptr<platform::DownloadJob> m_job;
+    bool m_controlloAutomatico = false; // the check running is the idle one, nobody asked for it
+    QDateTime m_sitoIrraggiungibile;    // when the idle check last found no way to the site
     QEventLoop* m_waiting = nullptr;
     QString m_errore;      // why the last download failed
     int m_generazione = 0; // a background download's late report of an earlier run is dropped

@@ -82,8 +82,12 @@ bool TrkUpdate::AutoUpgrades() {
         Opzioni.Param_EBakUpd.GetParameter(QStringLiteral("PEnableAutoUpdate")) == QLatin1String("Abilitato");
     const bool loginVisibile = !hooks.loginWindowVisible || hooks.loginWindowVisible();
     const bool inAttesa = StatusDownld == sdStop || StatusDownld == sdRimandato;
-    if (!loginVisibile || !AggiornamentoDovuto(abilitato, PrimoUpdateOk, oreTraVerifiche(), inAttesa,
-                                               Opzioni.DataLastUpdate, platform::clock().now())) {
+    // A check that found no way to the site counts as this period's check: once per run when the
+    // hours are 0, and again only when the hours have passed since it.
+    const bool irraggiungibile = m_sitoIrraggiungibile.isValid();
+    if (!loginVisibile || !AggiornamentoDovuto(abilitato, PrimoUpdateOk || irraggiungibile, oreTraVerifiche(), inAttesa,
+                                               irraggiungibile ? m_sitoIrraggiungibile : Opzioni.DataLastUpdate,
+                                               platform::clock().now())) {
         AppOperation = prima;
         return false;
     }
@@ -94,7 +98,9 @@ bool TrkUpdate::AutoUpgrades() {
                                           : QStringLiteral("Controllo aggiornamenti da internet in background...")) +
                           QLatin1Char(' '),
                       3000);
+    m_controlloAutomatico = true;
     const bool risultato = TestUpgrades();
+    m_controlloAutomatico = false;
     if (risultato)
         PrimoUpdateOk = true;
     return risultato;

@@ -222,5 +222,7 @@ void TrkUpdate::ResetForTesting() {
     FileDaScaricare.clear();
     FileScaricato.clear();
     PrimoUpdateOk = false;
+    m_sitoIrraggiungibile = {};
+    m_controlloAutomatico = false;
     hooks = {};
 }

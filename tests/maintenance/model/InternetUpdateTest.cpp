@@ -396,3 +396,47 @@ TEST_F(UpdateTest, AutomaticCheckFollowsTheHoursWithoutRereadingTheOpenWindowsOp
     EXPECT_FALSE(rkUpdate.AutoUpgrades());
     EXPECT_EQ(net.requests.size(), 1) << "not while another operation runs";
 }
+
+// A server with no way to the maker's site: the idle check, run each time the options window is
+// opened, never raises a box; it logs once and tries again only in its next period. The teacher's
+// own check still says why it cannot go on.
+TEST_F(UpdateTest, AnIdleCheckThatCannotReachTheSiteLogsOncePerPeriodAndShowsNoBox) {
+    ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kPrima);
+    const QString line = "nuovo controllo al prossimo periodo";
+    const struct {
+        const char* ore;
+        bool connected; // false: no connection at all; true: connected, the page never arrives
+        int attemptsAfterADay;
+    } cases[] = {{" 0 ", false, 1}, {" 0 ", true, 1}, {" 24 ", false, 2}, {" 24 ", true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ore) + (c.connected ? " connected" : " offline"));
+        rkUpdate.ResetForTesting();
+        rkUpdate.hooks.windowShown = [] { return true; };
+        ScopedOption ore(Opzioni.Param_EBakUpd, "POreTraAutoUpd", c.ore);
+        Opzioni.DataLastUpdate = DataNulla;
+        facts.fake.connected = c.connected;
+        net.pages.clear();
+        const auto attempts = [&] {
+            QFile f(logwriter::logFileFor(time.clock.now().date()));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).count(line) : 0;
+        };
+        const int before = attempts();
+        for (int opened = 0; opened < 5; ++opened) {
+            EXPECT_FALSE(rkUpdate.AutoUpgrades());
+            time.clock.advanceMs(10 * 60 * 1000);
+        }
+        EXPECT_TRUE(script.shownTexts().isEmpty()) << script.shownTexts().join('\n').toStdString();
+        EXPECT_EQ(attempts() - before, 1);
+
+        time.clock.advanceMs(24 * 3600 * 1000LL);
+        const int dayBefore = attempts();
+        EXPECT_FALSE(rkUpdate.AutoUpgrades());
+        EXPECT_TRUE(script.shownTexts().isEmpty());
+        EXPECT_EQ(attempts() - dayBefore, c.attemptsAfterADay - 1);
+    }
+
+    script.pushAnswer("Ok");
+    EXPECT_FALSE(rkUpdate.TestUpgrades());
+    ASSERT_EQ(script.shownTexts().size(), 1);
+    EXPECT_TRUE(script.shownTexts()[0].startsWith("Connessione a Internet non disponibile"));
+}
