@@ -1,3 +1,4 @@
+#include "students/InfoCustomRecord.h"
 #include "students/RecAll.h"
 #include "support/FakeStudentArchiveService.h"
 #include "support/SmallFileSystem.h"
@@ -12,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <tuple>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <tuple>
 
 namespace {
 
@@ -52,6 +53,46 @@ TEST(VtStudentsTool, AddsTwoStudentsToAnEmptyTreeAndListsThem) {
     const ToolRun list = vtStudents({"list", tree + QStringLiteral("/Allievi/Allievi.rec")});
     EXPECT_EQ(list.exitCode, 0) << qPrintable(list.err);
     EXPECT_EQ(list.out, QStringLiteral("0001\tS\tRossi\tMario\tB\n0002\tS\tFerrari\tGiulia\tAM\n"));
+}
+
+// The languages live in the student's own archive: asked for a student who has none yet (a new
+// one, or one whose new category replaces his archives) they are refused with nothing written,
+// never dropped; for a student with an archive they are stored there.
+TEST(VtStudentsTool, LanguagesAreStoredInTheArchiveOrRefusedWithNothingWritten) {
+    TestFolder folder;
+    const QString tree = folder.file(QStringLiteral("dati"));
+    const QString listFile = tree + QStringLiteral("/Allievi/Allievi.rec");
+    ASSERT_EQ(vtStudents({"add", tree, "--cognome", "Rossi", "--categoria", "B"}).exitCode, 0);
+    const auto listBytes = [&listFile] {
+        QFile f(listFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    const QList<QStringList> refused = {
+        {"add", tree, "--cognome", "Bruno", "--categoria", "B", "--lingua-quiz", "1"},
+        {"edit", tree, "1", "--lingua-audio", "2"},
+    };
+    for (const QStringList& args : refused) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const QByteArray before = listBytes();
+        const ToolRun run = vtStudents(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains("archivio personale")) << qPrintable(run.err);
+        EXPECT_EQ(listBytes(), before);
+    }
+
+    const QString archive = tree + QStringLiteral("/Schede/NQA0001.RKD");
+    ASSERT_TRUE(FakeStudentArchiveService::writeArchive(archive));
+    const QByteArray before = listBytes();
+    const ToolRun newCategory = vtStudents({"edit", tree, "1", "--categoria", "A", "--lingua-quiz", "2"});
+    EXPECT_EQ(newCategory.exitCode, 2) << "the new category's archive is made at the first login";
+    EXPECT_EQ(listBytes(), before);
+
+    const ToolRun german = vtStudents({"edit", tree, "1", "--lingua-quiz", "2"});
+    EXPECT_EQ(german.exitCode, 0) << qPrintable(german.err);
+    TInfoCustomAllievo info;
+    ASSERT_EQ(LeggiInfoCustomDaFile(archive, info, nullptr), LetturaInfoCustom::Letta);
+    EXPECT_EQ(info.LinguaTxtDom, liTedesco);
 }
 
 TEST(VtStudentsTool, EditsAndDeletesByCode) {
@@ -117,8 +158,7 @@ TEST(VtStudentsTool, AddLeavesAListThatIsNoRegularFileAsItIs) {
     const QString device = elsewhere.file(QStringLiteral("dispositivo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     // A device of our own with the null device's numbers, where the system lets us make one.
-    const bool hasDevice =
-        ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    const bool hasDevice = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
     ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/Allievi")));
 
     struct Case {
@@ -156,9 +196,9 @@ TEST(VtStudentsTool, AddLeavesAListThatIsNoRegularFileAsItIs) {
         QFile target(outside);
         ASSERT_TRUE(target.open(QIODevice::ReadOnly));
         EXPECT_EQ(target.readAll(), QByteArray("non un elenco di allievi"));
-        EXPECT_EQ(QDir(tree + QStringLiteral("/Allievi"))
-                      .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
-                  QStringList({QStringLiteral("Allievi.rec")}))
+        EXPECT_EQ(
+            QDir(tree + QStringLiteral("/Allievi")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            QStringList({QStringLiteral("Allievi.rec")}))
             << "nothing written beside it";
 
         if (QFileInfo(listFile).isDir() && !QFileInfo(listFile).isSymLink())
@@ -175,8 +215,8 @@ TEST(VtStudentsTool, AnAddWhoseSafetyCopyCannotBeWrittenIsTakenBackAndTheRetryAd
     const QString safetyCopy = tree + QStringLiteral("/Allievi/Allievi1.rec");
     // A deleted record in the middle: the new student takes its slot.
     QByteArray before;
-    for (const auto& [codice, presenza, cognome] : {std::tuple{"0001", 'S', "Rossi"}, std::tuple{"0002", 'C', "Verdi"},
-                                                    std::tuple{"0003", 'S', "Neri"}}) {
+    for (const auto& [codice, presenza, cognome] :
+         {std::tuple{"0001", 'S', "Rossi"}, std::tuple{"0002", 'C', "Verdi"}, std::tuple{"0003", 'S', "Neri"}}) {
         REC_ALL rec;
         rec.Codice = QString::fromLatin1(codice);
         rec.Presenza = presenza;

@@ -98,6 +98,18 @@ bool leggiLingua(const ValoriDettaglio& valori, const QString& nome, int massimo
     return true;
 }
 
+// The languages are kept in the student's own archive, which his first login makes: a language
+// asked for a student without one would be dropped, so it is refused before anything is written.
+bool lingueSenzaArchivio(const ValoriDettaglio& valori, const QString& codice4, QTextStream& err) {
+    if (!valori.contains(QStringLiteral("lingua-quiz")) && !valori.contains(QStringLiteral("lingua-audio")))
+        return false;
+    if (!codice4.isEmpty() && QFileInfo::exists(GetNameArkAllievo(codice4.toInt())))
+        return false;
+    err << "vt-students: le lingue si registrano nell'archivio personale dell'allievo, che nasce al suo primo "
+           "accesso: impostarle dopo il primo accesso, con vt-students edit o dal registro.\n";
+    return true;
+}
+
 // Puts the given values over the detail; false with a message for a value the register refuses.
 bool applicaValori(const ValoriDettaglio& valori, DettaglioAllievo& d, QTextStream& err) {
     const QList<QPair<QString, QString DettaglioAllievo::*>> testi = {
@@ -166,8 +178,8 @@ const QList<QPair<QString, QString>>& opzioniDettaglio() {
         {"cap", "CAP"},
         {"prov", "provincia"},
         {"note", "note"},
-        {"lingua-quiz", "lingua dei testi: 0 italiano, 1 francese, 2 tedesco"},
-        {"lingua-audio", "lingua dell'audio: 0 italiano, 1 francese, 2 tedesco, 3 nessun audio"},
+        {"lingua-quiz", "lingua dei testi: 0 italiano, 1 francese, 2 tedesco (allievo con archivio personale)"},
+        {"lingua-audio", "lingua dell'audio: 0 italiano, 1 francese, 2 tedesco, 3 nessun audio (come sopra)"},
     };
     return opzioni;
 }
@@ -190,7 +202,7 @@ int aggiungiAllievo(const QString& albero, const ValoriDettaglio& valori, QTextS
     DettaglioAllievo d;
     d.CatPat = QStringLiteral("B");
     usaAlbero(albero);
-    if (!applicaValori(valori, d, err) || !chiaveLibera(d.Chiave, {}, err))
+    if (lingueSenzaArchivio(valori, {}, err) || !applicaValori(valori, d, err) || !chiaveLibera(d.Chiave, {}, err))
         return 2;
     QString errore;
     if (!QDir().mkpath(installPaths().PathStu) || !QDir().mkpath(installPaths().PathAll) || !preparaElenco(errore)) {
@@ -231,13 +243,12 @@ int modificaAllievo(const QString& albero, const QString& codice, const ValoriDe
     // A new category needs archives of its own kind: the old ones go, as in the register, in the
     // same step as the record.
     const bool nuoviArchivi = d.CatPat != categoriaPrima;
+    if (lingueSenzaArchivio(valori, nuoviArchivi ? QString() : codice4, err))
+        return 2;
     const bool fatto = rkAllievi.editStudent(riga, griglia.Cell(riga, AllieviGrid::ColRecord).toInt(), codice4,
                                              ModalitaDaCodice(d.CatPat), nuoviArchivi, d, griglia);
     if (!fatto)
         return 1;
-    if (!QFileInfo::exists(GetNameArkAllievo(codice4.toInt())))
-        err << "vt-students: " << codice4
-            << " non ha un archivio personale: le lingue non sono registrate, l'archivio nasce al primo accesso.\n";
     out << codice4 << '\n';
     return 0;
 }
