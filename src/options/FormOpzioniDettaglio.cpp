@@ -363,8 +363,11 @@ void TFormOpzioni::TbOKOClick(QObject* Sender) {
         modificaDaCampi();
         // What the list needs is there before anything is written: otherwise the panel stays open.
         const DettaglioAllievo& d = Modifica.Campi;
-        if (!dettaglio::CampiObbligatoriValidi(d.Cognome, d.DataN, d.CatPat, d.Cap, d.Prov)) {
+        // The birth date again: a category picked after a wrong date enables "OK" without it.
+        const bool dataValida = dettaglio::DataNascitaValida(d.DataN, platform::clock().now().date());
+        if (!dettaglio::CampiObbligatoriValidi(d.Cognome, d.DataN, d.CatPat, d.Cap, d.Prov) || !dataValida) {
             segnaCampo(Ed_Cognome, !d.Cognome.isEmpty());
+            segnaCampo(Ed_DataN, dataValida);
             segnaCampo(Ed_CatPat, !d.CatPat.isEmpty());
             segnaCampo(Ed_Cap, dettaglio::CapValido(d.Cap));
             segnaCampo(Ed_Prov, dettaglio::ProvinciaValida(d.Prov));

@@ -19,6 +19,7 @@
 #include "widgets/FileDialogs.h"
 #include "widgets/SmoothPanel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -30,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -376,4 +378,53 @@ TEST(InfoBakUpd, DatesInItalianWithACapitalFirstLetter) {
     EXPECT_EQ(TestoDataBakUpd(QDateTime(QDate(2026, 12, 12), QTime(18, 5))), "Sabato 12 Dicembre 2026, 18:05");
     EXPECT_EQ(TestoDataBakUpd(DataNulla), "");
     EXPECT_EQ(TestoDataBakUpd(QDateTime()), "");
+}
+
+// A new student entered with the mouse, as a teacher does it: the category picked from its list,
+// then one click on "OK" saves; a birth date marked wrong stays wrong whatever is picked after it,
+// and "OK" does not save it.
+TEST_F(RegisterPageTest, OneClickOnOkSavesAndAWrongBirthDateIsCheckedAgainThere) {
+    writeStudents({{"0001", "Rossi", "Mario", "B", {}}});
+    saveSettings(omVtScServer);
+    window->Situazione.InitServer = true;
+    show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto pickCategory = [this](const QString& code) {
+        window->Ed_CatPat->setFocus();
+        QTest::mouseClick(window->Ed_CatPat, Qt::LeftButton);
+        QAbstractItemView* list = window->Ed_CatPat->view();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 5000));
+        const QModelIndex item = list->model()->index(window->Ed_CatPat->findData(code), 0);
+        list->scrollTo(item);
+        QTest::qWait(QApplication::doubleClickInterval() + 100); // a release sooner belongs to the opening click
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(item).center());
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }, 5000));
+    };
+
+    window->TbAdd->click();
+    ASSERT_TRUE(window->PnCampi->isVisible());
+    QTest::keyClicks(window->Ed_Cognome, "Verdi");
+    window->Ed_DataN->setFocus();
+    window->Ed_DataN->home(false);
+    QTest::keyClicks(window->Ed_DataN, "310290");
+    window->Ed_Cognome->setFocus(); // leaving the date marks it
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->TbOk->isEnabled()) << "the 31st of February";
+    pickCategory("A");
+    ASSERT_EQ(window->Ed_CatPat->currentData().toString(), "A");
+    QTest::mouseClick(window->TbOk, Qt::LeftButton);
+    EXPECT_TRUE(window->PnCampi->isVisible()) << "a wrong birth date was saved";
+    EXPECT_EQ(window->Situazione.GrAllievi.RowCount(), 2);
+
+    window->Ed_DataN->setFocus();
+    window->Ed_DataN->home(false);
+    QTest::keyClicks(window->Ed_DataN, "150590");
+    window->Ed_Cognome->setFocus();
+    QCoreApplication::processEvents();
+    pickCategory("B");
+    QTest::mouseClick(window->TbOk, Qt::LeftButton);
+    EXPECT_FALSE(window->PnCampi->isVisible()) << "the first click on OK after the category was lost";
+    EXPECT_EQ(window->Situazione.GrAllievi.RowCount(), 3);
+    window->BtOpzioniAnnulla->click();
 }
