@@ -2,6 +2,7 @@
 
 #include "backup/BackupFiles.h"
 #include "backup/OrderedWorkers.h"
+#include "backup/RestoreJournal.h"
 #include "backup/VtbReader.h"
 #include "platform/DiskSync.h"
 #include "platform/PathMap.h"
@@ -21,14 +22,8 @@
 
 BackupRestore::BackupRestore(int workers) : m_workers(qMax(1, workers)) {}
 
-namespace {
-
-const QString kStagedSuffix = QStringLiteral(".vtbrst");
-
-} // namespace
-
 QString BackupRestore::stagedName(const QString& target) {
-    return target + kStagedSuffix;
+    return RestoreJournal::stagedName(target);
 }
 
 bool BackupRestore::checkNames(const QList<VtbEntry>& entries, QString* error) {
@@ -145,6 +140,15 @@ bool BackupRestore::restore(const QString& studentsFolder, const QString& archiv
     }
     targets += listFiles;
 
+    // A restore cut short earlier is finished (or undone) before this one stages anything under
+    // the same names; the caller holds the list's lock, as that restore did.
+    if (QFileInfo::exists(RestoreJournal::fileName(studentsFolder))) {
+        const RestoreRecovery earlier = finishInterruptedRestore(studentsFolder, archivesFolder);
+        if (earlier.outcome == RestoreRecovery::Outcome::Failed) {
+            m_error = QStringLiteral("un ripristino precedente interrotto non si conclude: ") + earlier.error;
+            return false;
+        }
+    }
     // Every name is looked at before anything is written: one that is not a regular file (a link
     // that would carry a student's file out of the tree, a folder, a device) refuses the whole
     // restore, and the tree stays as it was.
@@ -171,12 +175,14 @@ bool BackupRestore::restore(const QString& studentsFolder, const QString& archiv
     // One sync of the file systems once every file is written, and one of the folders after the
     // renames: a sync per file waits for the disk as many times as the school has files.
     platform::FileSystemSync durability(folders);
-    // A save not committed removes its copy: any return below leaves no staged file behind.
+    // A save not handed over removes its copy: any return before the journal leaves no staged
+    // file behind.
     const int total = int(targets.size());
     std::vector<std::unique_ptr<platform::SaveFile>> staged;
     staged.reserve(size_t(total));
     for (const Target& t : targets)
-        staged.push_back(std::make_unique<platform::SaveFile>(t.path, kStagedSuffix, platform::Durability::Unsynced));
+        staged.push_back(std::make_unique<platform::SaveFile>(t.path, RestoreJournal::stagedSuffix(),
+                                                              platform::Durability::Unsynced));
     // Each worker reads the container through a handle of its own.
     std::vector<std::unique_ptr<QFile>> containers;
     for (int i = 0; i < std::min(m_workers, total); ++i)
@@ -202,27 +208,40 @@ bool BackupRestore::restore(const QString& studentsFolder, const QString& archiv
         return false;
     }
 
-    for (int i = 0; i < total; ++i) {
-        if (!staged[size_t(i)]->commitKeepingReplaced()) {
-            m_error = QStringLiteral("ripristino incompleto: \"%1\" non sostituisce \"%2\" (%3 file su %4 già "
-                                     "ripristinati): %5")
-                          .arg(stagedName(targets[i].path), targets[i].path)
-                          .arg(i)
-                          .arg(total)
-                          .arg(staged[size_t(i)]->errorString());
-            return false;
-        }
+    // From the journal on, a kill or a power cut leaves a restore the next start finishes.
+    QList<RestoreJournal::File> files;
+    for (const Target& t : targets) {
+        RestoreJournal::File file;
+        file.folder = restoreFolderOf(t.entry.name, &file.name);
+        file.existed = QFileInfo::exists(t.path);
+        file.size = t.entry.size;
+        files.append(file);
     }
-    // The files are in place either way; a sync that fails here loses only the guarantee against
-    // a power cut in the next moments. Only the renames are left to make durable.
-    platform::syncFolderEntries(folders);
+    RestoreJournal journal(studentsFolder, archivesFolder);
+    if (!journal.record(files)) {
+        m_error = QStringLiteral("il ripristino non si registra: ") + journal.errorString();
+        return false;
+    }
+    for (const auto& save : staged)
+        save->handOver();
+    if (!journal.forward()) {
+        const QString why = journal.errorString();
+        m_error = journal.back() ? QStringLiteral("ripristino non riuscito, archivi rimasti come prima: ") + why
+                                 : QStringLiteral("ripristino incompleto, sarà concluso al prossimo avvio: %1 (%2)")
+                                       .arg(why, journal.errorString());
+        return false;
+    }
     // The old files were only moved aside: freeing their blocks, the slowest part of replacing a
     // file, is left until all are in place and done several at once.
     OrderedWorkers discard(m_workers, total, total, [&](int index, int) {
-        staged[size_t(index)]->discardReplaced();
+        QFile::remove(RestoreJournal::asideName(targets[index].path));
         return QString();
     });
     for (int i = 0; i < total; ++i)
         discard.waitFor(i);
+    if (!journal.finish()) {
+        m_error = QStringLiteral("ripristino completato, ma: ") + journal.errorString();
+        return false;
+    }
     return true;
 }

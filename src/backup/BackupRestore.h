@@ -15,18 +15,19 @@ namespace platform {
 class SaveFile;
 }
 
-// Puts a full backup back into the data folders, all or nothing as far as the file system allows.
+// Puts a full backup back into the data folders, all or nothing, across a kill or a power cut too.
 // check() reads every header of the container (VtbReader::list) and refuses any name a backup
 // does not hold (see restoreFolderOf), any name given twice and a container larger in all than a
 // school's data (vtb::kMaxTotalSize), before anything is written. restore() refuses the whole
 // backup when a target is not a regular file (a link, a folder, a device: see platform/SaveFile)
 // or when a file system cannot hold the new files beside the old ones with kFreeSpaceReserve to
 // spare, then writes each file beside its target under a temporary name, several at once,
-// inflating and checking its stream on the way, makes them all durable with one sync of the
-// folders' file systems and only then puts them in place of the targets, in order: the archives
-// first, the students list last. A failure before that (a damaged stream among them, a file that
-// cannot be written) stops the other workers, removes every temporary file and leaves the folders
-// as they were.
+// inflating and checking its stream on the way, and makes them all durable with one sync of the
+// folders' file systems. A failure up to there (a damaged stream among them, a file that cannot
+// be written) stops the other workers, removes every temporary file and leaves the folders as
+// they were. Then the restore is recorded in a journal and the files put in place, the archives
+// first and the students list last (backup/RestoreJournal.h): a restore cut short from there on
+// is finished by the next start, and one that fails in place is undone at once.
 class BackupRestore {
 public:
     // `workers` threads inflate and write the files.

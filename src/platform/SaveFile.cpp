@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -89,7 +90,6 @@ SaveFile::SaveFile(QString fileName, QString temporarySuffix, Durability durabil
 SaveFile::~SaveFile() {
     if (m_state != State::Committed)
         cancel();
-    discardReplaced();
 }
 
 bool SaveFile::fail(const QString& error) {
@@ -173,23 +173,9 @@ bool SaveFile::finishWriting() {
 }
 
 bool SaveFile::commit() {
-    return commitReplacing(false);
-}
-
-bool SaveFile::commitKeepingReplaced() {
-    return commitReplacing(true);
-}
-
-void SaveFile::discardReplaced() {
-    if (!m_replacedName.isEmpty())
-        ::unlink(nativeName(m_replacedName).constData());
-    m_replacedName.clear();
-}
-
-bool SaveFile::commitReplacing(bool keepReplaced) {
     if (!finishWriting())
         return false;
-    if (!replaceFinalName(keepReplaced)) {
+    if (!replaceFinalName()) {
         removeTemporary();
         m_state = State::Closed;
         return false;
@@ -200,7 +186,15 @@ bool SaveFile::commitReplacing(bool keepReplaced) {
     return true;
 }
 
-bool SaveFile::replaceFinalName(bool keepReplaced) {
+bool SaveFile::handOver() {
+    if (!finishWriting())
+        return false;
+    m_temporaryName.clear();
+    m_state = State::Committed;
+    return true;
+}
+
+bool SaveFile::replaceFinalName() {
     const QByteArray temporary = nativeName(m_temporaryName);
     const QByteArray final = nativeName(m_fileName);
     // A few rounds: the name may appear or go between the look and the rename.
@@ -215,8 +209,7 @@ bool SaveFile::replaceFinalName(bool keepReplaced) {
                 continue;
             if (!unsupported(errno))
                 break;
-            return ::rename(temporary.constData(), final.constData()) == 0 ||
-                   failWriting(errno);
+            return ::rename(temporary.constData(), final.constData()) == 0 || failWriting(errno);
         }
         if (!S_ISREG(info.st_mode))
             return fail(refusal(m_fileName, notRegularKind(info.st_mode)));
@@ -225,10 +218,7 @@ bool SaveFile::replaceFinalName(bool keepReplaced) {
         if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, final.constData(), RENAME_EXCHANGE) == 0) {
             struct stat old {};
             if (::lstat(temporary.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
-                if (keepReplaced)
-                    m_replacedName = m_temporaryName;
-                else
-                    ::unlink(temporary.constData());
+                ::unlink(temporary.constData());
                 return true;
             }
             // Planted after the look: put back where it was, untouched.
@@ -239,8 +229,7 @@ bool SaveFile::replaceFinalName(bool keepReplaced) {
             continue;
         if (!unsupported(errno))
             break;
-        return ::rename(temporary.constData(), final.constData()) == 0 ||
-               failWriting(errno);
+        return ::rename(temporary.constData(), final.constData()) == 0 || failWriting(errno);
     }
     return failWriting(errno);
 }
@@ -268,7 +257,8 @@ bool saveFile(const QString& fileName, const QByteArray& bytes, QString* error, 
     return false;
 }
 
-QStringList removeStaleTemporaries(const QString& folder, const QStringList& patterns, int minimumAgeSecs) {
+QStringList removeStaleTemporaries(const QString& folder, const QStringList& patterns, int minimumAgeSecs,
+                                   const QStringList& keptSuffixes) {
     static const QRegularExpression temporarySuffix(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     QStringList filters;
     for (const QString& pattern : patterns)
@@ -278,6 +268,9 @@ QStringList removeStaleTemporaries(const QString& folder, const QStringList& pat
     const QDir dir(folder);
     for (const QFileInfo& entry : dir.entryInfoList(filters, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
         if (!temporarySuffix.match(entry.fileName()).hasMatch() || entry.lastModified().toUTC() > staleBefore)
+            continue;
+        if (std::any_of(keptSuffixes.begin(), keptSuffixes.end(),
+                        [&](const QString& suffix) { return entry.fileName().endsWith(suffix); }))
             continue;
         if (QFile::remove(entry.absoluteFilePath()))
             removed << entry.fileName();

@@ -63,13 +63,10 @@ public:
     // Puts the temporary in place of the final name. False with errorString(), the temporary
     // removed and the final name untouched, on any failure.
     bool commit();
-    // As commit(), but the file replaced is only moved aside, under the temporary name, until
-    // discardReplaced() or the destructor removes it: freeing a large file's blocks makes the
-    // caller wait, and one replacing many files in a row can do that once they are all in place,
-    // several at once.
-    bool commitKeepingReplaced();
-    // Removes what commitKeepingReplaced() moved aside, if anything.
-    void discardReplaced();
+    // Finishes writing and leaves the temporary under its name for the caller, who puts it in
+    // place itself (a restore, through its journal, across a crash): the save no longer removes
+    // it. False as finishWriting().
+    bool handOver();
     // Drops the temporary; the final name stays as it was.
     void cancel();
 
@@ -81,14 +78,12 @@ private:
 
     bool fail(const QString& error);
     bool failWriting(int code);
-    bool commitReplacing(bool keepReplaced);
-    bool replaceFinalName(bool keepReplaced);
+    bool replaceFinalName();
     void removeTemporary();
 
     QString m_fileName;
     QString m_temporaryName;
     QString m_temporarySuffix;
-    QString m_replacedName; // where the file replaced waits for discardReplaced()
     SaveFileDevice m_temporary;
     Durability m_durability;
     State m_state = State::Closed;
@@ -106,7 +101,9 @@ QString refusalToWrite(const QString& fileName);
 // A save interrupted by a crash may leave its temporary copy beside the file: the file's name
 // followed by "." and six letters or digits. Removes such copies in `folder` of the files
 // matching `patterns` ("*.rkd" ...) that are at least `minimumAgeSecs` old (a station of the
-// school may be saving right now). Returns the names removed.
-QStringList removeStaleTemporaries(const QString& folder, const QStringList& patterns, int minimumAgeSecs = 60);
+// school may be saving right now), but none ending in one of `keptSuffixes` (files another
+// writer's journal looks after). Returns the names removed.
+QStringList removeStaleTemporaries(const QString& folder, const QStringList& patterns, int minimumAgeSecs = 60,
+                                   const QStringList& keptSuffixes = {});
 
 } // namespace platform

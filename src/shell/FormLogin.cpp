@@ -25,7 +25,7 @@
 #include "shell/LoginLinks.h"
 #include "shell/PowerOffListener.h"
 #include "shell/ProgramEnd.h"
-#include "shell/StartupSweep.h"
+#include "startup/StartupSweep.h"
 #include "toolbox/TrkTools.h"
 #include "toolbox/ui/WindowTools.h"
 #include "widgets/BgrColor.h"
@@ -244,10 +244,15 @@ void TFormLogin::showPanelTexts() {
 }
 
 void TFormLogin::sweepLeftovers() {
-    for (const QString& line : ::sweepLeftovers(
-             {installPaths().PathPrg, installPaths().PathStu, installPaths().PathAll, installPaths().PathBak},
-             installPaths().PathStu))
+    const SweepReport report = ::sweepLeftovers(
+        {installPaths().PathPrg, installPaths().PathStu, installPaths().PathAll, installPaths().PathBak},
+        installPaths().PathStu, installPaths().PathAll);
+    for (const QString& line : report.removed)
         WriteLog({}, 5, QStringLiteral("TFormLogin.FormShow() > ") + line);
+    if (!report.restore.isEmpty()) {
+        WriteLog({}, 2, QStringLiteral("TFormLogin.FormShow() > ") + report.restore);
+        messages().vTShowMessage(this, report.restoreNotice);
+    }
 }
 
 bool TFormLogin::checkOperateMode() {

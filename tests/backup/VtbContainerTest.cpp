@@ -417,17 +417,6 @@ TEST(BackupRestore, ARestoreThatTheDiskCannotHoldIsRefusedBeforeAnythingIsStaged
     EXPECT_EQ(BackupTree::get(tree.stu + "Allievi.rec"), "Vantorigo\r\n");
 }
 
-TEST(BackupRestore, AFileLeftByACrashedRestoreIsOneTheStartRemoves) {
-    BackupTree tree;
-    const QString staged = BackupRestore::stagedName(tree.all + "NQA0001.RKD");
-    BackupTree::put(staged, "archivio a metà");
-    QFile file(staged);
-    file.open(QIODevice::ReadWrite);
-    file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
-    file.close();
-    EXPECT_EQ(platform::removeStaleTemporaries(tree.all, {"*.rkd"}), QStringList({"NQA0001.RKD.vtbrst"}));
-}
-
 TEST(BackupRestore, ABackupOrARestoredNameThatIsALinkOutOfTheTreeIsNeverWrittenThrough) {
     BackupTree tree;
     QTemporaryDir elsewhere;

@@ -151,9 +151,12 @@ public:
         const char* reason;
     };
     QList<Case> cases() const {
-        QList<Case> all = {{"al_file", "collegamento simbolico"},     {"alla_coda", "collegamento simbolico"},
-                           {"alla_cartella", "collegamento simbolico"}, {"a_niente", "collegamento simbolico"},
-                           {"coda", "coda FIFO"},                      {"altrove", "cartella"}};
+        QList<Case> all = {{"al_file", "collegamento simbolico"},
+                           {"alla_coda", "collegamento simbolico"},
+                           {"alla_cartella", "collegamento simbolico"},
+                           {"a_niente", "collegamento simbolico"},
+                           {"coda", "coda FIFO"},
+                           {"altrove", "cartella"}};
         if (hasDevice)
             all.append(Case{"dispositivo", "dispositivo"});
         return all;
@@ -161,8 +164,8 @@ public:
     // What the folder holds: each name with its kind and, for a link, where it points.
     QStringList snapshot() const {
         QStringList entries;
-        for (const QFileInfo& e : QDir(tmp.path()).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
-                                                                 QDir::Name)) {
+        for (const QFileInfo& e :
+             QDir(tmp.path()).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
             struct stat info {};
             ::lstat(QFile::encodeName(e.absoluteFilePath()).constData(), &info);
             entries << QStringLiteral("%1 %2 %3").arg(e.fileName()).arg(info.st_mode & S_IFMT).arg(e.symLinkTarget());
@@ -218,8 +221,8 @@ TEST(SaveFile, ALinkPlantedWhileTheFileIsWrittenIsNeitherFollowedNorReplaced) {
         EXPECT_TRUE(save.errorString().contains("collegamento simbolico")) << qPrintable(save.errorString());
         EXPECT_EQ(QFileInfo(name).symLinkTarget(), targets.outside);
         EXPECT_EQ(platform::readRegularFile(targets.outside, 100), QByteArray("di un altro"));
-        EXPECT_EQ(QDir(targets.tmp.path()).entryList({"elenco.rec.*"}, QDir::AllEntries | QDir::System),
-                  QStringList()) << "the temporary is gone";
+        EXPECT_EQ(QDir(targets.tmp.path()).entryList({"elenco.rec.*"}, QDir::AllEntries | QDir::System), QStringList())
+            << "the temporary is gone";
     }
 }
 
@@ -244,27 +247,20 @@ TEST(SaveFile, ACommittedSaveReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files, QDir::Name), QStringList({"elenco.rec", "nuovo.rec"}));
 }
 
-// A restore replaces hundreds of files and frees the old ones' blocks after they are all in place.
-TEST(SaveFile, AFileReplacedButKeptAsideGoesWhenDiscardedOrWithTheSave) {
+// A restore's journal puts its staged files in place itself, across a crash: once handed over, a
+// staged file outlives its save.
+TEST(SaveFile, AWrittenFileHandedOverStaysWhereTheSaveWouldHaveRemovedIt) {
     TestFolder tmp;
     const QString name = tmp.file("NQA0001.RKD");
-    for (const bool discarded : {true, false}) {
-        SCOPED_TRACE(discarded ? "discarded" : "left to the save");
-        writeFile(name, "vecchio");
-        {
-            platform::SaveFile save(name, ".vtbrst", platform::Durability::Unsynced);
-            ASSERT_TRUE(save.open());
-            ASSERT_TRUE(save.write("nuovo"));
-            ASSERT_TRUE(save.commitKeepingReplaced()) << qPrintable(save.errorString());
-            EXPECT_EQ(platform::readRegularFile(name, 100), QByteArray("nuovo"));
-            EXPECT_EQ(platform::readRegularFile(name + ".vtbrst", 100), QByteArray("vecchio"));
-            if (discarded) {
-                save.discardReplaced();
-                EXPECT_FALSE(QFileInfo::exists(name + ".vtbrst"));
-            }
-        }
-        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList({"NQA0001.RKD"}));
+    writeFile(name, "vecchio");
+    {
+        platform::SaveFile save(name, ".vtbrst", platform::Durability::Unsynced);
+        ASSERT_TRUE(save.open());
+        ASSERT_TRUE(save.write("nuovo"));
+        ASSERT_TRUE(save.handOver()) << qPrintable(save.errorString());
     }
+    EXPECT_EQ(platform::readRegularFile(name, 100), QByteArray("vecchio"));
+    EXPECT_EQ(platform::readRegularFile(name + ".vtbrst", 100), QByteArray("nuovo"));
 }
 
 TEST(ToolArguments, ANameInAnotherEncodingIsUsedAsGivenOrRefusedNeverAnother) {
@@ -288,7 +284,8 @@ TEST(ToolArguments, ANameInAnotherEncodingIsUsedAsGivenOrRefusedNeverAnother) {
     ASSERT_GE(fd, 0) << "written under the very name given";
     ::close(fd);
     EXPECT_EQ(platform::readRegularFile(args->at(2), 100), QByteArray("dati"));
-    EXPECT_FALSE(platform::saveFile(args->at(2), "altro")) << "an existing name read through its handle is not replaced";
+    EXPECT_FALSE(platform::saveFile(args->at(2), "altro"))
+        << "an existing name read through its handle is not replaced";
 
     QByteArray missing = folder + "nuov\xE8.rkd";
     argv = {const_cast<char*>("strumento"), missing.data()};

@@ -4,10 +4,13 @@
 #include "backup/BackupRestore.h"
 #include "backup/VtbReader.h"
 #include "backup/VtbWriter.h"
+#include "core/InstallPaths.h"
 #include "platform/ToolArguments.h"
+#include "startup/StartupSweep.h"
 #include "students/StudentsListLock.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -25,6 +28,16 @@ QString uso() {
         "  vt-backup create CARTELLA_ALLIEVI CARTELLA_SCHEDE FILE.vtb\n"
         "  vt-backup restore FILE.vtb CARTELLA_ALLIEVI CARTELLA_SCHEDE\n"
         "CARTELLA_ALLIEVI contiene l'elenco Allievi.rec, CARTELLA_SCHEDE gli archivi NQA/STS/VTK/STK.\n");
+}
+
+// The data folders become the program's, cleared of what a crash left there as the program's
+// start clears them: a restore or a change of the list cut short is finished or undone first.
+void useFolders(const QString& students, const QString& archives, const QStringList& others, QTextStream& err) {
+    installPaths().PathStu = students;
+    installPaths().PathAll = archives;
+    const SweepReport report = sweepLeftovers(QStringList{students, archives} + others, students, archives);
+    for (const QString& line : report.restoreNotice)
+        err << "vt-backup: " << line << "\n";
 }
 
 // The whole check a restore makes: the container, then the names.
@@ -67,6 +80,7 @@ int verifyCommand(const QString& file, QTextStream& out, QTextStream& err) {
 }
 
 int create(const QString& students, const QString& archives, const QString& file, QTextStream& out, QTextStream& err) {
+    useFolders(students, archives, {QFileInfo(file).absolutePath()}, err);
     const BackupFileList list = listBackupFiles(students, archives);
     if (!list.hasStudentsList) {
         err << "vt-backup: l'elenco degli allievi Allievi.rec non c'è in " << students << "\n";
@@ -86,6 +100,7 @@ int create(const QString& students, const QString& archives, const QString& file
 }
 
 int restore(const QString& file, const QString& students, const QString& archives, QTextStream& out, QTextStream& err) {
+    useFolders(students, archives, {}, err);
     BackupRestore restore;
     if (!restore.check(file)) {
         err << "vt-backup: " << file << ": " << restore.errorString() << "\n";

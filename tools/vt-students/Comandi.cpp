@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "platform/PathMap.h"
+#include "startup/StartupSweep.h"
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
 #include "students/AllieviGrid.h"
@@ -29,11 +30,16 @@ QStringList categorieAmmesse() {
 }
 const QStringList kCategorie = categorieAmmesse();
 
-// The data tree's students folder and archives folder become the program's folders.
-void usaAlbero(const QString& albero) {
+// The data tree's students folder and archives folder become the program's folders, cleared of
+// what a crash left there as the program's start clears them.
+void usaAlbero(const QString& albero, QTextStream& err) {
     installPaths().PathRdb = platform::PathMap::folder(albero);
     installPaths().PathStu = installPaths().PathRdb + QStringLiteral("Allievi/");
     installPaths().PathAll = installPaths().PathRdb + QStringLiteral("Schede/");
+    const SweepReport report = sweepLeftovers({installPaths().PathStu, installPaths().PathAll}, installPaths().PathStu,
+                                              installPaths().PathAll);
+    for (const QString& line : report.restoreNotice)
+        err << "vt-students: " << line << '\n';
 }
 
 // A student's code as typed: one to four digits, 1 to 9999, written back with four. Anything else
@@ -201,7 +207,7 @@ int elencaAllievi(const QString& fileAllievi, QTextStream& out, QTextStream& err
 int aggiungiAllievo(const QString& albero, const ValoriDettaglio& valori, QTextStream& out, QTextStream& err) {
     DettaglioAllievo d;
     d.CatPat = QStringLiteral("B");
-    usaAlbero(albero);
+    usaAlbero(albero, err);
     if (lingueSenzaArchivio(valori, {}, err) || !applicaValori(valori, d, err) || !chiaveLibera(d.Chiave, {}, err))
         return 2;
     QString errore;
@@ -222,7 +228,7 @@ int modificaAllievo(const QString& albero, const QString& codice, const ValoriDe
     QString codice4;
     if (!codiceA4Cifre(codice, codice4, err))
         return 2;
-    usaAlbero(albero);
+    usaAlbero(albero, err);
     AllieviGrid griglia;
     if (rkAllievi.CaricaAllieviInGriglia(griglia) <= 0 && rkAllievi.GetFileArchivioStu(false).isEmpty())
         return 1;
@@ -257,7 +263,7 @@ int eliminaAllievo(const QString& albero, const QString& codice, QTextStream& ou
     QString codice4;
     if (!codiceA4Cifre(codice, codice4, err))
         return 2;
-    usaAlbero(albero);
+    usaAlbero(albero, err);
     if (rkAllievi.GetFileArchivioStu(false).isEmpty())
         return 1;
     if (!rkAllievi.CancellaAllievo(codice4)) {

@@ -3,7 +3,7 @@
 #include "backup/BackupRestore.h"
 #include "backup/VtbWriter.h"
 #include "platform/InstallerCopies.h"
-#include "shell/StartupSweep.h"
+#include "startup/StartupSweep.h"
 #include "students/StudentsListLock.h"
 #include "support/FileTimes.h"
 
@@ -62,8 +62,10 @@ TEST(StartupSweep, ARestoreKilledMidwayLeavesNothingAfterTheNextStart) {
     const QDateTime twoHoursAgo = QDateTime::currentDateTime().addSecs(-7200);
     for (const QString& old : copies + QStringList{QFileInfo(installer).absolutePath()})
         ASSERT_TRUE(setFileTimes(old, twoHoursAgo, twoHoursAgo));
-    const QStringList removed = sweepLeftovers({tree.stu, tree.all}, tree.stu);
-    EXPECT_EQ(removed.size(), copies.size() + 2) << qPrintable(removed.join('\n'));
+    const SweepReport report = sweepLeftovers({tree.stu, tree.all}, tree.stu, tree.all);
+    EXPECT_EQ(report.removed.size(), 1) << qPrintable(report.removed.join('\n'));
+    EXPECT_FALSE(report.restore.isEmpty());
+    EXPECT_FALSE(report.restoreNotice.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(installer));
     EXPECT_EQ(tree.snapshot(), before);
     StudentsListLock next(tree.stu, 0);

@@ -1,6 +1,6 @@
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
-#include "shell/StartupSweep.h"
+#include "startup/StartupSweep.h"
 #include "students/StudentFilesChange.h"
 #include "support/TestEnvironment.h"
 
@@ -38,7 +38,7 @@ TEST(StartupSweep, AnEditCutShortBeforeItsJournalIsUndoneAtTheNextStart) {
     put(installPaths().PathAll + "NQA0002.RKD", "archivio della nuova categoria");
     put(installPaths().PathAll + "NQA0002.RKD.vt-old", "archivio");
 
-    sweepLeftovers({installPaths().PathStu, installPaths().PathAll}, installPaths().PathStu);
+    sweepLeftovers({installPaths().PathStu, installPaths().PathAll}, installPaths().PathStu, installPaths().PathAll);
 
     EXPECT_EQ(get(installPaths().PathStu + "Allievi.rec"), "elenco");
     EXPECT_EQ(get(installPaths().PathAll + "NQA0002.RKD"), "archivio");
