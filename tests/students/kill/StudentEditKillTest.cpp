@@ -7,6 +7,7 @@
 #include "students/RecAll.h"
 #include "students/StudentFilesChange.h"
 #include "support/FakeStudentArchiveService.h"
+#include "support/FileEvents.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -21,8 +22,6 @@
 #include <csignal>
 #include <functional>
 #include <memory>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
 
@@ -59,35 +58,6 @@ void write(const QString& root, const Tree& tree) {
     }
 }
 
-// The tree's file events while a process runs: creations, renames, removals, closes after writing.
-class FileEvents {
-public:
-    explicit FileEvents(const QString& root) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        for (const QString& folder : kFolders)
-            ::inotify_add_watch(m_fd, QFile::encodeName(root + folder).constData(),
-                                IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_CLOSE_WRITE);
-    }
-    ~FileEvents() { ::close(m_fd); }
-    // The names of the events that came within `ms`.
-    QStringList next(int ms) {
-        pollfd waiting{m_fd, POLLIN, 0};
-        QStringList names;
-        if (::poll(&waiting, 1, ms) <= 0)
-            return names;
-        alignas(inotify_event) char buffer[8192];
-        const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
-        for (ssize_t at = 0; at < length;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            names << QString::fromUtf8(event->len ? event->name : "");
-            at += ssize_t(sizeof(inotify_event) + event->len);
-        }
-        return names;
-    }
-
-private:
-    int m_fd;
-};
-
 QProcess* startEdit(const QString& root) {
     auto* process = new QProcess;
     process->start(QStringLiteral(VT_STUDENTS_TOOL),
@@ -120,7 +90,7 @@ protected:
         before = read(root);
 
         // The edit left whole, and how many file events it makes on the way.
-        FileEvents events(root);
+        FileEvents events({root + kFolders[0], root + kFolders[1]});
         std::unique_ptr<QProcess> edit(startEdit(root));
         EXPECT_TRUE(edit->waitForFinished(60000));
         EXPECT_EQ(edit->exitCode(), 0) << edit->readAllStandardError().toStdString();
@@ -134,7 +104,7 @@ protected:
     // recovery. Whether the commit phase had begun.
     bool killAndRestart(const std::function<bool(const QString& event, int count)>& killAt) {
         write(root, before);
-        FileEvents events(root);
+        FileEvents events({root + kFolders[0], root + kFolders[1]});
         std::unique_ptr<QProcess> edit(startEdit(root));
         bool killed = false;
         int count = 0;
