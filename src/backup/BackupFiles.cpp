@@ -3,9 +3,13 @@
 #include "platform/PathMap.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,29 +35,92 @@ QString archiveFileName(const QString& kind, int code) {
     return kind + QStringLiteral("%1.RKD").arg(code, 4, 10, QLatin1Char('0'));
 }
 
+// The power-off secret kept beside the students list (shell/PowerOffSecret): never in a backup.
+const QString kPowerOffSecret = QStringLiteral("Spegnimento.key");
+
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+// The files a name may stand for when it is the secret: itself, and what a link there points to.
+QList<Identity> secretIdentities(const QString& studentsFolder) {
+    const QByteArray name = QFile::encodeName(platform::PathMap::resolveFile(studentsFolder, kPowerOffSecret));
+    QList<Identity> identities;
+    struct stat info {};
+    if (::lstat(name.constData(), &info) == 0)
+        identities.append({info.st_dev, info.st_ino});
+    if (::stat(name.constData(), &info) == 0)
+        identities.append({info.st_dev, info.st_ino});
+    return identities;
+}
+
+// Why `path` is not packed, empty when it is a regular file of one name and not the secret;
+// `source` receives its identity.
+QString refusalToPack(const QString& path, const QList<Identity>& secret, VtbSource& source) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("non leggibile");
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("è un collegamento simbolico");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("non è un file ordinario");
+    if (secret.contains(Identity{info.st_dev, info.st_ino}))
+        return QStringLiteral("è la chiave di spegnimento della scuola");
+    if (info.st_nlink != 1)
+        return QStringLiteral("ha altri nomi sul disco (collegamento fisico)");
+    source.device = quint64(info.st_dev);
+    source.inode = quint64(info.st_ino);
+    return {};
+}
+
+// Whether there is an entry under `path` at all, a link included.
+bool entryExists(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
 } // namespace
 
 BackupFileList listBackupFiles(const QString& studentsFolder, const QString& archivesFolder) {
     BackupFileList list;
+    const QList<Identity> secret = secretIdentities(studentsFolder);
+    // A name that is no file to pack is named and left out; the backup goes on without it.
+    const auto packable = [&](const QString& path, VtbSource& source) {
+        const QString refusal = refusalToPack(path, secret, source);
+        if (!refusal.isEmpty())
+            list.skipped.append(QStringLiteral("%1 (%2)").arg(path, refusal));
+        return refusal.isEmpty();
+    };
     for (const QString& name : kListFiles) {
-        const QString path = platform::PathMap::resolveFile(studentsFolder, name);
-        if (QFileInfo(path).isFile())
-            list.files.append({path, name});
-        else if (name != kListFiles.first())
-            list.missingCopies.append(path);
+        VtbSource source{platform::PathMap::resolveFile(studentsFolder, name), name};
+        if (!entryExists(source.path)) {
+            if (name != kListFiles.first())
+                list.missingCopies.append(source.path);
+        } else if (packable(source.path, source)) {
+            list.files.append(source);
+        }
     }
     list.hasStudentsList = !list.files.isEmpty() && list.files.first().name == kListFiles.first();
 
     // One listing of the folder instead of four probes per possible code; names ignore case.
-    QMap<int, QMap<QString, QString>> byCode; // code -> kind -> path
+    QMap<int, QMap<QString, VtbSource>> byCode; // code -> kind -> file
+    QMap<int, QStringList> leftOut;             // code -> kinds skipped
     const QDir folder(archivesFolder);
-    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+    for (const QString& name :
+         folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
         if (!isAscii(name))
             continue;
         const QRegularExpressionMatch m = archiveName().match(name.toUpper());
         const int code = m.hasMatch() ? m.captured(2).toInt() : 0;
-        if (code > 0)
-            byCode[code].insert(m.captured(1), folder.filePath(name));
+        if (code <= 0)
+            continue;
+        VtbSource source{folder.filePath(name), archiveFileName(m.captured(1), code)};
+        if (packable(source.path, source))
+            byCode[code].insert(m.captured(1), source);
+        else
+            leftOut[code].append(m.captured(1));
     }
     const QString base = platform::PathMap::withTrailingSlash(archivesFolder);
     for (auto it = byCode.cbegin(); it != byCode.cend(); ++it) {
@@ -63,10 +130,10 @@ BackupFileList listBackupFiles(const QString& studentsFolder, const QString& arc
             if (!it->contains(archive))
                 continue;
             ++list.students;
-            list.files.append({it->value(archive), archiveFileName(archive, it.key())});
+            list.files.append(it->value(archive));
             if (it->contains(history))
-                list.files.append({it->value(history), archiveFileName(history, it.key())});
-            else
+                list.files.append(it->value(history));
+            else if (!leftOut.value(it.key()).contains(history))
                 list.missing.append(base + archiveFileName(history, it.key()));
         }
     }

@@ -11,10 +11,16 @@
 // student code in ascending order, the question archive "NQAdddd.RKD" with its exam-sheet history
 // "STSdddd.RKD", then the stick archive "VTKdddd.RKD" with "STKdddd.RKD". Names are found ignoring
 // case and stored with the spelling above.
+//
+// The folders are listed without following links: a name that is not itself a regular file (a
+// symbolic link, a folder, a device), a file that has other names on the disk (a hard link, which
+// may be any file) and the school's power-off secret "Spegnimento.key" beside the list, under any
+// name, are left out and named in `skipped`.
 struct BackupFileList {
     QList<VtbSource> files;    // the listed files that exist
     QStringList missingCopies; // "Allievi0.Rec", "Allievi1.Rec" not there: copies never made
     QStringList missing;       // histories not beside their archives (folder + name)
+    QStringList skipped;       // names left out, each with the reason
     int students = 0;          // question or stick archives found
     bool hasStudentsList = false;
 };

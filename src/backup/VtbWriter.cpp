@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -20,17 +21,46 @@ void appendLe32(QByteArray& out, quint32 value) {
         out.append(char((value >> (8 * i)) & 0xFF));
 }
 
-// The packed entry of one file, or why it could not be made.
+// The packed entry of one file, or why it could not be made, and the file's permissions.
 struct Packed {
     QByteArray bytes;
     QString error;
+    mode_t permissions = 07777;
 };
+
+// The file's bytes, when it is the regular file listed and has no other name.
+std::optional<QByteArray> readSource(const VtbSource& source, Packed& packed) {
+    // Only regular files: a FIFO or a device in the data folders must not stall the backup.
+    QFile file;
+    if (!platform::openRegularFileNotLink(file, source.path, &packed.error))
+        return std::nullopt;
+    struct stat info {};
+    if (::fstat(file.handle(), &info) != 0 || info.st_nlink != 1) {
+        packed.error = QStringLiteral("\"%1\" ha altri nomi sul disco (collegamento fisico): non entra nel backup")
+                           .arg(source.path);
+        return std::nullopt;
+    }
+    if (source.inode != 0 && (quint64(info.st_dev) != source.device || quint64(info.st_ino) != source.inode)) {
+        packed.error = QStringLiteral("\"%1\" è stato sostituito durante il backup").arg(source.path);
+        return std::nullopt;
+    }
+    packed.permissions = info.st_mode & 07777;
+    QByteArray bytes = platform::readAtMost(file, qint64(vtb::kMaxEntrySize));
+    if (file.error() != QFileDevice::NoError) {
+        packed.error = QStringLiteral("impossibile leggere il file \"%1\": %2").arg(source.path, file.errorString());
+        return std::nullopt;
+    }
+    if (bytes.size() > qsizetype(vtb::kMaxEntrySize)) {
+        packed.error =
+            QStringLiteral("il file \"%1\" supera i %2 byte ammessi").arg(source.path).arg(vtb::kMaxEntrySize);
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 Packed readAndPack(const VtbSource& source) {
     Packed packed;
-    // Only regular files: a FIFO or a device in the data folders must not stall the backup.
-    const std::optional<QByteArray> contents =
-        platform::readRegularFile(source.path, qint64(vtb::kMaxEntrySize), &packed.error);
+    const std::optional<QByteArray> contents = readSource(source, packed);
     if (!contents)
         return packed;
     packed.bytes = VtbWriter::packEntry(source.name, *contents);
@@ -72,6 +102,10 @@ bool VtbWriter::write(const QString& fileName, const QList<VtbSource>& sources) 
         m_error = out.errorString();
         return false;
     }
+    // Readable by its owner alone while it is written; then by whoever may read all the files in it.
+    struct stat created {};
+    mode_t permissions = ::fstat(out.device().handle(), &created) == 0 ? created.st_mode & 0666 : 0600;
+    (void)::fchmod(out.device().handle(), permissions & 0600);
 
     // Workers take the next file as soon as they are free, up to twice their number ahead of the
     // one written next: a large file no longer holds the others back, and memory stays bounded.
@@ -99,11 +133,12 @@ bool VtbWriter::write(const QString& fileName, const QList<VtbSource>& sources) 
             writeback.written(packed.size());
             ++m_entries;
         }
+        permissions &= ready[size_t(written)].permissions;
         if (progress)
             progress(written + 1, total);
     }
-    if (!out.commit()) {
-        m_error = out.errorString();
+    if (::fchmod(out.device().handle(), permissions) != 0 || !out.commit()) {
+        m_error = out.errorString().isEmpty() ? QStringLiteral("permessi del backup non impostati") : out.errorString();
         return false;
     }
     return true;

@@ -7,10 +7,13 @@
 
 #include <functional>
 
-// A file to pack: where it is read from and the name it is stored under.
+// A file to pack: where it is read from and the name it is stored under; when known, the
+// identity of the file listed there, which must still be the file read.
 struct VtbSource {
     QString path;
     QString name;
+    quint64 device = 0;
+    quint64 inode = 0; // 0: not known
 };
 
 // Writes a backup container from a list of files. `workers` threads read and deflate the files
@@ -19,7 +22,12 @@ struct VtbSource {
 // as each one and all before it are ready, so memory stays within workers x (file + its stream)
 // plus the finished entries waiting their turn, and the bytes are those of a single-threaded
 // writer. The container is written to a temporary sibling, pushed towards the disk while it grows,
-// and renamed over fileName only when complete.
+// and renamed over fileName only when complete; on any failure the temporary goes.
+//
+// Only files that are themselves regular files are packed: a symbolic link, a file with other
+// names (a hard link, which may be any file of the disk) or a file other than the one listed
+// fails the backup. The container holds personal data: it is readable by no more people than the
+// files packed into it (its permissions are theirs in common, and never wider than a new file's).
 class VtbWriter {
 public:
     explicit VtbWriter(int workers = OrderedWorkers::defaultCount());

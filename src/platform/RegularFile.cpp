@@ -37,10 +37,9 @@ bool openChecked(QFile& file, const QString& path, int flags, QIODevice::OpenMod
     if (fd < 0) {
         const int code = errno;
         setError(error, code == ENOENT ? QStringLiteral("il file \"%1\" non esiste").arg(path)
-                        : code == ELOOP ? QStringLiteral("\"%1\" è un collegamento simbolico, non un file ordinario")
-                                              .arg(path)
-                                        : QStringLiteral("impossibile aprire il file \"%1\": %2")
-                                              .arg(path, systemErrorText(code)));
+                        : code == ELOOP
+                            ? QStringLiteral("\"%1\" è un collegamento simbolico, non un file ordinario").arg(path)
+                            : QStringLiteral("impossibile aprire il file \"%1\": %2").arg(path, systemErrorText(code)));
         return false;
     }
     struct stat info {};
@@ -64,6 +63,10 @@ bool openChecked(QFile& file, const QString& path, int flags, QIODevice::OpenMod
 
 bool openRegularFile(QFile& file, const QString& path, QString* error) {
     return openChecked(file, path, O_RDONLY, QIODevice::ReadOnly, error);
+}
+
+bool openRegularFileNotLink(QFile& file, const QString& path, QString* error) {
+    return openChecked(file, path, O_RDONLY | O_NOFOLLOW, QIODevice::ReadOnly, error);
 }
 
 bool openRegularFileForUpdate(QFile& file, const QString& path, QString* error) {

@@ -16,6 +16,10 @@ namespace platform {
 // Opens `path` for reading when it is a regular file.
 bool openRegularFile(QFile& file, const QString& path, QString* error = nullptr);
 
+// The same, only when `path` itself is the regular file, not a symbolic link to one (a backup
+// packs the files of the data folders, never what a link planted there points to).
+bool openRegularFileNotLink(QFile& file, const QString& path, QString* error = nullptr);
+
 // Opens `path` to change it in place (read and write), only when it is an existing regular file
 // that is not a symbolic link: nothing is ever written through a link.
 bool openRegularFileForUpdate(QFile& file, const QString& path, QString* error = nullptr);

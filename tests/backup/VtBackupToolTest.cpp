@@ -4,8 +4,11 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -98,4 +101,46 @@ TEST(VtBackupTool, AContainerDeclaringMoreThanTheCapIsRefusedWithTheTreeUnchange
         EXPECT_TRUE(run.err.contains("superano in tutto il limite di 8 GB")) << qPrintable(run.err);
     }
     EXPECT_EQ(tree.snapshot(), before);
+}
+
+// Links planted among the data: the list's copy standing for the power-off secret (a symbolic
+// link, and a hard link under the other copy's name), a history and an archive standing for files
+// outside the tree. None is packed, the tool names each, and the backup is no more readable than
+// the data.
+TEST(VtBackupTool, ABackupPacksNoLinkNorTheSecretAndIsNoWiderThanTheData) {
+    BackupTree tree;
+    QTemporaryDir elsewhere;
+    const QString secret = tree.stu + "Spegnimento.key";
+    BackupTree::put(secret, QByteArray(64, 'a') + "\n");
+    BackupTree::put(tree.stu + "Allievi.rec", "elenco");
+    BackupTree::put(tree.all + "NQA0001.RKD", "archivio");
+    BackupTree::put(elsewhere.path() + "/storia.txt", "di un altro");
+    BackupTree::put(elsewhere.path() + "/archivio.txt", "di un altro ancora");
+    ASSERT_TRUE(QFile::link(secret, tree.stu + "Allievi0.Rec"));
+    ASSERT_EQ(::link(QFile::encodeName(secret).constData(), QFile::encodeName(tree.stu + "Allievi1.Rec").constData()),
+              0);
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/storia.txt", tree.all + "STS0001.RKD"));
+    ASSERT_EQ(::link(QFile::encodeName(elsewhere.path() + "/archivio.txt").constData(),
+                     QFile::encodeName(tree.all + "NQA0002.RKD").constData()),
+              0);
+    for (const QString& data : {secret, tree.stu + "Allievi.rec", tree.all + "NQA0001.RKD"})
+        ASSERT_TRUE(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    const QString file = tree.dir.path() + "/scuola.vtb";
+    const ToolRun created = vtBackup({"create", tree.stu, tree.all, file});
+    EXPECT_EQ(created.exitCode, 0) << qPrintable(created.err);
+    for (const char* skipped : {"Allievi0.Rec", "Allievi1.Rec", "STS0001.RKD", "NQA0002.RKD"})
+        EXPECT_TRUE(created.err.contains(QStringLiteral("escluso dal backup: ") + tree.dir.path()) &&
+                    created.err.contains(skipped))
+            << skipped << qPrintable(created.err);
+    EXPECT_TRUE(created.err.contains("chiave di spegnimento")) << qPrintable(created.err);
+
+    const ToolRun listed = vtBackup({"list", file});
+    EXPECT_TRUE(listed.out.startsWith("Allievi.rec ")) << qPrintable(listed.out);
+    EXPECT_TRUE(listed.out.contains("NQA0001.RKD"));
+    EXPECT_TRUE(listed.out.contains("\n2 file\n")) << qPrintable(listed.out);
+    EXPECT_FALSE(BackupTree::get(file).contains("aaaaaaaa"));
+    EXPECT_EQ(QFileInfo(file).permissions() &
+                  ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::Permissions());
 }

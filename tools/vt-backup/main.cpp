@@ -82,6 +82,8 @@ int verifyCommand(const QString& file, QTextStream& out, QTextStream& err) {
 int create(const QString& students, const QString& archives, const QString& file, QTextStream& out, QTextStream& err) {
     useFolders(students, archives, {QFileInfo(file).absolutePath()}, err);
     const BackupFileList list = listBackupFiles(students, archives);
+    for (const QString& skipped : list.skipped)
+        err << "vt-backup: escluso dal backup: " << skipped << "\n";
     if (!list.hasStudentsList) {
         err << "vt-backup: l'elenco degli allievi Allievi.rec non c'è in " << students << "\n";
         return kFailed;

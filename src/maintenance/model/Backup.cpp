@@ -68,6 +68,9 @@ bool TrkBackup::EseguiFullBackup(const QString& NomeFile) {
         WaitCursor wait;
         const BackupFileList list = listBackupFiles(installPaths().PathStu, installPaths().PathAll);
         allievi = list.students;
+        // Links and other names planted among the data never reach a backup; each is named.
+        for (const QString& skipped : list.skipped)
+            WriteLog({}, 3, metodo + QStringLiteral(" > Escluso dal backup: ") + skipped);
         // Reported (and shown) by the students list itself when it is missing.
         if (rkAllievi.GetFileArchivioStu(false).isEmpty() || !list.hasStudentsList) {
             errore = QStringLiteral("l'archivio degli allievi non esiste");
