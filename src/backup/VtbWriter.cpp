@@ -136,6 +136,10 @@ bool VtbWriter::write(const QString& fileName, const QList<VtbSource>& sources) 
         permissions &= ready[size_t(written)].permissions;
         if (progress)
             progress(written + 1, total);
+        if (stopRequested && stopRequested()) {
+            m_error = QStringLiteral("backup interrotto");
+            return false;
+        }
     }
     if (::fchmod(out.device().handle(), permissions) != 0 || !out.commit()) {
         m_error = out.errorString().isEmpty() ? QStringLiteral("permessi del backup non impostati") : out.errorString();

@@ -35,6 +35,9 @@ public:
     // After each listed file is packed (or skipped as empty): files done so far and the list's
     // length. Called on the calling thread.
     std::function<void(int done, int total)> progress;
+    // Asked after each file; true stops the backup as a failure ("backup interrotto"), its
+    // temporary removed.
+    std::function<bool()> stopRequested;
 
     bool write(const QString& fileName, const QList<VtbSource>& sources);
 

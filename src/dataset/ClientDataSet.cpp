@@ -156,7 +156,11 @@ bool ClientDataSet::SaveToFile(const QString& fileName, PacketFormat format, pla
         return false;
     }
     if (!SaveToStream(file.device(), format)) {
-        d->fail(QStringLiteral("Impossibile salvare il file \"%1\": %2").arg(name, d->error));
+        // A write cut short (a full disk) is told by the save, with the system's reason in Italian.
+        if (!file.finishWriting())
+            d->fail(QStringLiteral("Impossibile salvare il file \"%1\" (%2).").arg(name, file.errorString()));
+        else
+            d->fail(QStringLiteral("Impossibile salvare il file \"%1\": %2").arg(name, d->error));
         return false;
     }
     if (!file.commit()) {

@@ -1,6 +1,9 @@
 #include "BackupTree.h"
 
 #include "backup/VtbWriter.h"
+#include "support/FileEvents.h"
+#include "support/FileTimes.h"
+#include "support/SmallFileSystem.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -8,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -143,4 +147,54 @@ TEST(VtBackupTool, ABackupPacksNoLinkNorTheSecretAndIsNoWiderThanTheData) {
     EXPECT_EQ(QFileInfo(file).permissions() &
                   ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::Permissions());
+}
+
+// A backup that does not fit says the disk is full and leaves no partial file in the backup folder.
+TEST(VtBackupTool, ABackupOntoAFullDiskSaysSoAndLeavesNothingBehind) {
+    SmallFileSystem disk(128);
+    if (!disk.mounted())
+        GTEST_SKIP() << qPrintable(disk.skipReason());
+    BackupTree tree;
+    BackupTree::put(tree.stu + "Allievi.rec", BackupTree::contents(1, 5000));
+    QFile random(QStringLiteral("/dev/urandom"));
+    ASSERT_TRUE(random.open(QIODevice::ReadOnly));
+    BackupTree::put(tree.all + "NQA0001.RKD", random.read(400 * 1024)); // does not deflate
+    const ToolRun created = vtBackup({"create", tree.stu, tree.all, disk.path() + "scuola.vtb"});
+    EXPECT_EQ(created.exitCode, 1);
+    EXPECT_TRUE(created.err.contains("spazio su disco esaurito")) << qPrintable(created.err);
+    EXPECT_FALSE(created.err.contains("Unknown error")) << qPrintable(created.err);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Stopped from the terminal, the backup removes its partial copy itself; one killed outright left
+// its copy, which the tool's next backup into that folder removes (and nothing else there).
+TEST(VtBackupTool, AStoppedBackupLeavesNoCopyAndAKilledOnesCopyGoesAtTheNextStart) {
+    BackupTree tree;
+    BackupTree::put(tree.stu + "Allievi.rec", "elenco");
+    QFile random(QStringLiteral("/dev/urandom"));
+    ASSERT_TRUE(random.open(QIODevice::ReadOnly));
+    for (int code = 1; code <= 200; ++code)
+        BackupTree::put(tree.all + QStringLiteral("NQA%1.RKD").arg(code, 4, 10, QLatin1Char('0')),
+                        random.read(256 * 1024));
+    QDir().mkpath(tree.bak);
+
+    FileEvents events({tree.bak});
+    QProcess backup;
+    backup.start(QStringLiteral(VT_BACKUP_TOOL), {"create", tree.stu, tree.all, tree.bak + "scuola.vtb"});
+    ASSERT_TRUE(backup.waitForStarted());
+    while (backup.state() == QProcess::Running && events.next(5).isEmpty())
+        backup.waitForFinished(0);
+    ::kill(pid_t(backup.processId()), SIGTERM);
+    ASSERT_TRUE(backup.waitForFinished(60000));
+    EXPECT_EQ(backup.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(backup.readAllStandardError()).contains("backup interrotto"));
+    EXPECT_EQ(QDir(tree.bak).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    const QDateTime twoHoursAgo = QDateTime::currentDateTime().addSecs(-7200);
+    for (const char* left : {"scuola.vtb.Ab12Cd", "appunti.txt.backup"}) {
+        BackupTree::put(tree.bak + left, "rimasto");
+        ASSERT_TRUE(setFileTimes(tree.bak + left, twoHoursAgo, twoHoursAgo));
+    }
+    EXPECT_EQ(vtBackup({"create", tree.stu, tree.all, tree.bak + "scuola.vtb"}).exitCode, 0);
+    EXPECT_EQ(QDir(tree.bak).entryList(QDir::Files | QDir::Hidden), QStringList({"appunti.txt.backup", "scuola.vtb"}));
 }

@@ -1,5 +1,6 @@
 #include "DataSetFixtures.h"
 
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -160,4 +161,28 @@ TEST_F(VtDataTool, AnOutputNameInAnotherEncodingIsWrittenUnderItsOwnBytesOrRefus
     // The temporary folder cannot name these to remove them.
     ::unlink(target.constData());
     ::rmdir((folderBytes + "cartell\xE8").constData());
+}
+
+// A full disk is named as such, never "Unknown error", and leaves no partial file behind.
+TEST_F(VtDataTool, ConvertOntoAFullDiskSaysTheDiskIsFull) {
+    SmallFileSystem disk(64);
+    if (!disk.mounted())
+        GTEST_SKIP() << qPrintable(disk.skipReason());
+    QByteArray csv = "id:integer,nome:string:200\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += QByteArray::number(i) + ",un nome abbastanza lungo da riempire il disco " + QByteArray::number(i) + "\n";
+    QFile source(folder.file("grande.csv"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(csv);
+    source.close();
+    ASSERT_EQ(vtData({"create", folder.file("grande.csv"), folder.file("grande.xml")}).exitCode, 0);
+    disk.fill();
+
+    for (const char* target : {"grande.RKD", "grande.XML"}) {
+        const ToolRun r = vtData({"convert", folder.file("grande.xml"), disk.path() + target});
+        EXPECT_EQ(r.exitCode, 1) << target;
+        EXPECT_TRUE(r.err.contains("spazio su disco esaurito")) << qPrintable(r.err);
+        EXPECT_FALSE(r.err.contains("Unknown error")) << qPrintable(r.err);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"riempitivo"}));
+    }
 }

@@ -5,6 +5,7 @@
 #include "backup/VtbReader.h"
 #include "backup/VtbWriter.h"
 #include "core/InstallPaths.h"
+#include "platform/SaveFile.h"
 #include "platform/ToolArguments.h"
 #include "startup/StartupSweep.h"
 #include "students/StudentsListLock.h"
@@ -12,6 +13,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <csignal>
 
 namespace {
 
@@ -30,12 +33,23 @@ QString uso() {
         "CARTELLA_ALLIEVI contiene l'elenco Allievi.rec, CARTELLA_SCHEDE gli archivi NQA/STS/VTK/STK.\n");
 }
 
+// A backup stopped from the terminal or by a shutdown fails as any other, its temporary removed.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void stopOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int signal) { stopSignal = signal; };
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
 // The data folders become the program's, cleared of what a crash left there as the program's
 // start clears them: a restore or a change of the list cut short is finished or undone first.
-void useFolders(const QString& students, const QString& archives, const QStringList& others, QTextStream& err) {
+void useFolders(const QString& students, const QString& archives, QTextStream& err) {
     installPaths().PathStu = students;
     installPaths().PathAll = archives;
-    const SweepReport report = sweepLeftovers(QStringList{students, archives} + others, students, archives);
+    const SweepReport report = sweepLeftovers({students, archives}, students, archives);
     for (const QString& line : report.restoreNotice)
         err << "vt-backup: " << line << "\n";
 }
@@ -80,7 +94,9 @@ int verifyCommand(const QString& file, QTextStream& out, QTextStream& err) {
 }
 
 int create(const QString& students, const QString& archives, const QString& file, QTextStream& out, QTextStream& err) {
-    useFolders(students, archives, {QFileInfo(file).absolutePath()}, err);
+    useFolders(students, archives, err);
+    // Only backups' own copies: the folder may be anyone's.
+    platform::removeStaleTemporaries(QFileInfo(file).absolutePath(), {QStringLiteral("*.vtb")});
     const BackupFileList list = listBackupFiles(students, archives);
     for (const QString& skipped : list.skipped)
         err << "vt-backup: escluso dal backup: " << skipped << "\n";
@@ -93,6 +109,8 @@ int create(const QString& students, const QString& archives, const QString& file
     for (const QString& missing : list.missing)
         err << "vt-backup: file non presente, escluso dal backup: " << missing << "\n";
     VtbWriter writer;
+    stopOnSignals();
+    writer.stopRequested = [] { return stopSignal != 0; };
     if (!writer.write(file, list.files)) {
         err << "vt-backup: " << writer.errorString() << "\n";
         return kFailed;
@@ -102,7 +120,7 @@ int create(const QString& students, const QString& archives, const QString& file
 }
 
 int restore(const QString& file, const QString& students, const QString& archives, QTextStream& out, QTextStream& err) {
-    useFolders(students, archives, {}, err);
+    useFolders(students, archives, err);
     BackupRestore restore;
     if (!restore.check(file)) {
         err << "vt-backup: " << file << ": " << restore.errorString() << "\n";
