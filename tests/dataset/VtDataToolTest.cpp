@@ -186,3 +186,28 @@ TEST_F(VtDataTool, ConvertOntoAFullDiskSaysTheDiskIsFull) {
         EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"riempitivo"}));
     }
 }
+
+// An archive read from a data tree where a restore was cut short while it put its files in place:
+// the restore is finished first, and the archive read is the restored one.
+TEST_F(VtDataTool, AFileOfATreeWithARestoreCutShortIsReadOnceTheRestoreIsFinished) {
+    const QString tree = folder.file("scuola/");
+    ASSERT_TRUE(QDir().mkpath(tree + "Allievi") && QDir().mkpath(tree + "Schede"));
+    const QString target = tree + "Schede/NQA0001.RKD";
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("archivio di prima");
+    old.close();
+    ASSERT_TRUE(QFile::copy(archive, target + ".vtbrst"));
+    QFile journal(tree + "Allievi/Ripristino.vt-journal");
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("vantorigo restore 1\nforward\nA 1 " + QByteArray::number(QFileInfo(archive).size()) +
+                  " NQA0001.RKD\n");
+    journal.close();
+
+    const ToolRun r = vtData({"dump", target});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains("completato")) << qPrintable(r.err);
+    EXPECT_EQ(bytesOf(target), bytesOf(archive));
+    EXPECT_EQ(QDir(tree + "Schede").entryList(QDir::Files), QStringList({"NQA0001.RKD"}));
+    EXPECT_EQ(QDir(tree + "Allievi").entryList(QDir::Files), QStringList());
+}
