@@ -22,10 +22,6 @@
 
 BackupRestore::BackupRestore(int workers) : m_workers(qMax(1, workers)) {}
 
-QString BackupRestore::stagedName(const QString& target) {
-    return RestoreJournal::stagedName(target);
-}
-
 bool BackupRestore::checkNames(const QList<VtbEntry>& entries, QString* error) {
     QSet<QString> seen;
     for (const VtbEntry& e : entries) {
@@ -117,7 +113,7 @@ QString BackupRestore::stage(QFile& container, const Target& target, platform::S
     case VtbReader::Outcome::Damaged:
         return QStringLiteral("\"%1\" è danneggiato nel backup: %2").arg(target.entry.name, error);
     case VtbReader::Outcome::NotWritten:
-        return QStringLiteral("\"%1\" non si scrive: %2").arg(stagedName(target.path), error);
+        return QStringLiteral("\"%1\" non si scrive: %2").arg(RestoreJournal::stagedName(target.path), error);
     }
     return save.finishWriting() ? QString() : save.errorString();
 }

@@ -49,9 +49,6 @@ public:
     const QList<VtbEntry>& entries() const { return m_entries; }
     QString errorString() const { return m_error; }
 
-    // The temporary name a file is written under before it replaces target: the target's name,
-    // "." and six letters, the form whose copies left by a crash the program removes at start.
-    static QString stagedName(const QString& target);
     // The names check alone, on entries a reader accepted.
     static bool checkNames(const QList<VtbEntry>& entries, QString* error);
 

@@ -2,6 +2,7 @@
 
 #include "backup/BackupFiles.h"
 #include "backup/BackupRestore.h"
+#include "backup/RestoreJournal.h"
 #include "backup/VtbReader.h"
 #include "backup/VtbWriter.h"
 #include "platform/SaveFile.h"
@@ -347,7 +348,7 @@ TEST(BackupRestore, AFailureInOneFileLeavesTheTreeAsItWasWithNoStagedFile) {
     const Case cases[] = {
         {"a folder on a staged name", "NQA0010.RKD\": ",
          [](const BackupTree& tree, const QString&) {
-             QDir().mkpath(BackupRestore::stagedName(tree.all + "NQA0010.RKD"));
+             QDir().mkpath(RestoreJournal::stagedName(tree.all + "NQA0010.RKD"));
          }},
         {"a stream whose check value is wrong", "\"NQA0010.RKD\" è danneggiato nel backup",
          [](const BackupTree&, const QString& container) {

@@ -1,6 +1,7 @@
 #include "backup/BackupTree.h"
 
 #include "backup/BackupRestore.h"
+#include "backup/RestoreJournal.h"
 #include "backup/VtbWriter.h"
 #include "platform/InstallerCopies.h"
 #include "startup/StartupSweep.h"
@@ -49,7 +50,7 @@ TEST(StartupSweep, ARestoreKilledMidwayLeavesNothingAfterTheNextStart) {
         for (const QFileInfo& copy : QDir(folder).entryInfoList({"*.vtbrst"}, QDir::Files | QDir::Hidden))
             copies << copy.absoluteFilePath();
     for (const char* first : {"NQA0001.RKD", "STS0001.RKD"})
-        ASSERT_TRUE(copies.contains(BackupRestore::stagedName(tree.all + first))) << qPrintable(copies.join('\n'));
+        ASSERT_TRUE(copies.contains(RestoreJournal::stagedName(tree.all + first))) << qPrintable(copies.join('\n'));
     ASSERT_TRUE(QFileInfo(StudentsListLock::fileName(tree.stu)).isFile());
 
     // An update started by an earlier run left its private copy too.
