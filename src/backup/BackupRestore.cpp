@@ -208,7 +208,9 @@ bool BackupRestore::restore(const QString& studentsFolder, const QString& archiv
     QList<RestoreJournal::File> files;
     for (const Target& t : targets) {
         RestoreJournal::File file;
-        file.folder = restoreFolderOf(t.entry.name, &file.name);
+        // The spelling found in the folder: the next start finds the files under the same names.
+        file.folder = restoreFolderOf(t.entry.name);
+        file.name = QFileInfo(t.path).fileName();
         file.existed = QFileInfo::exists(t.path);
         file.size = t.entry.size;
         files.append(file);

@@ -100,7 +100,7 @@ RestoreJournal::RestoreJournal(QString studentsFolder, QString archivesFolder)
     : m_students(std::move(studentsFolder)), m_archives(std::move(archivesFolder)) {}
 
 QString RestoreJournal::pathOf(const File& file) const {
-    return platform::PathMap::resolveFile(file.folder == BackupFolder::Students ? m_students : m_archives, file.name);
+    return folderWithSlash(file.folder == BackupFolder::Students ? m_students : m_archives) + file.name;
 }
 
 QStringList RestoreJournal::folders() const {
@@ -157,9 +157,8 @@ bool RestoreJournal::load() {
             f.name = QString::fromLatin1(fields[3]);
         }
         // Only the names a backup holds, in their own folder: a journal never moves anything else.
-        QString canonical;
         if (!sized || (fields[1] != "0" && fields[1] != "1") || f.folder == BackupFolder::None ||
-            restoreFolderOf(f.name, &canonical) != f.folder || canonical != f.name)
+            restoreFolderOf(f.name) != f.folder)
             return fail(
                 QStringLiteral("\"%1\": voce non valida: %2").arg(journal, QString::fromLatin1(line.left(200))));
         m_files.append(f);

@@ -18,7 +18,7 @@ class RestoreJournal {
 public:
     struct File {
         BackupFolder folder = BackupFolder::None;
-        QString name;         // as restoreFolderOf spells it
+        QString name;         // as the target is spelt in its folder (a name a backup holds)
         bool existed = false; // a file was under the name before the restore
         quint64 size = 0;     // of the new file
     };

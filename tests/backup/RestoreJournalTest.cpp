@@ -199,3 +199,19 @@ TEST(RestoreJournal, AJournalNotOfARestoreIsRefusedAndNothingMoves) {
         EXPECT_EQ(recovery.notice().size(), 3);
     }
 }
+
+// A target spelt otherwise in its folder (copied from another system) is found again under its own
+// spelling once it has been moved aside.
+TEST(RestoreJournal, ATargetSpeltInLowerCaseIsFinishedUnderItsOwnName) {
+    BackupTree tree;
+    const QString target = tree.all + "nqa0001.rkd";
+    BackupTree::put(target, "vecchio");
+    BackupTree::put(RestoreJournal::stagedName(target), "nuovo");
+    RestoreJournal journal(tree.stu, tree.all);
+    ASSERT_TRUE(journal.record({{BackupFolder::Archives, "nqa0001.rkd", true, 5}}));
+    ASSERT_EQ(::rename(QFile::encodeName(target).constData(),
+                       QFile::encodeName(RestoreJournal::asideName(target)).constData()),
+              0);
+    EXPECT_EQ(finishInterruptedRestore(tree.stu, tree.all).outcome, RestoreRecovery::Outcome::Finished);
+    EXPECT_EQ(tree.snapshot(), (QMap<QString, QByteArray>{{target, "nuovo"}}));
+}
