@@ -51,7 +51,7 @@ QString TrkBackup::FindLastFileBak(const QString& Directory, const QString& Labe
     QString latest;
     QDateTime latestTime;
     for (const QFileInfo& info :
-         dir.entryInfoList({QStringLiteral("??-") + LabelBak + QStringLiteral("*.vtb")}, QDir::Files, QDir::Name)) {
+         dir.entryInfoList({QStringLiteral("\?\?-") + LabelBak + QStringLiteral("*.vtb")}, QDir::Files, QDir::Name)) {
         // Written, not read: any look into the folder (a file dialog, a copy of the backups) gives
         // every file the same access time, and the cycle would then go on from the wrong one.
         const QDateTime written = info.lastModified();
