@@ -501,8 +501,11 @@ bool TFormCross::eventFilter(QObject* watched, QEvent* event) {
             t.HotspotMouseMove(k);
         else if (type == QEvent::MouseButtonPress)
             t.HotspotMouseDown(k, mouse && mouse->button() == Qt::LeftButton);
-        else if (type == QEvent::MouseButtonRelease && mouse && widget->rect().contains(mouse->position().toPoint()))
-            t.HotspotClick(k);
+        else if (type == QEvent::MouseButtonRelease) {
+            t.HotspotMouseUp();
+            if (mouse && widget->rect().contains(mouse->position().toPoint()))
+                t.HotspotClick(k);
+        }
         return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease;
     }
     if (widget == Schermo) {

@@ -2,7 +2,10 @@
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "core/StudentSession.h"
+#include "crossroads/model/CrossLists.h"
+#include "crossroads/model/CrossTable.h"
 #include "dataset/ClientDataSet.h"
+#include "demo/DemoCrossroads.h"
 #include "settings/Opzioni.h"
 #include "support/DemoTreeFixture.h"
 #include "support/DesktopClose.h"
@@ -32,8 +35,8 @@ protected:
         installPaths().PathPrg = tree->root() + QStringLiteral("Program/");
         installPaths().PathCrs = tree->root() + QStringLiteral("Cross/");
         QDir().mkpath(installPaths().PathCrs);
-        for (const char* number : {"604", "606", "617", "619", "635"}) {
-            QFile clip(installPaths().PathCrs + QStringLiteral("Crs%1.RKA").arg(QLatin1String(number)));
+        for (const demo::DemoCrossroads& c : demo::demoCrossroads()) {
+            QFile clip(installPaths().PathCrs + QStringLiteral("Crs%1.RKA").arg(c.record.Incrocio.left(3)));
             ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
             clip.write("VT\xA7"
                        "Aclip");
@@ -67,6 +70,28 @@ protected:
     void load(const QString& number) {
         form->trainer().IncrocioCorrente = number;
         form->trainer().CaricaIncrocio(number);
+    }
+
+    // Vehicles pressed and released on their areas in `order`, then "Avvio sequenza" clicked, all
+    // with the mouse: the verdict must show and the clip play on from the start of the animation of
+    // that order.
+    void runByMouse(const QString& order, int verdict, int start) {
+        CrossTrainer& t = form->trainer();
+        SCOPED_TRACE(t.IncExtract.toStdString() + " " + order.toStdString());
+        for (QChar letter : order) {
+            QWidget* area = form->Hotspot[t.record()->Sequenza.indexOf(letter)];
+            ASSERT_TRUE(area->isVisible());
+            QTest::mouseClick(area, Qt::LeftButton);
+        }
+        ASSERT_TRUE(form->SbAvvioInc->isEnabled());
+        QTest::mouseClick(form->SbAvvioInc, Qt::LeftButton);
+        EXPECT_EQ(t.display.esito, verdict);
+        ASSERT_EQ(fake->current, mpPlaying);
+        EXPECT_EQ(fake->frame, start);
+        fake->tick(3);
+        EXPECT_EQ(fake->frame, start + 3) << "the picture moves";
+        fake->tick(100000);
+        EXPECT_EQ(form->JfLB[0]->text(), "") << "ready for the next try";
     }
 
     TestFolder folder;
@@ -201,6 +226,60 @@ TEST_F(FormCrossTest, WithoutATableTheWindowShowsNothingOfItsOwnAndStillCloses) 
     EXPECT_TRUE(form->trainer().IncExtract.isEmpty());
     key(Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+// The demo's table holds every crossroads of the menus a school opens by default, and each plays by
+// mouse alone: chosen in the menu picture (those off the A and B menu by number), its vehicles
+// clicked in the right order and then in a wrong one, "Avvio sequenza" clicked.
+TEST_F(FormCrossTest, EveryDemoCrossroadsRunsByMouse) {
+    ScopedOption limit(Opzioni.Param_EBase, "PLimiteSoloCrossQuiz", "Abilitata");
+    ScopedOption advance(Opzioni.Param_EBase, "PAutoAvanzamentoCross", "Disabilitato");
+    TCrossTable table;
+    ASSERT_TRUE(table.Open(installPaths().PathPrg + "rk_cross.cds"));
+    for (TModoMenu menu : {mmAuto, mmCiclo})
+        for (int number : crosslists::numbers(menu))
+            EXPECT_TRUE(table.Locate(QString::number(number))) << number;
+
+    open();
+    CrossTrainer& t = form->trainer();
+    ASSERT_EQ(t.ModoMenu, mmAuto);
+    const QList<int>& menu = crosslists::numbers(mmAuto);
+    for (const demo::DemoCrossroads& c : demo::demoCrossroads()) {
+        const TCrossRecord& r = c.record;
+        if (crosslists::isEmergencyVariant(r.Incrocio.toInt()))
+            continue;
+        const int cell = int(menu.indexOf(r.Incrocio.toInt()));
+        if (cell >= 0) {
+            const QPointF at((cell % 4) * 71 + 30, (cell / 4) * 66 + 30);
+            QMouseEvent move(QEvent::MouseMove, at, form->ImgMenu->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(form->ImgMenu, &move);
+            QTest::mouseClick(form->ImgMenu, Qt::LeftButton, {}, at.toPoint());
+        } else {
+            load(r.Incrocio);
+        }
+        ASSERT_EQ(t.IncrocioCorrente, r.Incrocio);
+        const int n = int(r.Sequenza.size());
+        runByMouse(r.Sequenza, 1, n + 1);
+        const QString unique = [&] {
+            QString letters;
+            for (QChar letter : r.Sequenza)
+                if (!letters.contains(letter))
+                    letters += letter;
+            return letters;
+        }();
+        QString wrong = unique;
+        std::reverse(wrong.begin(), wrong.end());
+        const TCrossSegment segment = segmentFor(r, wrong);
+        ASSERT_TRUE(segment.found) << r.Incrocio.toStdString();
+        runByMouse(wrong, 2, segment.start);
+    }
+
+    // With the emergency on, the order that lets the emergency vehicle go first.
+    load("619");
+    QTest::mouseClick(form->ImgEMR, Qt::LeftButton);
+    ASSERT_EQ(t.IncExtract, "6190");
+    runByMouse(t.record()->Seq_2, 1, 888);
 }
 
 // The desktop's close button is "Menu": the running sequence stopped, its clip let go.

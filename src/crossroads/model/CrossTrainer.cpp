@@ -393,7 +393,8 @@ void CrossTrainer::SchermoClick() {
     }
     if (!m_record)
         return;
-    if (m_record->FErr1() < m_engine.CrossEnginePosition(-1)) {
+    // Only a play leaves standby: in standby a frame past the right animation is a vehicle's view.
+    if (!ModoSby && m_record->FErr1() < m_engine.CrossEnginePosition(-1)) {
         if (inEsecuzione()) {
             m_engine.CrossEnginePause();
         } else {
@@ -537,6 +538,14 @@ void CrossTrainer::HotspotMouseDown(int k, bool leftButton) {
         m_engine.CrossEnginePosition(m_engine.GetCrossEngineLength() - NumeroVeicoli + k - 1);
         ModoPrg = 9;
     }
+}
+
+void CrossTrainer::HotspotMouseUp() {
+    if (ModoPrg != 9)
+        return;
+    ModoPrg = 0;
+    if (!m_engine.CrossEngineInfo.FileName.isEmpty() && ModoSby)
+        m_engine.CrossEnginePosition(0);
 }
 
 void CrossTrainer::SchermoMouseMove() {

@@ -124,6 +124,9 @@ public:
     void CheckPlayerNotify();
     void HotspotMouseMove(int k);
     void HotspotMouseDown(int k, bool leftButton);
+    // The view to the right of a vehicle lasts while the button is held on it: its release (which
+    // is also the vehicle's click) brings the crossroads back.
+    void HotspotMouseUp();
     void SchermoMouseMove();
     void SchermoMouseDown();
     void SchermoMouseUp();

@@ -307,7 +307,13 @@ TEST_F(CrossTrainerTest, DestreShowsEveryVehicleShuffledAndItsRightHandView) {
 }
 
 TEST_F(CrossTrainerTest, MenuDrawsAmongCrossroadsNotDoneAndStartsOverWhenAllAreDone) {
-    // The A and B menu holds 604, 606 and 617 of the demo table.
+    // A table that holds three crossroads of the A and B menu.
+    QList<TCrossRecord> three;
+    for (const char* number : {"604", "606", "617"})
+        three << demoOf(number).record;
+    writeTable(three);
+    start();
+    trainer->ModoMenu = mmAuto;
     std::set<QString> drawn;
     for (int i = 0; i < 3; ++i) {
         trainer->IncrocioCasuale();

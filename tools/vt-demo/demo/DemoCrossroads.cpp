@@ -98,6 +98,11 @@ struct Scene {
     QString caption;
 };
 
+// The order the emergency variant of 619 takes, which its shared clip shows.
+QString emergencyOrder() {
+    return QStringLiteral("CAB");
+}
+
 Scene sceneAt(const DemoCrossroads& c, int frame) {
     const TCrossRecord& r = c.record;
     const int n = r.numeroVeicoli();
@@ -124,7 +129,7 @@ Scene sceneAt(const DemoCrossroads& c, int frame) {
     }
     if (r.Incrocio == QLatin1String("619") && frame >= 888 && frame <= 1124) {
         scene.kind = Scene::Passing;
-        scene.order = demoCrossroads()[4].record.Seq_2;
+        scene.order = emergencyOrder();
         scene.t = stretch(888, 1124);
         scene.caption = QStringLiteral("Precedenza al veicolo di emergenza");
         return scene;
@@ -230,7 +235,10 @@ DemoCrossroads makeCrossroads(const QString& number, const QString& sequenza, co
     r.Sequenza = sequenza;
     r.Colori = colori;
     const QList<Vehicle> vehicles = vehiclesOf(r);
-    for (qsizetype k = 0; k < sequenza.size(); ++k) {
+    const QString unique = uniqueLetters(sequenza);
+    // A vehicle that crosses twice is clicked again where it waits: its second place in the order
+    // has no area of its own, which would lie over the first and take its clicks.
+    for (qsizetype k = 0; k < unique.size(); ++k) {
         const auto v =
             std::find_if(vehicles.begin(), vehicles.end(), [&](const Vehicle& x) { return x.letter == sequenza[k]; });
         r.Aree[k] = vehicleRect(kArms[v->arm], kArms[v->arm].start).toRect().adjusted(-4, -4, 4, 4);
@@ -240,13 +248,14 @@ DemoCrossroads makeCrossroads(const QString& number, const QString& sequenza, co
     r.Seq_4 = alternatives.value(2);
     const int n = int(sequenza.size());
     r.SErr[1] = {QString(), n + kRightFrames};
-    // Every other order of the distinct vehicles, the repeated vehicle (617) last again.
-    const QString unique = uniqueLetters(sequenza);
-    const QString tail = sequenza.mid(unique.size());
+    // Every other complete order the trainer takes: of a crossroads whose vehicle crosses twice, an
+    // order gone wrong is complete without the second crossing, so its segments hold the distinct
+    // vehicles only.
+    const bool repeated = unique.size() < sequenza.size();
     QStringList others;
     for (const QString& order : permutationsOf(unique))
-        if (order + tail != sequenza)
-            others << order + tail;
+        if (order != (repeated ? unique : sequenza))
+            others << order;
     int end = 0;
     const QList<TCrossRecord::Entry> entries = segmentsFrom(r.FErr1() + 1, others, &end);
     for (qsizetype i = 0; i < entries.size(); ++i)
@@ -254,6 +263,37 @@ DemoCrossroads makeCrossroads(const QString& number, const QString& sequenza, co
     r.SErr[entries.size() + 2] = {QString(), end};
     c.length = std::max(end + 1, minLength) + n;
     return c;
+}
+
+// A crossroads of a menu that the demo draws by a rule of its own: two or three vehicles on the
+// arms of the crossing, each passing after the one on its right has gone (the first letter waits on
+// the south arm, with nobody to its right), colours and letters varied by the number; a crossroads
+// whose vehicle crosses twice comes back to it as the rule of its number says.
+DemoCrossroads generatedCrossroads(int number) {
+    // 659 is shown in the clip of 657: its orders and frames are 657's.
+    if (number == 659) {
+        DemoCrossroads shown = generatedCrossroads(657);
+        shown.record.Incrocio = QString::number(number);
+        return shown;
+    }
+    static const QString colours = QStringLiteral("bcgnrv");
+    QString letters = number % 5 == 0 ? QStringLiteral("AB") : QStringLiteral("ABC");
+    if (crosslists::repeats(number))
+        letters = QStringLiteral("ABCD");
+    QStringList orders = permutationsOf(letters);
+    QString sequenza = orders[number % orders.size()];
+    if (number == 617)
+        sequenza = QStringLiteral("ABCA");
+    else if (number == 638 || number == 653)
+        sequenza += sequenza[0];
+    else if (number == 642)
+        sequenza += sequenza[1];
+    QString colori;
+    for (qsizetype k = 0; k < sequenza.size(); ++k) {
+        const qsizetype first = sequenza.indexOf(sequenza[k]);
+        colori += colours[(number + first * 2) % colours.size()];
+    }
+    return makeCrossroads(QString::number(number), sequenza, colori, {});
 }
 
 bool writeBytes(const QString& fileName, const QByteArray& bytes, QString* error) {
@@ -325,15 +365,21 @@ const QList<DemoCrossroads>& demoCrossroads() {
         QList<DemoCrossroads> list;
         list << makeCrossroads(QStringLiteral("604"), QStringLiteral("ABC"), QStringLiteral("rgb"), {});
         list << makeCrossroads(QStringLiteral("606"), QStringLiteral("CAB"), QStringLiteral("vcr"), {});
-        list << makeCrossroads(QStringLiteral("617"), QStringLiteral("ABCA"), QStringLiteral("gnvg"), {});
         // 619 and its emergency variant share one clip, long enough for the emergency's stretch.
         list << makeCrossroads(QStringLiteral("619"), QStringLiteral("ABC"), QStringLiteral("brg"), {}, 1125);
-        DemoCrossroads emergency = makeCrossroads(QStringLiteral("6190"), QStringLiteral("ABC"), QStringLiteral("brg"),
-                                                  {QStringLiteral("CAB")});
+        DemoCrossroads emergency =
+            makeCrossroads(QStringLiteral("6190"), QStringLiteral("ABC"), QStringLiteral("brg"), {emergencyOrder()});
         emergency.length = list.last().length;
         list << emergency;
         list << makeCrossroads(QStringLiteral("635"), QStringLiteral("ABC"), QStringLiteral("rvc"),
                                {QStringLiteral("BAC")});
+        // Every other cell of the menus a school opens by default: the crossroads of the A and B
+        // questions and of the AM questions.
+        for (TModoMenu menu : {mmAuto, mmCiclo})
+            for (int number : crosslists::numbers(menu))
+                if (std::none_of(list.begin(), list.end(),
+                                 [&](const DemoCrossroads& c) { return c.record.Incrocio.toInt() == number; }))
+                    list << generatedCrossroads(number);
         return list;
     }();
     return all;
@@ -494,8 +540,9 @@ bool buildCrossroadsClips(const QString& crossFolder, QString* error) {
         return false;
     }
     for (const DemoCrossroads& c : demoCrossroads()) {
-        // An emergency variant plays the clip of its crossroads.
-        if (c.record.Incrocio.size() == 3 && !buildCrossroadsClip(crossFolder, c, error))
+        // An emergency variant plays the clip of its crossroads, 659 the clip of 657.
+        if (c.record.Incrocio.size() == 3 && c.record.Incrocio != QLatin1String("659") &&
+            !buildCrossroadsClip(crossFolder, c, error))
             return false;
     }
     return true;

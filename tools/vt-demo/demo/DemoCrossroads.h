@@ -18,7 +18,8 @@ struct DemoCrossroads {
     int length = 0; // frames of the clip
 };
 
-// 604 "ABC", 606, 617, 619 and its emergency variant 6190, 635.
+// 604 "ABC", 606 "CAB", 619 and its emergency variant 6190, 635, then every other crossroads of the
+// menus of the A and B and of the AM questions.
 const QList<DemoCrossroads>& demoCrossroads();
 
 // Writes a crossroads table of these records, in the stored layout.
