@@ -71,10 +71,21 @@ TEST(DemoTree, AbMasterHas25ChaptersAndPassesTheFileProbe) {
 }
 
 TEST(DemoTree, TextsSurviveTheMastersCodePage) {
-    for (const demo::Theme& theme : demo::themes(demo::ThemeFamily::Base))
-        for (const demo::Texts& situation : theme.situations)
-            for (int lang = 0; lang < 3; ++lang) // Slovenian loses its č on the way, by design
-                EXPECT_TRUE(platform::cp1252::canEncode(situation[lang])) << situation[lang].toStdString();
+    for (demo::ThemeFamily family : {demo::ThemeFamily::Base, demo::ThemeFamily::Professional})
+        for (const demo::Theme& theme : demo::themes(family))
+            for (const demo::Texts& situation : theme.situations)
+                for (int lang = 0; lang < 3; ++lang) // Slovenian loses its č on the way, by design
+                    EXPECT_TRUE(platform::cp1252::canEncode(situation[lang])) << situation[lang].toStdString();
+}
+
+// 0002 reads the A and B questions in French, 0004 the C questions in German.
+TEST(DemoTree, TheForeignStudentsMastersCarryTheirLanguages) {
+    for (TModalitaQuiz mode : {mqAuto, mqSuperC}) {
+        const demo::DemoMaster& plan = *demo::demoMasterFor(mode);
+        EXPECT_TRUE(plan.translated) << plan.fileName.toStdString();
+        const demo::DemoStatement first = demo::fullSizeStatements(plan).first();
+        EXPECT_NE(first.testo[2], first.testo[0]);
+    }
 }
 
 TEST(DemoTree, InstallationIsCompleteAndNeverOverwritten) {

@@ -78,7 +78,10 @@ const QList<DemoMaster>& demoMasters() {
             plan.minRecords = m.records;
             plan.chapters = chaptersOf(m.mode);
             plan.family = familyOf(m.mode);
-            plan.translated = m.mode == mqAuto || m.mode == mqCig || m.mode == mqAm;
+            // The masters of the demo's students who read another language: 0002 (A and B, French)
+            // and 0004 (C, German); the moped and AM masters as a school has them.
+            const TMasterFiles superC = MasterFilesForModeQuiz(mqSuperC);
+            plan.translated = m.mode == mqAuto || m.mode == mqCig || m.mode == mqAm || files.master == superC.master;
             plan.style = m.mode == mqCig    ? BlockStyle::Triplets
                          : m.mode == mqCapB ? BlockStyle::OneTrueTriplets
                                             : BlockStyle::Statements;
