@@ -22,6 +22,8 @@ constexpr double Percent = 100;
 // A marker at 0 or at the maximum lies whole inside the plot: the axis runs this many pixels beyond
 // both ends.
 constexpr qreal EdgePixels = MarkerSize / 2 + LineWidth;
+// The smallest type the value axis's title takes to be whole.
+constexpr qreal MinimumTitlePoints = 6;
 
 } // namespace
 
@@ -38,6 +40,7 @@ ResultsChartView::ResultsChartView(QWidget* parent) : QChartView(parent) {
     m_left = new QCategoryAxis(chart);
     m_left->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_left->setReverse(true);
+    m_titleFont = m_left->titleFont();
     m_bottom = new QCategoryAxis(chart);
     m_bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     // Upright: a date with its count is too long to slant between close points.
@@ -67,6 +70,7 @@ void ResultsChartView::setScene(const platform::ChartScene& scene) {
     fitAxis();
     paintWall();
     m_left->setTitleText(scene.axisTitle.isEmpty() ? QString() : scene.axisTitle + QStringLiteral(" (%)"));
+    fitTitle();
     c->setMargins(QMargins(scene.marginLeft, 4, scene.marginRight, 4));
     for (const platform::ChartSeries& data : scene.series) {
         auto* line = new QLineSeries;
@@ -88,9 +92,22 @@ void ResultsChartView::setScene(const platform::ChartScene& scene) {
     }
 }
 
+// The value axis's title runs along the plot's height: one longer than that (as some languages make
+// it) takes a smaller type rather than Qt Charts' "...".
+void ResultsChartView::fitTitle() {
+    const qreal room = chart()->plotArea().height() - 2 * EdgePixels;
+    QFont font = m_titleFont;
+    while (room > 0 && font.pointSizeF() - 0.5 >= MinimumTitlePoints &&
+           QFontMetricsF(font).horizontalAdvance(m_left->titleText()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (m_left->titleFont() != font)
+        m_left->setTitleFont(font);
+}
+
 // The axis range and its labels follow the height of the plot: the edge markers whole, and ticks
 // no closer than a label's height (Qt Charts draws labels that do not fit as "...").
 void ResultsChartView::fitAxis() {
+    fitTitle();
     const qreal height = chart()->plotArea().height() > 4 * EdgePixels ? chart()->plotArea().height() : 150;
     const double span = m_axisMaximum + m_overflow;
     const double perPixel = span / (height - 2 * EdgePixels);

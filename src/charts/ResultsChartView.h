@@ -26,6 +26,7 @@ protected:
 
 private:
     void fitAxis();
+    void fitTitle();
     void nameTicks();
     void paintWall();
     void relabel(double first, double last);
@@ -33,6 +34,7 @@ private:
     Events m_events;
     QCategoryAxis* m_bottom = nullptr;
     QCategoryAxis* m_left = nullptr;
+    QFont m_titleFont; // the value axis's title at its full size
     QStringList m_marks;
     QList<platform::ChartWallBand> m_wall;
     double m_axisMaximum = 1; // in percent, as the axis shows it

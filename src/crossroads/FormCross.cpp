@@ -17,6 +17,7 @@
 #include "video/VideoDisplay.h"
 #include "widgets/CloseRequest.h"
 #include "widgets/HtmlFontSizes.h"
+#include "widgets/OneLineFit.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -185,6 +186,7 @@ void TFormCross::creaColonnaDestra() {
     GbLineaAiuto = new QGroupBox(this);
     GbLineaAiuto->setGeometry(kLeftColumn + 5, 392, kWidth - kLeftColumn - 10, 28);
     GbLineaAiuto->setFlat(true);
+    m_fontLineaAiuto = GbLineaAiuto->font();
 }
 
 void TFormCross::creaFunzionalita() {
@@ -341,7 +343,7 @@ void TFormCross::ImpostaMenu() {
 void TFormCross::impostaTesti() {
     GbMenu->setTitle(testo(Txt::MenuPrecedenzeAnimate));
     GbPrecedenza->setTitle(testo(Txt::PrecedenzaAnimata));
-    GbLineaAiuto->setTitle(testo(Txt::CliccareVeicoliInOrdine));
+    scriviLineaAiuto(testo(Txt::CliccareVeicoliInOrdine));
     GbSelezione->setTitle(testo(Txt::IncrocioSelezionato));
     GbFunzionalita->setTitle(testo(Txt::Funzionalita));
     BtPrima->setText(testo(Txt::Prima));
@@ -452,7 +454,7 @@ void TFormCross::mostra() {
     if (d.vereVisibile && d.rigaVera < ListVere->count())
         ListVere->setCurrentRow(d.rigaVera);
     if (d.vereVisibile && !d.lineaAiuto.isEmpty())
-        GbLineaAiuto->setTitle(d.lineaAiuto);
+        scriviLineaAiuto(d.lineaAiuto);
     for (int k = 0; k < 5; ++k) {
         Hotspot[k]->setGeometry(d.aree[k]);
         Hotspot[k]->setVisible(!d.aree[k].isEmpty());
@@ -480,7 +482,17 @@ void TFormCross::mostraSuggerimento(QWidget* control) {
     if (hint.startsWith(QLatin1Char('|')))
         hint.remove(0, 1);
     if (!hint.isEmpty())
-        GbLineaAiuto->setTitle(hint);
+        scriviLineaAiuto(hint);
+}
+
+void TFormCross::scriviLineaAiuto(const QString& testo) {
+    // The style writes the title in bold, clear of the box's ends.
+    QFont grassetto = m_fontLineaAiuto;
+    grassetto.setBold(true);
+    QFont adatto = fontFittingOneLine(grassetto, testo, GbLineaAiuto->width() - 20);
+    adatto.setBold(m_fontLineaAiuto.bold());
+    GbLineaAiuto->setFont(adatto);
+    GbLineaAiuto->setTitle(testo);
 }
 
 // ---- Pointer --------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "crossroads/model/CrossTrainer.h"
 #include "shell/RegisteredForm.h"
 
+#include <QFont>
 #include <QPointer>
 
 #include <array>
@@ -90,6 +91,8 @@ private:
     void impostaTesti();
     void mostra();
     void mostraSuggerimento(QWidget* control);
+    // The help line holds texts longer than itself in the languages that make them so.
+    void scriviLineaAiuto(const QString& testo);
     void tastoRilasciato(QKeyEvent* event);
     void chiudi();
 
@@ -100,6 +103,7 @@ private:
     QTimer* m_sirena = nullptr;
     bool m_sirenaAccesa = false;
     bool m_ignoraClickMenu = false;
+    QFont m_fontLineaAiuto;
     bool m_attivata = false;
     int m_scrollMostrato = 0;
 };

@@ -342,6 +342,14 @@ void TFormSimVr::ImpostaTestiLingua() {
     BtErrorSimPre->setText(text(Txt::Errore));
     BtErrorSimPost->setText(text(Txt::Errore));
     BtNuovaSchedaEsame->setText(text(Txt::Nuova));
+    // The program menu's two items are rows of the table, in capitals; the items of the other two
+    // menus are no rows of it and read as they are.
+    const QStringList program = {text(Txt::Opzioni).toUpper(), text(Txt::Uscita).toUpper()};
+    MenuProgram->setProperty("captions", program);
+    const QList<QAction*> items = MenuProgram->findChild<QMenu*>()->actions();
+    for (qsizetype i = 0; i < items.size() && i < program.size(); ++i)
+        items[i]->setText(program[i]);
+    setMenuItem(MenuProgram, MenuProgram->property("item").toInt());
     SpAddQuiz->setCaption(QStringLiteral("Vudedeza ULMO"));
 }
 

@@ -13,6 +13,7 @@
 #include "toolbox/ui/WindowTools.h"
 #include "widgets/BgrColor.h"
 #include "widgets/JogWheel.h"
+#include "widgets/OneLineFit.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QLabel>
@@ -66,6 +67,13 @@ void showLanguagePicture(QLabel* picture, int index) {
     picture->setStyleSheet(
         QStringLiteral("font: bold 11pt 'Arial'; color: white; border-radius: 6px; background: %1;")
             .arg(noAudio ? QStringLiteral("rgb(150, 150, 150)") : QStringLiteral("rgb(53, 86, 41)")));
+}
+
+// A line of the general page keeps its whole text, the longest ones in a smaller type, clear of the
+// button's edges.
+void writeGeneralLine(QPushButton* button, const QString& text) {
+    button->setFont(fontFittingOneLine(QFont(QStringLiteral("Arial"), 9), text, button->width() - 12));
+    button->setText(text);
 }
 
 QLabel* link(QWidget* parent, const char* name) {
@@ -137,13 +145,13 @@ MenuOptionsPanel::MenuOptionsPanel(TFormMenu* menu, QWidget* parent) : QWidget(p
         auto* button = new QPushButton(SpGenerali);
         button->setObjectName(QLatin1String(line.parameter));
         button->setFlat(true);
-        button->setStyleSheet(QStringLiteral("text-align: left; font: 9pt 'Arial';"));
+        button->setStyleSheet(QStringLiteral("text-align: left;"));
         connect(button, &QPushButton::clicked, this, [button, &line] {
             const QStringList& choices = choicesOf(line);
             const QString word = button->property("word").toString();
             const QString next = choices.isEmpty() ? word : choices[(choices.indexOf(word) + 1) % choices.size()];
             button->setProperty("word", next);
-            button->setText(QString::fromUtf8(line.text).arg(next));
+            writeGeneralLine(button, QString::fromUtf8(line.text).arg(next));
         });
         ParamListOpzGen.append(button);
     }
@@ -198,6 +206,7 @@ void MenuOptionsPanel::layoutPage() {
         if (i == 2)
             line += 30; // the separator before the practice options
         ParamListOpzGen[i]->setGeometry(8, line, SpGenerali->width() - 16, 26);
+        writeGeneralLine(ParamListOpzGen[i], ParamListOpzGen[i]->text());
         line += 28;
     }
     ResetArgNormHome->setGeometry(8, line + 16, SpGenerali->width() - 16, 24);
@@ -386,7 +395,7 @@ void MenuOptionsPanel::ParamLOpzioniGenClick() {
         const GeneralOption& line = kGeneralOptions[i];
         const QString word = Opzioni.group(line.group).GetParameter(QLatin1String(line.parameter));
         ParamListOpzGen[i]->setProperty("word", word);
-        ParamListOpzGen[i]->setText(QString::fromUtf8(line.text).arg(word));
+        writeGeneralLine(ParamListOpzGen[i], QString::fromUtf8(line.text).arg(word));
     }
     SpGenerali->show();
     SpGenerali->raise();

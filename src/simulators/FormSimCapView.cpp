@@ -203,11 +203,13 @@ void TFormSimCap::ImpostaLayout(TvtScreenMode mode) {
                             MemoDomanda->height() + 17);
     ShaDomanda->lower();
     const int destra = ShaDomanda->geometry().right() + 1;
-    Sh_NumDomSim->setGeometry(destra - 170, 258, 170, 36);
+    // "Domanda numero" ends just before the number, whatever its font makes of its width, and the
+    // frame grows to hold both.
+    const int cornice = qMax(170, 8 + jl_NumDomSim->width() + 4 + 39);
+    Sh_NumDomSim->setGeometry(destra - cornice, 258, cornice, 36);
     Sh_NumDomSim->lower();
     Lb_NumDomSim->setGeometry(destra - 39, 261, 34, 30);
-    // "Domanda numero" ends just before the number, whatever its font makes of its width.
-    jl_NumDomSim->move(qMin(destra - 162, Lb_NumDomSim->x() - 4 - jl_NumDomSim->width()), 268);
+    jl_NumDomSim->move(qMin(destra - cornice + 8, Lb_NumDomSim->x() - 4 - jl_NumDomSim->width()), 268);
 
     // Three rows of statement and choice picture.
     const int riga = PnBackCap->height() / SchedaCapModel::PerTerzina;

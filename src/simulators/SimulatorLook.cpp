@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace simlook {
 
 QLabel* etichetta(QWidget* parent, const QString& name, const QString& style) {
@@ -135,8 +137,14 @@ void disponiBarraInferiore(const TBarraInferiore& barra, int larghezzaFinestra) 
     barra.successiva2->move(barra.avanti->x() + 2, barTop + 72);
     barra.precedente1->move(barra.indietro->x(), barTop + 58);
     barra.precedente2->move(barra.indietro->x(), barTop + 72);
-    barra.riepilogo->move(barra.fineScheda->x() - 24, barTop + 62);
-    barra.cornice->setGeometry(barra.fineScheda->x() - 15, barTop - 6, barra.fineScheda->width() + 30, 90);
+    // The summary's caption is as wide as its language makes it: centred under its button, and the
+    // frame drawn around both.
+    const QRect bottone = barra.fineScheda->geometry();
+    barra.riepilogo->move(bottone.center().x() + 1 - barra.riepilogo->width() / 2, barTop + 62);
+    const QRect didascalia = barra.riepilogo->geometry();
+    const int sinistra = std::min(bottone.left() - 15, didascalia.left() - 6);
+    const int destra = std::max(bottone.right() + 15, didascalia.right() + 6);
+    barra.cornice->setGeometry(sinistra, barTop - 6, destra - sinistra + 1, 90);
     barra.cornice->lower();
 }
 

@@ -244,7 +244,9 @@ void TFormVideo::creaPannelloDestro() {
 void TFormVideo::creaComandi() {
     LbHelp = new QLabel(SpTxtHelp);
     LbHelp->setObjectName(QStringLiteral("LbHelp"));
-    LbHelp->setStyleSheet(QStringLiteral("font:10pt \"Arial\";color:#1f2a1a;"));
+    LbHelp->setStyleSheet(QStringLiteral("color:#1f2a1a;"));
+    m_fontAiuto = QFont(QStringLiteral("Arial"), 10);
+    LbHelp->setFont(m_fontAiuto);
     TimeLineImage = new DragBar(QColor(0xC8, 0xD2, 0xCB), QColor(0x3E, 0x8E, 0x5A), SpTxtHelp);
     TimeLineImage->setObjectName(QStringLiteral("TimeLineImage"));
     TimeLineImage->setFixedHeight(14);
@@ -362,7 +364,7 @@ void TFormVideo::CaricaTestiPannelli() {
     SpMenuVid->setCaption(tableText(Txt::MenuFilmati, studentSession().IdLingua));
     SpSeleInc->setCaption(tableText(Txt::FilmatoSelezionato, studentSession().IdLingua));
     SpFncHelp->setCaption(tableText(Txt::Funzionalita, studentSession().IdLingua));
-    LbHelp->setText(tableText(Txt::SelezionareFilmato, studentSession().IdLingua));
+    scriviAiuto(tableText(Txt::SelezionareFilmato, studentSession().IdLingua));
 }
 
 void TFormVideo::SetSize(TVideoSize VidSz) {

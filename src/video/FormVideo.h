@@ -6,6 +6,7 @@
 #include "video/model/VideoEngine.h"
 #include "video/model/VideoLayout.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QTimer>
 
@@ -173,6 +174,8 @@ private:
     void passo(int direction);
     void impostaVolume(int volume);
     void mostraAiuto(const QString& hint);
+    // The help line holds the longer texts of some languages whole, in a smaller font.
+    void scriviAiuto(const QString& testo);
     bool tastoGestito(QKeyEvent* event, bool release);
     bool lezioneAperta() const { return m_engine.StatoVideo != VideoEngine::svChiuso; }
 
@@ -181,5 +184,6 @@ private:
     // The display whose right button opens FscrPopup (full-size layouts only).
     QPointer<VideoDisplay> m_displayConMenu;
     VideoLayoutHosts m_hosts;
+    QFont m_fontAiuto;
     VideoEngine m_engine;
 };

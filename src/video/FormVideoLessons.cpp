@@ -23,6 +23,8 @@
 #include "video/model/VideoLessons.h"
 #include "widgets/HtmlFontSizes.h"
 #include "widgets/ModalShow.h"
+#include "widgets/OneLineFit.h"
+#include "widgets/SmoothPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -67,8 +70,9 @@ void TFormVideo::FormShow() {
     m_engine.VideoSIZE = SizeVideoW;
     if (liveForm<TFormLogin>())
         liveForm<TFormLogin>()->WiewOperation(QString(), 0, 0);
-    CaricaTestiPannelli();
+    // The help line's text is fitted to the room the window's layout gives it.
     PreparaFinestra();
+    CaricaTestiPannelli();
     LbSelezionato->clear();
     NoAudio = false;
     Bt_NoAUDIO->setChecked(false);
@@ -423,10 +427,16 @@ void TFormVideo::VolumeDrag(int x) {
 
 void TFormVideo::mostraAiuto(const QString& hint) {
     if (!lezioneAperta() || hint.isEmpty()) {
-        LbHelp->setText(tableText(Txt::SelezionareFilmato, studentSession().IdLingua));
+        scriviAiuto(tableText(Txt::SelezionareFilmato, studentSession().IdLingua));
         return;
     }
-    LbHelp->setText(hint.startsWith(QLatin1Char('|')) ? hint.mid(1) : hint);
+    scriviAiuto(hint.startsWith(QLatin1Char('|')) ? hint.mid(1) : hint);
+}
+
+void TFormVideo::scriviAiuto(const QString& testo) {
+    const QMargins margini = SpTxtHelp->layout()->contentsMargins() + SpTxtHelp->contentsMargins();
+    LbHelp->setFont(fontFittingOneLine(m_fontAiuto, testo, SpTxtHelp->width() - margini.left() - margini.right()));
+    LbHelp->setText(testo);
 }
 
 bool TFormVideo::eventFilter(QObject* watched, QEvent* event) {

@@ -2,6 +2,7 @@
 #include "engine/ExamSheetFixture.h"
 
 #include "core/DisplayState.h"
+#include "core/InstallPaths.h"
 #include "engine/ExamDispatcher.h"
 #include "quiz/FormSchedaEsame.h"
 #include "simulators/FNewSim.h"
@@ -11,14 +12,20 @@
 #include "simulators/FormCigSim.h"
 #include "simulators/FormSimCap.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
+
+bool translated(int language) {
+    return language == liFrancese || language == liTedesco;
+}
 
 std::unique_ptr<OlderLayoutExamWindow> examWindow(TFinestraEsame kind) {
     switch (kind) {
@@ -48,6 +55,9 @@ protected:
         ExamSheetTest::SetUp();
         displayState().vtScreenMode = GetParam();
         Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PEnableMenuInterno"), QStringLiteral("Disabilitata"));
+        // With the questions' audio installed, its button shows too.
+        installPaths().PathAud = folder.path() + QStringLiteral("Audio/");
+        QDir().mkpath(installPaths().PathAud);
         Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QStringLiteral("Disabilitata"));
         // A sheet may be ended from its summary however many questions are answered.
         Opzioni.Param_EBase.SetParameter(QStringLiteral("PDisableExitSimEs"), QStringLiteral("Disabilitato"));
@@ -68,9 +78,15 @@ TEST_P(ExamWindowsTextFitTest, EveryTextOfTheQuestionPageAndTheSummaryIsWhole) {
             form->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
             EXPECT_TRUE(textFits(form.get(), "question page"));
+            if (translated(language) && mode != mqCapB) { // CAP-B speaks Italian alone
+                EXPECT_TRUE(shownInLanguage(form.get(), language, "question page"));
+            }
             QTest::keyClick(form.get(), Qt::Key_Escape);
             QCoreApplication::processEvents();
             EXPECT_TRUE(textFits(form.get(), "summary"));
+            if (translated(language) && mode != mqCapB) {
+                EXPECT_TRUE(shownInLanguage(form.get(), language, "summary"));
+            }
             OpenedBoxesTextFit opened;
             boxes->pushAnswer(QStringLiteral("Uscita"));
             QTest::keyClick(form.get(), Qt::Key_Return);
@@ -82,14 +98,13 @@ TEST_P(ExamWindowsTextFitTest, EveryTextOfTheQuestionPageAndTheSummaryIsWhole) {
 }
 
 // The exam sheet of the newer layout, the one the program opens unless a school asks for the older
-// windows: the question page, the summary and the result that ends it; every language for the
-// licences the demo's foreign students take.
+// windows: the question page, the summary and the result that ends it; every licence the newer
+// sheet takes, read in Italian, French and German, and the A and B sheet in the fourth column too.
 TEST_P(ExamWindowsTextFitTest, TheNewLayoutSheetItsSummaryAndItsResult) {
-    const std::pair<TModalitaQuiz, int> cases[] = {
-        {mqAuto, liItaliano},  {mqAuto, liFrancese},   {mqAuto, liTedesco},
-        {mqAuto, liSloveno},   {mqSuperC, liItaliano}, {mqSuperC, liTedesco},
-        {mqCqc1M, liItaliano}, {mqRevAb, liItaliano},  {mqAm, liItaliano},
-    };
+    std::vector<std::pair<TModalitaQuiz, int>> cases = {{mqAuto, liSloveno}};
+    for (TModalitaQuiz mode : {mqAuto, mqSuperC, mqCqc1M, mqRevAb, mqAm})
+        for (int language : {liItaliano, liFrancese, liTedesco})
+            cases.emplace_back(mode, language);
     for (const auto& [mode, language] : cases) {
         SCOPED_TRACE(enumName(mode).toStdString() + " language " + std::to_string(language));
         openStudent(mode);
@@ -100,10 +115,16 @@ TEST_P(ExamWindowsTextFitTest, TheNewLayoutSheetItsSummaryAndItsResult) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.TimerSim->isActive(); }, 20000));
         EXPECT_TRUE(textFits(&form, "question page"));
+        if (translated(language)) {
+            EXPECT_TRUE(shownInLanguage(&form, language, "question page"));
+        }
         clock.clock.advanceMs(250);
         form.Bt_FineSk->click();
         QCoreApplication::processEvents();
         EXPECT_TRUE(textFits(&form, "summary"));
+        if (translated(language)) {
+            EXPECT_TRUE(shownInLanguage(&form, language, "summary"));
+        }
         OpenedBoxesTextFit opened;
         boxes->pushAnswer(QStringLiteral("Uscita"));
         clock.clock.advanceMs(250);

@@ -1,6 +1,7 @@
 #include "app/textfit/TextFit.h"
 #include "shell/LoginFixture.h"
 
+#include "core/StudentSession.h"
 #include "widgets/TouchKeyboard.h"
 
 #include <QLabel>
@@ -9,12 +10,15 @@
 namespace {
 
 // The login window on a PC without a sound card, in the 1366x768 layout and in the 4:3 layout
-// forced on the same screen: the audio notice over it, the login panel with its captions and
-// touch keyboard, and a code nobody has in the status line.
-class LoginTextFitTest : public LoginTest, public testing::WithParamInterface<bool> {};
+// forced on the same screen, in the language of each kind of student (the one who logged out
+// last): the audio notice over it, the login panel with its captions and touch keyboard, and a code
+// nobody has in the status line.
+class LoginTextFitTest : public LoginTest, public testing::WithParamInterface<std::tuple<bool, int>> {};
 
 TEST_P(LoginTextFitTest, TheLoginPanelTheKeyboardAndTheAudioNotice) {
-    const bool forced43 = GetParam();
+    const bool forced43 = std::get<0>(GetParam());
+    const int language = std::get<1>(GetParam());
+    studentSession().IdLingua = language;
     volume.fake.device = false;
     saveSettings([forced43] {
         if (forced43)
@@ -29,14 +33,20 @@ TEST_P(LoginTextFitTest, TheLoginPanelTheKeyboardAndTheAudioNotice) {
     EXPECT_TRUE(boxes.fit());
     ASSERT_TRUE(waitFor([&] { return login->KeyBoard->isVisible(); }, 2000));
     EXPECT_TRUE(textFits(login, "login panel"));
+    if (language != liItaliano) {
+        EXPECT_TRUE(shownInLanguage(login, language, "login panel"));
+    }
 
     // The status line holds its text while the window waits.
     QTimer::singleShot(5, [&] { EXPECT_TRUE(textFits(login, "student not found")); });
     login->WiewOperation(QStringLiteral("  Allievo non trovato."), -30, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, LoginTextFitTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
-    return info.param ? std::string("Forced43") : std::string("Wide1366");
-});
+INSTANTIATE_TEST_SUITE_P(LayoutsAndLanguages, LoginTextFitTest,
+                         testing::Combine(testing::Bool(), testing::Values(liItaliano, liFrancese, liTedesco)),
+                         [](const testing::TestParamInfo<std::tuple<bool, int>>& info) {
+                             return std::string(std::get<0>(info.param) ? "Forced43_" : "Wide1366_") +
+                                    languageName(std::get<1>(info.param));
+                         });
 
 } // namespace

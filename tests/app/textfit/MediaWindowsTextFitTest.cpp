@@ -46,24 +46,28 @@ void typeKey(QWidget* window, Qt::Key key, const QString& text = {}) {
     QCoreApplication::processEvents();
 }
 
-// The media windows keep their own size whatever the screen's layout, so each is walked once: the
-// views the screenshot scripts take, one after the other.
-class MediaWindowsTextFitTest : public ResultsTestWith<DialogScript> {
+// The media windows keep their own size whatever the screen's layout, so each is walked once in
+// each language a student reads: the views the screenshot scripts take, one after the other.
+class MediaWindowsTextFitTest : public ResultsTestWith<DialogScript>, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         ResultsTestWith::SetUp();
         Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QStringLiteral("Disabilitata"));
+        studentSession().IdLingua = GetParam();
     }
 
     static void walk(QWidget* window, const std::vector<View>& views) {
         for (const View& view : views) {
             view.action();
             EXPECT_TRUE(textFits(window, view.showing));
+            if (GetParam() != liItaliano) {
+                EXPECT_TRUE(shownInLanguage(window, GetParam(), view.showing));
+            }
         }
     }
 };
 
-TEST_F(MediaWindowsTextFitTest, TheCrossroadsTrainer) {
+TEST_P(MediaWindowsTextFitTest, TheCrossroadsTrainer) {
     DemoTreeFixture tree(folder);
     ASSERT_TRUE(tree.built()) << tree.error().toStdString();
     installPaths().PathPrg = tree.root() + QStringLiteral("Program/");
@@ -129,7 +133,7 @@ TEST_F(MediaWindowsTextFitTest, TheCrossroadsTrainer) {
     TFormCross::playerFactory = nullptr;
 }
 
-TEST_F(MediaWindowsTextFitTest, TheVideoLessonWindow) {
+TEST_P(MediaWindowsTextFitTest, TheVideoLessonWindow) {
     installPaths().PathVid = folder.path() + QStringLiteral("Video/");
     QDir().mkpath(installPaths().PathVid);
     ScopedOption engine(Opzioni.Param_EBase, "PVideoEngineCross", "DShow");
@@ -157,7 +161,7 @@ TEST_F(MediaWindowsTextFitTest, TheVideoLessonWindow) {
     walk(&video, views);
 }
 
-TEST_F(MediaWindowsTextFitTest, TheTextbookAndItsLens) {
+TEST_P(MediaWindowsTextFitTest, TheTextbookAndItsLens) {
     TJfPkgImages book;
     makeFixtureBook(book, folder.path() + QStringLiteral("BKM2013.PIM"));
     TFormLibro viewer(&book, 2);
@@ -173,5 +177,8 @@ TEST_F(MediaWindowsTextFitTest, TheTextbookAndItsLens) {
                        }},
                   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, MediaWindowsTextFitTest, testing::Values(liItaliano, liFrancese, liTedesco),
+                         [](const testing::TestParamInfo<int>& info) { return languageName(info.param); });
 
 } // namespace

@@ -22,12 +22,14 @@ namespace {
 // The results window of the demo student (forty A/B sheets over ninety days) and of a CQC student
 // (seventy questions a sheet), on both window widths: the sheets one by one, the statistics, the
 // sheets over time and an archived sheet.
-class ResultsTextFitTest : public ResultsTest, public testing::WithParamInterface<TvtScreenMode> {
+class ResultsTextFitTest : public ResultsTest, public testing::WithParamInterface<std::tuple<TvtScreenMode, int>> {
 protected:
     void SetUp() override {
         ResultsTest::SetUp();
-        displayState().vtScreenMode = GetParam();
+        displayState().vtScreenMode = std::get<0>(GetParam());
+        studentSession().IdLingua = language();
     }
+    static int language() { return std::get<1>(GetParam()); }
     void TearDown() override {
         form.reset();
         ResultsTest::TearDown();
@@ -43,16 +45,23 @@ protected:
         return *form;
     }
 
-    // Every view the window's buttons lead to, checked one after the other.
+    // Every view the window's buttons lead to, checked one after the other: whole, and in the
+    // student's language.
     void expectEveryViewWhole(TFormRisultati& f) {
-        EXPECT_TRUE(textFits(&f, "first view"));
+        expectReadable(f, "first view");
         f.btModoSt->click();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(textFits(&f, "the other mode"));
+        expectReadable(f, "the other mode");
         f.btModoSt->click();
         f.BtStoricoEsame->click();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(textFits(&f, "archived sheets"));
+        expectReadable(f, "archived sheets");
+    }
+    static void expectReadable(TFormRisultati& f, const char* showing) {
+        EXPECT_TRUE(textFits(&f, showing));
+        if (language() != liItaliano) {
+            EXPECT_TRUE(shownInLanguage(&f, language(), showing));
+        }
     }
 
     ScopedOption fade{Opzioni.Param_EDisplay, QStringLiteral("PImgsFormsFade"), QStringLiteral("Disabilitata")};
@@ -69,6 +78,7 @@ TEST_P(ResultsTextFitTest, TheDemoStudentsSheetsInEveryStyle) {
     studentSession().ModoQuiz = mqAuto;
     QuizSession session;
     ASSERT_TRUE(session.ApriArchivioAllievo(1, false, mqAuto));
+    studentSession().IdLingua = language(); // the archive's own record spoke first
     for (const char* style : {"Schede", "Tempo"}) {
         SCOPED_TRACE(style);
         ScopedOption option(Opzioni.Param_EBase, QStringLiteral("PResultEsameStyle"), QLatin1String(style));
@@ -90,9 +100,9 @@ TEST_P(ResultsTextFitTest, SeventyQuestionSheets) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenModes, ResultsTextFitTest, testing::Values(smFilm, smNormal),
-                         [](const testing::TestParamInfo<TvtScreenMode>& info) {
-                             return info.param == smFilm ? std::string("Wide1366") : std::string("Normal1024");
-                         });
+INSTANTIATE_TEST_SUITE_P(ScreenModesAndLanguages, ResultsTextFitTest,
+                         testing::Combine(testing::Values(smFilm, smNormal),
+                                          testing::Values(liItaliano, liFrancese, liTedesco)),
+                         screenModeAndLanguageName);
 
 } // namespace

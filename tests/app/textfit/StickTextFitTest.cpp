@@ -16,12 +16,13 @@
 
 namespace {
 
-// The stick window on a student with a written stick plugged in, on both window widths, its status
-// after an import, and the report of "Verifica chiavetta" over it.
-class StickTextFitTest : public StickTest, public testing::WithParamInterface<TvtScreenMode> {
+// The stick window on a student with a written stick plugged in, on both window widths and for a
+// student of each language, its status after an import, and the report of "Verifica chiavetta"
+// over it.
+class StickTextFitTest : public StickTest, public testing::WithParamInterface<std::tuple<TvtScreenMode, int>> {
 protected:
     StickTextFitTest() {
-        displayState().vtScreenMode = GetParam();
+        displayState().vtScreenMode = std::get<0>(GetParam());
         loginServices().initMasterFilesForModeQuiz = [](TModalitaQuiz) { return true; };
     }
     ~StickTextFitTest() override { loginServices().initMasterFilesForModeQuiz = {}; }
@@ -39,7 +40,7 @@ protected:
             w->close();
         });
         wait.start();
-        EXPECT_TRUE(MakeCustomKey("0002", "BIANCHI", "GIULIA", "B", liItaliano));
+        EXPECT_TRUE(MakeCustomKey("0002", "BIANCHI", "GIULIA", "B", TLinguaggioId(std::get<1>(GetParam()))));
     }
 };
 
@@ -66,9 +67,9 @@ TEST_P(StickTextFitTest, TheWindowAndTheCheckReport) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenModes, StickTextFitTest, testing::Values(smFilm, smNormal),
-                         [](const testing::TestParamInfo<TvtScreenMode>& info) {
-                             return info.param == smFilm ? std::string("Wide1366") : std::string("Normal1024");
-                         });
+INSTANTIATE_TEST_SUITE_P(ScreenModesAndLanguages, StickTextFitTest,
+                         testing::Combine(testing::Values(smFilm, smNormal),
+                                          testing::Values(liItaliano, liFrancese, liTedesco)),
+                         screenModeAndLanguageName);
 
 } // namespace

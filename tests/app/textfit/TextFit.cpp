@@ -1,14 +1,19 @@
 #include "app/textfit/TextFit.h"
 
+#include "core/TextTable.h"
+
 #include "widgets/BadgeButton.h"
 #include "widgets/SmoothPanel.h"
 #include "widgets/TouchKeyboard.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QFrame>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -25,11 +30,11 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QDeadlineTimer>
-#include <QTest>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QTreeView>
@@ -132,6 +137,7 @@ public:
                            badge->captionRect().toAlignedRect());
         }
         checkOverlaps();
+        checkFrameBorders();
         return m_faults;
     }
 
@@ -497,6 +503,26 @@ private:
         }
     }
 
+    // A plain frame drawn around some of its siblings (a button's caption beside its picture, a
+    // group of controls) holds their words whole: a word across its border reads as spilling out.
+    void checkFrameBorders() {
+        for (auto it = m_words.cbegin(); it != m_words.cend(); ++it) {
+            if (!it.key())
+                continue;
+            for (const QObject* child : it.key()->children()) {
+                auto* frame = qobject_cast<const QFrame*>(child);
+                if (!frame || frame->metaObject() != &QFrame::staticMetaObject || !frame->isVisible())
+                    continue;
+                const QRect border(frame->mapTo(m_window, QPoint(0, 0)), frame->size());
+                for (const Word& word : it.value()) {
+                    if (word.rect.intersects(border) && !border.contains(word.rect))
+                        fault(static_cast<const QWidget*>(word.owner), word.text,
+                              QStringLiteral("across the border of %1").arg(pathOf(frame, m_window)));
+                }
+            }
+        }
+    }
+
     QWidget* m_window;
     QStringList m_faults;
     QHash<const QWidget*, QList<Word>> m_words;
@@ -544,6 +570,63 @@ testing::AssertionResult textFits(QWidget* window, const char* showing) {
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << window->metaObject()->className() << " " << showing << ", " << faults.size()
                                        << " texts not whole:\n"
+                                       << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+std::string screenModeName(TvtScreenMode mode) {
+    return mode == smFilm ? "Wide1366" : "Normal1024";
+}
+
+std::string languageName(int language) {
+    switch (language) {
+    case liFrancese:
+        return "French";
+    case liTedesco:
+        return "German";
+    case liSloveno:
+        return "FourthColumn";
+    default:
+        return "Italian";
+    }
+}
+
+testing::AssertionResult shownInLanguage(QWidget* window, int language, const char* showing) {
+    // A row is told by its whole text: short fragments (" di ", "Menu") stand in too many texts.
+    QHash<QString, QString> italianRows;
+    for (int row = 0; row < TextRowCount; ++row) {
+        const QString italian = tableText(static_cast<Txt>(row), 0).trimmed();
+        const QString translated = tableText(static_cast<Txt>(row), language).trimmed();
+        if (italian.size() >= 5 && italian.compare(translated, Qt::CaseInsensitive) != 0)
+            italianRows.insert(italian.toCaseFolded(), translated);
+    }
+    QStringList faults;
+    const auto check = [&](const QWidget* w, const QString& shown) {
+        const auto row = italianRows.constFind(withoutMnemonics(shown).trimmed().toCaseFolded());
+        if (row != italianRows.cend())
+            faults << QStringLiteral("%1 \"%2\": Italian, \"%3\" expected")
+                          .arg(pathOf(w, window), shown.trimmed(), row.value());
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            check(w, label->textFormat() == Qt::PlainText
+                         ? label->text()
+                         : QTextDocumentFragment::fromHtml(label->text()).toPlainText());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            check(w, button->text());
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            check(w, box->title());
+        else if (auto* panel = qobject_cast<SmoothPanel*>(w))
+            check(w, QTextDocumentFragment::fromHtml(panel->caption()).toPlainText());
+        else if (auto* bar = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < bar->count(); ++i)
+                check(w, bar->tabText(i));
+    }
+    if (faults.isEmpty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << window->metaObject()->className() << " " << showing << ", " << faults.size()
+                                       << " texts in Italian:\n"
                                        << faults.join(QLatin1Char('\n')).toStdString();
 }
 

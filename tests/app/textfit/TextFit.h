@@ -1,9 +1,14 @@
 #pragma once
 
+#include "core/Vocabulary.h"
+
 #include <QObject>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
 
 class QWidget;
 
@@ -16,6 +21,18 @@ QStringList textFitFaults(QWidget* window);
 
 // For EXPECT_TRUE: the faults one a line, with what the window was showing.
 testing::AssertionResult textFits(QWidget* window, const char* showing = "");
+
+// Every text a window shows that is a row of the four-language table left in Italian while the
+// student reads `language` (French or German): a caption, button or label whose whole text is the
+// Italian row, in any case, where the row has a text of its own in that language.
+testing::AssertionResult shownInLanguage(QWidget* window, int language, const char* showing = "");
+
+// The names of a walk's cases: the window width, the student's language, and both ("Wide1366_French").
+std::string screenModeName(TvtScreenMode mode);
+std::string languageName(int language);
+inline std::string screenModeAndLanguageName(const testing::TestParamInfo<std::tuple<TvtScreenMode, int>>& info) {
+    return screenModeName(std::get<0>(info.param)) + "_" + languageName(std::get<1>(info.param));
+}
 
 // Walks every box (a message, a question, a notice) as it opens while this object lives: boxes
 // come and go inside the flows that raise them, often answered at once by a script.
