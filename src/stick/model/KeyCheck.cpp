@@ -5,6 +5,7 @@
 #include "dataset/ClientDataSet.h"
 #include "platform/PathMap.h"
 #include "settings/Opzioni.h"
+#include "stick/model/StickLinks.h"
 #include "stick/model/StickTransfer.h"
 #include "students/QuizFiles.h"
 #include "toolbox/TrkTools.h"
@@ -33,6 +34,11 @@ TVerdettoKey PreReadCustomKey(const QString& mountFolder, const QString& unita) 
     // A drive gone meanwhile has no folder: never look for the program at the system's root.
     if (mountFolder.isEmpty() || !QFileInfo(PathMap::resolve(cartella)).isDir()) {
         v.testo = QStringLiteral("La chiavetta ") + unita + QStringLiteral(" non contiene Vantorigo.");
+        return v;
+    }
+    if (const QString rifiuto = CollegamentoSullaChiavetta(cartella); !rifiuto.isEmpty()) {
+        v.testo = rifiuto;
+        v.errore = true;
         return v;
     }
     const QString dat = PathMap::resolveFile(cartella, QStringLiteral("Allievo.dat"));
@@ -104,6 +110,20 @@ bool TKeyReport::Compila(const QString& mountFolder, const TVerdettoKey& verdett
     m_ok = true;
     m_html = QString(52, QLatin1Char('_')) + QStringLiteral("<br><br>");
     const QString cartella = cartellaChiavetta(mountFolder);
+    const auto chiudi = [this](bool ok) {
+        m_html += QStringLiteral("<br></FONT><FONT face=\"Arial\" style=\"font-size:11pt\"><hr><br>&nbsp;&nbsp;") +
+                  (ok ? QStringLiteral("Chiavetta OK, esecuzione di Vantorigo consentita.</FONT>")
+                      : QString::fromUtf8("Chiavetta non valida, esecuzione non consentita.<br>&nbsp;&nbsp;Verificare "
+                                          "l'unità removibile e riscrivere la chiavetta.</FONT>"));
+        if (riga)
+            riga(m_html);
+        return ok;
+    };
+    // No probe reads through a link.
+    if (const QString rifiuto = CollegamentoSullaChiavetta(cartella); !rifiuto.isEmpty()) {
+        aggiungi(false, kApriFont + rifiuto.toHtmlEscaped());
+        return chiudi(false);
+    }
     const auto file = [&](const QString& nome) { return PathMap::resolveFile(cartella, nome); };
     const auto voce = [](const QString& etichetta, const QString& percorso) {
         return etichetta + percorso.toHtmlEscaped() + QLatin1Char(']');
@@ -154,14 +174,7 @@ bool TKeyReport::Compila(const QString& mountFolder, const TVerdettoKey& verdett
         setup(kSetupLibroFoto, QStringLiteral("base libro+foto "));
         setup(kSetupAudio, QStringLiteral("base libro+foto+audio "));
     }
-    const bool ok = verdetto.ok && m_ok;
-    m_html += QStringLiteral("<br></FONT><FONT face=\"Arial\" style=\"font-size:11pt\"><hr><br>&nbsp;&nbsp;") +
-              (ok ? QStringLiteral("Chiavetta OK, esecuzione di Vantorigo consentita.</FONT>")
-                  : QString::fromUtf8("Chiavetta non valida, esecuzione non consentita.<br>&nbsp;&nbsp;Verificare "
-                                      "l'unità removibile e riscrivere la chiavetta.</FONT>"));
-    if (riga)
-        riga(m_html);
-    return ok;
+    return chiudi(verdetto.ok && m_ok);
 }
 
 bool ModoConAudioItaliano(TModalitaQuiz modo) {

@@ -10,6 +10,8 @@
 #include "platform/Drives.h"
 #include "platform/FileStamp.h"
 #include "platform/PathMap.h"
+#include "platform/SaveFile.h"
+#include "stick/model/StickLinks.h"
 #include "students/QuizFiles.h"
 #include "toolbox/FileTransfer.h"
 
@@ -238,6 +240,12 @@ TStickTransfer::ImageState TStickTransfer::takeImage(const QString& Cartella, co
 
 bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& CartellaKey, const QString& Unita,
                                   const QString& NomeArchivio) {
+    if (const QString rifiuto = CollegamentoSullaChiavetta(CartellaKey); !rifiuto.isEmpty()) {
+        m_image.reset();
+        WriteLog({}, 2, QStringLiteral("TFormKey.WriteFileKey() > ") + rifiuto + QStringLiteral(" - ") + CartellaKey);
+        stato(rifiuto, true);
+        return false;
+    }
     // The image as the second phase left it, or as it is now when that phase did not just run.
     ImageState image = takeImage(Cartella, NomeArchivio);
     QList<TStickFile>& layout = image.layout;
@@ -249,30 +257,43 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
     }
     // One reading of the stick's folder and one look at each file on it.
     const platform::FolderNames stick(CartellaKey);
-    // What the copy needs: every file to copy, less what it replaces and the old student files it
-    // removes (every archive, "Allievo.dat" and "ckFlag.dat").
-    QStringList old = StickArchivesIn(stick);
-    for (const QString& nome : {QStringLiteral("Allievo.dat"), QStringLiteral("ckFlag.dat")})
-        if (const QString spelt = stick.spelling(nome); !spelt.isEmpty())
-            old << spelt;
-    QList<bool> copyNow;
+    // The order of the copies keeps the stick one that starts whatever moment the writing stops
+    // at: each file is replaced in one step, the program and its data first, then the student's
+    // archive, then "Allievo.dat", which names the archive the program opens. Only then go the old
+    // student files the new layout does not rewrite (another student's archive, "ckFlag.dat"), and
+    // last the long copy of a contents setup.
+    QList<int> ordine;
+    ordine.reserve(layout.size());
+    for (int i = 0; i < layout.size(); ++i)
+        if (!studente(i) && layout[i].source != fileSetup)
+            ordine << i;
+    ordine << 0 << 1;
+    if (!fileSetup.isEmpty())
+        ordine << int(layout.size()) - 1;
+    QList<bool> copyNow(layout.size(), false);
     QStringList destinations;
-    copyNow.reserve(layout.size());
     destinations.reserve(layout.size());
+    // The most the stick holds more at any moment: each copy's whole new file lies beside the one
+    // it replaces until it takes its name.
     qint64 needed = 0;
-    for (int i = 0; i < layout.size(); ++i) {
-        const QString& name = layout[i].stickName;
-        const QString spelt = stick.spelling(name);
-        const bool removed = !spelt.isEmpty() && old.contains(spelt);
-        // A removed file's place takes the name as the layout spells it; any other file's is where
-        // its stamp looked.
-        const platform::FileStamp d = removed ? platform::FileStamp{} : stick.stamp(name);
-        destinations << (removed ? PathMap::joined(stick.folder(), name) : d.path);
+    qint64 netto = 0;
+    for (int i = 0; i < layout.size(); ++i)
+        destinations << stick.stamp(layout[i].stickName).path;
+    for (int i : std::as_const(ordine)) {
+        const platform::FileStamp d = stick.stamp(layout[i].stickName);
         const platform::FileStamp& s = image.stamps[i];
-        copyNow << (studente(i) || daCopiare(s, d, layout[i].program));
-        if (copyNow.last())
-            needed += std::max<qint64>(s.size, 0) - std::max<qint64>(d.size, 0);
+        copyNow[i] = studente(i) || daCopiare(s, d, layout[i].program);
+        if (!copyNow[i])
+            continue;
+        needed = std::max(needed, netto + std::max<qint64>(s.size, 0));
+        netto += std::max<qint64>(s.size, 0) - std::max<qint64>(d.size, 0);
     }
+    QStringList old;
+    for (const QString& nome : StickArchivesIn(stick))
+        if (QFileInfo(nome).fileName() != QFileInfo(destinations[0]).fileName())
+            old << nome;
+    if (const QString spelt = stick.spelling(QStringLiteral("ckFlag.dat")); !spelt.isEmpty())
+        old << spelt;
     if (avanza(700))
         return false;
     if (MostraStato)
@@ -280,15 +301,10 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
                         QStringLiteral("..."),
                     false);
     const qint64 liberi = platform::drives().freeBytes(CartellaKey);
-    // What the old student files free is weighed only when the space is short without it: the same
-    // answer, without a look at each of them on a stick with room.
-    if (liberi >= 0 && liberi < needed)
-        for (const QString& nome : std::as_const(old))
-            needed -= std::max<qint64>(stick.stamp(nome).size, 0);
     const auto mb = [](qint64 b) { return QLocale().toString(b / 1024.0 / 1024.0, 'f', 1); };
     if (liberi < 0 || liberi < needed) {
-        stato(QString::fromUtf8("Lo spazio sulla chiavetta è insufficiente, sono necessari almeno ") +
-                  mb(std::max<qint64>(needed, 0)) + QStringLiteral(" MB."),
+        stato(QString::fromUtf8("Lo spazio sulla chiavetta è insufficiente, sono necessari almeno ") + mb(needed) +
+                  QStringLiteral(" MB."),
               true);
         WriteLog(
             {}, 2,
@@ -297,9 +313,6 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
                 mb(std::max<qint64>(liberi, 0)) + QStringLiteral(" MB"));
         return false;
     }
-    stato(QStringLiteral("Fase 3 di 3 -  rimozione dalla chiavetta della copia precedente in corso..."), false);
-    for (const QString& nome : std::as_const(old))
-        stick.remove(nome);
     if (avanza(800))
         return false;
     if (!stick.exists())
@@ -309,7 +322,7 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
     bool ok = true;
     int step = 0;
     QString log;
-    for (int i = 0; i < layout.size(); ++i) {
+    for (int i : std::as_const(ordine)) {
         const TStickFile& f = layout[i];
         const QString& source = image.stamps[i].path;
         const QString& destination = destinations[i];
@@ -335,9 +348,21 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
         } else {
             statoFile(QStringLiteral("Fase 3 di 3 -  verifica file: "), QStringLiteral(", OK"), false);
         }
+        if (i == 1 && ok) {
+            stato(QStringLiteral("Fase 3 di 3 -  rimozione dalla chiavetta della copia precedente in corso..."), false);
+            for (const QString& nome : std::as_const(old))
+                stick.remove(nome);
+        }
         ++step;
         if (avanza(800 + 200 * step / static_cast<int>(layout.size())))
             return false;
+    }
+    // What a writing cut short left under a temporary name: nothing else writes a stick.
+    if (ok) {
+        QStringList nomi;
+        for (const TStickFile& f : std::as_const(layout))
+            nomi << f.stickName;
+        platform::removeStaleTemporaries(stick.folder(), nomi, 0);
     }
     if (logging)
         logCopie(QStringLiteral("Copia file su: ") + CartellaKey, log, QStringLiteral("Move result: "), ok);

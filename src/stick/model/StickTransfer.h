@@ -66,8 +66,12 @@ public:
 
     // Phase 2: Dimensione = bytes of the whole image.
     bool ExtractFileKey(const QString& Cartella, const QString& NomeArchivio, qint64& Dimensione);
-    // Phase 3 onto the stick folder `CartellaKey` ("<mount>/Vantorigo") of drive `Unita`. The space
-    // needed is counted net of the files replaced; with too little space nothing on the stick changes.
+    // Phase 3 onto the stick folder `CartellaKey` ("<mount>/Vantorigo") of drive `Unita`: the new
+    // files first, each replaced in one step, the student's archive and "Allievo.dat" last, then the
+    // old student files the new layout does not rewrite; cut short at any moment, the stick starts
+    // with its old archive or its new one. The space needed is the most the copy adds at any moment
+    // (a file's new copy lies beside the old one until it takes its name); with too little space, or
+    // a stick folder or file that is a link, nothing on the stick changes.
     bool WriteFileKey(const QString& Cartella, const QString& CartellaKey, const QString& Unita,
                       const QString& NomeArchivio);
 

@@ -2,7 +2,10 @@
 
 #include "core/InstallPaths.h"
 #include "platform/AppDirs.h"
+#include "stick/model/KeyAllievo.h"
+#include "stick/model/KeyCheck.h"
 #include "stick/model/KeyTypes.h"
+#include "stick/model/StickImport.h"
 #include "stick/model/StickTransfer.h"
 
 #include <QDateTime>
@@ -99,36 +102,78 @@ TEST_F(StickTransferTest, ASecondWriteCopiesOnlyTheStudentsFiles) {
     EXPECT_TRUE(stati.contains("Fase 3 di 3 -  trasferimento file: signal.pim, OK"));
 }
 
-TEST_F(StickTransferTest, AStickFileThatIsALinkIsNeverWrittenThrough) {
+// A stick folder or a file in it that is a link: writing, checking and importing refuse the stick
+// and name the link, and nothing the link points at is read for a verdict, written or removed.
+TEST_F(StickTransferTest, AStickFolderOrFileThatIsALinkIsRefused) {
+    qint64 dimensione = 0;
+    ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
+    ASSERT_TRUE(scrivi(1 << 30));
     QTemporaryDir elsewhere; // not a TestFolder: that would move the running program's folder
-    const QString outside = elsewhere.filePath("documento");
-    // The student's files of an earlier copy are removed first, a link with them (not what it points
-    // at); a program or master in the way of the copy is refused and stays.
+    // Files named like a stick's, a whole stick's worth: what a link would lead the program to.
+    for (const QString& nome : QDir(chiavetta()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(chiavetta() + "/" + nome, elsewhere.filePath(nome)));
+    scrivi(elsewhere.filePath("VTK0009.RKD"), "di un altro");
+    const auto istantanea = [&] {
+        QStringList out;
+        for (const QFileInfo& f : QDir(elsewhere.path()).entryInfoList(QDir::Files, QDir::Name)) {
+            QFile file(f.filePath());
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            out << f.fileName() + ':' + QString::number(qHash(file.readAll())) + ':' +
+                       QString::number(int(f.permissions())) + ':' + f.lastModified().toString(Qt::ISODateWithMs);
+        }
+        return out;
+    };
+    const QStringList prima = istantanea();
+    const QString vera = root() + "E/Vantorigo.vera";
+    ASSERT_TRUE(QDir().rename(chiavetta(), vera));
     const struct {
-        const char* name;
-        bool written;
-    } cases[] = {{"Allievo.dat", true}, {"Vantorigo", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        scrivi(outside, "di un altro");
-        ASSERT_TRUE(QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        const QDateTime written = QFileInfo(outside).lastModified();
-        QDir().mkpath(chiavetta());
-        const QString onStick = chiavetta() + "/" + c.name;
-        QFile::remove(onStick);
-        ASSERT_TRUE(QFile::link(outside, onStick));
-        qint64 dimensione = 0;
-        ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
+        const char* link;   // under E/
+        const char* target; // in the folder elsewhere
+        const char* testo;
+    } casi[] = {
+        {"Vantorigo", "", "la cartella \"Vantorigo\""},
+        {"Vantorigo/Allievo.dat", "Allievo.dat", "il file \"Vantorigo/Allievo.dat\""},
+        {"Vantorigo/VTK0002.RKD", "VTK0002.RKD", "il file \"Vantorigo/VTK0002.RKD\""},
+        {"Vantorigo/Vantorigo", "Vantorigo", "il file \"Vantorigo/Vantorigo\""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.link);
+        QDir(chiavetta()).removeRecursively();
+        QFile::remove(chiavetta());
+        if (*c.target) {
+            ASSERT_TRUE(QDir().rename(vera, chiavetta()));
+            ASSERT_TRUE(QFile::remove(chiavetta() + "/" + c.target));
+        }
+        const QString link = root() + "E/" + c.link;
+        ASSERT_TRUE(QFile::link(elsewhere.filePath(c.target), link));
+        const QString rifiuto = QStringLiteral("Chiavetta rifiutata: ") + c.testo +
+                                QString::fromUtf8(" è un collegamento simbolico, sulla chiavetta non è stato letto "
+                                                  "né modificato nulla.");
 
-        EXPECT_EQ(scrivi(1 << 30), c.written);
-        QFile target(outside);
-        ASSERT_TRUE(target.open(QIODevice::ReadOnly));
-        EXPECT_EQ(target.readAll(), QByteArray("di un altro"));
-        EXPECT_EQ(QFile::permissions(outside) & (QFileDevice::ExeOwner | QFileDevice::ReadOther),
-                  QFileDevice::Permissions());
-        EXPECT_EQ(QFileInfo(outside).lastModified(), written);
-        EXPECT_EQ(QFileInfo(onStick).isSymLink(), !c.written);
-        QFile::remove(onStick);
+        EXPECT_FALSE(scrivi(1 << 30));
+        EXPECT_EQ(stati.last(), rifiuto);
+        const TVerdettoKey verdetto = PreReadCustomKey(root() + "E", "E:");
+        EXPECT_FALSE(verdetto.ok);
+        EXPECT_EQ(verdetto.testo, rifiuto);
+        EXPECT_TRUE(verdetto.codice.isEmpty()) << "no student read through the link";
+        TKeyReport report;
+        EXPECT_FALSE(report.Compila(root() + "E", verdetto));
+        EXPECT_TRUE(report.html().contains(rifiuto.toHtmlEscaped()));
+        EXPECT_FALSE(report.html().contains("dbase allievo")) << "no probe ran";
+        TKeyAllievo allievo;
+        TStickImport importazione(allievo);
+        EXPECT_FALSE(importazione.LeggiArchivioKey(root() + "E", "E:", 3));
+        EXPECT_EQ(allievo.LbStatus, rifiuto);
+        EXPECT_FALSE(importazione.TransferDbKey2All("0002", "BIANCHI", "GIULIA", "B", 1, chiavetta() + "/", 3));
+        EXPECT_EQ(allievo.LbStatus, rifiuto);
+
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(istantanea(), prima);
+        QFile::remove(link);
+        if (*c.target) {
+            ASSERT_TRUE(QFile::copy(elsewhere.filePath(c.target), chiavetta() + "/" + c.target));
+            ASSERT_TRUE(QDir().rename(chiavetta(), vera));
+        }
     }
 }
 
@@ -138,7 +183,8 @@ TEST_F(StickTransferTest, TooLittleSpaceLeavesTheStickAsItWas) {
     const QStringList prima = contenuto();
     qint64 dimensione = 0;
     ASSERT_TRUE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
-    const qint64 necessari = dimensione - 50; // the old archive goes
+    // The old archive goes only once the new one is in: it frees nothing the copy could use.
+    const qint64 necessari = dimensione;
     EXPECT_FALSE(scrivi(necessari - 1));
     EXPECT_EQ(contenuto(), prima);
     EXPECT_TRUE(stati.last().startsWith(QString::fromUtf8("Lo spazio sulla chiavetta è insufficiente")));
@@ -203,8 +249,11 @@ TEST_F(StickTransferTest, EachPhaseLogsTheFilesItHandled) {
                                           "Vantorigo\r\n"));
     EXPECT_TRUE(logs[0].second.endsWith("Vantorigo.pdf\r\n\r\rCopy result: True"));
     EXPECT_EQ(logs[1].first, "Copia file su: " + chiavetta());
-    EXPECT_TRUE(logs[1].second.startsWith("0) " + immagine() + "VTK0002.RKD  ->  " + chiavetta() + "/VTK0002.RKD\r\n"));
-    EXPECT_TRUE(logs[1].second.endsWith("\r\rMove result: True"));
+    // The student's files go last, "Allievo.dat" after the archive it names.
+    EXPECT_TRUE(logs[1].second.startsWith("2) " + immagine() + "Vantorigo  ->  " + chiavetta() + "/Vantorigo\r\n"));
+    EXPECT_TRUE(logs[1].second.endsWith("0) " + immagine() + "VTK0002.RKD  ->  " + chiavetta() + "/VTK0002.RKD\r\n1) " +
+                                        immagine() + "Allievo.dat  ->  " + chiavetta() +
+                                        "/Allievo.dat\r\n\r\rMove result: True"));
 
     QFile::remove(installPaths().PathMst + "ARG2013.XML");
     EXPECT_FALSE(trasferimento.ExtractFileKey(immagine(), "VTK0002.RKD", dimensione));
