@@ -8,7 +8,7 @@ class LoggedMessages final : public MessageService {
 public:
     void vTShowMessage(QObject*, const QStringList& righeMsg) override { log(righeMsg); }
 
-    int DialogQuery(QObject*, TTypeMsg, const QStringList& righeMsg) override {
+    int DialogQuery(QObject*, TTypeMsg, const QStringList& righeMsg, int = mrNone) override {
         log(righeMsg);
         return mrCancel;
     }

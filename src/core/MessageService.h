@@ -35,7 +35,10 @@ public:
 
     // Question box: line 0 is the caption, the middle lines the body, the last the technical
     // line. Returns the result of the button pressed (mrNone when the box could not be shown).
-    virtual int DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStringList& righeMsg) = 0;
+    // `predefinito`, when given, is the result of the button that Return presses: a question whose
+    // "Si" cannot be undone names its "No" (mrCancel).
+    virtual int DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStringList& righeMsg,
+                            int predefinito = mrNone) = 0;
 
     // Question box with the caller's own buttons, each a caption and the result it gives.
     virtual int DialogScelta(const QString& caption, const QString& html,

@@ -18,7 +18,7 @@ void MessageTranscript::vTShowMessage(QObject*, const QStringList& righeMsg) {
     takeDown(userLines.join(QStringLiteral("<br>")));
 }
 
-int MessageTranscript::DialogQuery(QObject*, TTypeMsg, const QStringList& righeMsg) {
+int MessageTranscript::DialogQuery(QObject*, TTypeMsg, const QStringList& righeMsg, int) {
     if (righeMsg.isEmpty())
         return mrNone;
     takeDown(righeMsg.size() <= 2 ? righeMsg.first()

@@ -16,7 +16,7 @@ public:
     const QStringList& texts() const { return m_texts; }
 
     void vTShowMessage(QObject* sender, const QStringList& righeMsg) override;
-    int DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStringList& righeMsg) override;
+    int DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStringList& righeMsg, int predefinito = mrNone) override;
     int DialogScelta(const QString& caption, const QString& html, const QList<QPair<QString, int>>& pulsanti) override;
     QPointer<QObject> MessaggioAvviso(TTypeMsg typeMsg, const QString& str, int tDelay, bool top) override;
     void ChiudiAvviso(const QPointer<QObject>& avviso) override;

@@ -24,6 +24,10 @@ void DialogScript::pushClose(bool ctrlHeld) {
     m_answers.append(DialogAnswer{QString(), ctrlHeld});
 }
 
+void DialogScript::pushKey(int key) {
+    m_answers.append(DialogAnswer{QString(), false, key});
+}
+
 QStringList DialogScript::shownTexts() const {
     QStringList texts;
     for (const ShownDialog& dialog : m_shown)

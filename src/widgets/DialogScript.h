@@ -28,6 +28,7 @@
 struct DialogAnswer {
     QString button; // caption of the button to press; empty: close the box without a button
     bool ctrlHeld = false;
+    int key = 0; // a key pressed in the box instead (Qt::Key_Return ...), as a person would
 };
 
 struct ShownDialog {
@@ -47,6 +48,9 @@ public:
 
     void pushAnswer(const QString& button, bool ctrlHeld = false);
     void pushClose(bool ctrlHeld = false);
+    // The next modal box gets the key: what Return or Escape does there. A key that leaves the
+    // box open is noted in problems() and the box closed.
+    void pushKey(int key);
 
     const QList<ShownDialog>& shownDialogs() const { return m_shown; }
     QStringList shownTexts() const;

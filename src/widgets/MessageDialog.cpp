@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -86,6 +87,14 @@ MessageDialog::MessageDialog(QWidget* parent, const QString& caption, const QStr
             row->addWidget(pushButton);
             m_buttons << pushButton;
         }
+        // Return presses the button named the default, also when the focus is on another.
+        for (int i = 0; i < buttons.size(); ++i)
+            if (buttons[i].isDefault) {
+                for (QPushButton* other : std::as_const(m_buttons))
+                    other->setAutoDefault(false);
+                m_buttons[i]->setDefault(true);
+                m_buttons[i]->setFocus();
+            }
         row->addStretch();
         layout->addLayout(row);
     }
@@ -199,6 +208,21 @@ void MessageDialog::applyAnswer(const std::optional<DialogAnswer>& answer) {
         return;
     }
     m_scriptedCtrl = answer->ctrlHeld;
+    if (answer->key != 0) {
+        // Where a person's key would go: the focused button, then the box.
+        QWidget* target = focusWidget() ? focusWidget() : this;
+        QKeyEvent press(QEvent::KeyPress, answer->key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, answer->key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
+        if (isVisible()) {
+            if (DialogScript* script = DialogScript::active())
+                script->reportProblem(
+                    QStringLiteral("the key %1 left the box \"%2\" open").arg(answer->key).arg(plainText()));
+            reject();
+        }
+        return;
+    }
     if (answer->button.isEmpty()) {
         reject();
         return;

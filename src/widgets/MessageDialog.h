@@ -16,6 +16,7 @@ struct MessageButton {
     QString caption;
     int result = 0;
     bool enabled = true;
+    bool isDefault = false; // the one Return presses, whichever button has the focus
 };
 
 // The program's message box: frameless, an optional caption bar, a rich-text body and a row of

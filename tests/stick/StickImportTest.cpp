@@ -420,6 +420,13 @@ TEST_F(StickImportTest, AStickOfAnotherStudentOrSchoolIsRefused) {
             scriviChiavetta();
             Opzioni.NomeAutoscuola = "Autoscuola Alfa";
         },
+        [&] {
+            // A stick naming no school is this school's only when its name is the register's too:
+            // asked nothing, refused.
+            Opzioni.NomeAutoscuola.clear();
+            scriviChiavetta("ROSSI", "MARIO");
+            Opzioni.NomeAutoscuola = "Autoscuola Alfa";
+        },
         [&] { QFile::remove(installPaths().PathStu + "Allievi.rec"); },
     };
     for (const auto& prepara : casi) {
@@ -437,6 +444,24 @@ TEST_F(StickImportTest, AStickOfAnotherStudentOrSchoolIsRefused) {
     scriviRegistro("  Bianchi ", "giulia");
     EXPECT_TRUE(importa(3)) << stati.join("\n").toStdString();
     EXPECT_EQ(script.shownDialogs().size(), 1);
+    // Nor does a stick naming no school, when its code and name are the register's.
+    Opzioni.NomeAutoscuola.clear();
+    scriviChiavetta();
+    Opzioni.NomeAutoscuola = "Autoscuola Alfa";
+    EXPECT_TRUE(importa(3)) << stati.join("\n").toStdString();
+    EXPECT_EQ(script.shownDialogs().size(), 1);
+}
+
+TEST_F(StickImportTest, ReturnOnTheSameStudentQuestionMergesNothing) {
+    const Files prima = files();
+    scriviRegistro("ROSSI", "MARIO"); // code 0002 given to another student since
+    script.pushKey(Qt::Key_Return);
+    EXPECT_FALSE(importa(3));
+    ASSERT_EQ(script.shownDialogs().size(), 1);
+    EXPECT_EQ(script.shownDialogs()[0].buttons, QStringList({"Si", "No"}));
+    EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
+    EXPECT_EQ(stato.LbStatus, "Importazione impossibile: la chiavetta non appartiene all'allievo 0002.");
+    EXPECT_EQ(files(), prima);
 }
 
 TEST_F(StickImportTest, ANameCorrectedInTheRegisterSinceTheStickWasWrittenIsImportedOnceTheTeacherSaysSo) {

@@ -28,15 +28,16 @@ public:
         QString kind; // "message", "query", "choice", "notice", "close"
         QObject* sender = nullptr;
         TTypeMsg type = pmaCenter;
-        QStringList lines; // as given; for a choice the caption, the html and the button captions
-        int delay = 0;     // of a notice
+        QStringList lines;        // as given; for a choice the caption, the html and the button captions
+        int delay = 0;            // of a notice
+        int predefinito = mrNone; // of a question: the result of the button Return presses
     };
 
     void vTShowMessage(QObject* sender, const QStringList& righeMsg) override {
-        shown.append({QStringLiteral("message"), sender, pmaCenter, righeMsg, 0});
+        shown.append({QStringLiteral("message"), sender, pmaCenter, righeMsg, 0, mrNone});
     }
-    int DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStringList& righeMsg) override {
-        shown.append({QStringLiteral("query"), sender, typeMsg, righeMsg, 0});
+    int DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStringList& righeMsg, int predefinito = mrNone) override {
+        shown.append({QStringLiteral("query"), sender, typeMsg, righeMsg, 0, predefinito});
         if (whileAsking)
             whileAsking(shown.last());
         return nextAnswer();
@@ -45,17 +46,17 @@ public:
         QStringList lines{caption, html};
         for (const auto& button : pulsanti)
             lines << button.first;
-        shown.append({QStringLiteral("choice"), nullptr, pmaCenter, lines, 0});
+        shown.append({QStringLiteral("choice"), nullptr, pmaCenter, lines, 0, mrNone});
         return nextAnswer();
     }
     QPointer<QObject> MessaggioAvviso(TTypeMsg typeMsg, const QString& str, int tDelay, bool) override {
-        shown.append({QStringLiteral("notice"), nullptr, typeMsg, {str}, tDelay});
+        shown.append({QStringLiteral("notice"), nullptr, typeMsg, {str}, tDelay, mrNone});
         auto* notice = new QObject;
         m_notices.append(notice);
         return notice;
     }
     void ChiudiAvviso(const QPointer<QObject>& avviso) override {
-        shown.append({QStringLiteral("close"), nullptr, pmaCenter, {}, 0});
+        shown.append({QStringLiteral("close"), nullptr, pmaCenter, {}, 0, mrNone});
         delete avviso.data();
     }
 

@@ -9,6 +9,7 @@
 #include "settings/Opzioni.h"
 #include "stick/model/KeyAllievo.h"
 #include "stick/model/KeyCheck.h"
+#include "stick/model/StickLinks.h"
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
 #include "students/QuizFiles.h"
@@ -144,6 +145,11 @@ void TStickImport::stato(const QString& testo, bool errore) {
 }
 
 bool TStickImport::LeggiArchivioKey(const QString& mountFolder, const QString& unita, int Modo) {
+    const QString cartella = platform::PathMap::withTrailingSlash(mountFolder) + QStringLiteral("Vantorigo/");
+    if (const QString rifiuto = CollegamentoSullaChiavetta(cartella); !rifiuto.isEmpty()) {
+        stato(rifiuto, true);
+        return false;
+    }
     const TVerdettoKey v = ::PreReadCustomKey(mountFolder, unita);
     if (!v.ok) {
         stato(QStringLiteral("Importazione impossibile, files di Vantorigo non accessibili."), true);
@@ -159,7 +165,6 @@ bool TStickImport::LeggiArchivioKey(const QString& mountFolder, const QString& u
     stato(QStringLiteral("Importazione archivio dell'allievo ") + codice4 + QLatin1Char(' ') +
               nomeMostrato(v.cognome, v.nome) + QStringLiteral(" in corso..."),
           false);
-    const QString cartella = platform::PathMap::withTrailingSlash(mountFolder) + QStringLiteral("Vantorigo/");
     return TransferDbKey2All(codice4, v.cognome, v.nome, v.categoria, v.lingua, cartella, Modo);
 }
 
@@ -183,9 +188,11 @@ TStickImport::Proprietario TStickImport::proprietario(const QString& CartellaKey
     const auto uguali = [](const QString& a, const QString& b) {
         return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
     };
-    p.stessoAllievo = scuola.trimmed().isEmpty() || Opzioni.NomeAutoscuola.trimmed().isEmpty() ||
-                      uguali(scuola, Opzioni.NomeAutoscuola);
     p.stessoNome = uguali(cognome, registro.record.Cognome) && uguali(nome, registro.record.Nome);
+    // The school line tells this school's sticks only when both it and the settings name a school;
+    // a stick naming none is this school's only when its code and its name both are the register's.
+    const bool scuolaNota = !scuola.trimmed().isEmpty() && !Opzioni.NomeAutoscuola.trimmed().isEmpty();
+    p.stessoAllievo = scuolaNota ? uguali(scuola, Opzioni.NomeAutoscuola) : p.stessoNome;
     p.cognome = registro.record.Cognome.trimmed();
     p.nome = registro.record.Nome.trimmed();
     p.nomeChiavetta = nomeMostrato(cognome, nome);
@@ -193,7 +200,8 @@ TStickImport::Proprietario TStickImport::proprietario(const QString& CartellaKey
 }
 
 // A name corrected in the register since the stick was written: the code and the school say it is
-// the same student, and only the teacher can tell a correction from another person.
+// the same student, and only the teacher can tell a correction from another person. Return answers
+// "No": a key pressed by habit must never merge two people's answers.
 bool TStickImport::nomeCorrettoConfermato(const Proprietario& p, const QString& codice4) const {
     return messages().DialogQuery(
                nullptr, pmaLeft,
@@ -203,7 +211,8 @@ bool TStickImport::nomeCorrettoConfermato(const Proprietario& p, const QString& 
                 QStringLiteral("nel registro l'allievo ") + codice4 + QString::fromUtf8(" è ora \"") +
                     nomeMostrato(p.cognome, p.nome) + QStringLiteral("\"."),
                 QString::fromUtf8("Se è lo stesso allievo, premendo \"Si\" le sue risposte saranno importate."),
-                kMetodo}) == MessageService::mrOk;
+                kMetodo},
+               MessageService::mrCancel) == MessageService::mrOk;
 }
 
 bool TStickImport::SchedaGiaPresente(ClientDataSet& storicoScuola, ClientDataSet& storicoKey) {
@@ -488,6 +497,11 @@ bool TStickImport::TransferDbKey2All(const QString& Codice, const QString& Cogno
         stato(QStringLiteral("Attenzione! Operazione interrotta dall'utente."), true);
         return true;
     };
+    if (const QString rifiuto = CollegamentoSullaChiavetta(CartellaKey); !rifiuto.isEmpty()) {
+        WriteLog({}, 2, kMetodo + QStringLiteral(" > ") + rifiuto + QStringLiteral(" - Cartella: ") + CartellaKey);
+        stato(rifiuto, true);
+        return fine(false);
+    }
     QString cognome = Cognome;
     QString nome = Nome;
     if (Modo == 3) {

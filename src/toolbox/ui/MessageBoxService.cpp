@@ -90,7 +90,7 @@ void MessageBoxService::vTShowMessage(QObject* sender, const QStringList& righeM
     }
 }
 
-int MessageBoxService::DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStringList& righeMsg) {
+int MessageBoxService::DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStringList& righeMsg, int predefinito) {
     try {
         if (righeMsg.isEmpty()) {
             PlayBeep(1);
@@ -105,8 +105,11 @@ int MessageBoxService::DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStr
                                  .arg(kBodyPoints) +
                              body + QStringLiteral("</font></p>");
 
-        QPointer<MessageDialog> box = new MessageDialog(qobject_cast<QWidget*>(sender), caption, html, Qt::AlignCenter,
-                                                        buttonsFor(typeMsg, neverButtonAllowed()));
+        QList<MessageButton> buttons = buttonsFor(typeMsg, neverButtonAllowed());
+        for (MessageButton& button : buttons)
+            button.isDefault = button.result == predefinito;
+        QPointer<MessageDialog> box =
+            new MessageDialog(qobject_cast<QWidget*>(sender), caption, html, Qt::AlignCenter, buttons);
         box->centreOver(nullptr);
         const int result = box->run();
         const bool ctrlHeld = box && box->ctrlHeldAtClose();

@@ -11,7 +11,7 @@ class QWidget;
 class MessageBoxService : public MessageService {
 public:
     void vTShowMessage(QObject* sender, const QStringList& righeMsg) override;
-    int DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStringList& righeMsg) override;
+    int DialogQuery(QObject* sender, TTypeMsg typeMsg, const QStringList& righeMsg, int predefinito = mrNone) override;
     int DialogScelta(const QString& caption, const QString& html, const QList<QPair<QString, int>>& pulsanti) override;
     // The notice frees itself when closed.
     QPointer<QObject> MessaggioAvviso(TTypeMsg typeMsg, const QString& str, int tDelay, bool top) override;
