@@ -2,6 +2,8 @@
 
 #include "core/InstallPaths.h"
 #include "core/StudentSession.h"
+#include "demo/DemoAnsweredStick.h"
+#include "demo/DemoInstallation.h"
 #include "demo/DemoTree.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
@@ -97,6 +99,23 @@ TEST_F(StickEditionTest, TheProgramOnAWrittenStickLogsItsStudentIn) {
               QFileInfo(chiavetta() + "/VTK0002.RKD").canonicalFilePath());
     EXPECT_EQ(casa.CdsAllievo()->RecordCount(), 70);
     EXPECT_EQ(studentSession().InfoCustomAllievo.Cogn_Allievo, "BIANCHI");
+}
+
+// The demo's stick brought back names the demo school, as the school's own writer does: the import
+// takes a stick naming no school only with the register's code and name.
+TEST_F(StickEditionTest, TheDemosAnsweredStickNamesItsSchool) {
+    Opzioni.NomeAutoscuola = "Scuola del test";
+    QString errore;
+    ASSERT_TRUE(demo::writeAnsweredStick(scuola(), &errore)) << errore.toStdString();
+    EXPECT_EQ(Opzioni.NomeAutoscuola, "Scuola del test") << "the settings are given back";
+    QString codice, cognome, nome, patente, riga3, riga10, riga11;
+    int lingua = 0;
+    int domande = 0;
+    TTopicSet argomenti;
+    ASSERT_TRUE(Opzioni.LeggiDatAllKey(scuola() + "drives/F/Vantorigo/Allievo.dat", codice, cognome, nome, patente,
+                                       lingua, argomenti, domande, riga3, riga10, riga11));
+    EXPECT_EQ(codice.trimmed().toInt(), 2);
+    EXPECT_EQ(riga10, QString::fromLatin1(demo::SchoolName));
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 #include "core/InstallPaths.h"
 #include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
+#include "demo/DemoInstallation.h"
 #include "demo/DemoMasters.h"
 #include "engine/ArchiveLayout.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
 #include "engine/StudentFileSave.h"
 #include "platform/Clock.h"
+#include "settings/Opzioni.h"
 #include "stick/model/StickArchive.h"
 #include "stick/model/StickTransfer.h"
 #include "toolbox/FileTransfer.h"
@@ -26,18 +28,19 @@ namespace {
 class WriterGlobals {
 public:
     WriterGlobals()
-        : m_mst(installPaths().PathMst), m_all(installPaths().PathAll), m_mode(OperateMode),
-          m_quiz(studentSession().ModoQuiz), m_info(studentSession().InfoCustomAllievo) {}
+        : m_mst(installPaths().PathMst), m_all(installPaths().PathAll), m_school(Opzioni.NomeAutoscuola),
+          m_mode(OperateMode), m_quiz(studentSession().ModoQuiz), m_info(studentSession().InfoCustomAllievo) {}
     ~WriterGlobals() {
         installPaths().PathMst = m_mst;
         installPaths().PathAll = m_all;
+        Opzioni.NomeAutoscuola = m_school;
         OperateMode = m_mode;
         studentSession().ModoQuiz = m_quiz;
         studentSession().InfoCustomAllievo = m_info;
     }
 
 private:
-    QString m_mst, m_all;
+    QString m_mst, m_all, m_school;
     TOperateModes m_mode;
     TModalitaQuiz m_quiz;
     TInfoCustomAllievo m_info;
@@ -109,6 +112,8 @@ bool writeAnsweredStick(const QString& root, QString* error) {
     const WriterGlobals restore;
     installPaths().PathMst = root;
     installPaths().PathAll = root + QStringLiteral("Schede/");
+    // The school's line of "Allievo.dat": the import takes the stick for this school's.
+    Opzioni.NomeAutoscuola = QString::fromLatin1(SchoolName);
     OperateMode = omVtScServer;
     studentSession().ModoQuiz = mqAuto;
     const QString folder = root + QStringLiteral("drives/F/Vantorigo/");

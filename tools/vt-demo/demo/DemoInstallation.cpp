@@ -107,7 +107,7 @@ bool writeSettings(const QString& programDir, const QString& root, TOperateModes
     // The demo keeps a full daily log, so a person trying the program can follow what it did.
     options.Param_EBase.SetParameter(QStringLiteral("PAppFileLogging"), QStringLiteral("Completo"));
     options.CodiceInsegnante = QString::fromLatin1(TeacherCode);
-    options.NomeAutoscuola = QStringLiteral("Autoscuola Vantorigo");
+    options.NomeAutoscuola = QString::fromLatin1(SchoolName);
     options.RW_Opzioni(ofmWrite, QStringLiteral("vt-demo"));
 
     const QString written = TOpzioni::settingsFileName();

@@ -10,6 +10,9 @@ namespace demo {
 
 // The teacher's login code written into the demo settings.
 inline constexpr char TeacherCode[] = "DOCENTE";
+// The school's name in the demo settings, also on the line of the sticks the demo writes that
+// tells the school's sticks from others.
+inline constexpr char SchoolName[] = "Autoscuola Vantorigo";
 
 // A students list with a handful of invented students of different licence kinds; one of them
 // logs in with a key ("GIULIA22") instead of his code.
