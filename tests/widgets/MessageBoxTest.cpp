@@ -71,6 +71,24 @@ TEST_F(MessageBoxes, EveryQueryKindGivesItsButtonsResultsAndCancelOnClose) {
     EXPECT_EQ(script.pendingAnswers(), 0);
 }
 
+// A question whose "Si" cannot be undone names its "No": Return presses that, wherever the focus is.
+TEST_F(MessageBoxes, ReturnPressesTheButtonTheQueryNames) {
+    const QStringList lines = {"Titolo", "Corpo del messaggio", "TTest.Metodo"};
+    const struct {
+        TTypeMsg kind;
+        int predefinito;
+    } cases[] = {{pmaLeft, MessageService::mrCancel},
+                 {pmaCenter, MessageService::mrOk},
+                 {pmaPower, MessageService::mrYes},
+                 {pmaOkNo, MessageService::mrCancel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(enumName(c.kind).toStdString());
+        script.pushKey(Qt::Key_Return);
+        EXPECT_EQ(messages().DialogQuery(&login, c.kind, lines, c.predefinito), c.predefinito);
+    }
+    EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
+}
+
 TEST_F(MessageBoxes, NeverButtonNeedsALoginWindowNarrowerThanATallScreen) {
     login.resize(800, 300); // as wide as the offscreen screen
     script.pushAnswer("Mai");
