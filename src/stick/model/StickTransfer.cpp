@@ -271,16 +271,20 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
     if (!fileSetup.isEmpty())
         ordine << int(layout.size()) - 1;
     QList<bool> copyNow(layout.size(), false);
+    QList<platform::FileStamp> onStick;
     QStringList destinations;
+    onStick.reserve(layout.size());
     destinations.reserve(layout.size());
+    for (const TStickFile& f : std::as_const(layout)) {
+        onStick << stick.stamp(f.stickName);
+        destinations << onStick.last().path;
+    }
     // The most the stick holds more at any moment: each copy's whole new file lies beside the one
     // it replaces until it takes its name.
     qint64 needed = 0;
     qint64 netto = 0;
-    for (int i = 0; i < layout.size(); ++i)
-        destinations << stick.stamp(layout[i].stickName).path;
     for (int i : std::as_const(ordine)) {
-        const platform::FileStamp d = stick.stamp(layout[i].stickName);
+        const platform::FileStamp& d = onStick[i];
         const platform::FileStamp& s = image.stamps[i];
         copyNow[i] = studente(i) || daCopiare(s, d, layout[i].program);
         if (!copyNow[i])
