@@ -37,6 +37,12 @@ function(vt_module name)
         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     target_include_directories(vt_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(vt_${name} PRIVATE ${ARG_DEPS})
+    # The build's version marker, as in every executable: the stick check tells by it that a
+    # module belongs to the program beside it.
+    set(marker ${PROJECT_SOURCE_DIR}/src/platform/BuildMarkerText.cpp)
+    target_sources(vt_${name} PRIVATE ${marker})
+    set_source_files_properties(${marker} TARGET_DIRECTORY vt_${name} PROPERTIES
+        COMPILE_DEFINITIONS "VT_FILE_VERSION=\"${VT_FILE_VERSION}\"")
     # Widget-free code reaches a module only through its interface in src/platform/.
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
     set_property(GLOBAL APPEND PROPERTY VT_WINDOW_FOLDERS ${folder})

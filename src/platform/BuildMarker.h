@@ -13,9 +13,11 @@ struct FileVersion {
     quint16 minor = 0;
     quint16 release = 0;
     quint16 build = 0;
+
+    bool operator==(const FileVersion&) const = default;
 };
 
-// Every executable of the project carries its version as a marker text in its read-only data:
+// Every executable and module of the project carries its version as a marker text in its read-only data:
 // "VANTORIGO-FILEVERSION:" followed by major.minor.release.build and a NUL byte (the numbers
 // come from the project version and the VT_BUILD_NUMBER setting of the build). This reads the
 // marker back from a file without running it; an installer or a script carrying the same text

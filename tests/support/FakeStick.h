@@ -12,9 +12,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <elf.h>
+
+// This build's version marker (platform/BuildMarkerText.cpp).
+extern "C" const char vt_build_marker[];
+
 // A student's stick in a test folder, as the stick writer leaves it: the folder "Vantorigo" under
 // the stick's mount folder holding every file of the layout of a quiz mode. Large files (program,
-// modules, road signs, guide) are sparse, so a test can give them any size at no cost; the data
+// modules, road signs, guide) are sparse (the program and modules behind an ELF header and the
+// version marker, what the check looks at), so a test can give them any size at no cost; the data
 // files are real: the master holds 500 records, the crossroads table one, the topic list is XML.
 // Each piece can then be replaced or removed to make the stick a test needs.
 class FakeStick {
@@ -47,6 +53,8 @@ public:
                 ok = writeTable(f.stickName, 1);
             else if (f.stickName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
                 ok = writeSized(f.stickName, kGuideSize);
+            else if (f.program)
+                ok = writeProgram(f.stickName);
             else
                 ok = writeSized(f.stickName, kProgramSize);
             if (!ok)
@@ -98,6 +106,26 @@ public:
         QDir().mkpath(QFileInfo(target).path());
         QFile f(target);
         return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    }
+
+    // What the stick check takes for a program file of this build: the running test's own ELF
+    // header, naming no tables, then the version marker `version` ("1.0.0.0"; empty: this build's)
+    // and sparse room up to `size` bytes.
+    bool writeProgram(const QString& relative, const QByteArray& version = {}, qint64 size = kProgramSize) {
+        QFile self(QStringLiteral("/proc/self/exe"));
+        Elf64_Ehdr header{};
+        if (!self.open(QIODevice::ReadOnly) ||
+            self.read(reinterpret_cast<char*>(&header), sizeof header) != sizeof header)
+            return false;
+        header.e_phoff = header.e_shoff = 0;
+        header.e_phnum = header.e_shnum = 0;
+        const QByteArray marker =
+            version.isEmpty() ? QByteArray(vt_build_marker) : QByteArrayLiteral("VANTORIGO-FILEVERSION:") + version;
+        const QByteArray bytes = QByteArray(reinterpret_cast<const char*>(&header), sizeof header) + marker + '\0';
+        if (!writeFile(relative, bytes))
+            return false;
+        QFile f(where(relative));
+        return f.open(QIODevice::ReadWrite) && f.resize(size);
     }
 
     // A sparse file of `bytes` bytes.

@@ -3,7 +3,9 @@
 #include "core/Globals.h"
 #include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
+#include "platform/BuildMarker.h"
 #include "platform/PathMap.h"
+#include "platform/ProgramImage.h"
 #include "settings/Opzioni.h"
 #include "stick/model/StickLinks.h"
 #include "stick/model/StickTransfer.h"
@@ -12,6 +14,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -22,6 +26,14 @@ QString cartellaChiavetta(const QString& mountFolder) {
 const QString kSetupLibroFoto = QStringLiteral("Contenuti Vantorigo USB bp.exe");
 const QString kSetupAudio = QStringLiteral("Contenuti Vantorigo USB au.exe");
 const QString kApriFont = QStringLiteral("<FONT face=\"Lucida Sans Typewriter\">");
+
+// The build of a program file this machine can load; empty for anything else (missing, cut
+// short, garbage, another machine's, or without the version marker every build carries).
+std::optional<platform::FileVersion> versioneProgramma(const QString& percorso) {
+    if (!platform::isLoadableProgram(percorso))
+        return std::nullopt;
+    return platform::readFileVersion(percorso);
+}
 
 } // namespace
 
@@ -143,11 +155,17 @@ bool TKeyReport::Compila(const QString& mountFolder, const TVerdettoKey& verdett
     const TMasterFiles master = MasterFilesForModeQuiz(studentSession().ModoQuiz);
     dati(QStringLiteral("dbase master ["), master.master, rkTools.TestRkd(file(master.master), 500));
     dati(QStringLiteral("lista argomenti ["), master.topics, rkTools.TestXml(file(master.topics)));
-    bin(QStringLiteral("eseguibile vT ["), QStringLiteral("Vantorigo"));
-    // The program's two modules, loaded at run time: pages from the internet, sounds and clips.
-    const QString rete = QStringLiteral("libvantorigo-network.so");
-    dati(QStringLiteral("modulo rete ["), rete, QFileInfo(file(rete)).isFile());
-    bin(QStringLiteral("modulo audio/video ["), QStringLiteral("libvantorigo-media.so"));
+    // The program and its two modules, loaded at run time (pages from the internet; sounds and
+    // clips), are judged by what they are: files this machine loads, the modules of the program's
+    // own build. Their sizes say nothing: a Release module is a tenth of a Debug one.
+    const QString programma = QStringLiteral("Vantorigo");
+    const std::optional<platform::FileVersion> build = versioneProgramma(file(programma));
+    dati(QStringLiteral("eseguibile vT ["), programma, build.has_value());
+    const auto modulo = [&](const QString& etichetta, const QString& nome) {
+        dati(etichetta, nome, build && versioneProgramma(file(nome)) == build);
+    };
+    modulo(QStringLiteral("modulo rete ["), QStringLiteral("libvantorigo-network.so"));
+    modulo(QStringLiteral("modulo audio/video ["), QStringLiteral("libvantorigo-media.so"));
     bin(QStringLiteral("segnali pim ["), QStringLiteral("Signal.pim"));
     const QString incroci = QStringLiteral("rk_cross.cds");
     dati(QStringLiteral("dbase cross ["), incroci, rkTools.TestCds(file(incroci)));

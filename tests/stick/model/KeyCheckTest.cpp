@@ -122,6 +122,31 @@ TEST_F(KeyCheckTest, VerdictsAndReportEndings) {
              s.writeTable("rk_cross.cds", 0);
          },
          okBianchi, false, true, "2", false, "111111110111"},
+        // The program and its modules are judged by what they are, not by their size.
+        {"program of zeros",
+         [&](FakeStick& s) {
+             completa(s);
+             s.writeSized("Vantorigo", FakeStick::kProgramSize);
+         },
+         okBianchi, false, true, "2", false, "111100011111"},
+        {"module of zeros",
+         [&](FakeStick& s) {
+             completa(s);
+             s.writeSized("libvantorigo-network.so", FakeStick::kProgramSize);
+         },
+         okBianchi, false, true, "2", false, "111110111111"},
+        {"module of another build",
+         [&](FakeStick& s) {
+             completa(s);
+             s.writeProgram("libvantorigo-media.so", "0.9.0.0");
+         },
+         okBianchi, false, true, "2", false, "111111011111"},
+        {"module of this build as small as a Release one",
+         [&](FakeStick& s) {
+             completa(s);
+             s.writeProgram("libvantorigo-media.so", {}, 105'840);
+         },
+         okBianchi, false, true, "2", true, "111111111111"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -211,8 +236,23 @@ TEST_F(KeyCheckTest, ContentsAlreadyOnTheStick) {
     EXPECT_EQ(RilevaContenutiChiavetta(stick.folder(), mqAuto), TContenutiPresenti::LibroFoto);
 }
 
-// The stick writer's own output, from school files shaped as a real installation's.
-TEST_F(KeyCheckTest, AStickTheWriterWrotePassesTheCheck) {
+// The folder of the build whose program and modules a stick gets: the one these tests belong to,
+// or the one VT_PROGRAM_BUILD names (scripts/stick-check points it at a Release build).
+QString cartellaBuild() {
+    const QString altra = qEnvironmentVariable("VT_PROGRAM_BUILD");
+    return QDir::cleanPath(altra.isEmpty() ? QStringLiteral(VT_BUILD_TREE) : altra) + '/';
+}
+
+// This build's marker with its last digit changed: the same length, another build.
+QByteArray altraVersione(QByteArray marker) {
+    char& ultima = marker[marker.size() - 1];
+    ultima = ultima == '9' ? '8' : char(ultima + 1);
+    return marker;
+}
+
+// The stick writer's own output, from school files shaped as a real installation's and the
+// program and modules as the build made them.
+TEST_F(KeyCheckTest, AStickWrittenFromTheBuiltProgramPassesTheCheck) {
     installPaths().PathRdb = folder.path() + "rdb/";
     installPaths().PathMst = folder.path() + "mst/";
     FakeStick scuola(folder.path() + "scuola");
@@ -221,8 +261,12 @@ TEST_F(KeyCheckTest, AStickTheWriterWrotePassesTheCheck) {
         QDir().mkpath(QFileInfo(dove).path());
         ASSERT_TRUE(QFile::rename(scuola.path(nome), dove)) << nome.toStdString();
     };
-    for (const char* nome : {"Vantorigo", "libvantorigo-media.so", "libvantorigo-network.so"})
-        sposta(nome, platform::executableDir() + nome);
+    const QString build = cartellaBuild();
+    for (const char* nome : {"app/Vantorigo", "media/libvantorigo-media.so", "network/libvantorigo-network.so"}) {
+        const QString reale = build + "src/" + nome;
+        ASSERT_TRUE(QFileInfo(reale).isFile()) << reale.toStdString();
+        ASSERT_TRUE(QFile::link(reale, platform::executableDir() + QFileInfo(reale).fileName()));
+    }
     for (const char* nome : {"Signal.pim", "rk_cross.cds"})
         sposta(nome, installPaths().PathRdb + "Program/" + nome);
     sposta("NQM2016.RKD", installPaths().PathMst + "NQM2016.RKD");
@@ -233,7 +277,7 @@ TEST_F(KeyCheckTest, AStickTheWriterWrotePassesTheCheck) {
     sposta("Allievo.dat", immagine + "Allievo.dat");
 
     drives.fake.plug(root() + "E");
-    drives.fake.free[stick.mount() + "Vantorigo"] = qint64(1) << 32;
+    drives.fake.free[stick.mount() + "Vantorigo"] = qint64(1) << 40;
     TStickTransfer scrittore;
     qint64 dimensione = 0;
     ASSERT_TRUE(scrittore.ExtractFileKey(immagine, "VTK0002.RKD", dimensione));
@@ -244,6 +288,32 @@ TEST_F(KeyCheckTest, AStickTheWriterWrotePassesTheCheck) {
     EXPECT_FALSE(v.errore);
     TKeyReport rapporto;
     EXPECT_TRUE(rapporto.Compila(stick.mount(), v)) << rapporto.html().toStdString();
+
+    // The same stick once a module was spoilt: cut short, overwritten, or one of another build.
+    const QString media = stick.path("libvantorigo-media.so");
+    const QString copia = folder.path() + "media.so";
+    ASSERT_TRUE(QFile::copy(media, copia));
+    const auto leggi = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray originale = leggi(copia);
+    const QByteArray marcatore(vt_build_marker);
+    ASSERT_TRUE(originale.contains(marcatore));
+    const struct {
+        const char* nome;
+        QByteArray byte;
+    } guasti[] = {
+        {"cut short", originale.left(originale.size() * 3 / 4)},
+        {"garbage", QByteArray(originale.size(), 'x')},
+        {"another build's", QByteArray(originale).replace(marcatore, altraVersione(marcatore))},
+    };
+    for (const auto& g : guasti) {
+        SCOPED_TRACE(g.nome);
+        ASSERT_TRUE(stick.writeFile("libvantorigo-media.so", g.byte));
+        EXPECT_FALSE(rapporto.Compila(stick.mount(), verifica()));
+        EXPECT_EQ(segni(rapporto.html()).join(""), "111111011111");
+    }
 }
 
 } // namespace
