@@ -68,9 +68,6 @@ void TFormKey::buildComponents() {
     unita->addStretch();
     corpo->addLayout(unita);
 
-    m_driveOptions = new KeyDriveOptions(SpKey);
-    corpo->addWidget(m_driveOptions);
-
     // Kinds of questions, presets and reading.
     auto* selezione = new QHBoxLayout;
     auto* menu = new QVBoxLayout;
@@ -188,8 +185,6 @@ void TFormKey::buildComponents() {
     pulsanti->addWidget(BtKeyAnnulla);
     corpo->addLayout(pulsanti);
 
-    connect(BtUsbKey, &QToolButton::clicked, m_driveOptions, &KeyDriveOptions::toggle);
-    connect(m_driveOptions, &KeyDriveOptions::optionChosen, this, &TFormKey::ParamListKeyClick);
     connect(ListDrivesUSB, qOverload<int>(&QComboBox::activated), this, [this](int indice) {
         Drives.selezionata = ListDrivesUSB->itemData(indice).toString();
         VerificaDriveSelezionato();
@@ -251,6 +246,10 @@ void TFormKey::buildComponents() {
         AggiornaSliderContenuti();
     });
     Memo1 = new KeyMonitorMemo(SpKey);
+    // Made last, so that it lies over every control it covers.
+    m_driveOptions = new KeyDriveOptions(ListDrivesUSB, SpKey);
+    connect(BtUsbKey, &QToolButton::clicked, m_driveOptions, &KeyDriveOptions::toggle);
+    connect(m_driveOptions, &KeyDriveOptions::optionChosen, this, &TFormKey::ParamListKeyClick);
     // The developers' pop-up exists only while debugging.
     funzionalita->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(funzionalita, &QLabel::customContextMenuRequested, this, [this, funzionalita](const QPoint& punto) {

@@ -1,14 +1,25 @@
 #include "stick/KeyDriveOptions.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-KeyDriveOptions::KeyDriveOptions(QWidget* parent) : QWidget(parent) {
+#include <algorithm>
+
+namespace {
+
+constexpr int kMargine = 8;
+
+} // namespace
+
+KeyDriveOptions::KeyDriveOptions(QWidget* anchor, QWidget* parent) : QFrame(parent), m_anchor(anchor) {
     setObjectName(QStringLiteral("SpKeyDrives"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
     auto* opzioni = new QVBoxLayout(this);
     auto* titoloOpzioni = new QHBoxLayout;
     titoloOpzioni->addWidget(new QLabel(QStringLiteral("Opzioni"), this), 1);
@@ -34,6 +45,7 @@ KeyDriveOptions::KeyDriveOptions(QWidget* parent) : QWidget(parent) {
     LbSpKeyDrv->setObjectName(QStringLiteral("LbSpKeyDrv"));
     opzioni->addWidget(LbSpKeyDrv);
     hide();
+    parent->installEventFilter(this);
 
     connect(chiudiOpzioni, &QToolButton::clicked, this, &QWidget::hide);
     connect(ParamListKey, &QListWidget::itemClicked, this,
@@ -41,9 +53,30 @@ KeyDriveOptions::KeyDriveOptions(QWidget* parent) : QWidget(parent) {
 }
 
 void KeyDriveOptions::toggle() {
-    setVisible(!isVisible());
+    if (isVisible()) {
+        hide();
+    } else {
+        place();
+        show();
+        raise();
+    }
     LbSpKeyDrv->clear();
     QCoreApplication::processEvents();
+}
+
+void KeyDriveOptions::place() {
+    QWidget* area = parentWidget();
+    const QPoint sotto = m_anchor->mapTo(area, QPoint(0, m_anchor->height() + 2));
+    const QSize voluta = sizeHint();
+    const int larghezza = std::min(voluta.width(), area->width() - sotto.x() - kMargine);
+    const int altezza = std::min(voluta.height(), area->height() - sotto.y() - kMargine);
+    setGeometry(sotto.x(), sotto.y(), std::max(larghezza, 0), std::max(altezza, 0));
+}
+
+bool KeyDriveOptions::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        place();
+    return QFrame::eventFilter(watched, event);
 }
 
 void KeyDriveOptions::setMessage(const QString& text) {

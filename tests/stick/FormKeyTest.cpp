@@ -1,5 +1,6 @@
 #include "stick/model/StickFixture.h"
 
+#include "core/DisplayState.h"
 #include "core/StudentSession.h"
 #include "shell/CheckFilesReport.h"
 #include "shell/LoginShell.h"
@@ -12,9 +13,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
@@ -36,7 +39,8 @@ protected:
     }
     ~FormKeyTest() override { loginServices().initMasterFilesForModeQuiz = {}; }
 
-    bool apri(const QString& codice, const std::function<void(TFormKey&)>& mentreAperta) {
+    bool apri(const QString& codice, const std::function<void(TFormKey&)>& mentreAperta,
+              const StickWindowOwner& proprietario = {}) {
         bool visto = false;
         auto* attesa = new QTimer;
         attesa->setInterval(10);
@@ -50,7 +54,7 @@ protected:
             liveForm<TFormKey>()->close();
         });
         attesa->start();
-        const bool aperta = MakeCustomKey(codice, "BIANCHI", "GIULIA", "B", liFrancese);
+        const bool aperta = MakeCustomKey(codice, "BIANCHI", "GIULIA", "B", liFrancese, proprietario);
         delete attesa;
         EXPECT_EQ(visto, aperta);
         EXPECT_EQ(liveForm<TFormKey>(), nullptr);
@@ -167,6 +171,56 @@ TEST_F(FormKeyTest, TheDriveOptionsOpenUnderTheListAndEjectTheSelectedStick) {
         EXPECT_TRUE(w.findChild<QLabel*>("LbSpKeyDrv")->text().isEmpty());
     });
 }
+
+// The school's two screens of 768 lines. The stick window takes the options window's place and
+// keeps its size while the drive options lie over it: "SCRITTURA", "Uscita", "Risultati" and the
+// presets stay in view. CTest also runs this on an offscreen screen of each size
+// (stick_WindowSizeOn*), where the window must lie on the screen too.
+class FormKeyScreenTest : public FormKeyTest, public testing::WithParamInterface<QSize> {};
+
+TEST_P(FormKeyScreenTest, TheDriveOptionsLieOverTheWindowAndItsSizeStays) {
+    const QSize schermo = GetParam();
+    displayState().vtScreenMode = schermo.width() > 1024 ? smFilm : smNormal;
+    ASSERT_TRUE(writeArchive(2, {}, 20));
+    drives.fake.plug(root() + "E");
+    QWidget finestraOpzioni; // where the register opens the stick window from
+    finestraOpzioni.setGeometry(QRect(QPoint(0, 0), schermo));
+    finestraOpzioni.show();
+    apri("0002",
+         [&](TFormKey& w) {
+             auto* pannello = w.findChild<KeyDriveOptions*>();
+             ASSERT_TRUE(pannello);
+             const auto inVista = [&](const char* quando) {
+                 SCOPED_TRACE(quando);
+                 QCoreApplication::processEvents();
+                 EXPECT_EQ(w.size(), schermo);
+                 for (QWidget* controllo :
+                      std::initializer_list<QWidget*>{w.BtKeyWrite, w.BtKeyAnnulla, w.BtRisultati, w.LbCustomKeys})
+                     EXPECT_TRUE(w.rect().contains(QRect(controllo->mapTo(&w, QPoint()), controllo->size())))
+                         << controllo->metaObject()->className();
+                 const QScreen* primario = QGuiApplication::primaryScreen();
+                 if (primario->size() == schermo) {
+                     EXPECT_TRUE(primario->geometry().contains(w.geometry()));
+                 }
+             };
+             inVista("before the options");
+             w.BtUsbKey->click();
+             ASSERT_TRUE(pannello->isVisible());
+             inVista("with the options open");
+             EXPECT_TRUE(w.rect().contains(QRect(pannello->mapTo(&w, QPoint()), pannello->size())));
+             EXPECT_GT(pannello->height(), 0);
+             w.BtUsbKey->click();
+             EXPECT_FALSE(pannello->isVisible());
+             inVista("after the options");
+         },
+         {&finestraOpzioni, {}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FormKeyScreenTest, testing::Values(QSize(1024, 768), QSize(1366, 768)),
+    [](const testing::TestParamInfo<QSize>& info) {
+        return QStringLiteral("W%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString();
+    });
 
 TEST_F(FormKeyTest, AStudentWithoutArchiveGetsABoxAndNoWindow) {
     studentSession().ModoQuiz = mqAm;
