@@ -103,6 +103,8 @@ public:
         }
         return folderReachable(folder) && QProcess::startDetached(QStringLiteral("xdg-open"), {folder});
     }
+
+    bool actsOnDevices() override { return isRealMode(); }
 };
 
 Drives* g_installed = nullptr;

@@ -37,6 +37,9 @@ public:
     virtual bool format(const QString& mountFolder, const QString& label) = 0;
     // Shows the folder in the desktop's file manager.
     virtual bool openFolder(const QString& folder) = 0;
+    // False when eject and format only record the request (safe mode): their success then means
+    // nothing was done to the device.
+    virtual bool actsOnDevices() = 0;
 };
 
 // The installed facility; else, in safe mode with VANTORIGO_STICKS set, the stick folders it

@@ -15,6 +15,7 @@ public:
     QList<RemovableVolume> removableVolumes() override;
     bool format(const QString& mountFolder, const QString& label) override;
     bool openFolder(const QString& folder) override;
+    bool actsOnDevices() override { return false; }
 
     static QStringList configuredFolders(); // the variable's folders, cleaned
 };

@@ -231,7 +231,19 @@ bool TFormKey::VerificaDriveSelezionato() {
     }
     for (QWidget* w : std::initializer_list<QWidget*>{IbTipoDomande, IbCustomKeys, IbLettura, LbCustomKeys})
         w->setEnabled(pronto);
+    const bool cambiata = m_unitaVerificata && *m_unitaVerificata != d;
+    m_unitaVerificata = d;
+    if (cambiata && pronto && isVisible())
+        seguiAllievoChiavetta(d);
     return risultato && pronto;
+}
+
+void TFormKey::seguiAllievoChiavetta(const QString& unita) {
+    if (Stato.KeyOperation != koNone)
+        return;
+    const TVerdettoKey verdetto = ::PreReadCustomKey(Drives.cartella(unita), unita);
+    if (verdetto.ok && !verdetto.errore && verdetto.codice.trimmed().toInt() != Stato.AllievoCorrenteCod)
+        LeggiAllievoChiavetta(unita, 2);
 }
 
 void TFormKey::MostraRiepilogo() {

@@ -156,11 +156,17 @@ private:
     // The import of a stick's answers behind LeggiArchivioKey.
     void collegaImportazione();
     bool leggiArchivioKey(int Modo);
+    // Once another drive is chosen (by the teacher, a stick plugged in or the chosen one pulled
+    // out), the student of a sound stick there becomes the current one, as "Riconoscimento
+    // allievo" makes him: the header never names another student than the chosen stick's.
+    void seguiAllievoChiavetta(const QString& unita);
 
     StickWindowOwner m_owner;
     KeySummaryPanel* m_summary = nullptr;
     KeyDriveOptions* m_driveOptions = nullptr;
     platform::DriveWatcher* m_watcher = nullptr;
+    // The drive the window examined last; none before the first listing.
+    std::optional<QString> m_unitaVerificata;
     QString m_lbskStr = QStringLiteral("Num. schede: ");
     bool m_attivata = false;
     bool m_autoplay = false;

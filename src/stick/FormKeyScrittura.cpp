@@ -200,24 +200,31 @@ void TFormKey::BtKeyWriteClick() {
         TrkToolsText::Delay(2000);
     }
     if (VerificaDriveSelezionato() || Drives.DriveSelezionatoPronto()) {
+        QString esito;
         if (scritta) {
             MostraStato(
                 QString::fromUtf8("Copia dei files avvenuta con successo! Disconnessione dell'unità in corso..."),
                 false);
             if (Drives.EspelliDrive(Drives.selezionata)) {
-                MostraStato(QString::fromUtf8("Chiavetta scritta e verificata. È ora possibile disconnetterla in "
-                                              "sicurezza."),
-                            false);
+                esito = Drives.SoloRegistrate()
+                            ? QString::fromUtf8("Chiavetta scritta e verificata. Modalità sicura: la disconnessione "
+                                                "dell'unità è stata solo registrata.")
+                            : QString::fromUtf8("Chiavetta scritta e verificata. È ora possibile disconnetterla in "
+                                                "sicurezza.");
                 PlayBeep(5);
             } else {
-                MostraStato(QString::fromUtf8("Chiavetta scritta e verificata ma l'unità non è stata disconnessa."),
-                            false);
+                esito = QString::fromUtf8("Chiavetta scritta e verificata ma l'unità non è stata disconnessa.");
             }
+            MostraStato(esito, false);
             TrkToolsText::Delay(1200);
-            if (CaricaListaDrives() == 0)
-                TrkToolsText::Delay(1700);
         }
         InitInterface(true);
+        if (scritta) {
+            // The list again (an ejected stick is gone from it), then the outcome stays in view.
+            if (CaricaListaDrives() == 0)
+                TrkToolsText::Delay(1700);
+            MostraStato(esito, false);
+        }
     }
     for (QWidget* w : std::initializer_list<QWidget*>{ListDrivesUSB, BtUsbKey, IbTipoDomande, IbCustomKeys, SpCntKey})
         w->setEnabled(true);

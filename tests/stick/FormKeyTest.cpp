@@ -1,7 +1,11 @@
 #include "stick/model/StickFixture.h"
 
 #include "core/DisplayState.h"
+#include "core/InstallPaths.h"
 #include "core/StudentSession.h"
+#include "demo/DemoTree.h"
+#include "platform/AppDirs.h"
+#include "quiz/FormSimVr.h"
 #include "shell/CheckFilesReport.h"
 #include "shell/LoginShell.h"
 #include "stick/FormKey.h"
@@ -25,6 +29,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -285,6 +290,79 @@ TEST_F(FormKeyTest, TheReadingItemsCheckTheStickAndTakeItsStudent) {
     EXPECT_EQ(letture, QStringList({root() + "E/Vantorigo/ 2"}));
     ASSERT_FALSE(script.shownDialogs().isEmpty());
     EXPECT_EQ(script.shownDialogs().at(0).caption, "Verifica chiavetta...");
+}
+
+// The small demo school with the quiz form, so that the window writes sticks for real.
+class FormKeyWriteTest : public FormKeyTest {
+protected:
+    FormKeyWriteTest() {
+        demo::DemoTreeOptions opzioni;
+        opzioni.small = true;
+        QString errore;
+        EXPECT_TRUE(demo::buildDemoTree(scuola(), opzioni, &errore)) << errore.toStdString();
+        installPaths().PathRdb = installPaths().PathMst = scuola();
+        installPaths().PathAll = scuola() + "Schede/";
+        installPaths().PathStu = scuola() + "Allievi/";
+        for (const char* nome : {"Vantorigo", "libvantorigo-media.so", "libvantorigo-network.so"}) {
+            QFile f(platform::executableDir() + nome);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("VANTORIGO-") + "FILEVERSION:1.0.0.3" + '\0');
+        }
+        studentSession().ModoQuiz = mqAuto;
+        EXPECT_TRUE(quiz->Session().LoadMasterFilesForModeQuiz(mqAuto));
+        loginServices().initMasterFilesForModeQuiz = [this](TModalitaQuiz m) {
+            return quiz->Session().LoadMasterFilesForModeQuiz(m);
+        };
+    }
+
+    QString scuola() const { return folder.path() + "demo/"; }
+
+    // The teacher picks a drive in the list.
+    static void scegli(TFormKey& w, const QString& unita) {
+        const int indice = w.ListDrivesUSB->findData(unita);
+        ASSERT_GE(indice, 0) << unita.toStdString();
+        w.ListDrivesUSB->setCurrentIndex(indice);
+        emit w.ListDrivesUSB->activated(indice);
+    }
+
+    std::unique_ptr<TFormSimVr> quiz = std::make_unique<TFormSimVr>();
+};
+
+// The window stays on the drive the teacher chose and its header names the student of the stick
+// there: a written stick neither vanishes from view nor swaps for another drive's.
+TEST_F(FormKeyWriteTest, AWrittenStickKeepsItsDriveAndTheHeaderFollowsTheChosenStick) {
+    drives.fake.plug(root() + "E");
+    drives.fake.plug(root() + "F");
+    drives.fake.free[root() + "E/Vantorigo"] = qint64(1) << 32;
+    FakeStick restituita(root() + "F"); // 0002's stick, brought back
+    ASSERT_TRUE(restituita.writeComplete(mqAuto, 2));
+    const bool aperta = apri("0001", [&](TFormKey& w) {
+        EXPECT_EQ(w.ListDrivesUSB->currentData().toString(), "F:");
+        EXPECT_EQ(w.summary().studentLabel(), "Allievo 0001:") << "opened for the register's student";
+        scegli(w, "E:");
+        EXPECT_EQ(w.summary().studentLabel(), "Allievo 0001:") << "a blank stick names nobody";
+
+        w.SelezionaPannello(ksNormali);
+        ASSERT_TRUE(w.AssegnaTipoDomande(ksNormali, 0));
+        const int domande = std::min(30, w.TbNumDom->maximum());
+        ASSERT_GT(domande, 0);
+        w.AssegnaNumDomParziale(domande, std::nullopt);
+        ASSERT_TRUE(w.BtKeyWrite->isEnabled());
+        w.BtKeyWrite->click();
+        EXPECT_TRUE(QFileInfo(root() + "E/Vantorigo/VTK0001.RKD").isFile());
+        EXPECT_EQ(w.ListDrivesUSB->currentData().toString(), "E:");
+        EXPECT_EQ(w.summary().studentLabel(), "Allievo 0001:");
+        EXPECT_EQ(w.LbStatus->text(),
+                  QString::fromUtf8("Chiavetta scritta e verificata. È ora possibile disconnetterla in sicurezza."));
+
+        // The teacher's own choice of another stick brings its student; back on E:, 0001 again.
+        scegli(w, "F:");
+        EXPECT_EQ(w.summary().studentLabel(), "Allievo 0002:");
+        scegli(w, "E:");
+        EXPECT_EQ(w.summary().studentLabel(), "Allievo 0001:");
+        EXPECT_EQ(w.Stato.AllievoCorrenteCod, 1);
+    });
+    EXPECT_TRUE(aperta) << script.shownTexts().join('\n').toStdString();
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 // Reachability by `reachable` (every folder when empty), free space by folder (`free`, -1 for
 // others) and recorded "eject <folder>", "format <folder> <label>", "open <folder>".
 // Removable volumes are `volumes`: plug() makes a stick folder and lists it, unplug() drops it.
-// `ejectFailures` makes that many ejects fail before one succeeds; `formatSucceeds` answers formats.
+// `ejectFailures` makes that many ejects fail before one succeeds; `formatSucceeds` answers formats;
+// `acts` false stands for the safe mode's facilities, which only record those requests.
 class FakeDrives final : public platform::Drives {
 public:
     bool isReachable(const QString& folder) override { return !reachable || reachable(folder); }
@@ -39,6 +40,7 @@ public:
         requests << QStringLiteral("open ") + folder;
         return true;
     }
+    bool actsOnDevices() override { return acts; }
 
     // A ready stick mounted on the folder (made when missing).
     platform::RemovableVolume& plug(const QString& folder, const QString& label = {}, qint64 freeBytes = 1 << 30) {
@@ -62,6 +64,7 @@ public:
     QList<platform::RemovableVolume> volumes;
     int ejectFailures = 0;
     bool formatSucceeds = true;
+    bool acts = true; // false: ejects and formats are only recorded, as in safe mode
     int listings = 0;
     QStringList requests;
 };

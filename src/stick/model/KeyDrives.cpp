@@ -117,6 +117,7 @@ int TKeyDrives::CaricaListaDrives() {
 
     voci = {TVoceDrive{QString(), QString::fromUtf8("Nessuna unità"), QString()}};
     QString daSelezionare;
+    bool sceltaPronta = false;
     for (const auto& [lettera, v] : conLettera) {
         PathMap::setDriveFolder(lettera, v.mountFolder);
         lettereAssegnate().insert(lettera, v.mountFolder);
@@ -125,12 +126,15 @@ int TKeyDrives::CaricaListaDrives() {
             voce.info = v.label.isEmpty() ? QStringLiteral("USB Key") : v.label;
             if (daSelezionare.isEmpty())
                 daSelezionare = voce.caption;
+            sceltaPronta = sceltaPronta || voce.caption == selezionata;
         } else {
             voce.info = QStringLiteral("Non pronto");
         }
         voci.append(voce);
     }
-    selezionata = daSelezionare;
+    // The drive the teacher works on stays chosen while its stick is there.
+    if (!sceltaPronta)
+        selezionata = daSelezionare;
     return static_cast<int>(voci.size()) - 1;
 }
 
@@ -138,21 +142,19 @@ int TKeyDrives::AggiornaLista() {
     QSet<QString> prima;
     for (const TVoceDrive& voce : voci)
         prima.insert(voce.caption);
-    const QString precedente = selezionata;
     const int quante = CaricaListaDrives();
-    QString arrivata;
-    bool precedenteOk = false;
     for (const TVoceDrive& voce : voci) {
         const bool pronta = !voce.caption.isEmpty() && voce.info != QLatin1String("Non pronto");
-        if (pronta && !prima.contains(voce.caption) && arrivata.isEmpty())
-            arrivata = voce.caption;
-        precedenteOk = precedenteOk || (pronta && voce.caption == precedente);
+        if (pronta && !prima.contains(voce.caption)) {
+            selezionata = voce.caption;
+            break;
+        }
     }
-    if (!arrivata.isEmpty())
-        selezionata = arrivata;
-    else if (precedenteOk)
-        selezionata = precedente;
     return quante;
+}
+
+bool TKeyDrives::SoloRegistrate() {
+    return !platform::drives().actsOnDevices();
 }
 
 std::optional<RemovableVolume> TKeyDrives::volume(const QString& unita) const {
@@ -203,7 +205,11 @@ bool TKeyDrives::EspelliDrive(const QString& unita) {
         }
     }
     if (espulsa) {
-        LbSpKeyDrv = QString::fromUtf8("L'unità ") + u + QStringLiteral(" può essere ora estratta in sicurezza.");
+        LbSpKeyDrv = SoloRegistrate()
+                         ? QString::fromUtf8("Modalità sicura: l'unità ") + u +
+                               QString::fromUtf8(" non è stata disconnessa, la richiesta è stata "
+                                                 "solo registrata.")
+                         : QString::fromUtf8("L'unità ") + u + QStringLiteral(" può essere ora estratta in sicurezza.");
         PlayBeep(5);
     } else {
         LbSpKeyDrv = QStringLiteral("Attenzione! L'unità ") + u + QStringLiteral(" risulta bloccata.");
@@ -223,7 +229,10 @@ bool TKeyDrives::FormattaDrive(const QString& unita, const std::function<bool()>
         v && v->removableUsb && v->ready() && !contieneCartellaProtetta(v->mountFolder) && conferma && conferma() &&
         platform::drives().format(v->mountFolder, v->label.isEmpty() ? QStringLiteral("VANTORIGO") : v->label);
     if (formattata) {
-        LbSpKeyDrv = QString::fromUtf8("L'unità ") + u + QString::fromUtf8(" è stata formattata");
+        LbSpKeyDrv = SoloRegistrate() ? QString::fromUtf8("Modalità sicura: l'unità ") + u +
+                                            QString::fromUtf8(" non è stata formattata, la richiesta è stata "
+                                                              "solo registrata.")
+                                      : QString::fromUtf8("L'unità ") + u + QString::fromUtf8(" è stata formattata");
         PlayBeep(5);
     } else {
         LbSpKeyDrv = QString::fromUtf8("L'unità ") + u + QString::fromUtf8(" non è stata formattata");

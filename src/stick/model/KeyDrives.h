@@ -21,7 +21,8 @@ struct TVoceDrive {
 // facility again, so a stick pulled out meanwhile is refused, never acted on.
 class TKeyDrives {
 public:
-    // Fills `voci` (highest letter first) and selects the highest ready one; the number of drives.
+    // Fills `voci` (highest letter first); the selection stays while its drive is listed and
+    // ready, else becomes the highest ready one. The number of drives.
     int CaricaListaDrives();
     QList<TVoceDrive> voci;
     QString selezionata; // caption of the selected item; empty: none
@@ -48,6 +49,9 @@ public:
     // The stick carries answers of student `codice`: practice or exam answers in his archive
     // "Vantorigo/VTKnnnn.RKD", or sheets in his history "Vantorigo/STKnnnn.RKD".
     static bool risposteAllievoSu(const QString& mountFolder, int codice);
+
+    // In safe mode ejects and formats are only recorded: the texts then say so.
+    static bool SoloRegistrate();
 
     QString LbSpKeyDrv;
     int intervalloEspulsioneMs = 1000;

@@ -39,6 +39,11 @@ TEST_F(StickTest, DriveListLettersAndSelection) {
     EXPECT_EQ(platform::PathMap::driveFolder('D'), folder.path() + "media/stick one/");
     EXPECT_TRUE(d.DrivePronto("e:\\"));
     EXPECT_FALSE(d.DrivePronto("F:"));
+    // The teacher's choice stays through a new listing while its stick is there.
+    d.selezionata = "D:";
+    d.CaricaListaDrives();
+    EXPECT_EQ(d.selezionata, "D:");
+    d.selezionata = "E:";
 
     // A stick plugged in becomes the selection; pulled out, the selection falls back.
     drives.fake.plug(root() + "G");
@@ -62,14 +67,21 @@ TEST_F(StickTest, EjectAttemptsAndTheirTexts) {
         bool esito;
         int tentativi;
         QString testo;
+        bool agisce = true;
     } casi[] = {
         {0, true, 1, QString::fromUtf8("L'unità E: può essere ora estratta in sicurezza.")},
         {3, true, 4, QString::fromUtf8("L'unità E: può essere ora estratta in sicurezza.")},
         {4, false, 4, QString::fromUtf8("Attenzione! L'unità E: risulta bloccata.")},
+        // Safe mode only records the request: the text says what was done.
+        {0, true, 1,
+         QString::fromUtf8("Modalità sicura: l'unità E: non è stata disconnessa, la richiesta è stata solo "
+                           "registrata."),
+         false},
     };
     for (const auto& c : casi) {
         drives.fake.requests.clear();
         drives.fake.ejectFailures = c.fallimenti;
+        drives.fake.acts = c.agisce;
         EXPECT_EQ(d.EspelliDrive("E:"), c.esito) << c.fallimenti;
         EXPECT_EQ(drives.fake.requests.count("eject " + root() + "E"), c.tentativi) << c.fallimenti;
         EXPECT_EQ(d.LbSpKeyDrv, c.testo);
@@ -108,6 +120,10 @@ TEST_F(StickTest, FormatOnlyAConfirmedStickHoldingNoProgramFolder) {
     EXPECT_TRUE(d.FormattaDrive("E:", si));
     EXPECT_EQ(d.LbSpKeyDrv, QString::fromUtf8("L'unità E: è stata formattata"));
     EXPECT_EQ(drives.fake.requests.filter("format"), QStringList({"format " + root() + "E DATI"}));
+    drives.fake.acts = false;
+    EXPECT_TRUE(d.FormattaDrive("E:", si));
+    EXPECT_EQ(d.LbSpKeyDrv, QString::fromUtf8("Modalità sicura: l'unità E: non è stata formattata, la richiesta è "
+                                              "stata solo registrata."));
 }
 
 TEST_F(StickTest, ClearRemovesOnlyTheProgramAndAsksForAStudentsAnswers) {
@@ -220,6 +236,7 @@ TEST(StickFoldersTest, NamedFoldersArePluggedSticksAndNothingIsTouched) {
     EXPECT_TRUE(sticks.eject(folder.path() + "F"));
     EXPECT_EQ(platform::safeModeRequests().size(), 2);
     EXPECT_TRUE(QFileInfo(folder.path() + "F").isDir());
+    EXPECT_FALSE(sticks.actsOnDevices()) << "its successes are only recorded requests";
     qputenv("VANTORIGO_STICKS", prima);
 }
 
