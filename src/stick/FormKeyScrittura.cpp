@@ -76,7 +76,11 @@ bool TFormKey::Build_NewKey() {
             .arg(a.ArrDomkeySeq[ksEsame].NumeroDomande)
             .arg(immagine, cartellaKey);
     const auto fallita = [&](const QString& log) {
-        WriteLog({}, 2, QStringLiteral("TFormKey.Build_NewKey() > ") + log);
+        // A writing the teacher stopped ends the phase that was running: a stop, not an error.
+        if (Stato.KeyOperation == koAbort)
+            WriteLog({}, 4, QStringLiteral("TFormKey.Build_NewKey() > Scrittura interrotta dall'utente - ") + contesto);
+        else
+            WriteLog({}, 2, QStringLiteral("TFormKey.Build_NewKey() > ") + log);
         return false;
     };
     bool riuscita = false;

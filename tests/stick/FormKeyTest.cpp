@@ -365,4 +365,29 @@ TEST_F(FormKeyWriteTest, AWrittenStickKeepsItsDriveAndTheHeaderFollowsTheChosenS
     EXPECT_TRUE(aperta) << script.shownTexts().join('\n').toStdString();
 }
 
+// "Uscita" during a writing stops it: the log calls that a stop, never an error.
+TEST_F(FormKeyWriteTest, AWritingTheTeacherStopsIsLoggedAsAStop) {
+    drives.fake.plug(root() + "E");
+    drives.fake.free[root() + "E/Vantorigo"] = qint64(1) << 32;
+    const bool aperta = apri("0001", [&](TFormKey& w) {
+        w.SelezionaPannello(ksNormali);
+        ASSERT_TRUE(w.AssegnaTipoDomande(ksNormali, 0));
+        w.AssegnaNumDomParziale(std::min(30, w.TbNumDom->maximum()), std::nullopt);
+        ASSERT_TRUE(w.BtKeyWrite->isEnabled());
+        QTimer::singleShot(0, w.BtKeyAnnulla, &QPushButton::click);
+        w.BtKeyWrite->click();
+        EXPECT_FALSE(QFileInfo(root() + "E/Vantorigo/VTK0001.RKD").exists());
+    });
+    ASSERT_TRUE(aperta);
+    QString log;
+    for (const QFileInfo& file : QDir(platform::executableDir() + "ErrorLog").entryInfoList(QDir::Files)) {
+        QFile f(file.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        log += QString::fromUtf8(f.readAll());
+    }
+    EXPECT_TRUE(log.contains(">STATUS: TFormKey.Build_NewKey() > Scrittura interrotta dall'utente"))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(">ERRORE: TFormKey.Build_NewKey()"));
+}
+
 } // namespace

@@ -1,8 +1,12 @@
 #include "demo/DemoTree.h"
+#include "core/InstallPaths.h"
+#include "dataset/ClientDataSet.h"
+#include "demo/DemoAnsweredStick.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoMasters.h"
 #include "demo/DemoStatements.h"
 #include "platform/Cp1252.h"
+#include "students/InfoCustomRecord.h"
 #include "support/TestEnvironment.h"
 #include "toolbox/TrkTools.h"
 
@@ -112,6 +116,42 @@ TEST(DemoTree, InstallationIsCompleteAndNeverOverwritten) {
 
     EXPECT_FALSE(demo::buildDemoTree(root, options, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("contiene già dei file")));
+}
+
+} // namespace
+
+namespace {
+
+// The stick 0002 brings back holds what the stick edition writes: its custom record in the mode of
+// her licence, and exam sheets of the stick's type with their questions and answers.
+TEST(DemoTree, TheAnsweredStickHoldsWhatTheStickEditionWrites) {
+    TestFolder folder;
+    const QString root = folder.file(QStringLiteral("tree/"));
+    demo::DemoTreeOptions options;
+    options.small = true;
+    QString error;
+    ASSERT_TRUE(demo::buildDemoTree(root, options, &error)) << error.toStdString();
+    installPaths().PathRdb = root;
+    ASSERT_TRUE(demo::writeAnsweredStick(root, &error)) << error.toStdString();
+    installPaths() = InstallPaths();
+    const QString stick = root + QStringLiteral("drives/F/Vantorigo/");
+
+    ClientDataSet archivio;
+    ASSERT_TRUE(archivio.LoadFromFile(stick + QStringLiteral("VTK0002.RKD")));
+    TInfoCustomAllievo info;
+    ASSERT_TRUE(LeggiInfoCustom(archivio, info));
+    EXPECT_EQ(info.ModalitaQuiz, mqAuto);
+
+    ClientDataSet storico;
+    ASSERT_TRUE(storico.LoadFromFile(stick + QStringLiteral("STK0002.RKD")));
+    ASSERT_EQ(storico.RecordCount(), 2);
+    for (storico.First(); !storico.Eof(); storico.Next()) {
+        EXPECT_EQ(storico.FieldByName(QStringLiteral("TypScheda")).AsInteger(), 2);
+        EXPECT_EQ(storico.FieldByName(QStringLiteral("TotDomande")).AsInteger(), 30);
+        const QString lista = storico.FieldByName(QStringLiteral("List_IdMaster_Risp_Ok")).AsString();
+        EXPECT_EQ(lista.count(QLatin1Char('[')), 30);
+        EXPECT_EQ(lista.count(QStringLiteral("_F]")), storico.FieldByName(QStringLiteral("ErrScheda")).AsInteger());
+    }
 }
 
 } // namespace

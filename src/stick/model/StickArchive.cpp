@@ -97,8 +97,8 @@ TStickArchive::Fields::Fields(ClientDataSet& master, ClientDataSet& archivio)
         // A field the archive lacks takes nothing, as its setters take nothing.
         fromMaster.addField(master.FieldByName(nome), archivio.FieldByName(nome), come);
     };
-    for (const QString& testo : {QStringLiteral("Blocco"), QStringLiteral("Capitolo"), QStringLiteral("Indice"),
-                                 QStringLiteral("Difficolta")})
+    for (const QString& testo :
+         {QStringLiteral("Blocco"), QStringLiteral("Capitolo"), QStringLiteral("Indice"), QStringLiteral("Difficolta")})
         copia(testo, FieldCopies::As::String);
     copia(QStringLiteral("Domanda"), FieldCopies::As::Integer);
     copia(QStringLiteral("Risposta"), FieldCopies::As::Boolean);
@@ -283,6 +283,8 @@ bool TStickArchive::CreaArchivioKeyCustom(const QString& NomeFile, ClientDataSet
     info.NumSchedeEsa = 0;
     info.Cogn_Allievo = s.cognome;
     info.Nome_Allievo = s.nome;
+    // The stick's program starts in the mode of the student's licence, not the writing station's.
+    info.ModalitaQuiz = ModalitaDaCodice(s.categoria);
     info.LinguaTxtDom = static_cast<TLinguaggioId>(s.lingua);
     info.LastAppLogin = DataNulla;
     info.LinguaCommnt = liItaliano;

@@ -7,6 +7,7 @@
 #include "engine/RandomSource.h"
 #include "engine/SheetComposer.h"
 #include "stick/model/StickArchive.h"
+#include "students/InfoCustomRecord.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -139,6 +140,9 @@ TEST_F(StickArchiveTest, EveryKindTaggedWithItsSchoolRecord) {
     ClientDataSet conferma;
     ASSERT_TRUE(conferma.LoadFromFile(nome));
     EXPECT_EQ(studentSession().InfoCustomAllievo.Cogn_Allievo, "BIANCHI");
+    TInfoCustomAllievo scritto;
+    ASSERT_TRUE(LeggiInfoCustom(conferma, scritto));
+    EXPECT_EQ(scritto.ModalitaQuiz, mqAuto) << "the mode of the student's licence, not the station's";
 
     QFile dat(cartella() + "Allievo.dat");
     ASSERT_TRUE(dat.open(QIODevice::ReadOnly));
@@ -315,7 +319,7 @@ TEST_F(StickExamSheetsTest, TheSameSeedWritesTheSameBytes) {
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
     };
-    EXPECT_EQ(sha(nome), "5d5eba2959cd115adf9749ee929f4919dee0714bb3faea33d94791eae36ce816");
+    EXPECT_EQ(sha(nome), "fa9a6bb9c599efb78056aa5590885d0cac795d43b0db2ce81b359f03ea54a28b");
     EXPECT_EQ(sha(cartella() + "Allievo.dat"), "a1f21372691086f5d557ee1de2642c47110d757118d25e058d3f9de23ba1f9ae");
 }
 

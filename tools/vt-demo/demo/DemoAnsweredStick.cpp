@@ -7,6 +7,7 @@
 #include "demo/DemoInstallation.h"
 #include "demo/DemoMasters.h"
 #include "engine/ArchiveLayout.h"
+#include "engine/DomandeEsame.h"
 #include "engine/QuizSession.h"
 #include "engine/RandomSource.h"
 #include "engine/StudentFileSave.h"
@@ -91,16 +92,43 @@ bool answer(ClientDataSet& key, const QDateTime& now) {
     return true;
 }
 
-bool writeSheets(const QString& fileName, const QDateTime& now, QString* error) {
+// The two exam sheets the student took at home, as the stick edition stores them: the stick's
+// sheet type, and each sheet's questions (the stick's exam part) with the answers given, the first
+// `ErrScheda` of them wrong.
+bool writeSheets(const QString& fileName, ClientDataSet& key, const QDateTime& now, QString* error) {
+    constexpr int kDomande = 30;
+    TArrDomandeEsame scheda;
+    int posizione = 0;
+    for (key.First(); !key.Eof() && posizione < kDomande; key.Next()) {
+        if (key.FieldByName(QStringLiteral("TagSk")).AsString() != QLatin1String("E"))
+            continue;
+        TDomandaEsame& domanda = scheda[++posizione];
+        domanda.IdMaster = key.FieldByName(QStringLiteral("IdMaster")).AsInteger();
+        domanda.nRecAl = key.FieldByName(QStringLiteral("nRec")).AsInteger();
+        domanda.Blocco = key.FieldByName(QStringLiteral("Blocco")).AsString();
+    }
+    if (posizione < kDomande)
+        return fail(error, QStringLiteral("domande d'esame insufficienti sulla chiavetta drives/F"));
     ClientDataSet history;
     DefineStoricoSchedeFields(history);
     if (!history.CreateDataSet())
         return fail(error, history.ErrorString());
     for (int s = 1; s <= 2; ++s) {
-        if (!history.Append() || !history.FieldByName(QStringLiteral("TypScheda")).SetAsInteger(1) ||
+        const int errori = 2 * s;
+        for (int p = 1; p <= kDomande; ++p) {
+            key.Locate(QStringLiteral("nRec"), scheda[p].nRecAl);
+            const bool vera = key.FieldByName(QStringLiteral("Risposta")).AsBoolean();
+            scheda[p].ok = p > errori;
+            scheda[p].Svolta = vera == scheda[p].ok ? QStringLiteral("V") : QStringLiteral("F");
+        }
+        if (!history.Append() || !history.FieldByName(QStringLiteral("TypScheda")).SetAsInteger(2) ||
             !history.FieldByName(QStringLiteral("NumScheda")).SetAsInteger(s) ||
             !history.FieldByName(QStringLiteral("DatScheda")).SetAsDateTime(now.addDays(s - 3)) ||
-            !history.FieldByName(QStringLiteral("ErrScheda")).SetAsInteger(2 * s) || !history.Post())
+            !history.FieldByName(QStringLiteral("ErrScheda")).SetAsInteger(errori) ||
+            !history.FieldByName(QStringLiteral("TotDomande")).SetAsInteger(kDomande) ||
+            !history.FieldByName(QStringLiteral("List_IdMaster_Risp_Ok"))
+                 .SetAsString(ListIdMasterRispOk(scheda, kDomande)) ||
+            !history.Post())
             return fail(error, history.ErrorString());
     }
     return SaveStudentDataSet(history, fileName, error);
@@ -149,7 +177,7 @@ bool writeAnsweredStick(const QString& root, QString* error) {
             return fail(error, QStringLiteral("domanda non aggiunta alla chiavetta drives/F"));
     }
     if (!answer(key, now) || !SaveStudentDataSet(key, archiveName, error) ||
-        !writeSheets(folder + QStringLiteral("STK0002.RKD"), now, error))
+        !writeSheets(folder + QStringLiteral("STK0002.RKD"), key, now, error))
         return fail(error, QStringLiteral("risposte della chiavetta drives/F non scritte"));
     for (const TStickFile& f : StickLayout(mqAuto, QFileInfo(archiveName).fileName())) {
         if (f.source.isEmpty() || f.program)
