@@ -9,6 +9,8 @@
 #include "engine/RandomSource.h"
 #include "engine/SheetComposer.h"
 #include "platform/Clock.h"
+#include "students/Allievi.h"
+#include "students/AllieviFile.h"
 #include "students/QuizFiles.h"
 #include "toolbox/ToolsText.h"
 #include "toolbox/TrkTools.h"
@@ -38,6 +40,20 @@ TKeyAllievo::TKeyAllievo() {
 }
 
 TKeyAllievo::~TKeyAllievo() = default;
+
+void TKeyAllievo::nomeDelRegistro() {
+    const EsitoRicercaAllievo registro = REC_CercaAllievo(
+        rkAllievi.GetFileArchivioStu(true), TipoRicercaAllievo::PerCodice, TrkToolsText::PadL0(AllievoCorrenteCod, 4));
+    if (registro.stato != EsitoRicercaAllievo::Stato::Trovato)
+        return;
+    const QString cognome = registro.record.Cognome.trimmed();
+    const QString nome = registro.record.Nome.trimmed();
+    if (cognome.compare(AllievoCorrenteCog.trimmed(), Qt::CaseInsensitive) == 0 &&
+        nome.compare(AllievoCorrenteNom.trimmed(), Qt::CaseInsensitive) == 0) {
+        AllievoCorrenteCog = cognome;
+        AllievoCorrenteNom = nome;
+    }
+}
 
 QString TKeyAllievo::LbAllievo() const {
     return QStringLiteral("Allievo ") + TrkToolsText::PadL0(AllievoCorrenteCod, 4) + QLatin1Char(':');
@@ -107,6 +123,7 @@ void TKeyAllievo::AdottaAllievoCorrente(int codice, const QString& CAllievo, con
     AllievoCorrenteCod = codice;
     AllievoCorrenteCog = CAllievo;
     AllievoCorrenteNom = NAllievo;
+    nomeDelRegistro();
     AllievoCorrenteLng = LAllievo;
     AllievoCorrenteCat = PAllievo;
     AllievoCorrenteDfr.clear();

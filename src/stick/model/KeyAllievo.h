@@ -79,6 +79,9 @@ public:
 
 private:
     void applicaLimiti(const TLimitiKey& riga);
+    // A stick spells the student's name in capitals: the register's own spelling is kept while it
+    // names the same person.
+    void nomeDelRegistro();
     bool apri(ClientDataSet& dati, const QString& nome, const QString& KAllievo, int codice, const QString& cosa);
 
     std::unique_ptr<ClientDataSet> m_archivio;

@@ -5,6 +5,7 @@
 #include "stick/model/KeyGlobalsGuard.h"
 #include "stick/model/KeyLimits.h"
 #include "stick/model/KeySummary.h"
+#include "students/RecAll.h"
 
 #include <QFile>
 
@@ -102,6 +103,30 @@ TEST_F(StickTest, LoadNewAllievoCorrente) {
     ASSERT_EQ(script.shown.size(), 2);
     EXPECT_TRUE(script.shown.at(0).lines.join('\n').contains(
         QString::fromUtf8("È avvenuto un errore durante la lettura dell'archivio dell'allievo.")));
+}
+
+// A stick spells the name in capitals; the window keeps the register's spelling of the same name.
+TEST_F(StickTest, TheNameKeepsTheRegistersSpelling) {
+    ASSERT_TRUE(writeArchive(2, {}, 10));
+    const auto registro = [](const QString& cognome, const QString& nome) {
+        REC_ALL rec;
+        rec.Codice = "0002";
+        rec.Cognome = cognome;
+        rec.Nome = nome;
+        rec.CatPat = "B";
+        QFile f(installPaths().PathStu + "Allievi.rec");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rec.toBytes());
+    };
+    TKeyAllievo stato;
+    stato.hooks.initMasterFiles = [](TModalitaQuiz) { return true; };
+    registro("Bianchi", "Giulia");
+    ASSERT_TRUE(stato.LoadNewAllievoCorrente("0002", "BIANCHI", "GIULIA", "B", liItaliano, true));
+    EXPECT_EQ(stato.NomeAllievo(), "Bianchi Giulia");
+    // Another name in the register is no spelling of this one: the stick's stays.
+    registro("Bianchi", "Anna");
+    ASSERT_TRUE(stato.LoadNewAllievoCorrente("0002", "BIANCHI", "GIULIA", "B", liItaliano, true));
+    EXPECT_EQ(stato.NomeAllievo(), "BIANCHI GIULIA");
 }
 
 TEST_F(StickTest, SummaryCountsTheLastSixMonths) {
