@@ -36,12 +36,22 @@ vt_headless_env() {
     fi
 }
 
+# The program and the named run-time modules (media, network, charts...) into a folder as the
+# package installs them: stripped. The demo's stations run from there, and the sticks they write
+# copy the program from there: a student's stick carries the installed size, not a Debug build's.
+vt_install_program() { # folder, module names...
+    local folder="$1" module
+    shift
+    install -s -m 755 "$VT_BUILD/src/app/Vantorigo" "$folder/Vantorigo"
+    for module in "$@"; do
+        install -s -m 644 "$VT_BUILD/src/$module/libvantorigo-$module.so" "$folder/"
+    done
+}
+
 # The program and its two modules onto the demo's answered stick (drives/F), as the stick writer
 # lays them, so that the stick check finds the whole layout there.
 vt_install_stick_program() { # demo folder
     local stick="$1/drives/F/Vantorigo"
     [ -d "$stick" ] || return 0
-    install -m 755 "$VT_BUILD/src/app/Vantorigo" "$stick/Vantorigo"
-    install -m 644 "$VT_BUILD/src/media/libvantorigo-media.so" "$VT_BUILD/src/network/libvantorigo-network.so" \
-        "$stick/"
+    vt_install_program "$stick" media network
 }

@@ -55,10 +55,7 @@ demo_session_install() {
     DEMO_PID=
     trap 'demo_session_stop; rm -rf "$DEMO_WORK"' EXIT
     "$(demo_session_tool vt-demo)" "$DEMO_DIR" >/dev/null
-    install -m 755 "$VT_BUILD/src/app/Vantorigo" "$DEMO_DIR/Program/Vantorigo"
-    install -m 644 "$VT_BUILD/src/media/libvantorigo-media.so" "$VT_BUILD/src/network/libvantorigo-network.so" \
-        "$VT_BUILD/src/charts/libvantorigo-charts.so" \
-        "$DEMO_DIR/Program/"
+    vt_install_program "$DEMO_DIR/Program" media network charts
     vt_install_stick_program "$DEMO_DIR"
     unset VANTORIGO_MODE
     export HOME="$DEMO_WORK/home" XDG_CONFIG_HOME="$DEMO_WORK/home/.config"
