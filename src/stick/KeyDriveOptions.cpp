@@ -46,6 +46,7 @@ KeyDriveOptions::KeyDriveOptions(QWidget* anchor, QWidget* parent) : QFrame(pare
     opzioni->addWidget(LbSpKeyDrv);
     hide();
     parent->installEventFilter(this);
+    anchor->installEventFilter(this);
 
     connect(chiudiOpzioni, &QToolButton::clicked, this, &QWidget::hide);
     connect(ParamListKey, &QListWidget::itemClicked, this,
@@ -66,15 +67,22 @@ void KeyDriveOptions::toggle() {
 
 void KeyDriveOptions::place() {
     QWidget* area = parentWidget();
+    // The anchor's place once the window's last resize is laid out.
+    if (area->layout())
+        area->layout()->activate();
     const QPoint sotto = m_anchor->mapTo(area, QPoint(0, m_anchor->height() + 2));
-    const QSize voluta = sizeHint();
-    const int larghezza = std::min(voluta.width(), area->width() - sotto.x() - kMargine);
-    const int altezza = std::min(voluta.height(), area->height() - sotto.y() - kMargine);
+    const QMargins margini = layout()->contentsMargins();
+    const int righe = ParamListKey->sizeHintForColumn(0) + 2 * ParamListKey->frameWidth() + margini.left() +
+                      margini.right() + 2 * frameWidth() + kMargine;
+    const int larghezza = std::min(std::max(sizeHint().width(), righe), area->width() - sotto.x() - kMargine);
+    const int altezza = std::min(sizeHint().height(), area->height() - sotto.y() - kMargine);
     setGeometry(sotto.x(), sotto.y(), std::max(larghezza, 0), std::max(altezza, 0));
 }
 
 bool KeyDriveOptions::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+    const bool spostato = (watched == parentWidget() && event->type() == QEvent::Resize) ||
+                          (watched == m_anchor && event->type() == QEvent::Move);
+    if (spostato && isVisible())
         place();
     return QFrame::eventFilter(watched, event);
 }

@@ -214,6 +214,9 @@ TEST_P(FormKeyScreenTest, TheDriveOptionsLieOverTheWindowAndItsSizeStays) {
              inVista("with the options open");
              EXPECT_TRUE(w.rect().contains(QRect(pannello->mapTo(&w, QPoint()), pannello->size())));
              EXPECT_GT(pannello->height(), 0);
+             EXPECT_GE(pannello->mapTo(&w, QPoint()).y(),
+                       w.ListDrivesUSB->mapTo(&w, QPoint(0, w.ListDrivesUSB->height())).y())
+                 << "under the drive list";
              w.BtUsbKey->click();
              EXPECT_FALSE(pannello->isVisible());
              inVista("after the options");
