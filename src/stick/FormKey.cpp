@@ -74,7 +74,13 @@ TFormKey::TFormKey(TKeyAllievo& stato, StickWindowOwner owner)
             [this](QListWidgetItem* item) { IbLetturaClick(IbLettura->row(item)); });
     m_watcher = new platform::DriveWatcher(this);
     connect(m_watcher, &platform::DriveWatcher::volumesChanged, this, [this] {
+        // A writing or reading works on its drive to the end: a stick coming or going meanwhile
+        // only shows in the list, and the outcome is judged once the operation is over.
+        const bool inCorso = Stato.KeyOperation != koNone;
+        const QString scelta = Drives.selezionata;
         Drives.AggiornaLista();
+        if (inCorso)
+            Drives.selezionata = scelta;
         QStringList unita;
         for (const TVoceDrive& voce : Drives.voci)
             if (!voce.caption.isEmpty())
@@ -83,7 +89,8 @@ TFormKey::TFormKey(TKeyAllievo& stato, StickWindowOwner owner)
                  QString::fromUtf8("TFormKey.WMDeviceChange() > Unità removibili: ") +
                      (unita.isEmpty() ? QStringLiteral("nessuna") : unita.join(QLatin1Char(' '))));
         mostraListaDrives();
-        VerificaDriveSelezionato();
+        if (!inCorso)
+            VerificaDriveSelezionato();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "core/StudentSession.h"
 #include "demo/DemoTree.h"
 #include "platform/AppDirs.h"
+#include "platform/DriveWatcher.h"
 #include "quiz/FormSimVr.h"
 #include "shell/CheckFilesReport.h"
 #include "shell/LoginShell.h"
@@ -391,6 +392,31 @@ TEST_F(FormKeyWriteTest, AWritingTheTeacherStopsIsLoggedAsAStop) {
     EXPECT_TRUE(log.contains(">STATUS: TFormKey.Build_NewKey() > Scrittura interrotta dall'utente"))
         << log.toStdString();
     EXPECT_FALSE(log.contains(">ERRORE: TFormKey.Build_NewKey()"));
+}
+
+// A stick plugged in while E: is being written shows in the list but takes nothing over: the
+// writing ends on E:, E: is ejected and stays chosen.
+TEST_F(FormKeyWriteTest, AStickPluggedInDuringAWritingLeavesItAlone) {
+    drives.fake.plug(root() + "E");
+    drives.fake.free[root() + "E/Vantorigo"] = qint64(1) << 32;
+    const bool aperta = apri("0001", [&](TFormKey& w) {
+        w.SelezionaPannello(ksNormali);
+        ASSERT_TRUE(w.AssegnaTipoDomande(ksNormali, 0));
+        w.AssegnaNumDomParziale(std::min(30, w.TbNumDom->maximum()), std::nullopt);
+        auto* sorveglianza = w.findChild<platform::DriveWatcher*>();
+        ASSERT_TRUE(sorveglianza);
+        QTimer::singleShot(0, &w, [&] {
+            drives.fake.plug(root() + "G");
+            sorveglianza->poll();
+            EXPECT_EQ(w.Stato.KeyOperation, koWrite) << "the writing goes on";
+        });
+        w.BtKeyWrite->click();
+        EXPECT_TRUE(QFileInfo(root() + "E/Vantorigo/VTK0001.RKD").isFile());
+        EXPECT_EQ(drives.fake.requests.filter("eject"), QStringList({"eject " + root() + "E"}));
+        EXPECT_EQ(w.ListDrivesUSB->currentData().toString(), "E:");
+        EXPECT_GE(w.ListDrivesUSB->findData("G:"), 0);
+    });
+    EXPECT_TRUE(aperta);
 }
 
 } // namespace
