@@ -19,6 +19,7 @@
 #include "settings/Opzioni.h"
 #include "shell/LoginShell.h"
 #include "stick/KeyCapacityBar.h"
+#include "stick/KeyDrivePage.h"
 #include "stick/KeyMonitorMemo.h"
 #include "stick/KeySummaryPanel.h"
 #include "stick/model/KeyCheck.h"
@@ -35,7 +36,6 @@
 #include "widgets/WindowFade.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,7 +58,6 @@
 namespace {
 
 const QString kStileStatus = QStringLiteral("color: %1; font: bold 9pt \"Arial\";");
-constexpr int kAltezzaVoce = 26;
 
 } // namespace
 
@@ -125,8 +124,7 @@ void TFormKey::InitInterface(bool ResetLabel) {
     TbNumDom->setValue(0);
     TbNumDom->setSingleStep(n < Stato.NumDomXScheda ? 1 : Stato.NumDomXScheda);
     TbNumDom->setPageStep(TbNumDom->singleStep());
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{IbTipoDomande, IbCustomKeys, IbLettura, ListDrivesUSB, BtUsbKey, SpCntKey})
+    for (QWidget* w : std::initializer_list<QWidget*>{IbTipoDomande, IbCustomKeys, IbLettura, m_unita, SpCntKey})
         w->setEnabled(true);
     SpProgress->hide();
     SsParziale->setRange(0, n);
@@ -198,15 +196,7 @@ void TFormKey::SelezionaPannello(TKeySeq Tipo) {
 }
 
 void TFormKey::mostraListaDrives() {
-    ListDrivesUSB->clear();
-    for (const TVoceDrive& voce : Drives.voci) {
-        const QString testo = voce.caption.isEmpty() ? voce.info : voce.caption + QStringLiteral("   ") + voce.info;
-        ListDrivesUSB->addItem(testo, voce.caption);
-    }
-    ListDrivesUSB->setStyleSheet(
-        QStringLiteral("QComboBox QAbstractItemView::item { min-height: %1px; }").arg(kAltezzaVoce));
-    const int indice = ListDrivesUSB->findData(Drives.selezionata);
-    ListDrivesUSB->setCurrentIndex(indice < 0 ? 0 : indice);
+    m_unita->mostra(Drives.voci, Drives.selezionata);
 }
 
 int TFormKey::CaricaListaDrives() {
@@ -469,18 +459,18 @@ void TFormKey::ParamListKeyClick(KeyDriveOptions::Option opzione) {
     switch (opzione) {
     case KeyDriveOptions::Refresh:
         CaricaListaDrives();
-        m_driveOptions->setMessage(ListDrivesUSB->count() < 2
-                                       ? QString::fromUtf8("Non ci sono unità removibili disponibili")
-                                       : QString::fromUtf8("Lista delle unità removibili aggiornata"));
+        m_unita->opzioni().setMessage(m_unita->numeroUnita() == 0
+                                          ? QString::fromUtf8("Non ci sono unità removibili disponibili")
+                                          : QString::fromUtf8("Lista delle unità removibili aggiornata"));
         break;
     case KeyDriveOptions::Browse:
         if (!Drives.DrivePronto(selezionata) || !platform::drives().openFolder(Drives.cartella(selezionata)))
-            m_driveOptions->setMessage(QString::fromUtf8("Unità removibile non disponibile"));
+            m_unita->opzioni().setMessage(QString::fromUtf8("Unità removibile non disponibile"));
         break;
     case KeyDriveOptions::Eject:
         if (!selezionata.isEmpty()) {
             Drives.EspelliDrive(selezionata);
-            m_driveOptions->setMessage(Drives.LbSpKeyDrv);
+            m_unita->opzioni().setMessage(Drives.LbSpKeyDrv);
             CaricaListaDrives();
         }
         break;
@@ -493,27 +483,27 @@ void TFormKey::ParamListKeyClick(KeyDriveOptions::Option opzione) {
                                                    QString::fromUtf8(" saranno cancellati.<br>Formattare l'unità?"),
                                                QStringLiteral("TFormKey.FormattaDrive()")}) == MessageService::mrOk;
             });
-            m_driveOptions->setMessage(Drives.LbSpKeyDrv);
+            m_unita->opzioni().setMessage(Drives.LbSpKeyDrv);
             CaricaListaDrives();
         }
         break;
     case KeyDriveOptions::Autoplay: {
         m_autoplay = !m_autoplay;
         rkTools.SetKeyDrivesAutoRun(m_autoplay);
-        m_driveOptions->setAutoplay(m_autoplay);
-        m_driveOptions->setMessage(m_autoplay ? QString::fromUtf8("Autorun per le unità removibili attivato")
-                                              : QString::fromUtf8("Autorun per le unità removibili disattivato"));
+        m_unita->opzioni().setAutoplay(m_autoplay);
+        m_unita->opzioni().setMessage(m_autoplay ? QString::fromUtf8("Autorun per le unità removibili attivato")
+                                                 : QString::fromUtf8("Autorun per le unità removibili disattivato"));
         break;
     }
     case KeyDriveOptions::Clear: {
-        m_driveOptions->hide();
+        m_unita->opzioni().hide();
         const auto avviso = messages().MessaggioAvviso(
             pmaCenter,
             QStringLiteral("Eliminazione di tutti i file e cartelle di Vantorigo dalla chiavetta.<br>Non verranno "
                            "rimossi eventuali contenuti preesistenti. Attendere..."),
             1500, true);
         Stato.KeyOperation = koWrite;
-        for (QWidget* w : std::initializer_list<QWidget*>{ListDrivesUSB, BtUsbKey, IbTipoDomande, SpCntKey})
+        for (QWidget* w : std::initializer_list<QWidget*>{m_unita, IbTipoDomande, SpCntKey})
             w->setEnabled(false);
         AbilitaContatori(false);
         if (!selezionata.isEmpty()) {

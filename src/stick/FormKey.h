@@ -14,10 +14,10 @@
 
 class CheckFilesReport;
 class KeyCapacityBar;
+class KeyDrivePage;
 class KeyMonitorMemo;
 class KeySummaryPanel;
 class ModeSlider;
-class QComboBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -102,8 +102,6 @@ public:
 
     // Components the other parts of the window and the tests reach.
     SmoothPanel* SpKey = nullptr;
-    QComboBox* ListDrivesUSB = nullptr;
-    QToolButton* BtUsbKey = nullptr;
     QTreeWidget* IbTipoDomande = nullptr;
     QListWidget* IbCustomKeys = nullptr;
     QListWidget* IbLettura = nullptr;
@@ -163,7 +161,7 @@ private:
 
     StickWindowOwner m_owner;
     KeySummaryPanel* m_summary = nullptr;
-    KeyDriveOptions* m_driveOptions = nullptr;
+    KeyDrivePage* m_unita = nullptr;
     platform::DriveWatcher* m_watcher = nullptr;
     // The drive the window examined last; none before the first listing.
     std::optional<QString> m_unitaVerificata;

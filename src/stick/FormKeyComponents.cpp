@@ -3,14 +3,13 @@
 #include "core/Globals.h"
 #include "settings/Opzioni.h"
 #include "stick/KeyCapacityBar.h"
-#include "stick/KeyDriveOptions.h"
+#include "stick/KeyDrivePage.h"
 #include "stick/KeyMonitorMemo.h"
 #include "stick/KeySummaryPanel.h"
 #include "widgets/ModeSlider.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -52,21 +51,8 @@ void TFormKey::buildComponents() {
     corpo->addWidget(m_summary);
 
     // Drives.
-    auto* unita = new QHBoxLayout;
-    unita->addWidget(etichetta(QString::fromUtf8("Unità removibile"), SpKey));
-    ListDrivesUSB = new QComboBox(SpKey);
-    ListDrivesUSB->setObjectName(QStringLiteral("ListDrivesUSB"));
-    ListDrivesUSB->setToolTip(QStringLiteral("Seleziona la chiavetta su cui si intende operare"));
-    ListDrivesUSB->setMinimumWidth(220);
-    unita->addWidget(ListDrivesUSB);
-    QLabel* funzionalita = etichetta(QString::fromUtf8("Funzionalità"), SpKey, "LabelFunzionalita");
-    unita->addWidget(funzionalita);
-    BtUsbKey = new QToolButton(SpKey);
-    BtUsbKey->setText(QStringLiteral("Opzioni"));
-    BtUsbKey->setToolTip(QString::fromUtf8("Opzioni unità removibili"));
-    unita->addWidget(BtUsbKey);
-    unita->addStretch();
-    corpo->addLayout(unita);
+    m_unita = new KeyDrivePage(SpKey, SpKey);
+    corpo->addWidget(m_unita);
 
     // Kinds of questions, presets and reading.
     auto* selezione = new QHBoxLayout;
@@ -185,10 +171,11 @@ void TFormKey::buildComponents() {
     pulsanti->addWidget(BtKeyAnnulla);
     corpo->addLayout(pulsanti);
 
-    connect(ListDrivesUSB, qOverload<int>(&QComboBox::activated), this, [this](int indice) {
-        Drives.selezionata = ListDrivesUSB->itemData(indice).toString();
+    connect(m_unita, &KeyDrivePage::unitaScelta, this, [this](const QString& unita) {
+        Drives.selezionata = unita;
         VerificaDriveSelezionato();
     });
+    connect(&m_unita->opzioni(), &KeyDriveOptions::optionChosen, this, &TFormKey::ParamListKeyClick);
     connect(IbTipoDomande, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         QTreeWidgetItem* pannello = item->parent() ? item->parent() : item;
         const auto k = static_cast<TKeySeq>(pannello->data(0, Qt::UserRole).toInt());
@@ -246,20 +233,15 @@ void TFormKey::buildComponents() {
         AggiornaSliderContenuti();
     });
     Memo1 = new KeyMonitorMemo(SpKey);
-    // Made last, so that it lies over every control it covers.
-    m_driveOptions = new KeyDriveOptions(ListDrivesUSB, SpKey);
-    connect(BtUsbKey, &QToolButton::clicked, m_driveOptions, &KeyDriveOptions::toggle);
-    connect(m_driveOptions, &KeyDriveOptions::optionChosen, this, &TFormKey::ParamListKeyClick);
     // The developers' pop-up exists only while debugging.
-    funzionalita->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(funzionalita, &QLabel::customContextMenuRequested, this, [this, funzionalita](const QPoint& punto) {
+    connect(m_unita, &KeyDrivePage::menuSviluppatori, this, [this](const QPoint& globale) {
         if (StatoDebug == 0)
             return;
         QMenu menu(this);
         connect(menu.addAction(QStringLiteral("Monitor assegnazione domande")), &QAction::triggered, this,
                 [this] { MonitorAssegnazione(QStringLiteral("AssegnaNumDomTotale")); });
         menu.addAction(QStringLiteral("Check importazione risposte"), this, &TFormKey::Importazionerisultati1Click);
-        menu.exec(funzionalita->mapToGlobal(punto));
+        menu.exec(globale);
     });
     connect(BtKeyAnnulla, &QPushButton::clicked, this, &TFormKey::BtKeyAnnullaClick);
     connect(BtKeyWrite, &QPushButton::clicked, this, &TFormKey::BtKeyWriteClick);

@@ -11,6 +11,7 @@
 #include "quiz/FormSimVr.h"
 #include "settings/Opzioni.h"
 #include "stick/KeyCapacityBar.h"
+#include "stick/KeyDrivePage.h"
 #include "stick/KeyMonitorMemo.h"
 #include "stick/model/StickArchive.h"
 #include "stick/model/StickTransfer.h"
@@ -20,7 +21,6 @@
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -195,7 +195,7 @@ void TFormKey::BtKeyWriteClick() {
         return;
     Stato.KeyOperation = koWrite;
     BtKeyWrite->setText(QStringLiteral("Annulla"));
-    for (QWidget* w : std::initializer_list<QWidget*>{ListDrivesUSB, BtUsbKey, IbTipoDomande, IbCustomKeys, SpCntKey})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_unita, IbTipoDomande, IbCustomKeys, SpCntKey})
         w->setEnabled(false);
     AbilitaContatori(false);
     const bool scritta = Build_NewKey();
@@ -230,7 +230,7 @@ void TFormKey::BtKeyWriteClick() {
             MostraStato(esito, false);
         }
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{ListDrivesUSB, BtUsbKey, IbTipoDomande, IbCustomKeys, SpCntKey})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_unita, IbTipoDomande, IbCustomKeys, SpCntKey})
         w->setEnabled(true);
     Stato.KeyOperation = koNone;
     BtKeyWrite->setText(QStringLiteral("SCRITTURA"));

@@ -67,6 +67,10 @@ protected:
         return aperta;
     }
 
+    // The drive row's list and options button, as the teacher reaches them.
+    static QComboBox& listaUnita(TFormKey& w) { return *w.findChild<QComboBox*>("ListDrivesUSB"); }
+    static QToolButton& opzioniUnita(TFormKey& w) { return *w.findChild<QToolButton*>("BtUsbKey"); }
+
     QList<TModalitaQuiz> caricati;
 };
 
@@ -80,7 +84,7 @@ TEST_F(FormKeyTest, OpensOnTheStudentWithTheStickAndEjectsItOnClose) {
         EXPECT_EQ(w.summary().studentName(), "BIANCHI GIULIA");
         EXPECT_TRUE(w.summary().summaryHtml().contains("Domande normali svolte: 2, Errate: 1"));
         EXPECT_EQ(w.summary().verdict(), "NON IDONEO");
-        EXPECT_EQ(w.ListDrivesUSB->currentData().toString(), "E:");
+        EXPECT_EQ(listaUnita(w).currentData().toString(), "E:");
         EXPECT_TRUE(w.IbLettura->isVisible());
         EXPECT_TRUE(w.IbTipoDomande->isEnabled());
         EXPECT_FALSE(w.BtKeyWrite->isEnabled());
@@ -149,7 +153,7 @@ TEST_F(FormKeyTest, WithoutASticksTheKindsWaitAndNothingIsEjected) {
     ASSERT_TRUE(writeArchive(2, {}, 20));
     drives.fake.plug(root() + "E").freeBytes = -1; // free space unknown: not ready
     apri("2", [](TFormKey& w) {
-        EXPECT_EQ(w.ListDrivesUSB->currentText(), QString::fromUtf8("Nessuna unità"));
+        EXPECT_EQ(listaUnita(w).currentText(), QString::fromUtf8("Nessuna unità"));
         EXPECT_EQ(w.LbTipoSel->text(),
                   QString::fromUtf8("Unità removibile non rilevata, inserire una chiavetta USB..."));
         EXPECT_FALSE(w.IbTipoDomande->isEnabled());
@@ -166,13 +170,13 @@ TEST_F(FormKeyTest, TheDriveOptionsOpenUnderTheListAndEjectTheSelectedStick) {
         auto* righe = w.findChild<QListWidget*>("ParamListKey");
         ASSERT_TRUE(opzioni && righe);
         EXPECT_FALSE(opzioni->isVisible());
-        w.BtUsbKey->click();
+        opzioniUnita(w).click();
         EXPECT_TRUE(opzioni->isVisible());
         emit righe->itemClicked(righe->item(KeyDriveOptions::Eject));
         EXPECT_EQ(drives.fake.requests.filter("eject"), QStringList({"eject " + root() + "E"}));
         EXPECT_EQ(w.findChild<QLabel*>("LbSpKeyDrv")->text(), w.Drives.LbSpKeyDrv);
         EXPECT_FALSE(w.Drives.LbSpKeyDrv.isEmpty());
-        w.BtUsbKey->click();
+        opzioniUnita(w).click();
         EXPECT_FALSE(opzioni->isVisible());
         EXPECT_TRUE(w.findChild<QLabel*>("LbSpKeyDrv")->text().isEmpty());
     });
@@ -192,37 +196,37 @@ TEST_P(FormKeyScreenTest, TheDriveOptionsLieOverTheWindowAndItsSizeStays) {
     QWidget finestraOpzioni; // where the register opens the stick window from
     finestraOpzioni.setGeometry(QRect(QPoint(0, 0), schermo));
     finestraOpzioni.show();
-    apri("0002",
-         [&](TFormKey& w) {
-             auto* pannello = w.findChild<KeyDriveOptions*>();
-             ASSERT_TRUE(pannello);
-             const auto inVista = [&](const char* quando) {
-                 SCOPED_TRACE(quando);
-                 QCoreApplication::processEvents();
-                 EXPECT_EQ(w.size(), schermo);
-                 for (QWidget* controllo :
-                      std::initializer_list<QWidget*>{w.BtKeyWrite, w.BtKeyAnnulla, w.BtRisultati, w.LbCustomKeys})
-                     EXPECT_TRUE(w.rect().contains(QRect(controllo->mapTo(&w, QPoint()), controllo->size())))
-                         << controllo->metaObject()->className();
-                 const QScreen* primario = QGuiApplication::primaryScreen();
-                 if (primario->size() == schermo) {
-                     EXPECT_TRUE(primario->geometry().contains(w.geometry()));
-                 }
-             };
-             inVista("before the options");
-             w.BtUsbKey->click();
-             ASSERT_TRUE(pannello->isVisible());
-             inVista("with the options open");
-             EXPECT_TRUE(w.rect().contains(QRect(pannello->mapTo(&w, QPoint()), pannello->size())));
-             EXPECT_GT(pannello->height(), 0);
-             EXPECT_GE(pannello->mapTo(&w, QPoint()).y(),
-                       w.ListDrivesUSB->mapTo(&w, QPoint(0, w.ListDrivesUSB->height())).y())
-                 << "under the drive list";
-             w.BtUsbKey->click();
-             EXPECT_FALSE(pannello->isVisible());
-             inVista("after the options");
-         },
-         {&finestraOpzioni, {}});
+    apri(
+        "0002",
+        [&](TFormKey& w) {
+            auto* pannello = w.findChild<KeyDriveOptions*>();
+            ASSERT_TRUE(pannello);
+            const auto inVista = [&](const char* quando) {
+                SCOPED_TRACE(quando);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(w.size(), schermo);
+                for (QWidget* controllo :
+                     std::initializer_list<QWidget*>{w.BtKeyWrite, w.BtKeyAnnulla, w.BtRisultati, w.LbCustomKeys})
+                    EXPECT_TRUE(w.rect().contains(QRect(controllo->mapTo(&w, QPoint()), controllo->size())))
+                        << controllo->metaObject()->className();
+                const QScreen* primario = QGuiApplication::primaryScreen();
+                if (primario->size() == schermo) {
+                    EXPECT_TRUE(primario->geometry().contains(w.geometry()));
+                }
+            };
+            inVista("before the options");
+            opzioniUnita(w).click();
+            ASSERT_TRUE(pannello->isVisible());
+            inVista("with the options open");
+            EXPECT_TRUE(w.rect().contains(QRect(pannello->mapTo(&w, QPoint()), pannello->size())));
+            EXPECT_GT(pannello->height(), 0);
+            EXPECT_GE(pannello->mapTo(&w, QPoint()).y(), listaUnita(w).mapTo(&w, QPoint(0, listaUnita(w).height())).y())
+                << "under the drive list";
+            opzioniUnita(w).click();
+            EXPECT_FALSE(pannello->isVisible());
+            inVista("after the options");
+        },
+        {&finestraOpzioni, {}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -323,10 +327,10 @@ protected:
 
     // The teacher picks a drive in the list.
     static void scegli(TFormKey& w, const QString& unita) {
-        const int indice = w.ListDrivesUSB->findData(unita);
+        const int indice = listaUnita(w).findData(unita);
         ASSERT_GE(indice, 0) << unita.toStdString();
-        w.ListDrivesUSB->setCurrentIndex(indice);
-        emit w.ListDrivesUSB->activated(indice);
+        listaUnita(w).setCurrentIndex(indice);
+        emit listaUnita(w).activated(indice);
     }
 
     std::unique_ptr<TFormSimVr> quiz = std::make_unique<TFormSimVr>();
@@ -341,7 +345,7 @@ TEST_F(FormKeyWriteTest, AWrittenStickKeepsItsDriveAndTheHeaderFollowsTheChosenS
     FakeStick restituita(root() + "F"); // 0002's stick, brought back
     ASSERT_TRUE(restituita.writeComplete(mqAuto, 2));
     const bool aperta = apri("0001", [&](TFormKey& w) {
-        EXPECT_EQ(w.ListDrivesUSB->currentData().toString(), "F:");
+        EXPECT_EQ(listaUnita(w).currentData().toString(), "F:");
         EXPECT_EQ(w.summary().studentLabel(), "Allievo 0001:") << "opened for the register's student";
         scegli(w, "E:");
         EXPECT_EQ(w.summary().studentLabel(), "Allievo 0001:") << "a blank stick names nobody";
@@ -354,7 +358,7 @@ TEST_F(FormKeyWriteTest, AWrittenStickKeepsItsDriveAndTheHeaderFollowsTheChosenS
         ASSERT_TRUE(w.BtKeyWrite->isEnabled());
         w.BtKeyWrite->click();
         EXPECT_TRUE(QFileInfo(root() + "E/Vantorigo/VTK0001.RKD").isFile());
-        EXPECT_EQ(w.ListDrivesUSB->currentData().toString(), "E:");
+        EXPECT_EQ(listaUnita(w).currentData().toString(), "E:");
         EXPECT_EQ(w.summary().studentLabel(), "Allievo 0001:");
         EXPECT_EQ(w.LbStatus->text(),
                   QString::fromUtf8("Chiavetta scritta e verificata. È ora possibile disconnetterla in sicurezza."));
@@ -413,8 +417,8 @@ TEST_F(FormKeyWriteTest, AStickPluggedInDuringAWritingLeavesItAlone) {
         w.BtKeyWrite->click();
         EXPECT_TRUE(QFileInfo(root() + "E/Vantorigo/VTK0001.RKD").isFile());
         EXPECT_EQ(drives.fake.requests.filter("eject"), QStringList({"eject " + root() + "E"}));
-        EXPECT_EQ(w.ListDrivesUSB->currentData().toString(), "E:");
-        EXPECT_GE(w.ListDrivesUSB->findData("G:"), 0);
+        EXPECT_EQ(listaUnita(w).currentData().toString(), "E:");
+        EXPECT_GE(listaUnita(w).findData("G:"), 0);
     });
     EXPECT_TRUE(aperta);
 }
