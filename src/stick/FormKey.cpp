@@ -21,6 +21,7 @@
 #include "stick/KeyCapacityBar.h"
 #include "stick/KeyDrivePage.h"
 #include "stick/KeyMonitorMemo.h"
+#include "stick/KeyReadingPage.h"
 #include "stick/KeySummaryPanel.h"
 #include "stick/model/KeyCheck.h"
 #include "stick/model/KeyGlobalsGuard.h"
@@ -69,8 +70,7 @@ TFormKey::TFormKey(TKeyAllievo& stato, StickWindowOwner owner)
     resize(986, 720);
     buildComponents();
     PreReadCustomKey = [this](const QString& unita, int modo) { return VerificaChiavetta(unita.left(2), modo).ok; };
-    connect(IbLettura, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { IbLetturaClick(IbLettura->row(item)); });
+    connect(m_lettura, &KeyReadingPage::voceScelta, this, &TFormKey::IbLetturaClick);
     m_watcher = new platform::DriveWatcher(this);
     connect(m_watcher, &platform::DriveWatcher::volumesChanged, this, [this] {
         // A writing or reading works on its drive to the end: a stick coming or going meanwhile
@@ -124,7 +124,7 @@ void TFormKey::InitInterface(bool ResetLabel) {
     TbNumDom->setValue(0);
     TbNumDom->setSingleStep(n < Stato.NumDomXScheda ? 1 : Stato.NumDomXScheda);
     TbNumDom->setPageStep(TbNumDom->singleStep());
-    for (QWidget* w : std::initializer_list<QWidget*>{IbTipoDomande, IbCustomKeys, IbLettura, m_unita, SpCntKey})
+    for (QWidget* w : std::initializer_list<QWidget*>{IbTipoDomande, IbCustomKeys, m_lettura, m_unita, SpCntKey})
         w->setEnabled(true);
     SpProgress->hide();
     SsParziale->setRange(0, n);
@@ -136,7 +136,7 @@ void TFormKey::InitInterface(bool ResetLabel) {
     BtKeyWrite->setEnabled(false);
     IbTipoDomande->clearSelection();
     IbCustomKeys->clearSelection();
-    IbLettura->clearSelection();
+    m_lettura->azzera();
     AggiornaSliderContenuti();
 }
 
@@ -173,18 +173,18 @@ void TFormKey::SelezionaPannello(TKeySeq Tipo) {
         TbNumDom->setValue(0);
         AbilitaContatori(false);
         SpCntKey->setEnabled(true);
-        IbLettura->hide();
+        m_lettura->hide();
         break;
     case ksLettura:
         InitInterface(true);
         IbCustomKeys->hide();
-        IbLettura->show();
+        m_lettura->show();
         TbNumDom->setValue(0);
         AbilitaContatori(false);
         break;
     default:
-        if (IbLettura->isVisible()) {
-            IbLettura->hide();
+        if (m_lettura->isVisible()) {
+            m_lettura->hide();
             InitInterface(true);
             RilevaContenutiChiavetta(CartellaKey(Drives.selezionata), true);
         }
@@ -226,7 +226,7 @@ bool TFormKey::VerificaDriveSelezionato() {
         Stato.LbTipoSel = QString::fromUtf8("Unità removibile non rilevata, inserire una chiavetta USB...");
         LbTipoSel->setText(Stato.LbTipoSel);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{IbTipoDomande, IbCustomKeys, IbLettura, LbCustomKeys})
+    for (QWidget* w : std::initializer_list<QWidget*>{IbTipoDomande, IbCustomKeys, m_lettura, LbCustomKeys})
         w->setEnabled(pronto);
     const bool cambiata = m_unitaVerificata && *m_unitaVerificata != d;
     m_unitaVerificata = d;

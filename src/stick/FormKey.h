@@ -2,6 +2,7 @@
 
 #include "shell/FormsRegistry.h"
 #include "stick/KeyDriveOptions.h"
+#include "stick/KeyReadingPage.h"
 #include "stick/model/KeyAllievo.h"
 #include "stick/model/KeyCheck.h"
 #include "stick/model/KeyDrives.h"
@@ -68,9 +69,8 @@ public:
     // The stick's "Vantorigo" folder in drive `Unita`; empty when the drive is not listed.
     QString CartellaKey(const QString& Unita) const;
     void RilevaContenutiChiavetta(const QString& Cartella, bool Seleziona);
-    // The reading panel's items: 0 "Importazione risultati", 1 "Verifica chiavetta", 2
-    // "Riconoscimento allievo".
-    void IbLetturaClick(int Voce);
+    // The reading items: import the stick's answers, check the stick, recognise its student.
+    void IbLetturaClick(KeyReadingPage::Voce Voce);
     // Makes the student of the stick in `Unita` the current one, then reads his stick archive
     // (LeggiArchivioKey with ModoLettura). False when the stick or his school archive fails.
     bool LeggiAllievoChiavetta(const QString& Unita, int ModoLettura);
@@ -104,7 +104,6 @@ public:
     SmoothPanel* SpKey = nullptr;
     QTreeWidget* IbTipoDomande = nullptr;
     QListWidget* IbCustomKeys = nullptr;
-    QListWidget* IbLettura = nullptr;
     QLabel* LbCustomKeys = nullptr;
     QWidget* SpParziale = nullptr;
     QToolButton* BtNumGiu = nullptr;
@@ -162,6 +161,7 @@ private:
     StickWindowOwner m_owner;
     KeySummaryPanel* m_summary = nullptr;
     KeyDrivePage* m_unita = nullptr;
+    KeyReadingPage* m_lettura = nullptr;
     platform::DriveWatcher* m_watcher = nullptr;
     // The drive the window examined last; none before the first listing.
     std::optional<QString> m_unitaVerificata;

@@ -5,6 +5,7 @@
 #include "stick/KeyCapacityBar.h"
 #include "stick/KeyDrivePage.h"
 #include "stick/KeyMonitorMemo.h"
+#include "stick/KeyReadingPage.h"
 #include "stick/KeySummaryPanel.h"
 #include "widgets/ModeSlider.h"
 #include "widgets/SmoothPanel.h"
@@ -72,13 +73,9 @@ void TFormKey::buildComponents() {
     esame->setData(0, Qt::UserRole, int(ksEsame));
     new QTreeWidgetItem(esame, {QStringLiteral("   - Schede fac-simile esame")});
     menu->addWidget(IbTipoDomande);
-    IbLettura = new QListWidget(SpKey);
-    IbLettura->setObjectName(QStringLiteral("IbLettura"));
-    IbLettura->addItems({QStringLiteral("Importazione risultati"), QStringLiteral("Verifica chiavetta"),
-                         QStringLiteral("Riconoscimento allievo")});
-    IbLettura->setFixedHeight(118);
-    IbLettura->hide();
-    menu->addWidget(IbLettura);
+    m_lettura = new KeyReadingPage(SpKey);
+    m_lettura->hide();
+    menu->addWidget(m_lettura);
     IbCustomKeys = new QListWidget(SpKey);
     IbCustomKeys->setObjectName(QStringLiteral("IbCustomKeys"));
     IbCustomKeys->addItems({QStringLiteral("100% tipo Esame"), QStringLiteral("100% per Errori"),

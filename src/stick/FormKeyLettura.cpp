@@ -9,10 +9,10 @@
 #include "platform/PathMap.h"
 #include "shell/CheckFilesReport.h"
 #include "stick/FormKey.h"
+#include "stick/KeyReadingPage.h"
 #include "widgets/ModeSlider.h"
 
 #include <QLabel>
-#include <QListWidget>
 
 QString TFormKey::CartellaKey(const QString& Unita) const {
     const QString mount = Drives.cartella(Unita);
@@ -83,19 +83,24 @@ void TFormKey::RilevaContenutiChiavetta(const QString& Cartella, bool Seleziona)
     AggiornaSliderContenuti();
 }
 
-void TFormKey::IbLetturaClick(int Voce) {
+void TFormKey::IbLetturaClick(KeyReadingPage::Voce Voce) {
     if (Stato.KeyOperation != koNone)
         return;
-    IbLettura->setCurrentRow(Voce);
+    m_lettura->segna(Voce);
     const QString unita = Drives.selezionata;
     if (unita.isEmpty() || !Drives.DrivePronto(unita))
         return;
-    if (Voce == 0)
+    switch (Voce) {
+    case KeyReadingPage::Importazione:
         LeggiAllievoChiavetta(unita, 3);
-    else if (Voce == 1)
+        break;
+    case KeyReadingPage::Verifica:
         VerificaChiavetta(unita, 2);
-    else if (Voce == 2)
+        break;
+    case KeyReadingPage::Riconoscimento:
         LeggiAllievoChiavetta(unita, 2);
+        break;
+    }
 }
 
 bool TFormKey::LeggiAllievoChiavetta(const QString& Unita, int ModoLettura) {

@@ -11,6 +11,7 @@
 #include "shell/LoginShell.h"
 #include "stick/FormKey.h"
 #include "stick/KeyDriveOptions.h"
+#include "stick/KeyReadingPage.h"
 #include "stick/KeySummaryPanel.h"
 #include "support/FakeStick.h"
 #include "widgets/DialogScript.h"
@@ -70,6 +71,11 @@ protected:
     // The drive row's list and options button, as the teacher reaches them.
     static QComboBox& listaUnita(TFormKey& w) { return *w.findChild<QComboBox*>("ListDrivesUSB"); }
     static QToolButton& opzioniUnita(TFormKey& w) { return *w.findChild<QToolButton*>("BtUsbKey"); }
+    // The teacher clicks a reading item (0 import, 1 check, 2 recognition).
+    static void scegliLettura(TFormKey& w, int voce) {
+        auto* voci = w.findChild<QListWidget*>("IbLettura");
+        emit voci->itemClicked(voci->item(voce));
+    }
 
     QList<TModalitaQuiz> caricati;
 };
@@ -85,7 +91,7 @@ TEST_F(FormKeyTest, OpensOnTheStudentWithTheStickAndEjectsItOnClose) {
         EXPECT_TRUE(w.summary().summaryHtml().contains("Domande normali svolte: 2, Errate: 1"));
         EXPECT_EQ(w.summary().verdict(), "NON IDONEO");
         EXPECT_EQ(listaUnita(w).currentData().toString(), "E:");
-        EXPECT_TRUE(w.IbLettura->isVisible());
+        EXPECT_TRUE(w.findChild<KeyReadingPage*>()->isVisible());
         EXPECT_TRUE(w.IbTipoDomande->isEnabled());
         EXPECT_FALSE(w.BtKeyWrite->isEnabled());
         EXPECT_EQ(w.LbCntLibroFoto->text(), "FOTO e LIBRO");
@@ -266,7 +272,7 @@ TEST_F(FormKeyTest, TheReadingItemsCheckTheStickAndTakeItsStudent) {
         // "Verifica chiavetta" leaves its own verdict on the status line, not the last operation's.
         const QString precedente = QStringLiteral("Importazione archivio completata: sono state acquisite 10 risposte");
         w.MostraStato(precedente, false);
-        emit w.IbLettura->itemClicked(w.IbLettura->item(1));
+        scegliLettura(w, 1);
         ASSERT_TRUE(w.ReportKey);
         EXPECT_TRUE(w.ReportKey->isVisible());
         EXPECT_TRUE(w.ReportKey->plainText().contains("base libro+foto+audio in folder"));
@@ -277,7 +283,7 @@ TEST_F(FormKeyTest, TheReadingItemsCheckTheStickAndTakeItsStudent) {
         // A guide too small: the report refuses the stick, and so does the status line.
         ASSERT_TRUE(stick.writeSized("Vantorigo.pdf", 1000));
         w.MostraStato(precedente, false);
-        emit w.IbLettura->itemClicked(w.IbLettura->item(1));
+        scegliLettura(w, 1);
         ASSERT_TRUE(w.ReportKey);
         EXPECT_TRUE(w.ReportKey->plainText().contains("Chiavetta non valida, esecuzione non consentita."));
         EXPECT_TRUE(w.LbStatus->text().startsWith("Chiavetta non valida, esecuzione non consentita."));
@@ -285,14 +291,14 @@ TEST_F(FormKeyTest, TheReadingItemsCheckTheStickAndTakeItsStudent) {
         w.ReportKey->BtOk->click();
         ASSERT_TRUE(stick.writeSized("Vantorigo.pdf", FakeStick::kGuideSize));
 
-        emit w.IbLettura->itemClicked(w.IbLettura->item(2));
+        scegliLettura(w, 2);
         EXPECT_EQ(w.Stato.AllievoCorrenteCod, 2);
         EXPECT_EQ(w.summary().studentLabel(), "Allievo 0002:");
         EXPECT_TRUE(w.summary().summaryHtml().contains("Domande normali svolte: 1"));
 
         // A stick whose student file cannot be read loads nobody.
         stick.writeFile("Allievo.dat", "abc\r\n");
-        emit w.IbLettura->itemClicked(w.IbLettura->item(2));
+        scegliLettura(w, 2);
         EXPECT_EQ(w.Stato.AllievoCorrenteCod, 2);
     });
     EXPECT_EQ(letture, QStringList({root() + "E/Vantorigo/ 2"}));

@@ -525,12 +525,12 @@ TEST_F(StickImportTest, TheStickWindowImportsAndStopsOnItsExitButton) {
         visto = true;
         TFormKey& w = *liveForm<TFormKey>();
         QTimer::singleShot(0, w.BtKeyAnnulla, &QPushButton::click);
-        w.IbLetturaClick(0);
+        w.IbLetturaClick(KeyReadingPage::Importazione);
         EXPECT_EQ(w.LbStatus->text(), "Attenzione! Operazione interrotta dall'utente.");
         EXPECT_EQ(files(), prima);
         EXPECT_TRUE(w.isVisible());
 
-        w.IbLetturaClick(0);
+        w.IbLetturaClick(KeyReadingPage::Importazione);
         EXPECT_EQ(w.LbStatus->text(),
                   "Importazione archivio completata: sono state acquisite 10 risposte su 14, di cui 10 nuove");
         EXPECT_EQ(w.CbarConteggioDom->values(), (std::array<int, 5>{7, 2, 2, 2, 1}));

@@ -5,6 +5,7 @@
 #include "shell/CheckFilesReport.h"
 #include "shell/LoginShell.h"
 #include "stick/FormKey.h"
+#include "stick/KeyReadingPage.h"
 #include "support/FakeStick.h"
 
 #include <QListWidget>
@@ -59,7 +60,8 @@ TEST_P(StickTextFitTest, TheWindowAndTheCheckReport) {
                                      "di cui 1999 nuove"),
                       false);
         EXPECT_TRUE(textFits(&w, "import done"));
-        emit w.IbLettura->itemClicked(w.IbLettura->item(1));
+        auto* voci = w.findChild<QListWidget*>("IbLettura");
+        emit voci->itemClicked(voci->item(KeyReadingPage::Verifica));
         ASSERT_TRUE(w.ReportKey);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.ReportKey));
         EXPECT_TRUE(textFits(w.ReportKey, "check report"));
