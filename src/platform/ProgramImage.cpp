@@ -3,6 +3,7 @@
 #include "platform/RegularFile.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <elf.h>
@@ -66,7 +67,11 @@ std::optional<ElfHeader> headerOf(const QString& path, qint64* size = nullptr) {
 
 // The running program's own header: what "this machine" means for the files it judges.
 const std::optional<ElfHeader>& ownHeader() {
-    static const std::optional<ElfHeader> own = headerOf(QStringLiteral("/proc/self/exe"));
+    // Without /proc (a confined start), the file the program was started from.
+    static const std::optional<ElfHeader> own = [] {
+        const std::optional<ElfHeader> proc = headerOf(QStringLiteral("/proc/self/exe"));
+        return proc ? proc : headerOf(QCoreApplication::applicationFilePath());
+    }();
     return own;
 }
 
