@@ -18,7 +18,7 @@
 #include "quiz/FormSimVr.h"
 #include "settings/Opzioni.h"
 #include "shell/LoginShell.h"
-#include "stick/KeyCapacityBar.h"
+#include "stick/KeyAssignmentPage.h"
 #include "stick/KeyDrivePage.h"
 #include "stick/KeyMonitorMemo.h"
 #include "stick/KeyReadingPage.h"
@@ -38,21 +38,12 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSlider>
-#include <QSpinBox>
-#include <QToolButton>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -105,13 +96,12 @@ void TFormKey::MostraStato(const QString& Testo, bool Errore) {
 }
 
 void TFormKey::AbilitaContatori(bool Abilita) {
-    for (QWidget* w : std::initializer_list<QWidget*>{TbNumDom, BtNumGiu, BtnumSu, SsParziale})
-        w->setEnabled(Abilita);
+    m_assegnazione->abilitaContatori(Abilita);
 }
 
 void TFormKey::mostraTesti() {
     m_summary->setStudent(Stato.LbAllievo(), Stato.NomeAllievo());
-    LbTipoSel->setText(Stato.LbTipoSel);
+    m_assegnazione->setTipoSel(Stato.LbTipoSel);
     LbCntLibroFoto->setText(Stato.limiti.etichetta);
     MostraStato(Stato.LbStatus, Stato.LbStatusErrore);
 }
@@ -120,22 +110,12 @@ void TFormKey::InitInterface(bool ResetLabel) {
     Stato.InitInterface(ResetLabel);
     mostraTesti();
     const int n = Stato.Assegnazione.N;
-    TbNumDom->setRange(0, n);
-    TbNumDom->setValue(0);
-    TbNumDom->setSingleStep(n < Stato.NumDomXScheda ? 1 : Stato.NumDomXScheda);
-    TbNumDom->setPageStep(TbNumDom->singleStep());
-    for (QWidget* w : std::initializer_list<QWidget*>{IbTipoDomande, IbCustomKeys, m_lettura, m_unita, SpCntKey})
+    m_assegnazione->azzera(n, n < Stato.NumDomXScheda ? 1 : Stato.NumDomXScheda);
+    m_assegnazione->abilita(KeyAssignmentPage::Tipi | KeyAssignmentPage::Preimpostate, true);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_lettura, m_unita, SpCntKey})
         w->setEnabled(true);
     SpProgress->hide();
-    SsParziale->setRange(0, n);
-    SsParziale->setValue(0);
-    LbSchede->setText(m_lbskStr + QLatin1Char('0'));
-    SsTotale->setRange(0, n);
-    SsTotale->setValue(0);
-    CbarConteggioDom->setValues({}, n);
     BtKeyWrite->setEnabled(false);
-    IbTipoDomande->clearSelection();
-    IbCustomKeys->clearSelection();
     m_lettura->azzera();
     AggiornaSliderContenuti();
 }
@@ -152,11 +132,7 @@ void TFormKey::ResizeInterfaccia(TvtScreenMode ScreenMode) {
         const bool largo = ScreenMode == smFilm || ScreenMode == smWide;
         if (ScreenMode == smCustom)
             return;
-        m_lbskStr = largo ? QStringLiteral("Numero equivalente in schede: ") : QStringLiteral("Num. schede: ");
-        LbTotale->setText(largo ? QStringLiteral("Totale domande") : QStringLiteral("Totale"));
-        CbarConteggioDom->setDescriptions(
-            largo ? QStringList{"dom. NORMALI", "dom. DIFFICILI", "dom. DUBBIE", "dom. per ERRORI", "dom. tipo ESAME"}
-                  : QStringList{"NORMALI", "DIFFICILI", "DUBBIE", "ERRORI", "ESAME"});
+        m_assegnazione->setLargo(largo);
         m_summary->setWide(largo);
     } catch (const std::exception& e) {
         WriteLog({}, 2,
@@ -169,17 +145,17 @@ void TFormKey::SelezionaPannello(TKeySeq Tipo) {
     switch (Tipo) {
     case ksCustom:
         Preimpostata(-1);
-        IbCustomKeys->show();
-        TbNumDom->setValue(0);
+        m_assegnazione->mostraPreimpostate(true);
+        m_assegnazione->mostraCursore(0);
         AbilitaContatori(false);
         SpCntKey->setEnabled(true);
         m_lettura->hide();
         break;
     case ksLettura:
         InitInterface(true);
-        IbCustomKeys->hide();
+        m_assegnazione->mostraPreimpostate(false);
         m_lettura->show();
-        TbNumDom->setValue(0);
+        m_assegnazione->mostraCursore(0);
         AbilitaContatori(false);
         break;
     default:
@@ -188,7 +164,7 @@ void TFormKey::SelezionaPannello(TKeySeq Tipo) {
             InitInterface(true);
             RilevaContenutiChiavetta(CartellaKey(Drives.selezionata), true);
         }
-        IbCustomKeys->hide();
+        m_assegnazione->mostraPreimpostate(false);
         AbilitaContatori(true);
         SpCntKey->setEnabled(true);
         break;
@@ -224,10 +200,11 @@ bool TFormKey::VerificaDriveSelezionato() {
         BtKeyWrite->setEnabled(false);
         SelezionaPannello(ksNormali);
         Stato.LbTipoSel = QString::fromUtf8("Unità removibile non rilevata, inserire una chiavetta USB...");
-        LbTipoSel->setText(Stato.LbTipoSel);
+        m_assegnazione->setTipoSel(Stato.LbTipoSel);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{IbTipoDomande, IbCustomKeys, m_lettura, LbCustomKeys})
-        w->setEnabled(pronto);
+    m_assegnazione->abilita(KeyAssignmentPage::Tipi | KeyAssignmentPage::Preimpostate | KeyAssignmentPage::Collegamento,
+                            pronto);
+    m_lettura->setEnabled(pronto);
     const bool cambiata = m_unitaVerificata && *m_unitaVerificata != d;
     m_unitaVerificata = d;
     if (cambiata && pronto && isVisible())
@@ -247,38 +224,25 @@ void TFormKey::MostraRiepilogo() {
     m_summary->showSummary(Stato.riepilogo);
 }
 
-void TFormKey::mostraContatori(const TCaricaParziale& p) {
-    TbNumDom->setRange(0, p.massimo);
-    TbNumDom->setSingleStep(static_cast<int>(p.passo));
-    TbNumDom->setPageStep(static_cast<int>(p.passo));
-    TbNumDom->setValue(p.posizione);
-    if (!p.abilitato)
-        AbilitaContatori(false);
-}
-
 void TFormKey::mostraAssegnazione() {
     const TStickAssignment& a = Stato.Assegnazione;
     std::array<int, kNumKeyKinds> valori{};
     for (int k = 0; k < kNumKeyKinds; ++k)
         valori[k] = a.ArrDomkeySeq[k].NumeroDomande;
-    CbarConteggioDom->setValues(valori, a.N);
-    SsTotale->setValue(std::min(a.NumDomXkeyTot, SsTotale->maximum()));
+    m_assegnazione->mostraCapacita(valori, a.N);
+    m_assegnazione->mostraTotale(a.NumDomXkeyTot);
     BtKeyWrite->setEnabled(a.NumDomXkeyTot > 0 && a.N > 0 && Drives.DriveSelezionatoPronto());
     if (StatoDebug != 0 && Memo1->isVisible())
         MonitorAssegnazione(QStringLiteral("AssegnaNumDomTotale"));
     if (TStickAssignment::eTipo(a.ParzialeCorrente)) {
         const int numero = a.ArrDomkeySeq[a.ParzialeCorrente].NumeroDomande;
-        const QSignalBlocker bloccoSpin(SsParziale);
-        const QSignalBlocker bloccoBarra(TbNumDom);
-        SsParziale->setValue(numero);
-        TbNumDom->setValue(numero);
-        LbSchede->setText(m_lbskStr + QString::number(numero / std::max(1, Stato.NumDomXScheda)));
+        m_assegnazione->mostraParziale(numero, numero / std::max(1, Stato.NumDomXScheda));
     }
 }
 
 void TFormKey::MonitorAssegnazione(const QString& Titolo) {
-    Memo1->setPlainText(Stato.Assegnazione.MonitorAssegnazione(Titolo, TbNumDom->value(), TbNumDom->maximum(),
-                                                               int(studentSession().ArrArgomenti.size())));
+    Memo1->setPlainText(Stato.Assegnazione.MonitorAssegnazione(
+        Titolo, m_assegnazione->posizione(), m_assegnazione->massimo(), int(studentSession().ArrArgomenti.size())));
     Memo1->show();
     Memo1->raise();
 }
@@ -300,16 +264,17 @@ void TFormKey::AssegnaNumDomParziale(int Numero, std::optional<uint32_t> Argomen
     if (TStickAssignment::eTipo(a.ParzialeCorrente)) {
         // The label follows the topics the kind holds, also when a count alone changed.
         const TKeySeq k = a.ParzialeCorrente;
-        Stato.LbTipoSel = a.MostraTipoSelezionato(k, (a.ArrDomkeySeq[k].SetArgomentiCk & ~1u) != 0);
-        LbTipoSel->setText(Stato.LbTipoSel);
-        mostraVoce(k);
+        const bool perArgomento = (a.ArrDomkeySeq[k].SetArgomentiCk & ~1u) != 0;
+        Stato.LbTipoSel = a.MostraTipoSelezionato(k, perArgomento);
+        m_assegnazione->setTipoSel(Stato.LbTipoSel);
+        m_assegnazione->segnaVoce(k, perArgomento);
     }
 }
 
 TCaricaParziale TFormKey::caricaContatori(TKeySeq k) {
     TStickAssignment& a = Stato.Assegnazione;
     const TCaricaParziale p = a.CaricaParziale(k);
-    mostraContatori(p);
+    m_assegnazione->mostraContatori(p);
     MostraStato(testoTotaleConsentito(a.N, Stato.NumDomXScheda), false);
     return p;
 }
@@ -321,14 +286,6 @@ void TFormKey::ApriPannello(TKeySeq k) {
     AssegnaNumDomParziale(Stato.Assegnazione.ArrDomkeySeq[k].NumeroDomande, std::nullopt);
 }
 
-void TFormKey::mostraVoce(TKeySeq k) {
-    QTreeWidgetItem* pannello = IbTipoDomande->topLevelItem(k);
-    if (!pannello || pannello->childCount() == 0)
-        return;
-    const bool perArgomento = (Stato.Assegnazione.ArrDomkeySeq[k].SetArgomentiCk & ~1u) != 0;
-    IbTipoDomande->setCurrentItem(pannello->child(perArgomento && pannello->childCount() > 1 ? 1 : 0));
-}
-
 bool TFormKey::AssegnaTipoDomande(TKeySeq k, int Voce) {
     if (Stato.KeyOperation != koNone || !TStickAssignment::eTipo(k))
         return false;
@@ -336,7 +293,7 @@ bool TFormKey::AssegnaTipoDomande(TKeySeq k, int Voce) {
     const TCaricaParziale p = caricaContatori(k);
     if (Voce == 1 && k <= ksErrori) {
         const bool scelti = ScegliArgomenti(k, p.massimo);
-        mostraContatori(a.CaricaParziale(k));
+        m_assegnazione->mostraContatori(a.CaricaParziale(k));
         AssegnaNumDomParziale(a.ArrDomkeySeq[k].NumeroDomande, std::nullopt);
         return scelti;
     }
@@ -367,7 +324,7 @@ bool TFormKey::ScegliArgomenti(TKeySeq k, int massimo) {
         finestra.f.TempDNflash = limite;
         finestra.f.TempStartSetArg = iniziali;
         TrkToolsText::Delay(500);
-        IbTipoDomande->repaint();
+        m_assegnazione->repaint();
         finestra.f.ShowModal();
         return TArgomentiScelti{finestra.f.ArgomentiScelti, finestra.f.TempNumrDom};
     };
@@ -376,13 +333,12 @@ bool TFormKey::ScegliArgomenti(TKeySeq k, int massimo) {
 
 void TFormKey::Preimpostata(int indice) {
     InitInterface(true);
-    for (int i = 0; i < IbCustomKeys->count(); ++i)
-        IbCustomKeys->item(i)->setSelected(i == indice);
+    const QString nome = m_assegnazione->segnaPreimpostata(indice);
     if (indice < 0)
         return;
     Stato.Assegnazione.Preimpostata(indice);
     mostraAssegnazione();
-    LbTipoSel->setText(IbCustomKeys->item(indice)->text());
+    m_assegnazione->setTipoSel(nome);
 }
 
 void TFormKey::showEvent(QShowEvent* event) {
@@ -503,8 +459,9 @@ void TFormKey::ParamListKeyClick(KeyDriveOptions::Option opzione) {
                            "rimossi eventuali contenuti preesistenti. Attendere..."),
             1500, true);
         Stato.KeyOperation = koWrite;
-        for (QWidget* w : std::initializer_list<QWidget*>{m_unita, IbTipoDomande, SpCntKey})
+        for (QWidget* w : std::initializer_list<QWidget*>{m_unita, SpCntKey})
             w->setEnabled(false);
+        m_assegnazione->abilita(KeyAssignmentPage::Tipi, false);
         AbilitaContatori(false);
         if (!selezionata.isEmpty()) {
             Drives.PulisciChiavetta(selezionata, [this](const QString& codice) {

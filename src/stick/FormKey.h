@@ -14,19 +14,14 @@
 #include <optional>
 
 class CheckFilesReport;
-class KeyCapacityBar;
+class KeyAssignmentPage;
 class KeyDrivePage;
 class KeyMonitorMemo;
 class KeySummaryPanel;
 class ModeSlider;
 class QLabel;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QSlider;
-class QSpinBox;
-class QToolButton;
-class QTreeWidget;
 class SmoothPanel;
 namespace platform {
 class DriveWatcher;
@@ -102,19 +97,6 @@ public:
 
     // Components the other parts of the window and the tests reach.
     SmoothPanel* SpKey = nullptr;
-    QTreeWidget* IbTipoDomande = nullptr;
-    QListWidget* IbCustomKeys = nullptr;
-    QLabel* LbCustomKeys = nullptr;
-    QWidget* SpParziale = nullptr;
-    QToolButton* BtNumGiu = nullptr;
-    QSpinBox* SsParziale = nullptr;
-    QToolButton* BtnumSu = nullptr;
-    QSlider* TbNumDom = nullptr;
-    QLabel* LbSchede = nullptr;
-    QLabel* LbTipoSel = nullptr;
-    QLabel* LbTotale = nullptr;
-    QSpinBox* SsTotale = nullptr;
-    KeyCapacityBar* CbarConteggioDom = nullptr;
     QLabel* LbStatus = nullptr;
     QWidget* SpCntKey = nullptr;
     QLabel* LbCntLibroFoto = nullptr;
@@ -142,12 +124,10 @@ private:
     void BtRisultatiClick();
     void mostraListaDrives();
     void mostraTesti();
-    void mostraContatori(const TCaricaParziale& p);
     void mostraAssegnazione();
     TCaricaParziale caricaContatori(TKeySeq k);
     // Opening a kind's panel loads its counters and keeps the topics chosen for it.
     void ApriPannello(TKeySeq k);
-    void mostraVoce(TKeySeq k);
     bool ScegliArgomenti(TKeySeq k, int massimo);
     void mostraLogCopie(const QString& titolo, const QString& testo);
     // The import of a stick's answers behind LeggiArchivioKey.
@@ -161,11 +141,11 @@ private:
     StickWindowOwner m_owner;
     KeySummaryPanel* m_summary = nullptr;
     KeyDrivePage* m_unita = nullptr;
+    KeyAssignmentPage* m_assegnazione = nullptr;
     KeyReadingPage* m_lettura = nullptr;
     platform::DriveWatcher* m_watcher = nullptr;
     // The drive the window examined last; none before the first listing.
     std::optional<QString> m_unitaVerificata;
-    QString m_lbskStr = QStringLiteral("Num. schede: ");
     bool m_attivata = false;
     bool m_autoplay = false;
 };

@@ -2,7 +2,7 @@
 
 #include "core/Globals.h"
 #include "settings/Opzioni.h"
-#include "stick/KeyCapacityBar.h"
+#include "stick/KeyAssignmentPage.h"
 #include "stick/KeyDrivePage.h"
 #include "stick/KeyMonitorMemo.h"
 #include "stick/KeyReadingPage.h"
@@ -11,18 +11,11 @@
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSlider>
-#include <QSpinBox>
-#include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 // The window's controls, laid out once at construction.
@@ -55,73 +48,15 @@ void TFormKey::buildComponents() {
     m_unita = new KeyDrivePage(SpKey, SpKey);
     corpo->addWidget(m_unita);
 
-    // Kinds of questions, presets and reading.
+    // Kinds of questions, presets and reading; the counters of the assignment.
     auto* selezione = new QHBoxLayout;
-    auto* menu = new QVBoxLayout;
-    IbTipoDomande = new QTreeWidget(SpKey);
-    IbTipoDomande->setObjectName(QStringLiteral("IbTipoDomande"));
-    IbTipoDomande->header()->hide();
-    const QStringList pannelli = {QStringLiteral("Domande NORMALI"), QStringLiteral("Domande DIFFICILI"),
-                                  QStringLiteral("Domande DUBBIE"), QStringLiteral("Domande per ERRORI")};
-    for (int tag = 0; tag < pannelli.size(); ++tag) {
-        auto* p = new QTreeWidgetItem(IbTipoDomande, {pannelli[tag]});
-        p->setData(0, Qt::UserRole, tag);
-        new QTreeWidgetItem(p, {QStringLiteral("   - Mischiate in ordine misto")});
-        new QTreeWidgetItem(p, {QStringLiteral("   - Ordinate per argomenti")});
-    }
-    auto* esame = new QTreeWidgetItem(IbTipoDomande, {QStringLiteral("Domande tipo ESAME")});
-    esame->setData(0, Qt::UserRole, int(ksEsame));
-    new QTreeWidgetItem(esame, {QStringLiteral("   - Schede fac-simile esame")});
-    menu->addWidget(IbTipoDomande);
-    m_lettura = new KeyReadingPage(SpKey);
-    m_lettura->hide();
-    menu->addWidget(m_lettura);
-    IbCustomKeys = new QListWidget(SpKey);
-    IbCustomKeys->setObjectName(QStringLiteral("IbCustomKeys"));
-    IbCustomKeys->addItems({QStringLiteral("100% tipo Esame"), QStringLiteral("100% per Errori"),
-                            QStringLiteral("50% Errori e 50% Esame"), QStringLiteral("50% Dubbie e 50% Errori"),
-                            QStringLiteral("50% Difficili e 50% Errori"), QStringLiteral("75% Normali 25% Errori"),
-                            QStringLiteral("75% Difficili 25% Dubbie")});
-    IbCustomKeys->hide();
-    menu->addWidget(IbCustomKeys);
-    LbCustomKeys = etichetta(QStringLiteral("<a href=\"#\" style=\"color:#2E4736;\">Chiavette preimpostate</a>"), SpKey,
-                             "LbCustomKeys");
-    menu->addWidget(LbCustomKeys);
-    selezione->addLayout(menu, 2);
-
     auto* destra = new QVBoxLayout;
-    SpParziale = new QWidget(SpKey);
-    auto* parziale = new QGridLayout(SpParziale);
-    LbSchede = etichetta(QString(), SpParziale, "LbSchede");
-    LbTipoSel = etichetta(QString(), SpParziale, "LbTipoSel");
-    LbTipoSel->setStyleSheet(QStringLiteral("font: bold 9pt \"Arial\";"));
-    parziale->addWidget(LbTipoSel, 0, 0, 1, 3);
-    parziale->addWidget(LbSchede, 0, 3);
-    BtNumGiu = new QToolButton(SpParziale);
-    BtNumGiu->setText(QStringLiteral("-"));
-    BtNumGiu->setToolTip(QStringLiteral("Decrementa le domande di una scheda"));
-    SsParziale = new QSpinBox(SpParziale);
-    BtnumSu = new QToolButton(SpParziale);
-    BtnumSu->setText(QStringLiteral("+"));
-    BtnumSu->setToolTip(QStringLiteral("Incrementa le domande di una scheda"));
-    TbNumDom = new QSlider(Qt::Horizontal, SpParziale);
-    parziale->addWidget(BtNumGiu, 1, 0);
-    parziale->addWidget(SsParziale, 1, 1);
-    parziale->addWidget(BtnumSu, 1, 2);
-    parziale->addWidget(TbNumDom, 1, 3);
-    destra->addWidget(SpParziale);
-    auto* totale = new QHBoxLayout;
-    LbTotale = etichetta(QStringLiteral("Totale"), SpKey, "LbTotale");
-    SsTotale = new QSpinBox(SpKey);
-    SsTotale->setToolTip(QStringLiteral("Numero complessivo di domande da scrivere sulla chiavetta"));
-    SsTotale->setEnabled(false);
-    totale->addWidget(LbTotale);
-    totale->addWidget(SsTotale);
-    totale->addWidget(etichetta(QStringLiteral("Contenuti chiavetta"), SpKey));
-    CbarConteggioDom = new KeyCapacityBar(SpKey);
-    CbarConteggioDom->setObjectName(QStringLiteral("CbarConteggioDom"));
-    totale->addWidget(CbarConteggioDom, 1);
-    destra->addLayout(totale);
+    m_assegnazione = new KeyAssignmentPage(SpKey, SpKey);
+    m_lettura = new KeyReadingPage(m_assegnazione);
+    m_lettura->hide();
+    m_assegnazione->inserisci(m_lettura);
+    selezione->addWidget(m_assegnazione, 2);
+    destra->addLayout(m_assegnazione->contatori());
     LbStatus = etichetta(QString(), SpKey, "LbStatus");
     // A stick's verdict names the student: in the narrow layout it takes a second line.
     LbStatus->setWordWrap(true);
@@ -173,21 +108,15 @@ void TFormKey::buildComponents() {
         VerificaDriveSelezionato();
     });
     connect(&m_unita->opzioni(), &KeyDriveOptions::optionChosen, this, &TFormKey::ParamListKeyClick);
-    connect(IbTipoDomande, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        QTreeWidgetItem* pannello = item->parent() ? item->parent() : item;
-        const auto k = static_cast<TKeySeq>(pannello->data(0, Qt::UserRole).toInt());
-        if (!item->parent()) {
-            SelezionaPannello(k);
-            pannello->setExpanded(true);
-            ApriPannello(k);
-            return;
-        }
-        AssegnaTipoDomande(k, pannello->indexOfChild(item));
+    connect(m_assegnazione, &KeyAssignmentPage::pannelloScelto, this, [this](TKeySeq k) {
+        SelezionaPannello(k);
+        m_assegnazione->espandi(k);
+        ApriPannello(k);
     });
-    connect(IbCustomKeys, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { Preimpostata(IbCustomKeys->row(item)); });
+    connect(m_assegnazione, &KeyAssignmentPage::voceScelta, this, &TFormKey::AssegnaTipoDomande);
+    connect(m_assegnazione, &KeyAssignmentPage::preimpostataScelta, this, &TFormKey::Preimpostata);
     collegaImportazione();
-    connect(TbNumDom, &QSlider::sliderMoved, this, [this](int p) {
+    connect(m_assegnazione, &KeyAssignmentPage::cursoreSpostato, this, [this](int p) {
         QString stato;
         bool errore = false;
         const int v = Stato.Assegnazione.ArrotondaSchedeEsame(p, Stato.Assegnazione.ParzialeCorrente, &stato, &errore);
@@ -195,28 +124,29 @@ void TFormKey::buildComponents() {
         if (!stato.isEmpty())
             MostraStato(stato, errore);
     });
-    connect(BtNumGiu, &QToolButton::clicked, this,
-            [this] { AssegnaNumDomParziale(std::max(0, SsParziale->value() - Stato.StepDfNumDomKey), std::nullopt); });
-    connect(BtnumSu, &QToolButton::clicked, this, [this] {
+    connect(m_assegnazione, &KeyAssignmentPage::menoChiesto, this, [this] {
+        AssegnaNumDomParziale(std::max(0, m_assegnazione->parziale() - Stato.StepDfNumDomKey), std::nullopt);
+    });
+    connect(m_assegnazione, &KeyAssignmentPage::piuChiesto, this, [this] {
         TStickAssignment& a = Stato.Assegnazione;
         if (Stato.StepDfNumDomKey > a.N)
             return;
         const int passo = a.ArrotondaSchedeEsame(Stato.StepDfNumDomKey, a.ParzialeCorrente);
-        AssegnaNumDomParziale(std::min(SsParziale->value() + passo, TbNumDom->maximum()), std::nullopt);
+        AssegnaNumDomParziale(std::min(m_assegnazione->parziale() + passo, m_assegnazione->massimo()), std::nullopt);
     });
-    connect(SsParziale, &QSpinBox::editingFinished, this, [this] {
+    connect(m_assegnazione, &KeyAssignmentPage::parzialeDigitato, this, [this](int numero) {
         QString stato;
-        const int v = Stato.Assegnazione.NumeroDigitato(SsParziale->value(), TbNumDom->maximum(), &stato);
+        const int v = Stato.Assegnazione.NumeroDigitato(numero, m_assegnazione->massimo(), &stato);
         AssegnaNumDomParziale(v, std::nullopt);
         if (!stato.isEmpty())
             MostraStato(stato, false);
     });
-    connect(CbarConteggioDom, &KeyCapacityBar::doubleClicked, this, [this] {
+    connect(m_assegnazione, &KeyAssignmentPage::azzeramentoChiesto, this, [this] {
         if (Stato.KeyOperation == koNone)
             InitInterface(true);
     });
-    connect(LbCustomKeys, &QLabel::linkActivated, this, [this] {
-        if (IbCustomKeys->isEnabled() && Stato.Assegnazione.N >= Stato.StepDfNumDomKey) {
+    connect(m_assegnazione, &KeyAssignmentPage::preimpostateChieste, this, [this] {
+        if (Stato.Assegnazione.N >= Stato.StepDfNumDomKey) {
             InitInterface(true);
             SelezionaPannello(ksCustom);
         }

@@ -5,7 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/MessageService.h"
-#include "stick/KeyCapacityBar.h"
+#include "stick/KeyAssignmentPage.h"
 #include "stick/KeySummaryPanel.h"
 #include "stick/model/StickImport.h"
 #include "toolbox/TrkTools.h"
@@ -32,7 +32,7 @@ bool TFormKey::leggiArchivioKey(int Modo) {
     };
     lettura.Progresso = [this](bool visibile) { SpProgress->setVisible(visibile); };
     lettura.Capacita = [this](const TContatoriKey::PerTipo& valori, int capacita, const QString& libera) {
-        CbarConteggioDom->setValues(valori, capacita, libera);
+        m_assegnazione->mostraCapacita(valori, capacita, libera);
     };
     const bool letta = lettura.LeggiArchivioKey(Drives.cartella(unita), unita, Modo);
     m_summary->setStudent(Stato.LbAllievo(), Stato.NomeAllievo());

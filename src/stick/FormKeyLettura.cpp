@@ -9,6 +9,7 @@
 #include "platform/PathMap.h"
 #include "shell/CheckFilesReport.h"
 #include "stick/FormKey.h"
+#include "stick/KeyAssignmentPage.h"
 #include "stick/KeyReadingPage.h"
 #include "widgets/ModeSlider.h"
 
@@ -109,7 +110,7 @@ bool TFormKey::LeggiAllievoChiavetta(const QString& Unita, int ModoLettura) {
         return false;
     if (!Stato.LoadNewAllievoCorrente(verdetto.codice, verdetto.cognome, verdetto.nome, verdetto.categoria,
                                       static_cast<TLinguaggioId>(verdetto.lingua), false)) {
-        LbTipoSel->setText(Stato.LbTipoSel);
+        m_assegnazione->setTipoSel(Stato.LbTipoSel);
         return false;
     }
     const QString annuncio = Stato.LbTipoSel;
@@ -117,6 +118,6 @@ bool TFormKey::LeggiAllievoChiavetta(const QString& Unita, int ModoLettura) {
     InitInterface(true);
     MostraRiepilogo();
     RilevaContenutiChiavetta(cartella, true);
-    LbTipoSel->setText(annuncio);
+    m_assegnazione->setTipoSel(annuncio);
     return !LeggiArchivioKey || LeggiArchivioKey(cartella, ModoLettura);
 }

@@ -10,7 +10,7 @@
 #include "platform/PathMap.h"
 #include "quiz/FormSimVr.h"
 #include "settings/Opzioni.h"
-#include "stick/KeyCapacityBar.h"
+#include "stick/KeyAssignmentPage.h"
 #include "stick/KeyDrivePage.h"
 #include "stick/KeyMonitorMemo.h"
 #include "stick/model/StickArchive.h"
@@ -23,14 +23,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSlider>
-#include <QSpinBox>
-#include <QToolButton>
-#include <QTreeWidget>
 
 // Writing the stick: the progress of each step and the button that starts it.
 
@@ -44,7 +39,8 @@ bool TFormKey::AvanzaProgresso(int Posizione) {
     if (Posizione != ProgressBar->value()) {
         ProgressBar->setValue(Posizione);
         ProgressBar->repaint();
-        LbTipoSel->setText(QStringLiteral("Attendere, caricamento chiavetta in corso... %1%").arg(Posizione / 10));
+        m_assegnazione->setTipoSel(
+            QStringLiteral("Attendere, caricamento chiavetta in corso... %1%").arg(Posizione / 10));
     }
     QCoreApplication::processEvents();
     return false;
@@ -55,8 +51,8 @@ bool TFormKey::Build_NewKey() {
     const TStickAssignment& a = Stato.Assegnazione;
     ProgressBar->setValue(0);
     SpProgress->show();
-    LbTipoSel->setText(QStringLiteral("Attendere, caricamento chiavetta in corso..."));
-    LbSchede->setText(m_lbskStr + QString::number(a.NumDomXkeyTot / std::max(1, Stato.NumDomXScheda)));
+    m_assegnazione->setTipoSel(QStringLiteral("Attendere, caricamento chiavetta in corso..."));
+    m_assegnazione->mostraSchede(a.NumDomXkeyTot / std::max(1, Stato.NumDomXScheda));
     QCoreApplication::processEvents();
     const QString unita = Drives.selezionata;
     const QString cartellaKey = Drives.cartella(unita) + QStringLiteral("/Vantorigo");
@@ -149,7 +145,7 @@ bool TFormKey::Build_NewKey() {
         };
         trasferimento.AttesaSetup = [this](bool inizio) {
             if (inizio)
-                LbTipoSel->setText(QStringLiteral("Attendere qualche minuto, caricamento in corso..."));
+                m_assegnazione->setTipoSel(QStringLiteral("Attendere qualche minuto, caricamento in corso..."));
             // No range: the bar runs to and fro while the setup is copied.
             ProgressBar->setRange(0, inizio ? 0 : 1000);
             QCoreApplication::processEvents();
@@ -170,7 +166,7 @@ bool TFormKey::Build_NewKey() {
                         TempoImpiegato(inizio.secsTo(platform::clock().now())),
                     false);
         TrkToolsText::Delay(1500);
-        LbTipoSel->setText(QStringLiteral("Caricamento chiavetta terminato con successo."));
+        m_assegnazione->setTipoSel(QStringLiteral("Caricamento chiavetta terminato con successo."));
         SpProgress->hide();
         riuscita = true;
     }();
@@ -178,7 +174,7 @@ bool TFormKey::Build_NewKey() {
     QCoreApplication::processEvents();
     if (!riuscita && Stato.KeyOperation != koAbort) {
         SpProgress->hide();
-        LbTipoSel->setText(QStringLiteral("Errore! Caricamento chiavetta non riuscito."));
+        m_assegnazione->setTipoSel(QStringLiteral("Errore! Caricamento chiavetta non riuscito."));
         PlayBeep(1);
         TrkToolsText::Delay(3000);
     }
@@ -195,8 +191,9 @@ void TFormKey::BtKeyWriteClick() {
         return;
     Stato.KeyOperation = koWrite;
     BtKeyWrite->setText(QStringLiteral("Annulla"));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_unita, IbTipoDomande, IbCustomKeys, SpCntKey})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_unita, SpCntKey})
         w->setEnabled(false);
+    m_assegnazione->abilita(KeyAssignmentPage::Tipi | KeyAssignmentPage::Preimpostate, false);
     AbilitaContatori(false);
     const bool scritta = Build_NewKey();
     if (!scritta && Stato.KeyOperation != koAbort) {
@@ -230,8 +227,9 @@ void TFormKey::BtKeyWriteClick() {
             MostraStato(esito, false);
         }
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_unita, IbTipoDomande, IbCustomKeys, SpCntKey})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_unita, SpCntKey})
         w->setEnabled(true);
+    m_assegnazione->abilita(KeyAssignmentPage::Tipi | KeyAssignmentPage::Preimpostate, true);
     Stato.KeyOperation = koNone;
     BtKeyWrite->setText(QStringLiteral("SCRITTURA"));
 }

@@ -71,6 +71,12 @@ protected:
     // The drive row's list and options button, as the teacher reaches them.
     static QComboBox& listaUnita(TFormKey& w) { return *w.findChild<QComboBox*>("ListDrivesUSB"); }
     static QToolButton& opzioniUnita(TFormKey& w) { return *w.findChild<QToolButton*>("BtUsbKey"); }
+    // The assignment's controls, as the teacher reaches them.
+    static QTreeWidget& tipi(TFormKey& w) { return *w.findChild<QTreeWidget*>("IbTipoDomande"); }
+    static QSlider& cursore(TFormKey& w) { return *w.findChild<QSlider*>("TbNumDom"); }
+    static QSpinBox& parziale(TFormKey& w) { return *w.findChild<QSpinBox*>("SsParziale"); }
+    static QSpinBox& totale(TFormKey& w) { return *w.findChild<QSpinBox*>("SsTotale"); }
+    static QLabel& tipoSel(TFormKey& w) { return *w.findChild<QLabel*>("LbTipoSel"); }
     // The teacher clicks a reading item (0 import, 1 check, 2 recognition).
     static void scegliLettura(TFormKey& w, int voce) {
         auto* voci = w.findChild<QListWidget*>("IbLettura");
@@ -92,7 +98,7 @@ TEST_F(FormKeyTest, OpensOnTheStudentWithTheStickAndEjectsItOnClose) {
         EXPECT_EQ(w.summary().verdict(), "NON IDONEO");
         EXPECT_EQ(listaUnita(w).currentData().toString(), "E:");
         EXPECT_TRUE(w.findChild<KeyReadingPage*>()->isVisible());
-        EXPECT_TRUE(w.IbTipoDomande->isEnabled());
+        EXPECT_TRUE(tipi(w).isEnabled());
         EXPECT_FALSE(w.BtKeyWrite->isEnabled());
         EXPECT_EQ(w.LbCntLibroFoto->text(), "FOTO e LIBRO");
         EXPECT_EQ(studentSession().ModoQuiz, mqAuto);
@@ -111,22 +117,22 @@ TEST_F(FormKeyTest, CountersPresetsAndTheWriteButton) {
         // 10 sheets left of 610: 300 exam questions.
         w.SelezionaPannello(ksEsame);
         ASSERT_TRUE(w.AssegnaTipoDomande(ksEsame, 0));
-        EXPECT_EQ(w.LbTipoSel->text(), "Numero di domande per schede tipo ESAME (max 300)");
-        EXPECT_EQ(w.TbNumDom->maximum(), 300);
-        EXPECT_TRUE(w.TbNumDom->isEnabled());
-        w.TbNumDom->setSliderDown(true);
-        w.TbNumDom->setSliderPosition(95);
-        w.TbNumDom->setSliderDown(false);
-        EXPECT_EQ(w.SsParziale->value(), 90);
-        EXPECT_EQ(w.SsTotale->value(), 90);
+        EXPECT_EQ(tipoSel(w).text(), "Numero di domande per schede tipo ESAME (max 300)");
+        EXPECT_EQ(cursore(w).maximum(), 300);
+        EXPECT_TRUE(cursore(w).isEnabled());
+        cursore(w).setSliderDown(true);
+        cursore(w).setSliderPosition(95);
+        cursore(w).setSliderDown(false);
+        EXPECT_EQ(parziale(w).value(), 90);
+        EXPECT_EQ(totale(w).value(), 90);
         EXPECT_TRUE(w.BtKeyWrite->isEnabled());
         // No doubtful questions at all: that kind's counters stay off.
         w.SelezionaPannello(ksDubbie);
         w.AssegnaTipoDomande(ksDubbie, 0);
-        EXPECT_FALSE(w.TbNumDom->isEnabled());
+        EXPECT_FALSE(cursore(w).isEnabled());
         w.Preimpostata(5); // "75% Normali 25% Errori": 50 normal, no errors
         EXPECT_EQ(w.Stato.Assegnazione.ArrDomkeySeq[ksNormali].NumeroDomande, 50);
-        EXPECT_EQ(w.SsTotale->value(), 50);
+        EXPECT_EQ(totale(w).value(), 50);
     });
 }
 
@@ -137,21 +143,21 @@ TEST_F(FormKeyTest, OpeningAKindKeepsItsTopicsAndMixedOrderEmptiesThem) {
         w.SelezionaPannello(ksNormali);
         TRecDomkeySeq& normali = w.Stato.Assegnazione.ArrDomkeySeq[ksNormali];
         normali = {20, 1u << 2}; // chosen earlier: 20 questions of topic 2
-        QTreeWidgetItem* pannello = w.IbTipoDomande->topLevelItem(ksNormali);
-        emit w.IbTipoDomande->itemClicked(pannello, 0);
+        QTreeWidgetItem* pannello = tipi(w).topLevelItem(ksNormali);
+        emit tipi(w).itemClicked(pannello, 0);
         EXPECT_EQ(normali.NumeroDomande, 20);
         EXPECT_EQ(normali.SetArgomentiCk, 1u << 2);
-        EXPECT_TRUE(w.LbTipoSel->text().startsWith("Numero di domande NORMALI per argomento"));
-        EXPECT_EQ(w.IbTipoDomande->currentItem(), pannello->child(1)) << "not marked as mixed order";
+        EXPECT_TRUE(tipoSel(w).text().startsWith("Numero di domande NORMALI per argomento"));
+        EXPECT_EQ(tipi(w).currentItem(), pannello->child(1)) << "not marked as mixed order";
         // A count changed alone keeps the topics and their label.
         w.AssegnaNumDomParziale(10, std::nullopt);
-        EXPECT_TRUE(w.LbTipoSel->text().startsWith("Numero di domande NORMALI per argomento"));
+        EXPECT_TRUE(tipoSel(w).text().startsWith("Numero di domande NORMALI per argomento"));
 
-        emit w.IbTipoDomande->itemClicked(pannello->child(0), 0);
+        emit tipi(w).itemClicked(pannello->child(0), 0);
         EXPECT_EQ(normali.NumeroDomande, 10);
         EXPECT_EQ(normali.SetArgomentiCk, 0u);
-        EXPECT_TRUE(w.LbTipoSel->text().startsWith("Numero di domande NORMALI in ordine misto"));
-        EXPECT_EQ(w.IbTipoDomande->currentItem(), pannello->child(0));
+        EXPECT_TRUE(tipoSel(w).text().startsWith("Numero di domande NORMALI in ordine misto"));
+        EXPECT_EQ(tipi(w).currentItem(), pannello->child(0));
     });
 }
 
@@ -160,9 +166,8 @@ TEST_F(FormKeyTest, WithoutASticksTheKindsWaitAndNothingIsEjected) {
     drives.fake.plug(root() + "E").freeBytes = -1; // free space unknown: not ready
     apri("2", [](TFormKey& w) {
         EXPECT_EQ(listaUnita(w).currentText(), QString::fromUtf8("Nessuna unità"));
-        EXPECT_EQ(w.LbTipoSel->text(),
-                  QString::fromUtf8("Unità removibile non rilevata, inserire una chiavetta USB..."));
-        EXPECT_FALSE(w.IbTipoDomande->isEnabled());
+        EXPECT_EQ(tipoSel(w).text(), QString::fromUtf8("Unità removibile non rilevata, inserire una chiavetta USB..."));
+        EXPECT_FALSE(tipi(w).isEnabled());
         EXPECT_EQ(w.summary().verdict(), "N.V.");
     });
     EXPECT_TRUE(drives.fake.requests.filter("eject").isEmpty());
@@ -211,8 +216,8 @@ TEST_P(FormKeyScreenTest, TheDriveOptionsLieOverTheWindowAndItsSizeStays) {
                 SCOPED_TRACE(quando);
                 QCoreApplication::processEvents();
                 EXPECT_EQ(w.size(), schermo);
-                for (QWidget* controllo :
-                     std::initializer_list<QWidget*>{w.BtKeyWrite, w.BtKeyAnnulla, w.BtRisultati, w.LbCustomKeys})
+                for (QWidget* controllo : std::initializer_list<QWidget*>{w.BtKeyWrite, w.BtKeyAnnulla, w.BtRisultati,
+                                                                          w.findChild<QLabel*>("LbCustomKeys")})
                     EXPECT_TRUE(w.rect().contains(QRect(controllo->mapTo(&w, QPoint()), controllo->size())))
                         << controllo->metaObject()->className();
                 const QScreen* primario = QGuiApplication::primaryScreen();
@@ -358,7 +363,7 @@ TEST_F(FormKeyWriteTest, AWrittenStickKeepsItsDriveAndTheHeaderFollowsTheChosenS
 
         w.SelezionaPannello(ksNormali);
         ASSERT_TRUE(w.AssegnaTipoDomande(ksNormali, 0));
-        const int domande = std::min(30, w.TbNumDom->maximum());
+        const int domande = std::min(30, cursore(w).maximum());
         ASSERT_GT(domande, 0);
         w.AssegnaNumDomParziale(domande, std::nullopt);
         ASSERT_TRUE(w.BtKeyWrite->isEnabled());
@@ -386,7 +391,7 @@ TEST_F(FormKeyWriteTest, AWritingTheTeacherStopsIsLoggedAsAStop) {
     const bool aperta = apri("0001", [&](TFormKey& w) {
         w.SelezionaPannello(ksNormali);
         ASSERT_TRUE(w.AssegnaTipoDomande(ksNormali, 0));
-        w.AssegnaNumDomParziale(std::min(30, w.TbNumDom->maximum()), std::nullopt);
+        w.AssegnaNumDomParziale(std::min(30, cursore(w).maximum()), std::nullopt);
         ASSERT_TRUE(w.BtKeyWrite->isEnabled());
         QTimer::singleShot(0, w.BtKeyAnnulla, &QPushButton::click);
         w.BtKeyWrite->click();
@@ -412,7 +417,7 @@ TEST_F(FormKeyWriteTest, AStickPluggedInDuringAWritingLeavesItAlone) {
     const bool aperta = apri("0001", [&](TFormKey& w) {
         w.SelezionaPannello(ksNormali);
         ASSERT_TRUE(w.AssegnaTipoDomande(ksNormali, 0));
-        w.AssegnaNumDomParziale(std::min(30, w.TbNumDom->maximum()), std::nullopt);
+        w.AssegnaNumDomParziale(std::min(30, cursore(w).maximum()), std::nullopt);
         auto* sorveglianza = w.findChild<platform::DriveWatcher*>();
         ASSERT_TRUE(sorveglianza);
         QTimer::singleShot(0, &w, [&] {

@@ -533,9 +533,10 @@ TEST_F(StickImportTest, TheStickWindowImportsAndStopsOnItsExitButton) {
         w.IbLetturaClick(KeyReadingPage::Importazione);
         EXPECT_EQ(w.LbStatus->text(),
                   "Importazione archivio completata: sono state acquisite 10 risposte su 14, di cui 10 nuove");
-        EXPECT_EQ(w.CbarConteggioDom->values(), (std::array<int, 5>{7, 2, 2, 2, 1}));
-        EXPECT_EQ(w.CbarConteggioDom->capacity(), 16);
-        EXPECT_EQ(w.CbarConteggioDom->freeText(), "dom. NON SVOLTE");
+        const auto& capacita = *w.findChild<KeyCapacityBar*>("CbarConteggioDom");
+        EXPECT_EQ(capacita.values(), (std::array<int, 5>{7, 2, 2, 2, 1}));
+        EXPECT_EQ(capacita.capacity(), 16);
+        EXPECT_EQ(capacita.freeText(), "dom. NON SVOLTE");
         w.close();
     });
     attesa.start();
