@@ -23,6 +23,7 @@
 #include "stick/KeyMonitorMemo.h"
 #include "stick/KeyReadingPage.h"
 #include "stick/KeySummaryPanel.h"
+#include "stick/KeyWritingPage.h"
 #include "stick/model/KeyCheck.h"
 #include "stick/model/KeyGlobalsGuard.h"
 #include "stick/model/StickArchive.h"
@@ -32,7 +33,6 @@
 #include "toolbox/TrkTools.h"
 #include "widgets/BgrColor.h"
 #include "widgets/ModalShow.h"
-#include "widgets/ModeSlider.h"
 #include "widgets/SmoothPanel.h"
 #include "widgets/WindowFade.h"
 
@@ -41,7 +41,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 
@@ -102,7 +101,7 @@ void TFormKey::AbilitaContatori(bool Abilita) {
 void TFormKey::mostraTesti() {
     m_summary->setStudent(Stato.LbAllievo(), Stato.NomeAllievo());
     m_assegnazione->setTipoSel(Stato.LbTipoSel);
-    LbCntLibroFoto->setText(Stato.limiti.etichetta);
+    m_scrittura->setEtichettaLibroFoto(Stato.limiti.etichetta);
     MostraStato(Stato.LbStatus, Stato.LbStatusErrore);
 }
 
@@ -112,17 +111,18 @@ void TFormKey::InitInterface(bool ResetLabel) {
     const int n = Stato.Assegnazione.N;
     m_assegnazione->azzera(n, n < Stato.NumDomXScheda ? 1 : Stato.NumDomXScheda);
     m_assegnazione->abilita(KeyAssignmentPage::Tipi | KeyAssignmentPage::Preimpostate, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_lettura, m_unita, SpCntKey})
-        w->setEnabled(true);
-    SpProgress->hide();
-    BtKeyWrite->setEnabled(false);
+    m_lettura->setEnabled(true);
+    m_unita->setEnabled(true);
+    m_scrittura->abilitaContenuti(true);
+    m_scrittura->mostraProgresso(false);
+    m_scrittura->abilitaScrittura(false);
     m_lettura->azzera();
     AggiornaSliderContenuti();
 }
 
 void TFormKey::AggiornaSliderContenuti() {
-    SlModAudio->setOn(contenuti_key::audio(Stato.ContenutiKey));
-    SlModLibroFoto->setOn(contenuti_key::libroFoto(Stato.ContenutiKey));
+    m_scrittura->mostraContenuti(contenuti_key::audio(Stato.ContenutiKey),
+                                 contenuti_key::libroFoto(Stato.ContenutiKey));
 }
 
 void TFormKey::ResizeInterfaccia(TvtScreenMode ScreenMode) {
@@ -148,7 +148,7 @@ void TFormKey::SelezionaPannello(TKeySeq Tipo) {
         m_assegnazione->mostraPreimpostate(true);
         m_assegnazione->mostraCursore(0);
         AbilitaContatori(false);
-        SpCntKey->setEnabled(true);
+        m_scrittura->abilitaContenuti(true);
         m_lettura->hide();
         break;
     case ksLettura:
@@ -166,7 +166,7 @@ void TFormKey::SelezionaPannello(TKeySeq Tipo) {
         }
         m_assegnazione->mostraPreimpostate(false);
         AbilitaContatori(true);
-        SpCntKey->setEnabled(true);
+        m_scrittura->abilitaContenuti(true);
         break;
     }
 }
@@ -193,11 +193,11 @@ bool TFormKey::VerificaDriveSelezionato() {
     const bool pronto = !d.isEmpty() && Drives.DrivePronto(d);
     bool risultato = false;
     if (pronto) {
-        BtKeyWrite->setEnabled(Stato.Assegnazione.NumDomXkeyTot > 0 && Stato.Assegnazione.N > 0);
+        m_scrittura->abilitaScrittura(Stato.Assegnazione.NumDomXkeyTot > 0 && Stato.Assegnazione.N > 0);
         SelezionaPannello(ksLettura);
         risultato = !isVisible() || !PreReadCustomKey || PreReadCustomKey(d + QLatin1Char('\\'), 1);
     } else {
-        BtKeyWrite->setEnabled(false);
+        m_scrittura->abilitaScrittura(false);
         SelezionaPannello(ksNormali);
         Stato.LbTipoSel = QString::fromUtf8("Unità removibile non rilevata, inserire una chiavetta USB...");
         m_assegnazione->setTipoSel(Stato.LbTipoSel);
@@ -231,7 +231,7 @@ void TFormKey::mostraAssegnazione() {
         valori[k] = a.ArrDomkeySeq[k].NumeroDomande;
     m_assegnazione->mostraCapacita(valori, a.N);
     m_assegnazione->mostraTotale(a.NumDomXkeyTot);
-    BtKeyWrite->setEnabled(a.NumDomXkeyTot > 0 && a.N > 0 && Drives.DriveSelezionatoPronto());
+    m_scrittura->abilitaScrittura(a.NumDomXkeyTot > 0 && a.N > 0 && Drives.DriveSelezionatoPronto());
     if (StatoDebug != 0 && Memo1->isVisible())
         MonitorAssegnazione(QStringLiteral("AssegnaNumDomTotale"));
     if (TStickAssignment::eTipo(a.ParzialeCorrente)) {
@@ -459,8 +459,8 @@ void TFormKey::ParamListKeyClick(KeyDriveOptions::Option opzione) {
                            "rimossi eventuali contenuti preesistenti. Attendere..."),
             1500, true);
         Stato.KeyOperation = koWrite;
-        for (QWidget* w : std::initializer_list<QWidget*>{m_unita, SpCntKey})
-            w->setEnabled(false);
+        m_unita->setEnabled(false);
+        m_scrittura->abilitaContenuti(false);
         m_assegnazione->abilita(KeyAssignmentPage::Tipi, false);
         AbilitaContatori(false);
         if (!selezionata.isEmpty()) {

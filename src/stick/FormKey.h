@@ -18,9 +18,8 @@ class KeyAssignmentPage;
 class KeyDrivePage;
 class KeyMonitorMemo;
 class KeySummaryPanel;
-class ModeSlider;
+class KeyWritingPage;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class SmoothPanel;
 namespace platform {
@@ -98,13 +97,6 @@ public:
     // Components the other parts of the window and the tests reach.
     SmoothPanel* SpKey = nullptr;
     QLabel* LbStatus = nullptr;
-    QWidget* SpCntKey = nullptr;
-    QLabel* LbCntLibroFoto = nullptr;
-    ModeSlider* SlModAudio = nullptr;
-    ModeSlider* SlModLibroFoto = nullptr;
-    QWidget* SpProgress = nullptr;
-    QProgressBar* ProgressBar = nullptr;
-    QPushButton* BtKeyWrite = nullptr;
     QPushButton* BtKeyAnnulla = nullptr;
     QPushButton* BtRisultati = nullptr;
     QPointer<CheckFilesReport> ReportKey; // the last detailed report while it is open
@@ -142,6 +134,7 @@ private:
     KeySummaryPanel* m_summary = nullptr;
     KeyDrivePage* m_unita = nullptr;
     KeyAssignmentPage* m_assegnazione = nullptr;
+    KeyWritingPage* m_scrittura = nullptr;
     KeyReadingPage* m_lettura = nullptr;
     platform::DriveWatcher* m_watcher = nullptr;
     // The drive the window examined last; none before the first listing.

@@ -7,14 +7,13 @@
 #include "stick/KeyMonitorMemo.h"
 #include "stick/KeyReadingPage.h"
 #include "stick/KeySummaryPanel.h"
-#include "widgets/ModeSlider.h"
+#include "stick/KeyWritingPage.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -62,37 +61,16 @@ void TFormKey::buildComponents() {
     LbStatus->setWordWrap(true);
     destra->addWidget(LbStatus);
 
-    SpCntKey = new QWidget(SpKey);
-    SpCntKey->setToolTip(QStringLiteral("Se abilitati selezionano i relativi contenuti, altrimenti ne indicano la "
-                                        "presenza"));
-    auto* contenuti = new QHBoxLayout(SpCntKey);
-    contenuti->addWidget(etichetta(QStringLiteral("AUDIO italiano"), SpCntKey, "LbCntAudio"));
-    SlModAudio = new ModeSlider(QStringLiteral("si"), QStringLiteral("no"), SpCntKey);
-    contenuti->addWidget(SlModAudio);
-    LbCntLibroFoto = etichetta(QString(), SpCntKey, "LbCntLibroFoto");
-    contenuti->addWidget(LbCntLibroFoto);
-    SlModLibroFoto = new ModeSlider(QStringLiteral("si"), QStringLiteral("no"), SpCntKey);
-    contenuti->addWidget(SlModLibroFoto);
-    contenuti->addStretch();
-    destra->addWidget(SpCntKey);
-
-    SpProgress = new QWidget(SpKey);
-    auto* progresso = new QHBoxLayout(SpProgress);
-    ProgressBar = new QProgressBar(SpProgress);
-    ProgressBar->setRange(0, 1000);
-    ProgressBar->setFixedHeight(28);
-    progresso->addWidget(ProgressBar);
-    SpProgress->hide();
-    destra->addWidget(SpProgress);
+    m_scrittura = new KeyWritingPage(SpKey, SpKey);
+    destra->addWidget(m_scrittura);
     destra->addStretch();
     selezione->addLayout(destra, 3);
     corpo->addLayout(selezione, 1);
 
     auto* pulsanti = new QHBoxLayout;
     BtRisultati = new QPushButton(QStringLiteral("Risultati"), SpKey);
-    BtKeyWrite = new QPushButton(QStringLiteral("SCRITTURA"), SpKey);
-    BtKeyWrite->setEnabled(false);
     BtKeyAnnulla = new QPushButton(QStringLiteral("Uscita"), SpKey);
+    QPushButton* BtKeyWrite = m_scrittura->pulsante();
     for (QPushButton* b : {BtRisultati, BtKeyWrite, BtKeyAnnulla}) {
         b->setMinimumSize(120, 34);
         b->setAutoDefault(false);
@@ -151,11 +129,11 @@ void TFormKey::buildComponents() {
             SelezionaPannello(ksCustom);
         }
     });
-    connect(SlModAudio, &ModeSlider::stateChanged, this, [this](bool on) {
+    connect(m_scrittura, &KeyWritingPage::audioCambiato, this, [this](bool on) {
         Stato.ContenutiKey = contenuti_key::conAudio(Stato.ContenutiKey, on);
         AggiornaSliderContenuti();
     });
-    connect(SlModLibroFoto, &ModeSlider::stateChanged, this, [this](bool on) {
+    connect(m_scrittura, &KeyWritingPage::libroFotoCambiato, this, [this](bool on) {
         Stato.ContenutiKey = contenuti_key::conLibroFoto(Stato.ContenutiKey, on);
         AggiornaSliderContenuti();
     });
@@ -171,6 +149,6 @@ void TFormKey::buildComponents() {
         menu.exec(globale);
     });
     connect(BtKeyAnnulla, &QPushButton::clicked, this, &TFormKey::BtKeyAnnullaClick);
-    connect(BtKeyWrite, &QPushButton::clicked, this, &TFormKey::BtKeyWriteClick);
+    connect(m_scrittura, &KeyWritingPage::scritturaChiesta, this, &TFormKey::BtKeyWriteClick);
     connect(BtRisultati, &QPushButton::clicked, this, &TFormKey::BtRisultatiClick);
 }

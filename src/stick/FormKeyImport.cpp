@@ -7,11 +7,11 @@
 #include "core/MessageService.h"
 #include "stick/KeyAssignmentPage.h"
 #include "stick/KeySummaryPanel.h"
+#include "stick/KeyWritingPage.h"
 #include "stick/model/StickImport.h"
 #include "toolbox/TrkTools.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
 
 void TFormKey::collegaImportazione() {
     // The stick is the selected drive's: LeggiAllievoChiavetta has just checked it.
@@ -23,14 +23,11 @@ bool TFormKey::leggiArchivioKey(int Modo) {
     TStickImport lettura(Stato);
     lettura.MostraStato = [this](const QString& testo, bool errore) { MostraStato(testo, errore); };
     lettura.Avanza = [this](int posizione) {
-        if (posizione != ProgressBar->value()) {
-            ProgressBar->setValue(posizione);
-            ProgressBar->repaint();
-        }
+        m_scrittura->avanza(posizione);
         // "Uscita" asks to stop through the events processed here.
         QCoreApplication::processEvents();
     };
-    lettura.Progresso = [this](bool visibile) { SpProgress->setVisible(visibile); };
+    lettura.Progresso = [this](bool visibile) { m_scrittura->mostraProgresso(visibile); };
     lettura.Capacita = [this](const TContatoriKey::PerTipo& valori, int capacita, const QString& libera) {
         m_assegnazione->mostraCapacita(valori, capacita, libera);
     };

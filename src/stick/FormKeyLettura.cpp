@@ -11,9 +11,7 @@
 #include "stick/FormKey.h"
 #include "stick/KeyAssignmentPage.h"
 #include "stick/KeyReadingPage.h"
-#include "widgets/ModeSlider.h"
-
-#include <QLabel>
+#include "stick/KeyWritingPage.h"
 
 QString TFormKey::CartellaKey(const QString& Unita) const {
     const QString mount = Drives.cartella(Unita);
@@ -49,38 +47,18 @@ TVerdettoKey TFormKey::VerificaChiavetta(const QString& Unita, int Modo) {
 }
 
 void TFormKey::RilevaContenutiChiavetta(const QString& Cartella, bool Seleziona) {
-    auto* lbAudio = SpCntKey->findChild<QLabel*>(QStringLiteral("LbCntAudio"));
-    const QString normale = QStringLiteral("color: #738C60;");
-    const QString presente = QStringLiteral("color: #FFFFFF;");
-    lbAudio->setStyleSheet(normale);
-    LbCntLibroFoto->setStyleSheet(normale);
-    SlModLibroFoto->setEnabled(true);
     // Contents already on the stick are shown, not offered: nothing of them is copied again.
-    const auto presenti = [&](bool audio) {
-        SlModLibroFoto->setOn(true);
-        SlModAudio->setOn(audio);
-        SlModLibroFoto->setEnabled(false);
-        SlModAudio->setEnabled(false);
-        (audio ? lbAudio : LbCntLibroFoto)->setStyleSheet(presente);
+    const TContenutiPresenti presenti = ::RilevaContenutiChiavetta(Cartella, studentSession().ModoQuiz);
+    if (presenti != TContenutiPresenti::Nessuno) {
+        m_scrittura->mostraPresenti(presenti == TContenutiPresenti::LibroFotoAudio);
         Stato.ContenutiKey = 0;
-    };
-    switch (::RilevaContenutiChiavetta(Cartella, studentSession().ModoQuiz)) {
-    case TContenutiPresenti::LibroFoto:
-        presenti(false);
         return;
-    case TContenutiPresenti::LibroFotoAudio:
-        presenti(true);
-        return;
-    case TContenutiPresenti::Nessuno:
-        break;
     }
-    SlModAudio->setEnabled(true);
-    SlModLibroFoto->setOn(false);
-    SlModAudio->setOn(false);
+    m_scrittura->offriContenuti();
     if (!Seleziona)
         return;
     Stato.ContenutiKey = contenuti_key::Iniziali;
-    SlModAudio->setEnabled(ModoConAudioItaliano(studentSession().ModoQuiz));
+    m_scrittura->abilitaAudio(ModoConAudioItaliano(studentSession().ModoQuiz));
     AggiornaSliderContenuti();
 }
 

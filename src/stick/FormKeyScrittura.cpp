@@ -13,18 +13,15 @@
 #include "stick/KeyAssignmentPage.h"
 #include "stick/KeyDrivePage.h"
 #include "stick/KeyMonitorMemo.h"
+#include "stick/KeyWritingPage.h"
 #include "stick/model/StickArchive.h"
 #include "stick/model/StickTransfer.h"
 #include "toolbox/ToolsText.h"
 #include "toolbox/TrkTools.h"
-#include "widgets/ModeSlider.h"
 #include "widgets/SmoothPanel.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRandomGenerator>
 
 // Writing the stick: the progress of each step and the button that starts it.
@@ -32,13 +29,12 @@
 bool TFormKey::AvanzaProgresso(int Posizione) {
     if (Stato.KeyOperation == koAbort) {
         MostraStato(QStringLiteral("Attenzione! Operazione interrotta dall'utente."), true);
-        ProgressBar->setValue(0);
+        m_scrittura->avanza(0);
         QCoreApplication::processEvents();
         return true;
     }
-    if (Posizione != ProgressBar->value()) {
-        ProgressBar->setValue(Posizione);
-        ProgressBar->repaint();
+    if (Posizione != m_scrittura->posizione()) {
+        m_scrittura->avanza(Posizione);
         m_assegnazione->setTipoSel(
             QStringLiteral("Attendere, caricamento chiavetta in corso... %1%").arg(Posizione / 10));
     }
@@ -49,8 +45,8 @@ bool TFormKey::AvanzaProgresso(int Posizione) {
 bool TFormKey::Build_NewKey() {
     const WaitCursor attesa;
     const TStickAssignment& a = Stato.Assegnazione;
-    ProgressBar->setValue(0);
-    SpProgress->show();
+    m_scrittura->avanza(0);
+    m_scrittura->mostraProgresso(true);
     m_assegnazione->setTipoSel(QStringLiteral("Attendere, caricamento chiavetta in corso..."));
     m_assegnazione->mostraSchede(a.NumDomXkeyTot / std::max(1, Stato.NumDomXScheda));
     QCoreApplication::processEvents();
@@ -133,7 +129,7 @@ bool TFormKey::Build_NewKey() {
             fallita(QStringLiteral("Errore durante la creazione dell'archivio allievo - ") + contesto);
             return;
         }
-        if (AvanzaProgresso(ProgressBar->value()))
+        if (AvanzaProgresso(m_scrittura->posizione()))
             return;
         MostraStato(QStringLiteral("Fase 2 di 3 - costruzione dell'immagine della chiavetta su disco locale..."),
                     false);
@@ -147,7 +143,7 @@ bool TFormKey::Build_NewKey() {
             if (inizio)
                 m_assegnazione->setTipoSel(QStringLiteral("Attendere qualche minuto, caricamento in corso..."));
             // No range: the bar runs to and fro while the setup is copied.
-            ProgressBar->setRange(0, inizio ? 0 : 1000);
+            m_scrittura->setContinuo(!inizio);
             QCoreApplication::processEvents();
         };
         const QString nome = QFileInfo(nomeArchivio).fileName();
@@ -156,7 +152,7 @@ bool TFormKey::Build_NewKey() {
             fallita(QStringLiteral("Errore durante l'estrazione dei files dell'allievo - ") + contesto);
             return;
         }
-        if (AvanzaProgresso(ProgressBar->value()))
+        if (AvanzaProgresso(m_scrittura->posizione()))
             return;
         if (!trasferimento.WriteFileKey(immagine, cartellaKey, unita, nome)) {
             fallita(QStringLiteral("Errore durante la scrittura dei files sulla chiavetta - ") + contesto);
@@ -167,13 +163,13 @@ bool TFormKey::Build_NewKey() {
                     false);
         TrkToolsText::Delay(1500);
         m_assegnazione->setTipoSel(QStringLiteral("Caricamento chiavetta terminato con successo."));
-        SpProgress->hide();
+        m_scrittura->mostraProgresso(false);
         riuscita = true;
     }();
-    ProgressBar->setValue(0);
+    m_scrittura->avanza(0);
     QCoreApplication::processEvents();
     if (!riuscita && Stato.KeyOperation != koAbort) {
-        SpProgress->hide();
+        m_scrittura->mostraProgresso(false);
         m_assegnazione->setTipoSel(QStringLiteral("Errore! Caricamento chiavetta non riuscito."));
         PlayBeep(1);
         TrkToolsText::Delay(3000);
@@ -190,9 +186,9 @@ void TFormKey::BtKeyWriteClick() {
     if (Stato.KeyOperation != koNone)
         return;
     Stato.KeyOperation = koWrite;
-    BtKeyWrite->setText(QStringLiteral("Annulla"));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_unita, SpCntKey})
-        w->setEnabled(false);
+    m_scrittura->setInCorso(true);
+    m_unita->setEnabled(false);
+    m_scrittura->abilitaContenuti(false);
     m_assegnazione->abilita(KeyAssignmentPage::Tipi | KeyAssignmentPage::Preimpostate, false);
     AbilitaContatori(false);
     const bool scritta = Build_NewKey();
@@ -227,9 +223,9 @@ void TFormKey::BtKeyWriteClick() {
             MostraStato(esito, false);
         }
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_unita, SpCntKey})
-        w->setEnabled(true);
+    m_unita->setEnabled(true);
+    m_scrittura->abilitaContenuti(true);
     m_assegnazione->abilita(KeyAssignmentPage::Tipi | KeyAssignmentPage::Preimpostate, true);
     Stato.KeyOperation = koNone;
-    BtKeyWrite->setText(QStringLiteral("SCRITTURA"));
+    m_scrittura->setInCorso(false);
 }

@@ -77,6 +77,9 @@ protected:
     static QSpinBox& parziale(TFormKey& w) { return *w.findChild<QSpinBox*>("SsParziale"); }
     static QSpinBox& totale(TFormKey& w) { return *w.findChild<QSpinBox*>("SsTotale"); }
     static QLabel& tipoSel(TFormKey& w) { return *w.findChild<QLabel*>("LbTipoSel"); }
+    // The writing page's button and contents, as the teacher reaches them.
+    static QPushButton& scrittura(TFormKey& w) { return *w.findChild<QPushButton*>("BtKeyWrite"); }
+    static ModeSlider& audio(TFormKey& w) { return *w.findChild<ModeSlider*>("SlModAudio"); }
     // The teacher clicks a reading item (0 import, 1 check, 2 recognition).
     static void scegliLettura(TFormKey& w, int voce) {
         auto* voci = w.findChild<QListWidget*>("IbLettura");
@@ -99,8 +102,8 @@ TEST_F(FormKeyTest, OpensOnTheStudentWithTheStickAndEjectsItOnClose) {
         EXPECT_EQ(listaUnita(w).currentData().toString(), "E:");
         EXPECT_TRUE(w.findChild<KeyReadingPage*>()->isVisible());
         EXPECT_TRUE(tipi(w).isEnabled());
-        EXPECT_FALSE(w.BtKeyWrite->isEnabled());
-        EXPECT_EQ(w.LbCntLibroFoto->text(), "FOTO e LIBRO");
+        EXPECT_FALSE(scrittura(w).isEnabled());
+        EXPECT_EQ(w.findChild<QLabel*>("LbCntLibroFoto")->text(), "FOTO e LIBRO");
         EXPECT_EQ(studentSession().ModoQuiz, mqAuto);
     });
     EXPECT_TRUE(aperta);
@@ -125,7 +128,7 @@ TEST_F(FormKeyTest, CountersPresetsAndTheWriteButton) {
         cursore(w).setSliderDown(false);
         EXPECT_EQ(parziale(w).value(), 90);
         EXPECT_EQ(totale(w).value(), 90);
-        EXPECT_TRUE(w.BtKeyWrite->isEnabled());
+        EXPECT_TRUE(scrittura(w).isEnabled());
         // No doubtful questions at all: that kind's counters stay off.
         w.SelezionaPannello(ksDubbie);
         w.AssegnaTipoDomande(ksDubbie, 0);
@@ -216,7 +219,7 @@ TEST_P(FormKeyScreenTest, TheDriveOptionsLieOverTheWindowAndItsSizeStays) {
                 SCOPED_TRACE(quando);
                 QCoreApplication::processEvents();
                 EXPECT_EQ(w.size(), schermo);
-                for (QWidget* controllo : std::initializer_list<QWidget*>{w.BtKeyWrite, w.BtKeyAnnulla, w.BtRisultati,
+                for (QWidget* controllo : std::initializer_list<QWidget*>{&scrittura(w), w.BtKeyAnnulla, w.BtRisultati,
                                                                           w.findChild<QLabel*>("LbCustomKeys")})
                     EXPECT_TRUE(w.rect().contains(QRect(controllo->mapTo(&w, QPoint()), controllo->size())))
                         << controllo->metaObject()->className();
@@ -270,8 +273,8 @@ TEST_F(FormKeyTest, TheReadingItemsCheckTheStickAndTakeItsStudent) {
         };
         EXPECT_TRUE(w.LbStatus->text().startsWith("OK, la chiavetta E: contiene Vantorigo dell'allievo 0002"));
         // The audio contents already on the stick are shown and not offered again.
-        EXPECT_TRUE(w.SlModAudio->isOn());
-        EXPECT_FALSE(w.SlModAudio->isEnabled());
+        EXPECT_TRUE(audio(w).isOn());
+        EXPECT_FALSE(audio(w).isEnabled());
         EXPECT_EQ(w.Stato.ContenutiKey, 0);
 
         // "Verifica chiavetta" leaves its own verdict on the status line, not the last operation's.
@@ -366,8 +369,8 @@ TEST_F(FormKeyWriteTest, AWrittenStickKeepsItsDriveAndTheHeaderFollowsTheChosenS
         const int domande = std::min(30, cursore(w).maximum());
         ASSERT_GT(domande, 0);
         w.AssegnaNumDomParziale(domande, std::nullopt);
-        ASSERT_TRUE(w.BtKeyWrite->isEnabled());
-        w.BtKeyWrite->click();
+        ASSERT_TRUE(scrittura(w).isEnabled());
+        scrittura(w).click();
         EXPECT_TRUE(QFileInfo(root() + "E/Vantorigo/VTK0001.RKD").isFile());
         EXPECT_EQ(listaUnita(w).currentData().toString(), "E:");
         EXPECT_EQ(w.summary().studentLabel(), "Allievo 0001:");
@@ -392,9 +395,9 @@ TEST_F(FormKeyWriteTest, AWritingTheTeacherStopsIsLoggedAsAStop) {
         w.SelezionaPannello(ksNormali);
         ASSERT_TRUE(w.AssegnaTipoDomande(ksNormali, 0));
         w.AssegnaNumDomParziale(std::min(30, cursore(w).maximum()), std::nullopt);
-        ASSERT_TRUE(w.BtKeyWrite->isEnabled());
+        ASSERT_TRUE(scrittura(w).isEnabled());
         QTimer::singleShot(0, w.BtKeyAnnulla, &QPushButton::click);
-        w.BtKeyWrite->click();
+        scrittura(w).click();
         EXPECT_FALSE(QFileInfo(root() + "E/Vantorigo/VTK0001.RKD").exists());
     });
     ASSERT_TRUE(aperta);
@@ -425,7 +428,7 @@ TEST_F(FormKeyWriteTest, AStickPluggedInDuringAWritingLeavesItAlone) {
             sorveglianza->poll();
             EXPECT_EQ(w.Stato.KeyOperation, koWrite) << "the writing goes on";
         });
-        w.BtKeyWrite->click();
+        scrittura(w).click();
         EXPECT_TRUE(QFileInfo(root() + "E/Vantorigo/VTK0001.RKD").isFile());
         EXPECT_EQ(drives.fake.requests.filter("eject"), QStringList({"eject " + root() + "E"}));
         EXPECT_EQ(listaUnita(w).currentData().toString(), "E:");
