@@ -5,13 +5,35 @@ VT_BUILD="${VT_BUILD:-$VT_ROOT/build}"
 export CCACHE_BASEDIR="$VT_ROOT"
 export CCACHE_NOHASHDIR=1
 
+# The options of the build scripts/run and scripts/test share: a compiler warning in the program or
+# its tools stops it (VT_WERROR), so that none lands. Being the same for both, the tests after a
+# first start compile none of the program again.
+VT_SHARED_OPTIONS=(-DVT_WERROR=ON)
+
 vt_configure() { # build type, configure options...
     local build_type="${1:-Debug}"
     shift || true
     if [ ! -f "$VT_BUILD/build.ninja" ]; then
         cmake -S "$VT_ROOT" -B "$VT_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
             -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+    elif ! vt_configured_with "$@"; then
+        # A folder configured before, by hand or by another script, takes the values asked for.
+        cmake -S "$VT_ROOT" -B "$VT_BUILD" "$@" >/dev/null
     fi
+}
+
+# Whether the build folder's cache holds every -DNAME=VALUE given.
+vt_configured_with() { # configure options...
+    local option name value line
+    for option in "$@"; do
+        [[ "$option" == -D*=* ]] || continue
+        name="${option#-D}"
+        value="${name#*=}"
+        name="${name%%=*}"
+        name="${name%%:*}"
+        line="$(grep -m1 "^$name:[A-Z]*=" "$VT_BUILD/CMakeCache.txt")" || return 1
+        [ "${line#*=}" = "$value" ] || return 1
+    done
 }
 
 vt_configure_and_build() { # build type, configure options...
@@ -21,7 +43,7 @@ vt_configure_and_build() { # build type, configure options...
 
 # Only the named targets and what they need: the start scripts build no tests nor benchmarks.
 vt_configure_and_build_targets() { # targets...
-    vt_configure Debug
+    vt_configure Debug "${VT_SHARED_OPTIONS[@]}"
     cmake --build "$VT_BUILD" --parallel "$(nproc)" --target "$@"
 }
 

@@ -21,7 +21,7 @@ TConfigScheda SchedaCapModel::Config() {
     config.capAutomatica = 0; // the mode's most sheets
     // The window mixes its own name with that of the A/B window, whose texts it shares.
     const QString ab = QStringLiteral("TFNewSim");
-    config.prefissi = {QStringLiteral("TFormSimCap"), ab, ab, ab, ab, ab};
+    config.prefissi = {QStringLiteral("TFormSimCap"), ab, ab, ab, ab, ab, ab};
     config.guardiaClick = false; // the choice has its own guard
     config.fermaSuIncongruenza = true;
     config.punteggio = TPunteggioScheda::TerzineCap;

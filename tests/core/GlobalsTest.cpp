@@ -109,9 +109,11 @@ TEST(Globals, ResetRestoresEveryStartValue) {
     EXPECT_FALSE(displayState().BackFormAttivo);
 
     EXPECT_EQ(installPaths().PathPrg, folder.programDir());
-    for (QString* path : everyFolder(installPaths()))
-        if (path != &installPaths().PathPrg)
+    for (QString* path : everyFolder(installPaths())) {
+        if (path != &installPaths().PathPrg) {
             EXPECT_TRUE(path->isEmpty());
+        }
+    }
     for (int i = 0; i < kNumChapterSchemes; ++i)
         EXPECT_TRUE(chapterArray(static_cast<ChapterScheme>(i)).isEmpty());
 }

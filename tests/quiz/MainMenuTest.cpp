@@ -72,8 +72,9 @@ TEST_F(MainMenuTest, TheMenuFadesOnlyWhenFadesAreChosenAndShown) {
             },
             [&] { EXPECT_EQ(SelezioneMenuGenerale(kind, order), msNormali); });
         EXPECT_EQ(steps > 0, c.fades) << steps;
-        if (!c.fades)
+        if (!c.fades) {
             EXPECT_DOUBLE_EQ(firstOpacity, 1.0);
+        }
     }
     setFadeStepObserver(nullptr);
     platform::setWindowTranslucencyForTesting(-1);

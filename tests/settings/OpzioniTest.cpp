@@ -47,8 +47,9 @@ TEST_F(SettingsTest, LayoutWordsHoldUntilTheFirstRead) {
     EXPECT_EQ(opz.Param_EBakUpd.GetParameter("PConfermaBackup"), "Abilitato");
     EXPECT_EQ(opz.Param_EBase.GetParameter("PPostBaseDomSimEs"), " 0 ");
     for (const TOptionItem& item : opz.Param_EBase.items()) {
-        if (item.name == QLatin1String("PPostBaseDomSimEs"))
+        if (item.name == QLatin1String("PPostBaseDomSimEs")) {
             EXPECT_EQ(item.choices.last(), " 6375"); // no trailing blank
+        }
     }
     // A name is found only in its own group, and the summary option of the exam windows in none.
     EXPECT_EQ(opz.Param_EDisplay.GetParameter("PAppFileLogging"), "");

@@ -62,8 +62,9 @@ TEST_F(ChartTest, AxisAndJudgementLabelsFollowTheAllowedErrors) {
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(testing::Message() << c.errori << " errors, label " << i);
             EXPECT_EQ(e.testi[i].has_value(), c.testi[i] != nullptr);
-            if (c.testi[i] && e.testi[i])
+            if (c.testi[i] && e.testi[i]) {
                 EXPECT_EQ(*e.testi[i], QLatin1String(c.testi[i]));
+            }
             EXPECT_EQ(e.colori[i].value_or(0), c.colori[i]);
         }
     }

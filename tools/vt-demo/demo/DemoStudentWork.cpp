@@ -89,7 +89,7 @@ StudentWorkPlan demoStudentWork() {
 }
 
 StudentWorkPlan fullSizeStudentWork() {
-    return {610, 600, 3000, 1500, 300, 600, 180, 2};
+    return {610, 600, 3000, 1500, 300, 600, 180, 2, QDate()};
 }
 
 bool addStudentWork(ClientDataSet& archive, ClientDataSet& history, const StudentWorkPlan& plan, const QDateTime& now,
