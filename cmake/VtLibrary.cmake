@@ -65,12 +65,15 @@ endfunction()
 # (tests/support/WindowTestMain.cpp).
 # Tests matching the GoogleTest filter SLOW (fine in a normal build, long under the sanitizers)
 # carry the label "slow" and a timeout that fits a sanitizer build; LABELS are given to every test
-# of the program (`ctest -L label` runs them); TIMEOUT replaces the others' 120 s. TOOLS: command-line tools the tests run as a person
-# runs them, built first; the path of vt-data reaches the tests as VT_DATA_TOOL.
+# of the program (`ctest -L label` runs them). The tests carry no time limit of their own, so that the
+# suite's (ctest --timeout, 300 s in scripts/test) governs; TIMEOUT gives one to a program whose
+# tests need longer. TOOLS: command-line tools the tests run as a person runs them, built first;
+# the path of vt-data reaches the tests as VT_DATA_TOOL.
 function(vt_test_suite name)
     cmake_parse_arguments(ARG "" "SLOW;TIMEOUT" "DEPS;TOOLS;LABELS" ${ARGN})
-    if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 120)
+    set(timeout "")
+    if(ARG_TIMEOUT)
+        set(timeout TIMEOUT ${ARG_TIMEOUT})
     endif()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(NOT sources)
@@ -95,12 +98,12 @@ function(vt_test_suite name)
     set(environment "QT_QPA_PLATFORM=offscreen;QT_MEDIA_BACKEND=gstreamer;GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX")
     if(ARG_SLOW)
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_SLOW}"
-            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
+            PROPERTIES ENVIRONMENT "${environment}" ${timeout} LABELS "${ARG_LABELS}")
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_SLOW}"
             PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 900 LABELS "slow;${ARG_LABELS}")
     else()
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-            PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
+            PROPERTIES ENVIRONMENT "${environment}" ${timeout} LABELS "${ARG_LABELS}")
     endif()
 endfunction()
 
@@ -132,7 +135,7 @@ function(vt_fuzz_target name)
         target_link_libraries(replay_${name} PRIVATE ${ARG_DEPS})
         target_include_directories(replay_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
         add_test(NAME fuzz_replay_${name} COMMAND replay_${name} ${ARG_CORPUS})
-        set_tests_properties(fuzz_replay_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+        set_tests_properties(fuzz_replay_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
 endfunction()
 
