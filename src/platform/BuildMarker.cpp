@@ -68,4 +68,16 @@ std::optional<FileVersion> findFileVersion(QIODevice& device, qint64 pieceSize) 
     return std::nullopt;
 }
 
+FileVersion ownFileVersion() {
+    return parseVersion(QByteArray(vt_build_marker).mid(kPrefix.size())).value_or(FileVersion{});
+}
+
+QString buildText(const FileVersion& version) {
+    return QStringLiteral("%1.%2%3.%4")
+        .arg(version.major)
+        .arg(version.minor)
+        .arg(version.release)
+        .arg(version.build, 3, 10, QLatin1Char('0'));
+}
+
 } // namespace platform

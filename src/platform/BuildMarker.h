@@ -29,4 +29,11 @@ std::optional<FileVersion> readFileVersion(const QString& fileName);
 // by a piece border is found all the same.
 std::optional<FileVersion> findFileVersion(QIODevice& device, qint64 pieceSize = 1 << 20);
 
+// The version of the running program, from its own marker.
+FileVersion ownFileVersion();
+
+// The build as the update checks, the program's windows and its package name it: "1.00.016" for
+// 1.0.0.16. Builds from 1000 on keep all their digits, so two builds never read alike.
+QString buildText(const FileVersion& version);
+
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "core/ScreenLayout.h"
 #include "packages/JfPkgImages.h"
 #include "packages/JfPkgVars.h"
+#include "platform/BuildMarker.h"
 #include "shell/LoginArtwork.h"
 #include "shell/PowerOffListener.h"
 #include "toolbox/TrkTools.h"
@@ -26,10 +27,6 @@
 #include <QVBoxLayout>
 
 #include <iterator>
-
-// The version marker every executable of the project carries (platform/BuildMarker.cpp): read in
-// place, since reading it back from the file would slow the start.
-extern "C" const char vt_build_marker[];
 
 namespace {
 
@@ -89,10 +86,6 @@ QLabel* newCaption(QWidget* parent, const QString& name) {
     label->setFont(pixelFont(15, true));
     setTextColor(label, kDarkGreen);
     return label;
-}
-
-QString ownVersion() {
-    return QString::fromLatin1(vt_build_marker).section(QLatin1Char(':'), 1);
 }
 
 } // namespace
@@ -172,7 +165,7 @@ void TFormLogin::buildComponents() {
     JfLabel1->setObjectName(QStringLiteral("JfLabel1"));
     JfLabel1->setFont(pixelFont(13, true));
     setTextColor(JfLabel1, QColor(QStringLiteral("#2F5A3E")));
-    VtVersion = new QLabel(QStringLiteral("Versione ") + ownVersion(), PanelVar);
+    VtVersion = new QLabel(QStringLiteral("Versione ") + platform::buildText(platform::ownFileVersion()), PanelVar);
     VtVersion->setObjectName(QStringLiteral("VtVersion"));
     VtVersion->setFont(pixelFont(12));
     setTextColor(VtVersion, QColor(QStringLiteral("#2F5A3E")));

@@ -243,10 +243,7 @@ QString TrkToolsFiles::GetBuildInfoV(const QString& NomeExe, quint16& V1, quint1
     V2 = version ? version->minor : 0;
     V3 = version ? version->release : 0;
     V4 = version ? version->build : 0;
-    if (!version)
-        return {};
-    // Builds from 1000 on keep all their digits, so two builds never read alike.
-    return QStringLiteral("%1.%2%3.%4").arg(V1).arg(V2).arg(V3).arg(V4, 3, 10, QLatin1Char('0'));
+    return version ? platform::buildText(*version) : QString();
 }
 
 void TrkToolsFiles::EsciEdInstalla(const QString& FileDaInstallare) {

@@ -1,6 +1,7 @@
 #include "LoginFixture.h"
 
 #include "packages/JfPkgImages.h"
+#include "toolbox/TrkTools.h"
 #include "widgets/ProgressSpinner.h"
 #include "widgets/SmoothPanel.h"
 #include "widgets/TouchKeyboard.h"
@@ -25,6 +26,16 @@ TEST_F(LoginStartTest, StartsCountsTheStartAndGoesOnWithoutRoadSigns) {
     EXPECT_TRUE(BassAvviato);
     EXPECT_EQ(display.fake.highlight, QColor(0, 128, 0)) << "the desktop's highlight turns green";
     EXPECT_TRUE(script.shownDialogs().isEmpty());
+}
+
+// The build written as the update checks read it from the program's file and the package names it.
+TEST_F(LoginStartTest, ShowsTheBuildAsTheUpdatesAndThePackageNameIt) {
+    saveSettings();
+    startLogin();
+    quint16 v1 = 0, v2 = 0, v3 = 0, v4 = 0;
+    const QString build = rkTools.GetBuildInfoV(QCoreApplication::applicationFilePath(), v1, v2, v3, v4);
+    ASSERT_FALSE(build.isEmpty());
+    EXPECT_EQ(login->VtVersion->text().toStdString(), "Versione " + build.toStdString());
 }
 
 TEST_F(LoginStartTest, LoadsTheRoadSignsBesideTheProgram) {
