@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+// The running program's own marker (BuildMarkerText.cpp).
+extern "C" const char vt_build_marker[];
+
 namespace platform {
 
 namespace {
