@@ -3,7 +3,8 @@
 // Eight students are made in full; the others' files are links to theirs (a school's disk would
 // hold 9,999 archives of about the same size, which a reader reads alike). Each size is opened in
 // a process of its own, so that its peak memory is the opening's: the time of a fresh register's
-// LoadSituazione (median of 5, after one unmeasured opening), the process's peak resident memory,
+// LoadSituazione into the options window's grid, shown, and the grid's paint (median of 5, after one
+// unmeasured opening), the process's peak resident memory,
 // and, up to 1,000 students, the data-set engine loading every student's whole archive, what the
 // register did before it read the custom record alone. Targets at 9,999 students: <= 1 s, <= 80 MB.
 //
@@ -16,6 +17,7 @@
 #include "dataset/ClientDataSet.h"
 #include "demo/DemoMasters.h"
 #include "demo/DemoStudentWork.h"
+#include "register/GrAllieviDelegate.h"
 #include "register/model/SituazioneAllievi.h"
 #include "students/AllieviFile.h"
 #include "students/InfoCustomRecord.h"
@@ -25,7 +27,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QProcess>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
@@ -122,7 +126,17 @@ int openRegister(const QString& root) {
     const auto open = [&] {
         TSituazioneAllievi register_;
         register_.InitServer = true;
+        // The options window's grid, shown on the list as it loads: it hears every change of a cell.
+        QTableView grid;
+        grid.setModel(&register_.GrAllievi);
+        grid.setItemDelegate(new GrAllieviDelegate(&grid));
+        grid.verticalHeader()->hide();
+        grid.verticalHeader()->setDefaultSectionSize(24);
+        grid.resize(1000, 600);
+        grid.show();
+        QCoreApplication::processEvents();
         register_.LoadSituazione(2);
+        QCoreApplication::processEvents();
         rows = register_.GrAllievi.RowCount() - 1;
     };
     open();
@@ -180,8 +194,8 @@ int main(int argc, char** argv) {
         const double mb = figures.value(1).toDouble();
         if (figures.value(2).toInt() != students)
             return fail(QStringLiteral("%1 rows shown for %2 students").arg(QString(figures.value(2))).arg(students));
-        const QString before = students <= 1000 ? QString::number(wholeArchiveLoadsMs(students), 'f', 1)
-                                                : QStringLiteral("-");
+        const QString before =
+            students <= 1000 ? QString::number(wholeArchiveLoadsMs(students), 'f', 1) : QStringLiteral("-");
         std::printf("%8d %12.1f %14.1f %10.1f %22s\n", students, ms, 1000 * ms / students, mb, qPrintable(before));
         if (students == 9999)
             met = ms <= kTargetMs && mb <= kTargetMb;
