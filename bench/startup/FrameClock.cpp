@@ -10,8 +10,9 @@
 //   frame_clock snapshot FILE
 //       writes the screen as it stands into FILE, for launch --picture: a few shots over about
 //       1.5 s, the pixels that change between them (a blinking caret) marked as not steady.
-//   frame_clock return-to-settled [--full] [--ignore X Y WIDTH HEIGHT]... [--photo FILE]
-//       presses Return in the window with the keyboard focus, waits for the next window mapped
+//   frame_clock return-to-settled [--full] [--click X Y] [--ignore X Y WIDTH HEIGHT]... [--photo FILE]
+//       presses Return in the window with the keyboard focus (with --click, clicks that point of the
+//       screen in it instead: a button that no key presses), waits for the next window mapped
 //       that is neither small nor as large as the screen (a dialog-sized window such as a menu;
 //       with --full, the next one as large as the screen), records every picture its area shows
 //       until it has stood still for a while (the settled window), and prints the milliseconds
@@ -22,6 +23,11 @@
 //       With FRAME_CLOCK_PICTURES set in the environment, every picture recorded is listed on the
 //       standard error, with how much of the settled window it misses, and written into the folder
 //       it names (when it names one) as picture-<ms>.ppm.
+//   frame_clock key-to-settled KEYSYM X Y WIDTH HEIGHT [--photo FILE]
+//       presses the key of that X key symbol (0xff53 is the right arrow) in the window with the
+//       keyboard focus and prints, as return-to-settled does, the milliseconds to the first picture
+//       of that area of the screen holding its settled one, then those to its first change: a
+//       window already shown that answers the key (a page turned).
 //   frame_clock compare PHOTO PICTURE X Y WIDTH HEIGHT
 //       prints how many steady pixels of the snapshot PICTURE inside that area of the screen the
 //       photograph PHOTO (written by --photo) shows otherwise, then how many steady pixels the
@@ -113,10 +119,10 @@ public:
 
     // Every pixel of an area of the screen, row by row, four bytes each, the fourth cleared.
     std::vector<uint8_t> image(const Area& area) const {
-        auto image = reply(xcb_get_image_reply(
-            m_connection,
-            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), area.x, area.y, area.width, area.height, ~0u),
-            nullptr));
+        auto image = reply(xcb_get_image_reply(m_connection,
+                                               xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), area.x,
+                                                             area.y, area.width, area.height, ~0u),
+                                               nullptr));
         if (!image)
             fail("the screen cannot be read");
         const uint8_t* data = xcb_get_image_data(image.get());
@@ -264,7 +270,7 @@ xcb_keycode_t keycodeOf(xcb_connection_t* connection, xcb_keysym_t keysym) {
         for (int column = 0; column < mapping->keysyms_per_keycode; ++column)
             if (keysyms[code * mapping->keysyms_per_keycode + column] == keysym)
                 return static_cast<xcb_keycode_t>(setup->min_keycode + code);
-    Screen::fail("no key for Return");
+    Screen::fail("no key for that key symbol");
 }
 
 void sendKey(xcb_connection_t* connection, xcb_window_t root, xcb_window_t target, xcb_keycode_t key) {
@@ -278,6 +284,32 @@ void sendKey(xcb_connection_t* connection, xcb_window_t root, xcb_window_t targe
         event.child = XCB_NONE;
         event.same_screen = 1;
         xcb_send_event(connection, 1, target, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(connection);
+}
+
+// A left click at (x, y) of the screen, in `target`'s window.
+void sendClick(xcb_connection_t* connection, xcb_window_t root, xcb_window_t target, int x, int y) {
+    auto inTarget = reply(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, root, target, int16_t(x), int16_t(y)), nullptr));
+    if (!inTarget)
+        Screen::fail("the point is not in the window with the keyboard focus");
+    for (const uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
+        xcb_button_press_event_t event{};
+        event.response_type = type;
+        event.detail = 1;
+        event.time = XCB_CURRENT_TIME;
+        event.root = root;
+        event.event = target;
+        event.child = XCB_NONE;
+        event.root_x = int16_t(x);
+        event.root_y = int16_t(y);
+        event.event_x = inTarget->dst_x;
+        event.event_y = inTarget->dst_y;
+        event.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+        event.same_screen = 1;
+        xcb_send_event(connection, 1, target, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
                        reinterpret_cast<const char*>(&event));
     }
     xcb_flush(connection);
@@ -367,24 +399,10 @@ void writePhoto(const char* fileName, const Area& area, const std::vector<uint8_
         Screen::fail("the photograph cannot be written");
 }
 
-int returnToSettled(bool full, const std::vector<Area>& ignored, const char* photoFile) {
-    Screen screen;
-    xcb_connection_t* connection = screen.connection();
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, screen.root(), XCB_CW_EVENT_MASK, &mask);
-    const xcb_window_t focus = focusedWindow(connection);
-    const xcb_keycode_t key = keycodeOf(connection, kReturnKeysym);
-    const std::vector<uint8_t> before = screen.image();
-
-    const Clock::time_point start = Clock::now();
-    sendKey(connection, screen.root(), focus, key);
-    const Area target = nextMappedWindow(screen, full, start);
-    std::vector<uint8_t> beforeInTarget;
-    for (int y = target.y; y < target.y + target.height; ++y) {
-        const auto row = before.begin() + (std::ptrdiff_t(y) * screen.whole().width + target.x) * 4;
-        beforeInTarget.insert(beforeInTarget.end(), row, row + std::ptrdiff_t(target.width) * 4);
-    }
-
+// Prints the milliseconds from `start` to the first picture of `target` that holds every steady
+// pixel of its settled one, then those to its first change; photographs that picture.
+int printSettled(const Screen& screen, const Area& target, const std::vector<uint8_t>& beforeInTarget,
+                 Clock::time_point start, const std::vector<Area>& ignored, const char* photoFile) {
     // Every picture the area shows until it stands still, and no sooner than it shows something
     // other than what was there before Return.
     std::vector<TimedPicture> pictures;
@@ -435,6 +453,46 @@ int returnToSettled(bool full, const std::vector<Area>& ignored, const char* pho
         writePhoto(photoFile, target, pictures[first].pixels);
     std::printf("%.2f %.2f\n", pictures[first].ms, pictures[first].pixels == beforeInTarget ? 0.0 : firstChange);
     return 0;
+}
+
+int returnToSettled(bool full, const std::vector<Area>& ignored, const char* photoFile, const int* click) {
+    Screen screen;
+    xcb_connection_t* connection = screen.connection();
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, screen.root(), XCB_CW_EVENT_MASK, &mask);
+    const xcb_window_t focus = focusedWindow(connection);
+    const xcb_keycode_t key = keycodeOf(connection, kReturnKeysym);
+    const std::vector<uint8_t> before = screen.image();
+
+    const Clock::time_point start = Clock::now();
+    if (click)
+        sendClick(connection, screen.root(), focus, click[0], click[1]);
+    else
+        sendKey(connection, screen.root(), focus, key);
+    const Area target = nextMappedWindow(screen, full, start);
+    std::vector<uint8_t> beforeInTarget;
+    for (int y = target.y; y < target.y + target.height; ++y) {
+        const auto row = before.begin() + (std::ptrdiff_t(y) * screen.whole().width + target.x) * 4;
+        beforeInTarget.insert(beforeInTarget.end(), row, row + std::ptrdiff_t(target.width) * 4);
+    }
+    return printSettled(screen, target, beforeInTarget, start, ignored, photoFile);
+}
+
+// A key in a window already shown (a page turned): its area until it settles.
+int keyToSettled(xcb_keysym_t keysym, const Area& area, const char* photoFile) {
+    Screen screen;
+    xcb_connection_t* connection = screen.connection();
+    const Area whole = screen.whole();
+    if (area.width < 1 || area.height < 1 || area.x < 0 || area.y < 0 || area.x + area.width > whole.width ||
+        area.y + area.height > whole.height)
+        Screen::fail("the area is not on the screen");
+    const xcb_window_t focus = focusedWindow(connection);
+    const xcb_keycode_t key = keycodeOf(connection, keysym);
+    const std::vector<uint8_t> before = screen.image(area);
+
+    const Clock::time_point start = Clock::now();
+    sendKey(connection, screen.root(), focus, key);
+    return printSettled(screen, area, before, start, {}, photoFile);
 }
 
 // A photograph written by --photo: its area on the screen and its pixels, three bytes each.
@@ -555,22 +613,35 @@ int main(int argc, char* argv[]) {
         bool full = false;
         std::vector<Area> ignored;
         const char* photo = nullptr;
+        int click[2] = {0, 0};
+        bool clicked = false;
         for (int i = 2; i < argc; ++i) {
             if (std::strcmp(argv[i], "--full") == 0)
                 full = true;
-            else if (std::strcmp(argv[i], "--photo") == 0 && i + 1 < argc)
+            else if (std::strcmp(argv[i], "--click") == 0 && i + 2 < argc) {
+                click[0] = std::atoi(argv[i + 1]);
+                click[1] = std::atoi(argv[i + 2]);
+                clicked = true;
+                i += 2;
+            } else if (std::strcmp(argv[i], "--photo") == 0 && i + 1 < argc)
                 photo = argv[++i];
             else if (std::strcmp(argv[i], "--ignore") == 0 && i + 4 < argc) {
-                ignored.push_back({std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),
-                                   std::atoi(argv[i + 4])});
+                ignored.push_back(
+                    {std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]), std::atoi(argv[i + 4])});
                 i += 4;
             } else
-                Screen::fail("return-to-settled [--full] [--ignore X Y WIDTH HEIGHT]... [--photo FILE]");
+                Screen::fail("return-to-settled [--full] [--click X Y] [--ignore X Y WIDTH HEIGHT]... [--photo FILE]");
         }
-        return returnToSettled(full, ignored, photo);
+        return returnToSettled(full, ignored, photo, clicked ? click : nullptr);
     }
+    if ((argc == 7 || (argc == 9 && std::strcmp(argv[7], "--photo") == 0)) &&
+        std::strcmp(argv[1], "key-to-settled") == 0)
+        return keyToSettled(xcb_keysym_t(std::strtoul(argv[2], nullptr, 0)),
+                            {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])},
+                            argc == 9 ? argv[8] : nullptr);
     if (argc == 8 && std::strcmp(argv[1], "compare") == 0)
-        return compare(argv[2], argv[3], {std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7])});
+        return compare(argv[2], argv[3],
+                       {std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7])});
     if (argc == 7 && std::strcmp(argv[1], "ink") == 0)
         return ink(argv[2], {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])});
     if (argc == 6 && std::strcmp(argv[1], "return-to-area") == 0)
@@ -578,7 +649,8 @@ int main(int argc, char* argv[]) {
     if (argc == 6 && std::strcmp(argv[1], "return-to-picture") == 0)
         return returnToPicture({std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])});
     std::fprintf(stderr, "usage: frame_clock launch [--picture FILE] PROGRAM [ARGS...] | frame_clock snapshot FILE | "
-                         "frame_clock return-to-settled [--full] [--ignore X Y W H]... [--photo FILE] | "
+                         "frame_clock return-to-settled [--full] [--click X Y] [--ignore X Y W H]... [--photo FILE] | "
+                         "frame_clock key-to-settled KEYSYM X Y W H [--photo FILE] | "
                          "frame_clock compare PHOTO PICTURE X Y W H | frame_clock ink PHOTO X Y W H | "
                          "frame_clock return-to-area X Y WIDTH HEIGHT | "
                          "frame_clock return-to-picture X Y WIDTH HEIGHT\n");
