@@ -497,17 +497,19 @@ def main():
 
     session = tempfile.mkdtemp(prefix="vt-startup-")
     server, display = start_display()
-    results = {}
+    met = []
     try:
         for title, setting in SETTINGS.items():
             photos = os.path.join(os.path.abspath(args.photos) if args.photos else session, title.replace(" ", "-"))
             os.makedirs(photos, exist_ok=True)
-            results[title] = run_setting(build, clock, windows, session, display, setting, args, photos)
+            figures = run_setting(build, clock, windows, session, display, setting, args, photos)
+            # Printed at once: a later setting that stops halfway leaves this one's figures standing.
+            met.append(report(title, figures, args, setting["compositor"]))
+            sys.stdout.flush()
     finally:
         server.terminate()
         server.wait()
         shutil.rmtree(session, ignore_errors=True)
-    met = [report(title, results[title], args, SETTINGS[title]["compositor"]) for title in SETTINGS]
     sys.exit(0 if all(met) else 1)
 
 
