@@ -227,9 +227,19 @@ def running(program, env, steps):
     """steps(process) on a fresh program, with its log removed first; the program ends after."""
     for name in glob.glob(os.path.join(os.path.dirname(program), "**", "*.log"), recursive=True):
         os.remove(name)
-    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    errors = os.path.join(os.path.dirname(os.path.dirname(program)), "program-stderr.txt")
+    with open(errors, "wb") as sink:
+        process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=sink)
     try:
-        wait_until(lambda: start_ended(program, env), "the start did not end")
+        def start_over():
+            # A program that has gone says why at once (the X server may refuse a connection when
+            # a burst of clients comes), rather than after the whole wait.
+            if process.poll() is not None:
+                with open(errors, "rb") as said:
+                    reason = said.read().decode(errors="replace").strip()[-300:]
+                raise RuntimeError(f"the program ended during its start (exit code {process.returncode}): {reason}")
+            return start_ended(program, env)
+        wait_until(start_over, "the start did not end")
         time.sleep(1)
         return steps(process)
     finally:
