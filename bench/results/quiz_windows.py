@@ -14,8 +14,8 @@ sheets), normal questions in mixed order, the first question on screen, then
              grows with the history (40 to 4,000 sheets) is bench_results_opening's.
   turns      the window closed, the question's "Libro" (the textbook opens on the question's page),
              then the right and the left arrow in turns, five pages, each after the page before
-             has settled (forth and back, so that no turn runs into the book's end;
-             frame_clock key-to-settled): the first turn against the median of the later ones,
+             has settled (forth and back, so that no turn runs into the book's end; back and forth
+             when the book opened on its last page; frame_clock key-to-settled): the first turn against the median of the later ones,
              which find their pages met before. Target: the first at most 2 times a later one.
              Each photograph must show the page's title (dark text strokes where it stands).
 
@@ -90,11 +90,18 @@ def book_open(env):
 def page_turns(clock, env, photos, index):
     """ms of each turn of the book's pages, and the photographs' faults."""
     area = book_open(env)
+    arrows = ARROWS
     times, faults = [], []
     for turn in range(TURNS):
         photo = os.path.join(photos, f"turn{index}-{turn}.ppm")
-        arrow = ARROWS[turn % 2]
-        times.append(startup.clock_run(clock, env, "key-to-settled", arrow, *area, "--photo", photo)[0])
+        try:
+            times.append(startup.clock_run(clock, env, "key-to-settled", arrows[turn % 2], *area, "--photo", photo)[0])
+        except RuntimeError as error:
+            # The book opened on its last page: no page was turned, the turns go back and forth.
+            if turn > 0 or "nothing changed" not in str(error):
+                raise
+            arrows = tuple(reversed(ARROWS))
+            times.append(startup.clock_run(clock, env, "key-to-settled", arrows[0], *area, "--photo", photo)[0])
         if startup.clock_run(clock, env, "ink", photo, *PAGE_TITLE)[0] < TITLE_INK:
             faults.append(f"{photo}: the photograph shows no page title")
     return times, faults

@@ -27,7 +27,8 @@
 //       presses the key of that X key symbol (0xff53 is the right arrow) in the window with the
 //       keyboard focus and prints, as return-to-settled does, the milliseconds to the first picture
 //       of that area of the screen holding its settled one, then those to its first change: a
-//       window already shown that answers the key (a page turned).
+//       window already shown that answers the key (a page turned). An area that has not changed
+//       5 s after the key or click fails at once ("nothing changed"), here and in return-to-settled.
 //   frame_clock compare PHOTO PICTURE X Y WIDTH HEIGHT
 //       prints how many steady pixels of the snapshot PICTURE inside that area of the screen the
 //       photograph PHOTO (written by --photo) shows otherwise, then how many steady pixels the
@@ -370,6 +371,8 @@ Area nextMappedWindow(const Screen& screen, bool full, Clock::time_point start) 
 constexpr auto kSettledAfter = std::chrono::milliseconds(1200);
 constexpr auto kSteadinessWatch = std::chrono::milliseconds(800);
 constexpr std::size_t kMaxPictures = 48;
+// An area still as it was this long after the key has not been asked to change at all.
+constexpr auto kNothingAfter = std::chrono::seconds(5);
 
 struct TimedPicture {
     double ms = 0;
@@ -418,6 +421,8 @@ int printSettled(const Screen& screen, const Area& target, const std::vector<uin
         } else if (Clock::now() - lastChange >= kSettledAfter && pictures.back().pixels != beforeInTarget) {
             break;
         }
+        if (pictures.size() == 1 && pictures.back().pixels == beforeInTarget && Clock::now() - start > kNothingAfter)
+            Screen::fail("nothing changed: the key or click had nothing to do (a book on its last page)");
         if (Clock::now() - start > kTimeout)
             Screen::fail("the window did not settle within the time allowed");
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
