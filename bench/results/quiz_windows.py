@@ -47,7 +47,7 @@ RESULTS_OK = ("1228", "47")
 BOOK_BUTTON = ("1077", "725")
 # Where a page's title stands on the screen in that layout, and the dark pixels it leaves at least.
 PAGE_TITLE = ("900", "135", "400", "70")
-TITLE_INK = 300
+TITLE_INK = 1000
 
 
 def first_question(program, env):
