@@ -4,6 +4,7 @@
 #include "settings/Opzioni.h"
 #include "stick/KeyAssignmentPage.h"
 #include "stick/KeyDrivePage.h"
+#include "stick/KeyLabel.h"
 #include "stick/KeyMonitorMemo.h"
 #include "stick/KeyReadingPage.h"
 #include "stick/KeySummaryPanel.h"
@@ -18,17 +19,6 @@
 #include <QVBoxLayout>
 
 // The window's controls, laid out once at construction.
-
-namespace {
-
-QLabel* etichetta(const QString& testo, QWidget* parent, const char* nome = nullptr) {
-    auto* l = new QLabel(testo, parent);
-    if (nome)
-        l->setObjectName(QLatin1String(nome));
-    return l;
-}
-
-} // namespace
 
 void TFormKey::buildComponents() {
     auto* esterno = new QVBoxLayout(this);
@@ -56,7 +46,7 @@ void TFormKey::buildComponents() {
     m_assegnazione->inserisci(m_lettura);
     selezione->addWidget(m_assegnazione, 2);
     destra->addLayout(m_assegnazione->contatori());
-    LbStatus = etichetta(QString(), SpKey, "LbStatus");
+    LbStatus = keyLabel(QString(), SpKey, "LbStatus");
     // A stick's verdict names the student: in the narrow layout it takes a second line.
     LbStatus->setWordWrap(true);
     destra->addWidget(LbStatus);

@@ -1,6 +1,7 @@
 #include "stick/KeyAssignmentPage.h"
 
 #include "stick/KeyCapacityBar.h"
+#include "stick/KeyLabel.h"
 #include "stick/model/StickAssignment.h"
 
 #include <QGridLayout>
@@ -14,17 +15,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* etichetta(const QString& testo, QWidget* parent, const char* nome = nullptr) {
-    auto* l = new QLabel(testo, parent);
-    if (nome)
-        l->setObjectName(QLatin1String(nome));
-    return l;
-}
-
-} // namespace
 
 KeyAssignmentPage::KeyAssignmentPage(QWidget* corpo, QWidget* parent) : QWidget(parent) {
     auto* menu = new QVBoxLayout(this);
@@ -52,8 +42,8 @@ KeyAssignmentPage::KeyAssignmentPage(QWidget* corpo, QWidget* parent) : QWidget(
                             QStringLiteral("75% Difficili 25% Dubbie")});
     IbCustomKeys->hide();
     menu->addWidget(IbCustomKeys);
-    LbCustomKeys = etichetta(QStringLiteral("<a href=\"#\" style=\"color:#2E4736;\">Chiavette preimpostate</a>"), this,
-                             "LbCustomKeys");
+    LbCustomKeys = keyLabel(QStringLiteral("<a href=\"#\" style=\"color:#2E4736;\">Chiavette preimpostate</a>"), this,
+                            "LbCustomKeys");
     menu->addWidget(LbCustomKeys);
 
     costruisciContatori(corpo);
@@ -84,8 +74,8 @@ void KeyAssignmentPage::costruisciContatori(QWidget* corpo) {
     m_contatori = colonna;
     auto* SpParziale = new QWidget(corpo);
     auto* parziale = new QGridLayout(SpParziale);
-    LbSchede = etichetta(QString(), SpParziale, "LbSchede");
-    LbTipoSel = etichetta(QString(), SpParziale, "LbTipoSel");
+    LbSchede = keyLabel(QString(), SpParziale, "LbSchede");
+    LbTipoSel = keyLabel(QString(), SpParziale, "LbTipoSel");
     LbTipoSel->setStyleSheet(QStringLiteral("font: bold 9pt \"Arial\";"));
     parziale->addWidget(LbTipoSel, 0, 0, 1, 3);
     parziale->addWidget(LbSchede, 0, 3);
@@ -105,14 +95,14 @@ void KeyAssignmentPage::costruisciContatori(QWidget* corpo) {
     parziale->addWidget(TbNumDom, 1, 3);
     colonna->addWidget(SpParziale);
     auto* totale = new QHBoxLayout;
-    LbTotale = etichetta(QStringLiteral("Totale"), corpo, "LbTotale");
+    LbTotale = keyLabel(QStringLiteral("Totale"), corpo, "LbTotale");
     SsTotale = new QSpinBox(corpo);
     SsTotale->setObjectName(QStringLiteral("SsTotale"));
     SsTotale->setToolTip(QStringLiteral("Numero complessivo di domande da scrivere sulla chiavetta"));
     SsTotale->setEnabled(false);
     totale->addWidget(LbTotale);
     totale->addWidget(SsTotale);
-    totale->addWidget(etichetta(QStringLiteral("Contenuti chiavetta"), corpo));
+    totale->addWidget(keyLabel(QStringLiteral("Contenuti chiavetta"), corpo));
     CbarConteggioDom = new KeyCapacityBar(corpo);
     CbarConteggioDom->setObjectName(QStringLiteral("CbarConteggioDom"));
     totale->addWidget(CbarConteggioDom, 1);

@@ -8,6 +8,7 @@
 #include "backup/VtbWriter.h"
 #include "startup/StartupSweep.h"
 #include "students/StudentsListLock.h"
+#include "support/DataTreeSnapshot.h"
 #include "support/FileEvents.h"
 #include "support/TestEnvironment.h"
 
@@ -28,9 +29,10 @@
 
 namespace {
 
-using Tree = QMap<QString, QByteArray>; // file name under the tree: bytes
-
-const QStringList kFolders = {QStringLiteral("Allievi/"), QStringLiteral("Schede/")};
+using datatree::kFolders;
+using datatree::read;
+using datatree::Tree;
+using datatree::write;
 constexpr int kStudents = 60;
 
 // Bytes that differ from seed to seed; the same length for the same `size`.
@@ -48,31 +50,6 @@ QByteArray contents(int seed, int size) {
 
 QString code(int n) {
     return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
-}
-
-// Everything but the list's lock, which a killed restore leaves behind for the next to take over.
-Tree read(const QString& root) {
-    Tree tree;
-    for (const QString& folder : kFolders)
-        for (const QString& name : QDir(root + folder).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
-            if (name == QLatin1String("Allievi.lck"))
-                continue;
-            QFile file(root + folder + name);
-            tree.insert(folder + name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<illeggibile>"));
-        }
-    return tree;
-}
-
-void write(const QString& root, const Tree& tree) {
-    for (const QString& folder : kFolders) {
-        QDir(root + folder).removeRecursively();
-        QDir().mkpath(root + folder);
-    }
-    for (auto it = tree.begin(); it != tree.end(); ++it) {
-        QFile file(root + it.key());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(it.value()), it.value().size());
-    }
 }
 
 // A school's tree: the list with its two copies, and the students' archives with their histories.

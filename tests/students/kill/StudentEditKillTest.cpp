@@ -6,6 +6,7 @@
 #include "core/InstallPaths.h"
 #include "students/RecAll.h"
 #include "students/StudentFilesChange.h"
+#include "support/DataTreeSnapshot.h"
 #include "support/FakeStudentArchiveService.h"
 #include "support/FileEvents.h"
 #include "support/TestEnvironment.h"
@@ -27,36 +28,12 @@
 
 namespace {
 
-using Tree = QMap<QString, QByteArray>; // file name under the tree: bytes
-
-const QStringList kFolders = {QStringLiteral("Allievi/"), QStringLiteral("Schede/")};
+using datatree::kFolders;
+using datatree::read;
+using datatree::Tree;
+using datatree::write;
 const QStringList kEdit = {QStringLiteral("--nome"),   QStringLiteral("Paolo"),         QStringLiteral("--scadenza"),
                            QStringLiteral("01/09/26"), QStringLiteral("--lingua-quiz"), QStringLiteral("1")};
-
-// Everything but the list's lock, which a killed writer leaves behind for the next to take over.
-Tree read(const QString& root) {
-    Tree tree;
-    for (const QString& folder : kFolders)
-        for (const QString& name : QDir(root + folder).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
-            if (name == QLatin1String("Allievi.lck"))
-                continue;
-            QFile file(root + folder + name);
-            tree.insert(folder + name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<illeggibile>"));
-        }
-    return tree;
-}
-
-void write(const QString& root, const Tree& tree) {
-    for (const QString& folder : kFolders) {
-        QDir(root + folder).removeRecursively();
-        QDir().mkpath(root + folder);
-    }
-    for (auto it = tree.begin(); it != tree.end(); ++it) {
-        QFile file(root + it.key());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(it.value()), it.value().size());
-    }
-}
 
 QProcess* startEdit(const QString& root) {
     auto* process = new QProcess;
