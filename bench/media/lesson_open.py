@@ -189,13 +189,7 @@ def run_setting(build, clock, baseline, push_library, session, display, setting,
                 times[name].append(timed[name]())
         return times, frames_run(program, push_library, env, os.path.join(session, "pushes.log"))
     finally:
-        if owner:
-            owner.terminate()
-            owner.wait()
-        if sound:
-            sound.close()
-            os.remove(os.path.join(session, "runtime", "pulse", "native"))
-        shutil.rmtree(os.path.join(session, "demo"), ignore_errors=True)
+        startup.end_setting(session, owner, sound)
 
 
 if __name__ == "__main__":

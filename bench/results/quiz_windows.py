@@ -132,13 +132,7 @@ def run_setting(build, clock, session, display, setting, runs, photos):
             faults += run_faults
         return results, firsts, laters, faults
     finally:
-        if owner:
-            owner.terminate()
-            owner.wait()
-        if sound:
-            sound.close()
-            os.remove(os.path.join(session, "runtime", "pulse", "native"))
-        shutil.rmtree(os.path.join(session, "demo"), ignore_errors=True)
+        startup.end_setting(session, owner, sound)
 
 
 def main():

@@ -115,6 +115,17 @@ def sound_server(session):
     return server
 
 
+def end_setting(session, owner, sound):
+    """What a setting started goes, and its demo installation with it."""
+    if owner:
+        owner.terminate()
+        owner.wait()
+    if sound:
+        sound.close()
+        os.remove(os.path.join(session, "runtime", "pulse", "native"))
+    shutil.rmtree(os.path.join(session, "demo"), ignore_errors=True)
+
+
 def environment(session, display, sound=True):
     """The programs' environment; without sound, no sound server and no fake sink either."""
     env = dict(os.environ)
@@ -443,13 +454,7 @@ def run_setting(build, clock, windows, session, display, setting, args, photos):
                                   for fault in question_photo_faults(clock, env, question_photo, question_picture)]
         return figures
     finally:
-        if owner:
-            owner.terminate()
-            owner.wait()
-        if sound:
-            sound.close()
-            os.remove(os.path.join(session, "runtime", "pulse", "native"))
-        shutil.rmtree(os.path.join(session, "demo"), ignore_errors=True)
+        end_setting(session, owner, sound)
 
 
 def report(title, figures, args, compositor):
