@@ -4,6 +4,7 @@
 // the new one, never mixed, with no file lost and nothing of the restore left behind.
 
 #include "backup/BackupRestore.h"
+#include "backup/BackupTree.h"
 #include "backup/RestoreJournal.h"
 #include "backup/VtbWriter.h"
 #include "startup/StartupSweep.h"
@@ -37,15 +38,7 @@ constexpr int kStudents = 60;
 
 // Bytes that differ from seed to seed; the same length for the same `size`.
 QByteArray contents(int seed, int size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    quint32 x = 2463534242u + quint32(seed) * 7919u;
-    for (int i = 0; i < size; ++i) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        bytes[i] = char(i % 5 == 0 ? (x & 0xFF) : 'A' + (x % 7));
-    }
-    return bytes;
+    return BackupTree::contents(seed, size);
 }
 
 QString code(int n) {
