@@ -59,7 +59,13 @@ try_installed() {
                 { echo \"The student was not logged in:\"; cat \"\$(demo_session_log)\"; exit 1; }
             sleep 1
             demo_session_shot /tmp/vt-check/package-check-menu.png
-            cp \"\$(demo_session_log)\" /tmp/vt-check/package-check.log"'
+            cp \"\$(demo_session_log)\" /tmp/vt-check/package-check.log"
+        # The installed program serves a school: safe mode is only for trying it out.
+        if grep -q "Modalità protetta" /tmp/vt-check/package-check.log; then
+            echo "The installed program runs in safe mode:"
+            grep "Modalità protetta" /tmp/vt-check/package-check.log | head -n 5
+            exit 1
+        fi'
 }
 
 report() {

@@ -28,13 +28,20 @@ QString executableDir() {
     return PathMap::withTrailingSlash(QFileInfo(path).absolutePath());
 }
 
-void setExecutablePathForTesting(const QString& path) { overridePath() = path; }
+void setExecutablePathForTesting(const QString& path) {
+    overridePath() = path;
+}
 
 QString launcherPath() {
     const QFileInfo launcher(qEnvironmentVariable("VANTORIGO_LAUNCHER"));
     if (!launcher.isAbsolute() || !launcher.isFile() || !launcher.isExecutable())
         return {};
     return launcher.filePath();
+}
+
+QString startCommand() {
+    const QString launcher = launcherPath();
+    return launcher.isEmpty() ? executablePath() : launcher;
 }
 
 } // namespace platform

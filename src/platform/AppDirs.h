@@ -16,4 +16,8 @@ void setExecutablePathForTesting(const QString& path); // empty: the real execut
 // launcher named is not an executable file.
 QString launcherPath();
 
+// What the desktop runs to start this program at login: the launcher when there is one, else the
+// program itself.
+QString startCommand();
+
 } // namespace platform

@@ -240,7 +240,7 @@ void TOpzioni::readKeys(const TXmlIni& ini) {
             break;
         }
     }
-    if (hooks.autorunValue && hooks.autorunValue() == platform::executablePath())
+    if (hooks.autorunValue && hooks.autorunValue() == platform::startCommand())
         Param_EBase.SetParameter(QStringLiteral("PStartAutorun"), QStringLiteral("Abilitata"));
 }
 

@@ -122,10 +122,9 @@ QString TrkToolsFiles::AccessToRegistry(TRegModes Mode, quint32 root, const QStr
             return {};
         return QStringLiteral("Accesso negato (write) alla chiave: ") + k;
     case ramAdd: {
-        // The desktop starts an installed program through its launcher, which keeps the station's
-        // program folder up to date before it runs the program there.
-        const QString launcher = autostart ? platform::launcherPath() : QString();
-        const QString program = launcher.isEmpty() ? platform::executablePath() : launcher;
+        // The desktop starts an installed program through its launcher, which sets up the
+        // station's folders before it runs the program.
+        const QString program = autostart ? platform::startCommand() : platform::executablePath();
         if (hive && (autostart ? entries.install(name, program) : store.setValue(*hive, k, name, program)))
             return {};
         return QStringLiteral("Accesso negato (add) alla chiave: ") + k;

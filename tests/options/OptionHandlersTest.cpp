@@ -3,11 +3,15 @@
 #include "core/InstallPaths.h"
 #include "core/StudentSession.h"
 #include "platform/AppDirs.h"
+#include "platform/SafeMode.h"
 #include "settings/LoginAccess.h"
 #include "settings/OptionHandlers.h"
 #include "support/FakeAutostart.h"
 #include "support/ScopedFake.h"
 #include "toolbox/TrkTools.h"
+
+#include <QProcess>
+#include <QStandardPaths>
 
 using platform::PathMap;
 
@@ -347,4 +351,50 @@ TEST_F(OptionHandlersTest, FolderEditorSetsOnlyTheChosenFolder) {
     chosen.clear(); // cancelled
     handlers.Param_EPathParamCustomEdit("PathFotFolder");
     EXPECT_EQ(path("PathFotFolder"), "/srv/foto/");
+}
+
+// Outside safe mode, as the installed launcher runs the program: the option writes the desktop's
+// autostart entry, which starts the launcher, and the option reads it back as on.
+TEST_F(OptionHandlersTest, OutsideSafeModeTheAutorunOptionWritesAValidAutostartEntry) {
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", (tmp.path() + "config").toUtf8());
+    const QString launcher = tmp.path() + "usr bin/vantorigo";
+    QDir().mkpath(QFileInfo(launcher).path());
+    QFile script(launcher);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    qputenv("VANTORIGO_LAUNCHER", launcher.toUtf8());
+    platform::overrideRealMode(1);
+
+    opz.Param_EBase.changeByUser("PStartAutorun", "Abilitata");
+    const QString entry = tmp.path() + "config/autostart/Vantorigo.desktop";
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no autostart entry written";
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    file.close();
+    EXPECT_EQ(lines.value(0), "[Desktop Entry]");
+    EXPECT_TRUE(lines.contains("Type=Application"));
+    EXPECT_TRUE(lines.contains("Exec=\"" + launcher + "\""));
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    if (!validator.isEmpty()) {
+        QProcess check;
+        check.setProcessChannelMode(QProcess::MergedChannels);
+        check.start(validator, {entry});
+        ASSERT_TRUE(check.waitForFinished(60000));
+        EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+    }
+    opz.Param_EBase.SetParameter("PStartAutorun", "Disabilitata");
+    opz.RW_Opzioni(ofmWrite, "test");
+    opz.RW_Opzioni(ofmRead, "test");
+    EXPECT_EQ(opz.Param_EBase.GetParameter("PStartAutorun"), "Abilitata") << "the entry names the launcher";
+
+    opz.Param_EBase.changeByUser("PStartAutorun", "Disabilitata");
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_TRUE(logTexts(">ERRORE:").isEmpty());
+
+    platform::overrideRealMode(-1);
+    qunsetenv("VANTORIGO_LAUNCHER");
+    qputenv("XDG_CONFIG_HOME", config);
 }
