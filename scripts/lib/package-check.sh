@@ -33,7 +33,7 @@ try_installed() {
         [ "$(command -v vantorigo)" = /usr/bin/vantorigo ] || { echo "vantorigo non è nel PATH"; exit 1; }
         DEMO_DIR="$HOME/demo"
         rm -rf "$DEMO_DIR"
-        QT_QPA_PLATFORM=offscreen /opt/vantorigo/program/vt-demo "$DEMO_DIR" >/tmp/vt-check/vt-demo.txt 2>&1 ||
+        QT_QPA_PLATFORM=offscreen /usr/libexec/vantorigo/vt-demo "$DEMO_DIR" >/tmp/vt-check/vt-demo.txt 2>&1 ||
             { cat /tmp/vt-check/vt-demo.txt; exit 1; }
         export VANTORIGO_ROOT="$DEMO_DIR/drives" VANTORIGO_STATION="$DEMO_DIR/Program"
         export QT_QPA_PLATFORM=xcb GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
@@ -53,6 +53,12 @@ try_installed() {
                 { echo \"The program did not start:\"; cat /tmp/vt-check/vantorigo.txt \"\$(demo_session_log)\"; exit 1; }
             sleep 2
             if [ \"\$(demo_session_windows)\" -gt 1 ]; then xdotool key Return; sleep 1; fi
+            # The program runs from the package's files, which no user can change.
+            exe=\"\$(readlink /proc/\$DEMO_PID/exe)\"
+            case \"\$exe\" in /usr/*) ;; *) echo \"The program runs from \$exe, not from the package\"; exit 1 ;; esac
+            if [ -w \"\$exe\" ] || [ -w \"\$(dirname \"\$exe\")\" ]; then
+                echo \"The user can change the program it runs: \$exe\"; exit 1
+            fi
             demo_session_shot /tmp/vt-check/package-check-login.png
             demo_session_login 0001
             demo_session_wait_log \"End Check/Read/Open files allievo = True\" 60 ||

@@ -44,7 +44,7 @@ void InitGlobals() {
     installPaths() = InstallPaths{};
     // The executable's folder is known only once the application object exists; until then the
     // program folder stays empty.
-    installPaths().PathPrg = QCoreApplication::instance() ? platform::executableDir() : QString();
+    installPaths().PathPrg = QCoreApplication::instance() ? platform::programFolder() : QString();
     studentSession() = StudentSession{};
     displayState() = DisplayState{};
     for (QStringList& chapters : chapterArrays())

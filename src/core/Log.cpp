@@ -36,7 +36,7 @@ QString defaultTag(int level) {
 }
 
 QString logFolder() {
-    return platform::executableDir() + QStringLiteral("ErrorLog/");
+    return platform::programFolder() + QStringLiteral("ErrorLog/");
 }
 
 QString logFileFor(const QDate& day) {

@@ -29,7 +29,7 @@ QString stickQuestionHtml(const QString& folder) {
 } // namespace
 
 int StickCheck::CheckDriveConnect() {
-    const QString folder = platform::executableDir();
+    const QString folder = platform::programFolder();
     platform::Drives& drives = platform::drives();
     if (drives.isReachable(folder)) {
         loopkeyTnt = 0;

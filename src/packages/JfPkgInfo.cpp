@@ -221,7 +221,7 @@ QString TJfPkgInfo::GetPath() const {
 }
 
 QString TJfPkgInfo::baseFolder(const QString& setting) const {
-    const QString program = platform::executableDir();
+    const QString program = platform::programFolder();
     if (setting.trimmed().isEmpty())
         return program;
     const QString folder = QDir::cleanPath(QDir(program).absoluteFilePath(platform::PathMap::toLocal(setting)));

@@ -3,6 +3,7 @@
 #include "platform/PathMap.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace platform {
@@ -26,6 +27,25 @@ QString executableDir() {
     if (PathMap::isCleanAbsolute(path))
         return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
     return PathMap::withTrailingSlash(QFileInfo(path).absolutePath());
+}
+
+QString moduleDir() {
+#ifdef VT_INSTALLED_MODULE_DIR
+    return QStringLiteral(VT_INSTALLED_MODULE_DIR "/");
+#else
+    return executableDir();
+#endif
+}
+
+QString programFolder() {
+    const QString station = qEnvironmentVariable("VANTORIGO_STATION");
+    if (station.isEmpty() || !QFileInfo(station).isAbsolute())
+        return executableDir();
+    return PathMap::withTrailingSlash(QDir::cleanPath(station));
+}
+
+QString programInFolder() {
+    return programFolder() + QFileInfo(executablePath()).fileName();
 }
 
 void setExecutablePathForTesting(const QString& path) {

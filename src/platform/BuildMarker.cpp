@@ -1,6 +1,7 @@
 #include "platform/BuildMarker.h"
 
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 
@@ -43,6 +44,21 @@ std::optional<FileVersion> parseVersion(const QByteArray& text) {
 }
 
 } // namespace
+
+QString stationBuildFileName() {
+    return QStringLiteral("Vantorigo.build");
+}
+
+bool publishStationBuild(const QString& folder) {
+    // With its NUL, as in the program's file.
+    const QByteArray marker(vt_build_marker, qstrlen(vt_build_marker) + 1);
+    const QString fileName = folder + stationBuildFileName();
+    QFile file;
+    if (openRegularFile(file, fileName) && file.read(marker.size() + 1) == marker)
+        return true;
+    file.close();
+    return saveFile(fileName, marker);
+}
 
 std::optional<FileVersion> readFileVersion(const QString& fileName) {
     QFile file;

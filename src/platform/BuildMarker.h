@@ -25,6 +25,15 @@ struct FileVersion {
 // in the program's place on the share never holds the search), or carries no valid marker.
 std::optional<FileVersion> readFileVersion(const QString& fileName);
 
+// A station's program folder tells the other stations which build runs there: an installed
+// program is not in that folder, so the folder keeps this file, "Vantorigo.build", holding the
+// running program's own marker.
+QString stationBuildFileName();
+
+// Writes the running program's marker into `folder` + stationBuildFileName() unless that file
+// already holds it; false when it cannot be written (a folder the user may only read).
+bool publishStationBuild(const QString& folder);
+
 // The same search over what is left of `device`, read in pieces of `pieceSize` bytes: a marker cut
 // by a piece border is found all the same.
 std::optional<FileVersion> findFileVersion(QIODevice& device, qint64 pieceSize = 1 << 20);

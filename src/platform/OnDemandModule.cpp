@@ -31,7 +31,13 @@ QStringList moduleFolders(const QString& buildFolder) {
     QStringList folders;
     if (QCoreApplication::instance())
         folders << QCoreApplication::applicationDirPath();
+#ifdef VT_INSTALLED_MODULE_DIR
+    // An installed program loads only what its package installed.
+    Q_UNUSED(buildFolder)
+    folders << QStringLiteral(VT_INSTALLED_MODULE_DIR);
+#else
     folders << buildFolder;
+#endif
     return folders;
 }
 

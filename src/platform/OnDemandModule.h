@@ -18,7 +18,8 @@ QFunctionPointer loadModuleEntry(const QString& fileName, const QStringList& fol
                                  QString& reason);
 
 // The folders a module is looked for in: beside the running executable, then the build's folder
-// of that module, so that tests and the program run from the build find it without installing.
+// of that module, so that tests and the program run from the build find it without installing; an
+// installed program's second folder is the package's module folder instead (platform::moduleDir()).
 QStringList moduleFolders(const QString& buildFolder);
 
 // One module whose entry point answers its back end (`Backend* entry()`), loaded on the first

@@ -18,16 +18,16 @@
 using platform::PathMap;
 
 QString exeDrive() {
-    const QChar letter = PathMap::driveOf(platform::executableDir());
+    const QChar letter = PathMap::driveOf(platform::programFolder());
     return QString(letter.isNull() ? QChar('C') : letter) + QLatin1Char(':');
 }
 
 QString exeFolderName() {
-    const QString dir = platform::executableDir();
+    const QString dir = platform::programFolder();
     const QChar letter = PathMap::driveOf(dir);
     if (!letter.isNull() && dir == PathMap::driveFolder(letter))
         return {};
-    return TrkToolsText::ExtractLastDir(platform::executablePath());
+    return TrkToolsText::ExtractLastDir(platform::programInFolder());
 }
 
 namespace {

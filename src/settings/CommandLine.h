@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Where the running executable sits, in the terms of the command line's checks and log lines.
+// Where the program folder sits (platform::programFolder(): the station's, or the executable's own
+// on a stick), in the terms of the command line's checks and log lines.
 //
 // Drives on Linux: the path map's folder of a drive letter other than C (the mount folder
 // registered for that letter, or <root>/X/) is a removable drive, a student's stick; every other
@@ -10,6 +11,6 @@
 
 // "C:" for the system disk, "E:" for the stick registered as drive E, and so on.
 QString exeDrive();
-// The name of the folder holding the executable; empty at the root of a drive, as for a program
+// The name of the program folder; empty at the root of a drive, as for a program
 // started from the top of a stick.
 QString exeFolderName();

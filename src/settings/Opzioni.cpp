@@ -148,7 +148,7 @@ QString TOpzioni::storedWord(const QString& parameter) {
 }
 
 QString TOpzioni::settingsFileName() {
-    return ChangeFileExt(platform::executablePath(), QStringLiteral(".xml"));
+    return ChangeFileExt(platform::programInFolder(), QStringLiteral(".xml"));
 }
 
 QString TOpzioni::damagedCopyName(const QString& fileName) {

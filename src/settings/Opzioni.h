@@ -109,7 +109,7 @@ public:
     bool readHomeStudent(const QByteArray& contents, QString& CodiceAllievo, QString& CAllievo, QString& NAllievo,
                          std::optional<QString>& schoolName, std::optional<QString>& schoolCode);
 
-    // The settings file: the executable's path and name with the extension ".xml".
+    // The settings file: the program's name in its program folder with the extension ".xml".
     static QString settingsFileName();
     // A damaged settings file is kept under this name.
     static QString damagedCopyName(const QString& fileName);

@@ -95,7 +95,7 @@ void TXmlIni::load(const QByteArray& data) {
     m_encoding = result.encoding;
 }
 
-TXmlIni::TXmlIni() : TXmlIni(ChangeFileExt(platform::executablePath(), QStringLiteral("_ini.xml"))) {}
+TXmlIni::TXmlIni() : TXmlIni(ChangeFileExt(platform::programInFolder(), QStringLiteral("_ini.xml"))) {}
 
 TXmlIni::~TXmlIni() {
     try {

@@ -13,6 +13,7 @@
 #include "core/WaitCursor.h"
 #include "packages/JfPkgImages.h"
 #include "platform/AppDirs.h"
+#include "platform/BuildMarker.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/PathMap.h"
@@ -188,6 +189,8 @@ void TFormLogin::FormShow() {
         Opzioni.RW_Opzioni(ofmRead, QStringLiteral("TFormLogin.FormShow"));
         Opzioni.NumberStartApp += 1;
         Opzioni.RW_Opzioni(ofmWrite, QStringLiteral("TFormLogin.FormShow"));
+        // The clients of a school compare their build with the one the server's folder names.
+        platform::publishStationBuild(installPaths().PathPrg);
     } catch (const std::exception&) {
         // The start goes on with whatever the options hold.
     }

@@ -212,7 +212,7 @@ void TFrmDebug::FormShow() {
         showLog(missingLogFolder(folder));
     }
 
-    FileEureka = platform::executableDir() + QStringLiteral("Vantorigo.elf");
+    FileEureka = platform::programFolder() + QStringLiteral("Vantorigo.elf");
     BtErrorLog->setEnabled(QFileInfo(FileEureka).isFile());
 
     CkDebugAvanzato->setChecked(StatoDebug == 2);

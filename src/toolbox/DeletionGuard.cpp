@@ -18,7 +18,7 @@ QString canonicalFolder(const QString& path) {
 }
 
 QStringList dataRoots() {
-    QStringList roots{platform::PathMap::root(), platform::executableDir()};
+    QStringList roots{platform::PathMap::root(), platform::programFolder()};
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         roots << platform::PathMap::driveFolder(QLatin1Char(letter));
     for (const QString* folder :

@@ -3,7 +3,10 @@
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -48,4 +51,30 @@ TEST(BuildMarker, OnlyARegularFileIsSearched) {
     ASSERT_TRUE(version);
     EXPECT_EQ(version->major, 2);
     EXPECT_EQ(version->build, 7);
+}
+
+TEST(BuildMarker, AStationFolderNamesTheRunningBuild) {
+    TestFolder tmp;
+    const QString folder = tmp.path();
+    const QString named = folder + platform::stationBuildFileName();
+    ASSERT_TRUE(platform::publishStationBuild(folder));
+    const auto published = platform::readFileVersion(named);
+    const auto running = platform::readFileVersion(QCoreApplication::applicationFilePath());
+    ASSERT_TRUE(published && running);
+    EXPECT_EQ(published->build, running->build);
+    EXPECT_EQ(published->minor, running->minor);
+
+    // A file an older build wrote is replaced; the same one is left alone.
+    QFile old(named);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(kPrefix + "0.0.0.1" + QByteArray(1, '\0'));
+    old.close();
+    EXPECT_TRUE(platform::publishStationBuild(folder));
+    EXPECT_EQ(platform::readFileVersion(named)->build, running->build);
+    const QDateTime written = QFileInfo(named).lastModified();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(platform::publishStationBuild(folder)) << "nothing to write in a folder it may only read";
+    EXPECT_FALSE(platform::publishStationBuild(folder + "manca/"));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QFileInfo(named).lastModified(), written);
 }

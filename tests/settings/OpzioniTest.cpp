@@ -5,6 +5,7 @@
 #include "platform/AppDirs.h"
 #include "platform/Cp1252.h"
 #include "platform/PathMap.h"
+#include "settings/CommandLine.h"
 #include "settings/XmlIni.h"
 #include "toolbox/TrkTools.h"
 
@@ -383,4 +384,35 @@ TEST_F(SettingsTest, UserChangesNotifyAfterTheWordIsInPlace) {
     base.changeByUser("PStopVerificaSk", "Finestra");
     EXPECT_EQ(heard, QStringList({"PModoDebug", "Avanzata", "Abilitata", "Abilitata"}));
     EXPECT_EQ(base.GetParameter("PStopVerificaSk"), "Temporizzata");
+}
+
+// An installed program runs from the package's read-only files; the launcher names the station's
+// program folder, which keeps the settings, the log and the checks of the command line.
+TEST_F(SettingsTest, TheStationFolderTheLauncherNamesKeepsSettingsAndLog) {
+    platform::setExecutablePathForTesting(tmp.path() + "usr/lib/vantorigo/Vantorigo");
+    const QString station = tmp.path() + "Varisten/Program/";
+    struct Case {
+        QByteArray named; // VANTORIGO_STATION
+        QString folder;
+    };
+    const Case cases[] = {
+        {station.toUtf8(), station},
+        {(tmp.path() + "Varisten/./Program").toUtf8(), station},
+        {"Varisten/Program", tmp.path() + "usr/lib/vantorigo/"}, // not an absolute folder
+        {{}, tmp.path() + "usr/lib/vantorigo/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        qputenv("VANTORIGO_STATION", c.named);
+        ResetGlobalsForTesting();
+        EXPECT_EQ(platform::programFolder(), c.folder);
+        EXPECT_EQ(installPaths().PathPrg, c.folder);
+        EXPECT_EQ(TOpzioni::settingsFileName(), c.folder + "Vantorigo.xml");
+        EXPECT_EQ(logwriter::logFolder(), c.folder + "ErrorLog/");
+        EXPECT_EQ(platform::executableDir(), tmp.path() + "usr/lib/vantorigo/");
+    }
+    qputenv("VANTORIGO_STATION", station.toUtf8());
+    ResetGlobalsForTesting();
+    EXPECT_EQ(exeFolderName(), "Program") << "the folder name the start checks is the station's";
+    qunsetenv("VANTORIGO_STATION");
 }

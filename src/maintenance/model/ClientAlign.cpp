@@ -6,6 +6,7 @@
 #include "core/MessageService.h"
 #include "maintenance/model/Update.h"
 #include "maintenance/model/UpdatePage.h"
+#include "platform/BuildMarker.h"
 #include "platform/InstallerCopies.h"
 #include "platform/InstallerPackage.h"
 #include "toolbox/TrkTools.h"
@@ -15,7 +16,10 @@
 
 TClientAlign::Files TClientAlign::filesOnServer() {
     Files files;
-    files.serverExe = installPaths().PathVrp + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    // An installed server names its build in its folder; an older one ran a copy of itself there.
+    files.serverExe = installPaths().PathVrp + platform::stationBuildFileName();
+    if (!QFileInfo(files.serverExe).isFile())
+        files.serverExe = installPaths().PathVrp + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     quint16 v1 = 0, v2 = 0, v3 = 0, v4 = 0;
     if (QFileInfo(files.serverExe).isFile())
         files.serverBuild = rkTools.GetBuildInfoV(files.serverExe, v1, v2, v3, v4);

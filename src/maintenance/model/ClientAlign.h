@@ -24,7 +24,7 @@ class TClientAlign {
 public:
     // The files of one check; empty names when the server's program is missing or unstamped.
     struct Files {
-        QString serverExe;     // PathVrp + this program's own file name
+        QString serverExe;     // PathVrp + "Vantorigo.build", else + this program's own file name
         QString serverBuild;   // its build ("1.99.016")
         QString installerName; // the package of the server's build (platform::installerFileName)
         QString installer;     // PathRdb + "Backup/" + installerName

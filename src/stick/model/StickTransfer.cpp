@@ -105,8 +105,8 @@ QList<TStickFile> StickLayout(TModalitaQuiz modo, const QString& nomeArchivio) {
     layout.append({{}, nomeArchivio, nomeArchivio, false});
     layout.append({{}, QStringLiteral("Allievo.dat"), QStringLiteral("Allievo.dat"), false});
     own(installato, QStringLiteral("Vantorigo"), true);
-    own(installato, QStringLiteral("libvantorigo-media.so"), true);
-    own(installato, QStringLiteral("libvantorigo-network.so"), true);
+    own(platform::moduleDir(), QStringLiteral("libvantorigo-media.so"), true);
+    own(platform::moduleDir(), QStringLiteral("libvantorigo-network.so"), true);
     own(master, files.master, false);
     own(master, files.topics, false);
     own(programma, QStringLiteral("Signal.pim"), false);

@@ -159,3 +159,18 @@ TEST_F(ClientAlignTest, TheButtonRunsTheCopyVerifiedBeforeTheQuestion) {
     EXPECT_EQ(processes.fake.requests, QStringList({"end 0"}));
     EXPECT_FALSE(balloons.size()) << "the button gives no balloon";
 }
+
+// An installed server runs from the package's files and names its build in its program folder;
+// a copy an older installation ran there may still lie beside it, and does not count.
+TEST_F(ClientAlignTest, TheServerFolderNamesItsBuildBesideAStaleCopy) {
+    updatedServer();
+    const QString named = installPaths().PathVrp + platform::stationBuildFileName();
+    put(serverExe(), marker(runningVersion()));
+    put(named, marker("9.9.9.999"));
+    EXPECT_TRUE(align.TestAlignServer(false, notified));
+    EXPECT_EQ(TClientAlign::filesOnServer().serverExe, named);
+
+    put(serverExe(), marker("9.9.9.999"));
+    put(named, marker(runningVersion()));
+    EXPECT_FALSE(align.TestAlignServer(false, notified));
+}
