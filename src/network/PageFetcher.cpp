@@ -1,7 +1,7 @@
-#include "network/SignatureCheck.h"
 #include "network/StreamingDownload.h"
 #include "network/TrustedCertificates.h"
 #include "platform/NetworkBackend.h"
+#include "signature/SignatureCheck.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -44,7 +44,7 @@ public:
 
     bool verifySignature(const QString& file, const QString& sigFile, const QByteArray& publicKey,
                          QString& error) override {
-        return network::verifyDetachedSignature(file, sigFile, publicKey, error);
+        return signature::verifyDetachedSignature(file, sigFile, publicKey, error);
     }
 
     bool trustCertificatesForTesting(const QString& pemFile, QString& error) override {

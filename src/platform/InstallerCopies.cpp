@@ -72,7 +72,10 @@ QString installerCopiesFolder() {
 }
 
 QString copyInstallerPrivately(const QString& installer, qint64 largest, QString* error) {
-    const QString base = installerCopiesFolder();
+    return copyInstallerInto(installerCopiesFolder(), installer, largest, error);
+}
+
+QString copyInstallerInto(const QString& base, const QString& installer, qint64 largest, QString* error) {
     if (!ownPrivateFolder(QFileInfo(base).absolutePath(), error) || !ownPrivateFolder(base, error))
         return {};
     QByteArray pattern = QFile::encodeName(base + QLatin1Char('/') + kCopyPrefix + QStringLiteral("XXXXXX"));

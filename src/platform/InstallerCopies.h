@@ -17,7 +17,10 @@ namespace platform {
 // and no installer longer than `largest` bytes nor any signature over 4 KB.
 QString copyInstallerPrivately(const QString& installer, qint64 largest, QString* error = nullptr);
 
-// Removes the folder of a copy made above, and nothing else.
+// The same below `base`, a folder of the running user (the root helper's own folder).
+QString copyInstallerInto(const QString& base, const QString& installer, qint64 largest, QString* error = nullptr);
+
+// Removes the folder of a copy made by copyInstallerPrivately, and nothing else.
 void removeInstallerCopy(const QString& copy);
 
 // Removes the copies whose folder is at least `minimumAgeSecs` old: an installer started by an

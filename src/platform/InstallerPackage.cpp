@@ -5,6 +5,10 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#ifndef VT_UPDATE_HELPER
+#define VT_UPDATE_HELPER "/usr/libexec/vantorigo/vantorigo-update"
+#endif
+
 #ifndef VT_PACKAGE_ARCHITECTURE
 #define VT_PACKAGE_ARCHITECTURE "amd64"
 #endif
@@ -23,12 +27,12 @@ const QRegularExpression& namePattern() {
     return pattern;
 }
 
-// Run by /bin/sh with the arguments: program's pid, package, restart command. pkexec refuses a
-// caller whose parent has gone, so this shell stays until the package installer ends.
+// Run by /bin/sh with the arguments: program's pid, package, restart command, root's helper. pkexec
+// refuses a caller whose parent has gone, so this shell stays until the helper ends.
 const char kHandOver[] = R"sh(
 waited=0
 while kill -0 "$1" 2>/dev/null && [ "$waited" -lt 300 ]; do sleep 0.2; waited=$((waited + 1)); done
-pkexec /usr/bin/apt-get install -y -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "$2"
+pkexec "$4" "$2"
 if [ -n "$3" ]; then exec "$3"; fi
 )sh";
 
@@ -59,6 +63,10 @@ QString installerNameAt(const QString& text, qsizetype from) {
     return m.hasMatch() ? m.captured() : QString();
 }
 
+QString updateHelperPath() {
+    return QStringLiteral(VT_UPDATE_HELPER);
+}
+
 QString packageArchitecture() {
     return QStringLiteral(VT_PACKAGE_ARCHITECTURE);
 }
@@ -67,11 +75,7 @@ QString installerFileMask() {
     return kPrefix + QLatin1Char('*') + kSuffix;
 }
 
-bool installerIsBuild(const QString& file, const QString& build, QString* error) {
-    if (build.isEmpty()) {
-        setError(error, QStringLiteral("versione attesa del pacchetto non indicata: ") + file);
-        return false;
-    }
+bool readPackageFields(const QString& file, QString& name, QString& version, QString* error) {
     QProcess reader;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
@@ -87,14 +91,39 @@ bool installerIsBuild(const QString& file, const QString& build, QString* error)
                             (said.isEmpty() ? QString() : QStringLiteral(" (") + said + QLatin1Char(')')));
         return false;
     }
-    QString name;
-    QString version;
+    name.clear();
+    version.clear();
     for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("Package: ")))
             name = line.mid(9).trimmed();
         else if (line.startsWith(QLatin1String("Version: ")))
             version = line.mid(9).trimmed();
     }
+    return true;
+}
+
+bool isNewerPackageVersion(const QString& candidate, const QString& installed) {
+    if (candidate.isEmpty() || installed.isEmpty())
+        return false;
+    QProcess dpkg;
+    dpkg.start(QStringLiteral("/usr/bin/dpkg"),
+               {QStringLiteral("--compare-versions"), candidate, QStringLiteral("gt"), installed});
+    if (!dpkg.waitForFinished(kPackageReaderMs)) {
+        dpkg.kill();
+        return false;
+    }
+    return dpkg.exitStatus() == QProcess::NormalExit && dpkg.exitCode() == 0;
+}
+
+bool installerIsBuild(const QString& file, const QString& build, QString* error) {
+    if (build.isEmpty()) {
+        setError(error, QStringLiteral("versione attesa del pacchetto non indicata: ") + file);
+        return false;
+    }
+    QString name;
+    QString version;
+    if (!readPackageFields(file, name, version, error))
+        return false;
     if (name != QLatin1String("vantorigo") || version != build) {
         setError(error, QStringLiteral("il pacchetto %1 è \"%2\" versione \"%3\", non vantorigo versione %4")
                             .arg(file, name, version, build));
@@ -110,7 +139,8 @@ QStringList packageInstallCommand(const QString& package, qint64 programPid, con
             QStringLiteral("vantorigo-update"),
             QString::number(programPid),
             package,
-            restart};
+            restart,
+            updateHelperPath()};
 }
 
 } // namespace platform

@@ -30,11 +30,23 @@ QString installerFileMask();
 // otherwise be offered. Read with the system's dpkg-deb; false with the reason in Italian.
 bool installerIsBuild(const QString& file, const QString& build, QString* error = nullptr);
 
+// The name and version a package's own control data give; false with the reason in Italian.
+bool readPackageFields(const QString& file, QString& name, QString& version, QString* error = nullptr);
+
+// Whether Debian version `candidate` comes after `installed`, as dpkg orders them (false when
+// either is no valid version).
+bool isNewerPackageVersion(const QString& candidate, const QString& installed);
+
+// The package's helper that installs an update as root (its own polkit action): it copies the
+// package it is given into a folder of root's, verifies the copy there and only then has apt
+// install it.
+QString updateHelperPath();
+
 // How a package is handed to the system's package installer: a shell that waits up to a minute
-// for `programPid` to end, has apt install `package` behind the desktop's privilege prompt
-// (pkexec) without asking anything on a terminal, and then, when `restart` is not empty, runs it
-// to start the program again (installed or not: a cancelled prompt leaves the old program). The
-// first entry is the program to start, the rest its arguments.
+// for `programPid` to end, runs root's update helper on `package` behind the desktop's privilege
+// prompt (pkexec), and then, when `restart` is not empty, runs it to start the program again
+// (installed or not: a cancelled prompt or a refused package leaves the old program). The first
+// entry is the program to start, the rest its arguments.
 QStringList packageInstallCommand(const QString& package, qint64 programPid, const QString& restart);
 
 } // namespace platform

@@ -22,10 +22,10 @@ public:
         const QFileInfo info(fileName);
         const bool package = info.suffix() == QLatin1String("deb");
         if (!isRealMode()) {
-            recordSafeModeRequest(QStringLiteral("Shell"),
-                                  package ? QStringLiteral("installazione pacchetto %1 con pkexec apt-get install")
-                                                .arg(info.absoluteFilePath())
-                                          : QStringLiteral("avvio installazione %1").arg(fileName));
+            recordSafeModeRequest(
+                QStringLiteral("Shell"),
+                package ? QStringLiteral("installazione pacchetto %1 con vantorigo-update").arg(info.absoluteFilePath())
+                        : QStringLiteral("avvio installazione %1").arg(fileName));
             return true;
         }
         if (!info.isFile())

@@ -52,8 +52,7 @@ TEST(InstallerPackage, TheHandOverWaitsForTheProgramInstallsBehindThePromptAndSt
     program.kill();
     program.waitForFinished();
     ASSERT_TRUE(handOver.waitForFinished(30000));
-    EXPECT_EQ(lines(asked), QStringList({"/usr/bin/apt-get", "install", "-y", "-o", "Dpkg::Options::=--force-confdef",
-                                         "-o", "Dpkg::Options::=--force-confold", package}));
+    EXPECT_EQ(lines(asked), QStringList({platform::updateHelperPath(), package}));
     EXPECT_TRUE(QFile::exists(restarted));
 }
 

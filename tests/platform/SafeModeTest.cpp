@@ -70,7 +70,7 @@ TEST_F(SafeMode, APackageIsOnlyLoggedWithItsPath) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_TRUE(platform::shell().runInstaller(tmp.path() + "Backup/../Backup/" + QFileInfo(package).fileName()));
-    EXPECT_EQ(requests(), QStringList({"Shell: installazione pacchetto " + package + " con pkexec apt-get install"}));
+    EXPECT_EQ(requests(), QStringList({"Shell: installazione pacchetto " + package + " con vantorigo-update"}));
 }
 
 TEST_F(SafeMode, AutostartEntriesAreNotWritten) {

@@ -12,7 +12,7 @@ namespace updatesite {
 namespace {
 
 constexpr char kSito[] = "https://www.vantorigo.it";
-constexpr char kChiave[] = "19c1446f14e5e7c9a28318003cd18b84d2fb32e8522e17887ddfe18eb7c4d53c";
+constexpr char kChiave[] = VT_UPDATE_PUBLIC_KEY;
 
 QString prova(const char* nome) {
     return platform::isRealMode() ? QString() : qEnvironmentVariable(nome);

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace network {
+namespace signature {
 
 // True when `signatureFile` holds exactly the 64-byte detached Ed25519ph signature of the whole
 // of `file` under `publicKey` (32 bytes). The file is hashed in pieces, so its size costs no
@@ -11,4 +11,4 @@ namespace network {
 bool verifyDetachedSignature(const QString& file, const QString& signatureFile, const QByteArray& publicKey,
                              QString& error);
 
-} // namespace network
+} // namespace signature

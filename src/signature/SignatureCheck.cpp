@@ -1,4 +1,4 @@
-#include "network/SignatureCheck.h"
+#include "signature/SignatureCheck.h"
 
 #include "platform/RegularFile.h"
 
@@ -6,7 +6,7 @@
 
 #include <sodium.h>
 
-namespace network {
+namespace signature {
 
 namespace {
 
@@ -65,4 +65,4 @@ bool verifyDetachedSignature(const QString& file, const QString& signatureFile, 
     return true;
 }
 
-} // namespace network
+} // namespace signature

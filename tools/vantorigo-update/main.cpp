@@ -1,0 +1,72 @@
+// vantorigo-update PACKAGE: installs an update of Vantorigo as root, started by the program
+// through pkexec and its own polkit action. The package is copied into root's folder, verified
+// there with the key the package installed (signature, name "vantorigo", a version newer than
+// the installed one) and only then installed by apt, which waits for a busy package manager.
+
+#include "updater/UpdateVerifier.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTextStream>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kWorkFolder = QStringLiteral("/var/lib/vantorigo/updates");
+
+QString installedVersion() {
+    QProcess query;
+    query.start(QStringLiteral("/usr/bin/dpkg-query"),
+                {QStringLiteral("-W"), QStringLiteral("-f=${Version}"), QStringLiteral("vantorigo")});
+    if (!query.waitForFinished(60000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+}
+
+int install(const QString& copy) {
+    const QStringList command = aptInstallCommand(copy);
+    QProcess apt;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
+    environment.insert(QStringLiteral("DEBIAN_FRONTEND"), QStringLiteral("noninteractive"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    apt.setProcessEnvironment(environment);
+    apt.setProcessChannelMode(QProcess::ForwardedChannels);
+    apt.start(command.first(), command.mid(1));
+    if (!apt.waitForStarted() || !apt.waitForFinished(-1))
+        return 1;
+    return apt.exitStatus() == QProcess::NormalExit ? apt.exitCode() : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        err << "Uso: vantorigo-update PACCHETTO\n";
+        return 2;
+    }
+    if (geteuid() != 0) {
+        err << "vantorigo-update: l'aggiornamento si installa come amministratore (pkexec)\n";
+        return 1;
+    }
+    QString error;
+    const std::optional<QByteArray> key = readTrustedKey(QStringLiteral(VT_UPDATE_KEY_FILE), 0, error);
+    if (!key) {
+        err << "vantorigo-update: " << error << '\n';
+        return 1;
+    }
+    const UpdateVerifier verifier(kWorkFolder, *key, installedVersion());
+    const QString copy = verifier.verify(args.at(1), error);
+    if (copy.isEmpty()) {
+        err << "vantorigo-update: " << error << '\n';
+        return 1;
+    }
+    const int status = install(copy);
+    verifier.discard(copy);
+    return status;
+}
