@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Installs a Vantorigo package with apt where it was not built and tries it as a school would:
-# apt must pull every dependency, and the installed launcher must start the program on a demo
-# tree under a virtual display up to the login window, where a student logs in.
+# Installs a Vantorigo package with apt in a fresh Debian chroot and tries it as a school would:
+# apt's defaults (recommended packages too) must pull every dependency; the installed launcher must
+# start the real program (not in safe mode, from the package's read-only files) on a demo tree
+# under a virtual display with no sound server and no stand-in sound output, where a student logs
+# in; then the package is upgraded to the next build, removed and purged, and after each step
+# every file in the user's home must be byte for byte what it was.
 #
-#   scripts/lib/package-check.sh PACKAGE      (scripts/package --check runs it)
+#   scripts/lib/package-check.sh PACKAGE NEXT_PACKAGE    (scripts/package --check runs it)
 #
-# The place is a fresh Debian chroot made with debootstrap from the mirror apt already uses (its
-# base is kept as a tarball beside the package for the next run). Where no chroot can be made
-# (not root, no debootstrap, no mirror), the package goes onto this machine itself, the build
-# folder is moved out of the way while the program runs, and the package is removed afterwards.
-# The run's log lines and a picture of the student's menu are left beside the package.
+# The chroot is made with debootstrap from the mirror apt already uses (its base is kept as a
+# tarball beside the package for the next run). It needs root; where no chroot can be made the
+# check stops: a package is never tried on the machine that built it. The run's log lines and a
+# picture of the student's menu are left beside the package.
 set -euo pipefail
 source "$(dirname "$0")/../env.sh"
 
-package="$(readlink -f "${1:?Uso: package-check.sh PACKAGE}")"
+package="$(readlink -f "${1:?Uso: package-check.sh PACKAGE NEXT_PACKAGE}")"
+next_package="$(readlink -f "${2:?Uso: package-check.sh PACKAGE NEXT_PACKAGE}")"
 out="$(dirname "$package")"
 started=$(date +%s)
 suite="$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")"
@@ -36,7 +39,7 @@ try_installed() {
         QT_QPA_PLATFORM=offscreen /usr/libexec/vantorigo/vt-demo "$DEMO_DIR" >/tmp/vt-check/vt-demo.txt 2>&1 ||
             { cat /tmp/vt-check/vt-demo.txt; exit 1; }
         export VANTORIGO_ROOT="$DEMO_DIR/drives" VANTORIGO_STATION="$DEMO_DIR/Program"
-        export QT_QPA_PLATFORM=xcb GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
+        export QT_QPA_PLATFORM=xcb
         export XDG_RUNTIME_DIR="$(mktemp -d)"
         xvfb-run -a -s "-screen 0 1366x768x24" bash -c "set -euo pipefail
             source /tmp/vt-check/demo-session.sh
@@ -53,7 +56,7 @@ try_installed() {
                 { echo \"The program did not start:\"; cat /tmp/vt-check/vantorigo.txt \"\$(demo_session_log)\"; exit 1; }
             sleep 2
             if [ \"\$(demo_session_windows)\" -gt 1 ]; then xdotool key Return; sleep 1; fi
-            # The program runs from the package's files, which no user can change.
+            # The program runs from the files of the package, which no user can change.
             exe=\"\$(readlink /proc/\$DEMO_PID/exe)\"
             case \"\$exe\" in /usr/*) ;; *) echo \"The program runs from \$exe, not from the package\"; exit 1 ;; esac
             if [ -w \"\$exe\" ] || [ -w \"\$(dirname \"\$exe\")\" ]; then
@@ -100,6 +103,36 @@ chroot_base() {
     rm -rf "$root"
 }
 
+# The school's files in the user's home (the demo tree, the station's folder, its settings and
+# log), as sums of their bytes.
+home_sums() { # root
+    (cd "$1/home/scuola" && find . -type f -print0 | sort -z | xargs -0 sha256sum)
+}
+
+# Upgrade to the next build, remove, purge: after each step the user's files are what they were.
+user_files_stay() { # root
+    local before after step
+    before="$(home_sums "$1")"
+    echo "== $(echo "$before" | wc -l) user files before the upgrade"
+    for step in "install -y /tmp/vt-check/$(basename "$next_package")" "remove -y vantorigo" "purge -y vantorigo"; do
+        DEBIAN_FRONTEND=noninteractive chroot "$1" apt-get $step >>"$out/package-check-apt.log"
+        after="$(home_sums "$1")"
+        if [ "$before" != "$after" ]; then
+            echo "package-check: apt-get ${step%% *} changed the user's files:"
+            diff <(echo "$before") <(echo "$after") | head -n 20
+            exit 1
+        fi
+        echo "== apt-get ${step%% /tmp*}: every user file unchanged"
+        if [ "${step%% *}" = install ]; then
+            [ "$(chroot "$1" dpkg-query -W -f='${Version}' vantorigo)" = "$(dpkg-deb -f "$next_package" Version)" ] ||
+                { echo "package-check: the upgrade did not install the next build"; exit 1; }
+        fi
+    done
+    for left in /usr/libexec/vantorigo /etc/default/vantorigo /usr/bin/vantorigo; do
+        [ ! -e "$1$left" ] || { echo "package-check: $left is still there after the purge"; exit 1; }
+    done
+}
+
 root="$out/check-root"
 chroot_check() {
     rm -rf --one-file-system "$root"
@@ -119,11 +152,11 @@ chroot_check() {
     printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
     chmod 755 "$root/usr/sbin/policy-rc.d"
     mkdir -p "$root/tmp/vt-check"
-    cp "$package" "$root/tmp/vt-check/"
+    cp "$package" "$next_package" "$root/tmp/vt-check/"
     cp "$VT_ROOT/scripts/lib/demo-session.sh" "$root/tmp/vt-check/"
     echo "== apt-get install $(basename "$package") in a fresh $suite chroot"
     chroot "$root" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y --no-install-recommends \
+    DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y \
         "/tmp/vt-check/$(basename "$package")" >"$out/package-check-apt.log"
     grep -A100 "NEW packages will be installed" "$out/package-check-apt.log" | sed '/upgraded/q' | tail -n 4
     DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq --no-install-recommends "${tools[@]}" >/dev/null
@@ -131,30 +164,13 @@ chroot_check() {
     chmod 777 "$root/tmp/vt-check"
     try_installed "chroot $root runuser -u scuola -- env -i HOME=/home/scuola PATH=/usr/bin:/bin LANG=C.UTF-8"
     report "$root/tmp/vt-check"
+    user_files_stay "$root"
     echo "== checked in a $suite chroot in $(elapsed)"
 }
 
-host_check() {
-    echo "== apt-get install $(basename "$package") on this machine, the build folder out of the way"
-    local aside="$out.aside.$$"
-    apt-get install -y --no-install-recommends "$package" "${tools[@]}" >"$out/package-check-apt.log"
-    id scuola >/dev/null 2>&1 || useradd -m scuola
-    rm -rf /tmp/vt-check && mkdir -p /tmp/vt-check && chmod 777 /tmp/vt-check
-    cp "$VT_ROOT/scripts/lib/demo-session.sh" /tmp/vt-check/
-    mv "$out" "$aside"
-    trap 'mv "$aside" "$out"; apt-get remove -y vantorigo >/dev/null' EXIT
-    local status=0
-    try_installed "runuser -u scuola -- env -i HOME=/home/scuola PATH=/usr/bin:/bin LANG=C.UTF-8" || status=$?
-    mv "$aside" "$out"
-    trap 'apt-get remove -y vantorigo >/dev/null' EXIT
-    [ $status -eq 0 ] || return $status
-    report /tmp/vt-check
-    echo "== checked on this machine in $(elapsed)"
-}
-
-if chroot_base; then
-    chroot_check
-else
-    [ "$(id -u)" -eq 0 ] || { echo "package-check: installing a package needs root" >&2; exit 1; }
-    host_check
+if ! chroot_base; then
+    echo "package-check: nessun chroot Debian disponibile (serve root, debootstrap e un mirror raggiungibile);" >&2
+    echo "package-check: il pacchetto non si prova sulla macchina che lo ha creato" >&2
+    exit 1
 fi
+chroot_check
