@@ -109,6 +109,21 @@ home_sums() { # root
     (cd "$1/home/scuola" && find . -type f -print0 | sort -z | xargs -0 sha256sum)
 }
 
+# Root's update helper, with the key the package installed, refuses the next build offered with a
+# signature the maker did not make, and installs nothing.
+helper_refuses_unsigned() { # root
+    local offered="/tmp/vt-check/$(basename "$next_package")" said
+    head -c 64 /dev/urandom >"$1$offered.sig"
+    if said="$(chroot "$1" /usr/libexec/vantorigo/vantorigo-update "$offered" 2>&1)"; then
+        echo "package-check: root's helper installed a package with a false signature"
+        exit 1
+    fi
+    rm -f "$1$offered.sig"
+    echo "== root's helper refuses a false signature: $said"
+    [ "$(chroot "$1" dpkg-query -W -f='${Version}' vantorigo)" = "$(dpkg-deb -f "$package" Version)" ] ||
+        { echo "package-check: the installed build changed"; exit 1; }
+}
+
 # Upgrade to the next build, remove, purge: after each step the user's files are what they were.
 user_files_stay() { # root
     local before after step
@@ -128,7 +143,7 @@ user_files_stay() { # root
                 { echo "package-check: the upgrade did not install the next build"; exit 1; }
         fi
     done
-    for left in /usr/libexec/vantorigo /etc/default/vantorigo /usr/bin/vantorigo; do
+    for left in /usr/libexec/vantorigo /etc/default/vantorigo /usr/bin/vantorigo /var/lib/vantorigo; do
         [ ! -e "$1$left" ] || { echo "package-check: $left is still there after the purge"; exit 1; }
     done
 }
@@ -164,6 +179,7 @@ chroot_check() {
     chmod 777 "$root/tmp/vt-check"
     try_installed "chroot $root runuser -u scuola -- env -i HOME=/home/scuola PATH=/usr/bin:/bin LANG=C.UTF-8"
     report "$root/tmp/vt-check"
+    helper_refuses_unsigned "$root"
     user_files_stay "$root"
     echo "== checked in a $suite chroot in $(elapsed)"
 }
