@@ -1,12 +1,11 @@
-# cmake -DPROGRAM=<Vantorigo> -DPACKAGE_FILE=<build>/package-file.txt -DSCRATCH=<folder> -P InfoSwitches.cmake
+# cmake -DPROGRAM=<Vantorigo> -DPACKAGE_BUILD=<the package's version> -DSCRATCH=<folder> -P InfoSwitches.cmake
 # "--version" prints the build the package is named with and "--help" the usage, both on standard
 # output with nothing on the error output, and the program ends with code 0 without starting a
 # station. Run in a scratch home, so that a program that did start touches nothing real.
-file(READ "${PACKAGE_FILE}" package)
-if(NOT package MATCHES "^vantorigo_([^_]+)_")
-    message(FATAL_ERROR "No version in the package's name: ${package}")
+if(NOT PACKAGE_BUILD MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
+    message(FATAL_ERROR "No package version given: '${PACKAGE_BUILD}'")
 endif()
-set(package_build "${CMAKE_MATCH_1}")
+set(package_build "${PACKAGE_BUILD}")
 
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
