@@ -25,4 +25,5 @@ void QuizSession::freeStorico() {
     if (m_storico)
         m_storico->Close();
     m_storico.reset();
+    m_storicoDaSalvare = false;
 }

@@ -151,6 +151,9 @@ private:
     std::unique_ptr<ClientDataSet> m_storico;
     TArrDomandeEsame m_domandeEsame;
     bool m_rebuilding = false;
+    // A sheet posted to the history whose save failed: the archive's next good save writes it too,
+    // so that a save said to have written what was held in memory leaves no sheet behind.
+    bool m_storicoDaSalvare = false;
     ShareOutage m_shareOutage;
 };
 

@@ -59,6 +59,7 @@ bool QuizSession::OpenArchivioStorico(int codice) {
             history.Close();
         if (!history.Active()) {
             result = history.LoadFromFile(name);
+            m_storicoDaSalvare = false;
             if (result) {
                 history.SetFileName(name);
             } else {
@@ -91,6 +92,8 @@ bool QuizSession::saveStorico(ClientDataSet& history) {
             return false;
         QString error;
         result = SaveStudentDataSet(history, history.FileName(), &error);
+        if (&history == m_storico.get())
+            m_storicoDaSalvare = !result;
         if (result)
             m_shareOutage.saveSucceeded(history.FileName());
         else

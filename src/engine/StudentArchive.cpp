@@ -325,6 +325,8 @@ bool QuizSession::SaveDatabaseAllievo() {
             return false;
         QString error;
         result = SaveStudentDataSet(*m_allievo, name, &error);
+        if (result && m_storicoDaSalvare && m_storico && m_storico->Active())
+            saveStorico(*m_storico);
         if (result)
             m_shareOutage.saveSucceeded(name);
         else

@@ -3,6 +3,7 @@
 #include "core/InstallPaths.h"
 #include "support/FakeClock.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -101,6 +102,25 @@ TEST_F(HistoryTest, EndedSheetsAreNumberedByTheArchiveCounter) {
     EXPECT_EQ(history->FieldByName(QStringLiteral("TotDomande")).AsInteger(), 30);
     EXPECT_EQ(history->FieldByName(QStringLiteral("List_IdMaster_Risp_Ok")).AsString(),
               ListIdMasterRispOk(session.ArrDomandeEsame(), 30));
+}
+
+// The students' folder gone while a sheet ends (the school's server cut off): the sheet stays in
+// memory, and the archive's first good save once the folder is back writes the history too.
+TEST_F(HistoryTest, ASheetWhoseSaveFailedReachesTheDiskWithTheNextSave) {
+    ASSERT_TRUE(openStudent(7, mqAuto));
+    const QString schede = installPaths().PathAll;
+    const QString away = folder.file(QStringLiteral("away"));
+    answerSheet(30, 3);
+    ASSERT_TRUE(QDir().rename(schede, away));
+    EXPECT_EQ(session.StoreSchedaEsame(rwWrite, 3, 30, QStringLiteral("TFNewSim"), QStringLiteral("TFNewSim")), -1);
+    ASSERT_TRUE(QDir().rename(away, schede));
+    EXPECT_EQ(loadFile(GetNameArkStorico(7))->RecordCount(), 0);
+
+    ASSERT_TRUE(session.SaveDatabaseAllievo());
+    auto history = loadFile(GetNameArkStorico(7));
+    ASSERT_EQ(history->RecordCount(), 1);
+    EXPECT_EQ(history->FieldByName(QStringLiteral("ErrScheda")).AsInteger(), 3);
+    EXPECT_EQ(counterOnDisk(7), 1);
 }
 
 TEST_F(HistoryTest, StickSheetsAreMarkedAsSuch) {
