@@ -73,6 +73,8 @@ lan_answer() { # station
     saves="$(lan_station_count "$name" "$LAN_SAVE_LINE")"
     outages="$(lan_station_count "$name" "$LAN_OUTAGE_TEXT")"
     questions="$(lan_station_count "$name" "$LAN_QUESTION_LINE")"
+    # The quiz form takes one character per 300 ms: a quicker one is dropped without a trace.
+    sleep 0.35
     lan_station_key "$name" v
     lan_until 90 lan_saved_or_told "$name" "$saves" "$outages" || lan_fail "$name: an answer was neither saved nor its failure told"
     lan_until 2 lan_grown "$name" "$LAN_QUESTION_LINE" "$questions" && return 0
