@@ -2,13 +2,16 @@
 
 #include "platform/SaveFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,12 +20,37 @@
 namespace {
 
 constexpr int PollMs = 50;
+constexpr int RemoveRetryMs = 2000;
 
 } // namespace
 
 StudentsListLock::StudentsListLock(const QString& studentsFolder, int waitMs)
     : m_folder(studentsFolder), m_lock(fileName(studentsFolder)), m_waitMs(waitMs) {
     m_lock.setStaleLockTime(StaleMs);
+}
+
+StudentsListLock::~StudentsListLock() {
+    if (!m_lock.isLocked())
+        return;
+    m_lock.unlock();
+    removeOwnLeftover();
+}
+
+void StudentsListLock::removeOwnLeftover() {
+    // On an SMB share the deletion fails while another station has the file open to read its
+    // holder; left there, it would keep every writer out until it went stale. As long as it still
+    // names this process nobody else can have taken the lock, so it is deleted again.
+    const QByteArray name = QFile::encodeName(fileName(m_folder));
+    const QDeadlineTimer deadline(RemoveRetryMs);
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    while (m_lock.getLockInfo(&pid, &host, &program) && pid == QCoreApplication::applicationPid() &&
+           host == QSysInfo::machineHostName()) {
+        if (::unlink(name.constData()) == 0 || errno == ENOENT || deadline.hasExpired())
+            return;
+        QThread::msleep(PollMs / 5);
+    }
 }
 
 QString StudentsListLock::fileName(const QString& studentsFolder) {

@@ -23,6 +23,7 @@ public:
     static constexpr int WaitMs = 5000;
 
     explicit StudentsListLock(const QString& studentsFolder, int waitMs = WaitMs);
+    ~StudentsListLock();
     StudentsListLock(const StudentsListLock&) = delete;
     StudentsListLock& operator=(const StudentsListLock&) = delete;
 
@@ -37,6 +38,7 @@ private:
     // true when it is gone.
     bool takeOverAbandoned();
     bool removeClosed();
+    void removeOwnLeftover();
     QString heldMessage();
 
     QString m_folder;
