@@ -68,15 +68,19 @@ lan_grown() { [ "$(lan_station_count "$1" "$2")" -gt "$3" ]; }
 # One answer ("V"), waited for until its save is in the log, or the log says that the server cannot
 # be reached (its box holds the save's last line until it is closed); a correction or a message
 # box that follows is closed with Return, and the next question waited for.
+# With LAN_TIMES naming a file, the seconds from the key to the save's line in the log are added
+# to it, one line an answer (the log is looked at every 50 ms).
 lan_answer() { # station
-    local name="$1" saves questions outages
+    local name="$1" saves questions outages start
     saves="$(lan_station_count "$name" "$LAN_SAVE_LINE")"
     outages="$(lan_station_count "$name" "$LAN_OUTAGE_TEXT")"
     questions="$(lan_station_count "$name" "$LAN_QUESTION_LINE")"
     # The quiz form takes one character per 300 ms: a quicker one is dropped without a trace.
     sleep 0.35
+    start="$(date +%s.%N)"
     lan_station_key "$name" v
     lan_until 90 lan_saved_or_told "$name" "$saves" "$outages" || lan_fail "$name: an answer was neither saved nor its failure told"
+    if [ -n "${LAN_TIMES:-}" ]; then echo "$(date +%s.%N) - $start" | bc -l >>"$LAN_TIMES"; fi
     lan_until 2 lan_grown "$name" "$LAN_QUESTION_LINE" "$questions" && return 0
     # A wrong answer's correction, or the box of a save that failed, waits for a key.
     for _ in 1 2 3 4; do
@@ -150,7 +154,7 @@ lan_register_delete() { # tree, row, surname of that row
 # Five register changes on the server (three students added, one edited, one deleted) while every
 # client practises; then the answers counted in every client's archive.
 lan_check_load() { # clients, answers per client, tree
-    local clients="$1" answers="$2" tree="$3" n since pids=() status=0
+    local clients="$1" answers="$2" tree="$3" n since started pids=() status=0
     lan_login server DOCENTE "Show form opzioni"
     # The first automatic backup of the server comes with the register; the register waits for it.
     lan_station_wait server "End AutoBackup" 1 120 || lan_fail "server: no automatic backup"
@@ -160,8 +164,10 @@ lan_check_load() { # clients, answers per client, tree
         lan_practice_open "client$n"
     done
     since="$(date '+%Y-%m-%d %H:%M:%S')"
+    started="$(date +%s.%N)"
     for n in $(seq 1 "$clients"); do
         (
+            LAN_TIMES="$LAN_WORK/times-client$n"
             for i in $(seq 1 "$answers"); do
                 lan_answer "client$n"
                 if [ $((i % 25)) -eq 0 ]; then lan_say "client$n: $i answers saved"; fi
@@ -179,6 +185,7 @@ lan_check_load() { # clients, answers per client, tree
         wait "$n" || status=1
     done
     [ "$status" -eq 0 ] || lan_fail "a client station stopped answering"
+    lan_load_figures "$clients" "$answers" "$started"
     for n in $(seq 1 "$clients"); do
         local code="${LAN_STUDENTS[n - 1]}" got
         got="$(lan_answers_since "$tree/Schede/NQA$code.RKD" "$since")"
@@ -186,6 +193,19 @@ lan_check_load() { # clients, answers per client, tree
         [ "$got" -eq "$answers" ] || lan_fail "client$n: $((answers - got)) answers of $code lost"
     done
     lan_students_list "$tree" | grep -q "ZRETEC" || lan_fail "ZRETEC lost from the students list"
+}
+
+# The load's figures: answers saved per second by all the clients together (the driver waits
+# 350 ms before each key, so this is bounded by the driving too), and the mean and slowest time
+# from an answer's key to its save in the log.
+lan_load_figures() { # clients, answers each, start (s.ns)
+    local elapsed
+    elapsed="$(echo "$(date +%s.%N) - $3" | bc -l)"
+    cat "$LAN_WORK"/times-client* | sort -n | awk -v clients="$1" -v answers="$2" -v elapsed="$elapsed" '
+        { sum += $1; all[NR] = $1 }
+        END { printf "figures: %d clients, %d answers in %.1f s: %.2f answers/s; key to save %.2f s mean, %.2f s median, %.2f s slowest\n",
+                     clients, clients * answers, elapsed, clients * answers / elapsed, sum / NR, all[int((NR + 1) / 2)], all[NR] }' |
+        while read -r line; do lan_say "$line"; done
 }
 
 # Network cuts while client1 practises: the server's SMB service stopped as an answer is saved
@@ -272,16 +292,16 @@ lan_check_readback() { # tree
 lan_check_lock() { # tree
     local tree="$1" tool pids=() status=0 lock
     tool="$(lan_tool vt-students)"
-    "$tool" add "$LAN_SHARE_ROOT" --cognome ZRETESHARE --categoria B >/dev/null 2>&1 &
+    "$tool" add "$LAN_SHARE_ROOT" --cognome ZRETESHARE --categoria B >"$out/lock-1.txt" 2>&1 &
     pids+=($!)
-    "$tool" add "$tree" --cognome ZRETEDISCO --categoria B >/dev/null 2>&1 &
+    "$tool" add "$tree" --cognome ZRETEDISCO --categoria B >"$out/lock-2.txt" 2>&1 &
     pids+=($!)
-    "$tool" add "$LAN_SHARE_ROOT" --cognome ZRETESHAREDUE --categoria B >/dev/null 2>&1 &
+    "$tool" add "$LAN_SHARE_ROOT" --cognome ZRETESHAREDUE --categoria B >"$out/lock-3.txt" 2>&1 &
     pids+=($!)
     for n in "${pids[@]}"; do
         wait "$n" || status=1
     done
-    [ "$status" -eq 0 ] || lan_fail "lock: an add through the share or on the disk failed"
+    [ "$status" -eq 0 ] || lan_fail "lock: an add through the share or on the disk failed: $(cat "$out"/lock-*.txt)"
     for name in ZRETESHARE ZRETEDISCO ZRETESHAREDUE; do
         lan_students_list "$tree" | grep -q "$name" || lan_fail "lock: $name lost from the students list"
     done

@@ -48,6 +48,9 @@ lan_station_start() { # name, program folder
         export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
         # Safe mode takes this address for updates: nothing leaves the machine.
         export VANTORIGO_UPDATE_URL=https://127.0.0.1:9/
+        # and trusts the demo key, which signs the next build's installer of the client update.
+        VANTORIGO_UPDATE_KEY="$(tr -d '[:space:]' <"$VT_ROOT/tools/vt-update-server/demo-signing-public.hex")"
+        export VANTORIGO_UPDATE_KEY
         unset VANTORIGO_MODE
         exec "$folder/Vantorigo" >"$work/stdout.log" 2>&1
     ) &
