@@ -9,6 +9,7 @@
 #include "stick/model/KeyAllievo.h"
 #include "stick/model/StickImport.h"
 #include "students/RecAll.h"
+#include "support/OneStudentRegister.h"
 #include "widgets/DialogScript.h"
 
 #include <QFile>
@@ -45,7 +46,7 @@ protected:
         studentSession().ModoQuiz = mqAuto;
         m_nomeScuola = Opzioni.NomeAutoscuola;
         Opzioni.NomeAutoscuola = QStringLiteral("Autoscuola Alfa");
-        scriviRegistro("BIANCHI", "GIULIA");
+        writeRegisterOfStudent2("BIANCHI", "GIULIA");
         scriviScuola();
         scriviStoricoScuola();
         scriviChiavetta();
@@ -74,17 +75,6 @@ QString archivio() const {
 }
 QString storico() const {
     return GetNameArkStorico(2);
-}
-
-static void scriviRegistro(const QString& cognome, const QString& nome) {
-    REC_ALL rec;
-    rec.Codice = "0002";
-    rec.Cognome = cognome;
-    rec.Nome = nome;
-    rec.CatPat = "B";
-    QFile f(installPaths().PathStu + "Allievi.rec");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(rec.toBytes());
 }
 
 void scriviScuola() {
@@ -435,13 +425,13 @@ TEST_F(StickImportTest, AStickOfAnotherStudentOrSchoolIsRefused) {
         EXPECT_EQ(stato.LbStatus, "Importazione impossibile: la chiavetta non appartiene all'allievo 0002.");
         EXPECT_TRUE(stato.LbStatusErrore);
         EXPECT_EQ(files(), prima);
-        scriviRegistro("BIANCHI", "GIULIA");
+        writeRegisterOfStudent2("BIANCHI", "GIULIA");
         scriviChiavetta();
     }
     EXPECT_EQ(script.shownDialogs().size(), 1) << "only the stick with another name asks";
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
     // Case and blanks around the names do not matter.
-    scriviRegistro("  Bianchi ", "giulia");
+    writeRegisterOfStudent2("  Bianchi ", "giulia");
     EXPECT_TRUE(importa(3)) << stati.join("\n").toStdString();
     EXPECT_EQ(script.shownDialogs().size(), 1);
     // Nor does a stick naming no school, when its code and name are the register's.
@@ -454,7 +444,7 @@ TEST_F(StickImportTest, AStickOfAnotherStudentOrSchoolIsRefused) {
 
 TEST_F(StickImportTest, ReturnOnTheSameStudentQuestionMergesNothing) {
     const Files prima = files();
-    scriviRegistro("ROSSI", "MARIO"); // code 0002 given to another student since
+    writeRegisterOfStudent2("ROSSI", "MARIO"); // code 0002 given to another student since
     script.pushKey(Qt::Key_Return);
     EXPECT_FALSE(importa(3));
     ASSERT_EQ(script.shownDialogs().size(), 1);
@@ -465,7 +455,7 @@ TEST_F(StickImportTest, ReturnOnTheSameStudentQuestionMergesNothing) {
 }
 
 TEST_F(StickImportTest, ANameCorrectedInTheRegisterSinceTheStickWasWrittenIsImportedOnceTheTeacherSaysSo) {
-    scriviRegistro("BIANCHI", "GIULIA MARIA");
+    writeRegisterOfStudent2("BIANCHI", "GIULIA MARIA");
     script.pushAnswer("Si");
     ASSERT_TRUE(importa(3)) << stati.join("\n").toStdString();
     ASSERT_EQ(script.shownDialogs().size(), 1);

@@ -6,6 +6,7 @@
 #include "stick/model/KeyLimits.h"
 #include "stick/model/KeySummary.h"
 #include "students/RecAll.h"
+#include "support/OneStudentRegister.h"
 
 #include <QFile>
 
@@ -108,23 +109,13 @@ TEST_F(StickTest, LoadNewAllievoCorrente) {
 // A stick spells the name in capitals; the window keeps the register's spelling of the same name.
 TEST_F(StickTest, TheNameKeepsTheRegistersSpelling) {
     ASSERT_TRUE(writeArchive(2, {}, 10));
-    const auto registro = [](const QString& cognome, const QString& nome) {
-        REC_ALL rec;
-        rec.Codice = "0002";
-        rec.Cognome = cognome;
-        rec.Nome = nome;
-        rec.CatPat = "B";
-        QFile f(installPaths().PathStu + "Allievi.rec");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(rec.toBytes());
-    };
     TKeyAllievo stato;
     stato.hooks.initMasterFiles = [](TModalitaQuiz) { return true; };
-    registro("Bianchi", "Giulia");
+    writeRegisterOfStudent2("Bianchi", "Giulia");
     ASSERT_TRUE(stato.LoadNewAllievoCorrente("0002", "BIANCHI", "GIULIA", "B", liItaliano, true));
     EXPECT_EQ(stato.NomeAllievo(), "Bianchi Giulia");
     // Another name in the register is no spelling of this one: the stick's stays.
-    registro("Bianchi", "Anna");
+    writeRegisterOfStudent2("Bianchi", "Anna");
     ASSERT_TRUE(stato.LoadNewAllievoCorrente("0002", "BIANCHI", "GIULIA", "B", liItaliano, true));
     EXPECT_EQ(stato.NomeAllievo(), "BIANCHI GIULIA");
 }
