@@ -326,6 +326,12 @@ bool isScreenSized(const Area& window, const Area& screen) {
     return window.width >= screen.width && window.height >= screen.height;
 }
 
+void requireOnScreen(const Area& area, const Area& whole, int leastHeight) {
+    if (area.width < 1 || area.height < leastHeight || area.x < 0 || area.y < 0 || area.x + area.width > whole.width ||
+        area.y + area.height > whole.height)
+        Screen::fail("the area is not on the screen");
+}
+
 xcb_window_t focusedWindow(xcb_connection_t* connection) {
     auto focus = reply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
@@ -488,9 +494,7 @@ int keyToSettled(xcb_keysym_t keysym, const Area& area, const char* photoFile) {
     Screen screen;
     xcb_connection_t* connection = screen.connection();
     const Area whole = screen.whole();
-    if (area.width < 1 || area.height < 1 || area.x < 0 || area.y < 0 || area.x + area.width > whole.width ||
-        area.y + area.height > whole.height)
-        Screen::fail("the area is not on the screen");
+    requireOnScreen(area, whole, 1);
     const xcb_window_t focus = focusedWindow(connection);
     const xcb_keycode_t key = keycodeOf(connection, keysym);
     const std::vector<uint8_t> before = screen.image(area);
@@ -561,9 +565,7 @@ int returnToArea(const Area& area) {
     Screen screen;
     xcb_connection_t* connection = screen.connection();
     const Area whole = screen.whole();
-    if (area.width < 1 || area.height < kSampledRows || area.x < 0 || area.y < 0 || area.x + area.width > whole.width ||
-        area.y + area.height > whole.height)
-        Screen::fail("the area is not on the screen");
+    requireOnScreen(area, whole, kSampledRows);
     const xcb_window_t focus = focusedWindow(connection);
     const xcb_keycode_t key = keycodeOf(connection, kReturnKeysym);
     const std::vector<uint8_t> before = screen.sample(area);

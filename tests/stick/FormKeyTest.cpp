@@ -339,6 +339,15 @@ protected:
 
     QString scuola() const { return folder.path() + "demo/"; }
 
+    // Up to 30 normal questions assigned, as a writing needs.
+    static void assegnaNormali(TFormKey& w) {
+        w.SelezionaPannello(ksNormali);
+        ASSERT_TRUE(w.AssegnaTipoDomande(ksNormali, 0));
+        const int domande = std::min(30, cursore(w).maximum());
+        ASSERT_GT(domande, 0);
+        w.AssegnaNumDomParziale(domande, std::nullopt);
+    }
+
     // The teacher picks a drive in the list.
     static void scegli(TFormKey& w, const QString& unita) {
         const int indice = listaUnita(w).findData(unita);
@@ -364,11 +373,7 @@ TEST_F(FormKeyWriteTest, AWrittenStickKeepsItsDriveAndTheHeaderFollowsTheChosenS
         scegli(w, "E:");
         EXPECT_EQ(w.summary().studentLabel(), "Allievo 0001:") << "a blank stick names nobody";
 
-        w.SelezionaPannello(ksNormali);
-        ASSERT_TRUE(w.AssegnaTipoDomande(ksNormali, 0));
-        const int domande = std::min(30, cursore(w).maximum());
-        ASSERT_GT(domande, 0);
-        w.AssegnaNumDomParziale(domande, std::nullopt);
+        ASSERT_NO_FATAL_FAILURE(assegnaNormali(w));
         ASSERT_TRUE(scrittura(w).isEnabled());
         scrittura(w).click();
         EXPECT_TRUE(QFileInfo(root() + "E/Vantorigo/VTK0001.RKD").isFile());
@@ -392,9 +397,7 @@ TEST_F(FormKeyWriteTest, AWritingTheTeacherStopsIsLoggedAsAStop) {
     drives.fake.plug(root() + "E");
     drives.fake.free[root() + "E/Vantorigo"] = qint64(1) << 32;
     const bool aperta = apri("0001", [&](TFormKey& w) {
-        w.SelezionaPannello(ksNormali);
-        ASSERT_TRUE(w.AssegnaTipoDomande(ksNormali, 0));
-        w.AssegnaNumDomParziale(std::min(30, cursore(w).maximum()), std::nullopt);
+        ASSERT_NO_FATAL_FAILURE(assegnaNormali(w));
         ASSERT_TRUE(scrittura(w).isEnabled());
         QTimer::singleShot(0, w.BtKeyAnnulla, &QPushButton::click);
         scrittura(w).click();
@@ -418,9 +421,7 @@ TEST_F(FormKeyWriteTest, AStickPluggedInDuringAWritingLeavesItAlone) {
     drives.fake.plug(root() + "E");
     drives.fake.free[root() + "E/Vantorigo"] = qint64(1) << 32;
     const bool aperta = apri("0001", [&](TFormKey& w) {
-        w.SelezionaPannello(ksNormali);
-        ASSERT_TRUE(w.AssegnaTipoDomande(ksNormali, 0));
-        w.AssegnaNumDomParziale(std::min(30, cursore(w).maximum()), std::nullopt);
+        ASSERT_NO_FATAL_FAILURE(assegnaNormali(w));
         auto* sorveglianza = w.findChild<platform::DriveWatcher*>();
         ASSERT_TRUE(sorveglianza);
         QTimer::singleShot(0, &w, [&] {

@@ -34,14 +34,6 @@ DettaglioAllievo bianchi() {
     return d;
 }
 
-TInfoCustomAllievo customRecordOf(int codice) {
-    ClientDataSet archive;
-    TInfoCustomAllievo info = InfoCustomIniziale(mqNone);
-    EXPECT_TRUE(archive.LoadFromFile(GetNameArkAllievo(codice)));
-    EXPECT_TRUE(LeggiInfoCustom(archive, info));
-    return info;
-}
-
 // The logged-in student, whom no register operation on another student may touch.
 void setSession() {
     studentSession().CodiceAllievo = 9;
@@ -410,8 +402,8 @@ TEST_F(StudentsOperations, DeletingAReusedCodeMarksTheActiveRecord) {
 
 TEST_F(StudentsOperations, AListWhoseLastRecordIsCutIsKeptAsideBeforeAWriterDropsTheCut) {
     ScopedFakeClock time(QDateTime(QDate(2026, 5, 4), QTime(17, 30, 5)));
-    const QByteArray cut = bytesOf({student("0001"), student("0002"), student("0003")}) +
-                           student("0004").toBytes().left(100);
+    const QByteArray cut =
+        bytesOf({student("0001"), student("0002"), student("0003")}) + student("0004").toBytes().left(100);
     writeFile(listFile(), cut);
 
     // Readers pass over the cut record and change nothing.

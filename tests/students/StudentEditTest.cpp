@@ -27,14 +27,6 @@ QMap<QString, QByteArray> snapshot() {
     return files;
 }
 
-TInfoCustomAllievo customRecordOf(int codice) {
-    ClientDataSet archive;
-    TInfoCustomAllievo info = InfoCustomIniziale(mqNone);
-    EXPECT_TRUE(archive.LoadFromFile(GetNameArkAllievo(codice)));
-    EXPECT_TRUE(LeggiInfoCustom(archive, info));
-    return info;
-}
-
 class StudentEditTest : public StudentsTest {
 protected:
     // A list with a deleted record and student 0002 with his archives, in the folders in use.

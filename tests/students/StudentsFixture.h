@@ -2,6 +2,9 @@
 
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
+#include "dataset/ClientDataSet.h"
+#include "students/InfoCustomRecord.h"
+#include "students/QuizFiles.h"
 #include "students/RecAll.h"
 #include "students/StudentArchiveService.h"
 #include "support/FakeStudentArchiveService.h"
@@ -13,6 +16,15 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+// The custom record of the archive of the student with this code, as stored.
+inline TInfoCustomAllievo customRecordOf(int codice) {
+    ClientDataSet archive;
+    TInfoCustomAllievo info = InfoCustomIniziale(mqNone);
+    EXPECT_TRUE(archive.LoadFromFile(GetNameArkAllievo(codice)));
+    EXPECT_TRUE(LeggiInfoCustom(archive, info));
+    return info;
+}
 
 // A data tree of its own per test: the students list folder and the archives folder, the engine
 // replaced by the fake, and message boxes that never wait for anybody.
