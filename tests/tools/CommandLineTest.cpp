@@ -23,8 +23,8 @@ ToolRun run(const char* tool, const QStringList& args) {
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
-const char* const kTools[] = {VT_DATA_TOOL,   VT_PKG_TOOL,   VT_STUDENTS_TOOL,       VT_COMPOSE_TOOL,
-                              VT_DEMO_TOOL,   VT_BACKUP_TOOL, VT_UPDATE_SERVER_TOOL};
+const char* const kTools[] = {VT_DATA_TOOL, VT_PKG_TOOL,    VT_STUDENTS_TOOL,     VT_COMPOSE_TOOL,
+                              VT_DEMO_TOOL, VT_BACKUP_TOOL, VT_UPDATE_SERVER_TOOL};
 
 } // namespace
 
@@ -63,6 +63,8 @@ TEST(CommandLine, BadInputsAreRefusedWithAMessage) {
         {VT_COMPOSE_TOOL, {"--root", tree, "--mode", "B", "--seed", "sette"}, "--seed \"sette\" non è un numero"},
         {VT_COMPOSE_TOOL, {"--root", tree, "--mode", "B", "--seed", "-1"}, "non è un numero"},
         {VT_COMPOSE_TOOL, {"--root", tree, "--mode", "ZZ", "--seed", "1"}, "modalità ZZ sconosciuta"},
+        // The program would never find an update under another name.
+        {VT_UPDATE_SERVER_TOOL, {"Vantorigo", folder.path(), "0", csv}, "non ha il nome di un pacchetto del programma"},
     };
     for (const Case& c : cases) {
         const ToolRun bad = run(c.tool, c.args);

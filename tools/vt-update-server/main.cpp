@@ -2,7 +2,8 @@
 // certificate. It offers the given program the package of the next build, signed with the demo
 // key; the program trusts both only through the safe-mode overrides (scripts/update-demo).
 // Building the whole program again for one build more would take minutes, so the package is a
-// stand-in: the name and control data of the next build's package, with no program inside.
+// stand-in: the name and control data of the next build's package, with no program inside. Where
+// a real package was built (the package check), it is offered instead, signed the same way.
 #include "platform/InstallerPackage.h"
 #include "platform/SaveFile.h"
 #include "platform/ToolArguments.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -22,48 +24,68 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 QString uso() {
-    return QStringLiteral("Uso: vt-update-server PROGRAMMA CARTELLA [PORTA]\n"
-                          "Offre a PROGRAMMA, da https://127.0.0.1:PORTA (8443 se non indicata), un aggiornamento\n"
-                          "della build successiva firmato con la chiave dimostrativa (un pacchetto Debian\n"
-                          "dimostrativo, senza il programma); i file servono da CARTELLA.\n");
+    return QStringLiteral("Uso: vt-update-server PROGRAMMA CARTELLA [PORTA [PACCHETTO]]\n"
+                          "Offre a PROGRAMMA, da https://127.0.0.1:PORTA (8443 se non indicata, una porta libera\n"
+                          "se 0), un aggiornamento firmato con la chiave dimostrativa: il pacchetto Debian\n"
+                          "PACCHETTO, o un pacchetto dimostrativo della build successiva, senza il programma;\n"
+                          "i file servono da CARTELLA.\n");
 }
 
 bool save(const QString& file, const QByteArray& bytes) {
     return platform::saveFile(file, bytes);
 }
 
-// Writes the package of the next build, its signature and the page naming it for the program's
-// build; the package's name, or empty on failure.
-QString prepare(const QString& program, const QString& folder, QTextStream& err) {
+// What the site offers: the package file and its name as the page gives it.
+struct Offer {
+    QString package;
+    QString name;
+};
+
+// Writes the offered package (`given`, or a stand-in of the next build when empty), its signature
+// and the page naming it for the program's build; the offer, with no name on failure.
+Offer prepare(const QString& program, const QString& folder, const QString& given, QTextStream& err) {
+    // The program looks for its installer by name: a package under any other name would not be
+    // offered at all.
+    if (!given.isEmpty() && platform::installerBuild(QFileInfo(given).fileName()).isEmpty()) {
+        err << "vt-update-server: " << given << " non ha il nome di un pacchetto del programma ("
+            << platform::installerFileMask() << ")\n";
+        return {};
+    }
     quint16 major = 0, minor = 0, release = 0, build = 0;
     const QString current = rkTools.GetBuildInfoV(program, major, minor, release, build);
     if (current.isEmpty()) {
         err << "vt-update-server: " << program << " non porta la versione del programma\n";
         return {};
     }
-    // As the update checks write a build (1.99.016).
-    const QString next =
-        QStringLiteral("%1.%2%3.%4").arg(major).arg(minor).arg(release).arg(build + 1, 3, 10, QLatin1Char('0'));
-    const QString name = platform::installerFileName(next);
-    const QString package = QDir(folder).filePath(name);
-    QFile::remove(package);
+    Offer offer;
+    QString error;
+    if (given.isEmpty()) {
+        // As the update checks write a build (1.99.016).
+        const QString next =
+            QStringLiteral("%1.%2%3.%4").arg(major).arg(minor).arg(release).arg(build + 1, 3, 10, QLatin1Char('0'));
+        offer.package = QDir(folder).filePath(platform::installerFileName(next));
+        QFile::remove(offer.package);
+        if (!testsupport::buildStandInPackage(offer.package, next, &error)) {
+            err << "vt-update-server: " << error << "\n";
+            return {};
+        }
+    } else {
+        offer.package = QFileInfo(given).absoluteFilePath();
+    }
+    const QString name = QFileInfo(offer.package).fileName();
     QFile seedFile(QStringLiteral(VT_UPDATE_DEMO_DIR "/demo-signing-seed.hex"));
     const QByteArray seed =
         seedFile.open(QIODevice::ReadOnly) ? QByteArray::fromHex(seedFile.readAll().trimmed()) : QByteArray();
     const testsupport::SigningKeyPair demo = testsupport::signingKeyPair(seed);
     const QByteArray page =
         "<html><body><pre>\nVantorigo_" + current.toLatin1() + " " + name.toLatin1() + "\n</pre></body></html>\n";
-    QString error;
-    if (!testsupport::buildStandInPackage(package, next, &error)) {
-        err << "vt-update-server: " << error << "\n";
-        return {};
-    }
-    if (!testsupport::signFile(package, demo.secretKey, package + ".sig") ||
+    if (!testsupport::signFile(offer.package, demo.secretKey, QDir(folder).filePath(name + ".sig")) ||
         !save(QDir(folder).filePath(QStringLiteral("SoftwareUpd.htm")), page)) {
         err << "vt-update-server: impossibile preparare l'aggiornamento in " << folder << "\n";
         return {};
     }
-    return name;
+    offer.name = name;
+    return offer;
 }
 
 } // namespace
@@ -84,14 +106,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     bool portOk = true;
-    const quint16 port = args.size() == 3 ? args.at(2).toUShort(&portOk) : 8443;
-    if (args.size() < 2 || args.size() > 3 || !portOk) {
+    const quint16 port = args.size() >= 3 ? args.at(2).toUShort(&portOk) : 8443;
+    if (args.size() < 2 || args.size() > 4 || !portOk) {
         err << uso();
         return kUsage;
     }
     const QString folder = args.at(1);
-    const QString name = prepare(args.at(0), folder, err);
-    if (name.isEmpty())
+    const Offer offer = prepare(args.at(0), folder, args.value(3), err);
+    if (offer.name.isEmpty())
         return kFailed;
 
     testsupport::LoopbackHttpsServer server(QStringLiteral(VT_UPDATE_DEMO_DIR "/demo-cert.pem"),
@@ -102,9 +124,9 @@ int main(int argc, char** argv) {
     }
     server.serveFile(QStringLiteral("/files/SoftwareUpd.htm"),
                      QDir(folder).filePath(QStringLiteral("SoftwareUpd.htm")));
-    server.serveFile("/files/" + name, QDir(folder).filePath(name));
-    server.serveFile("/files/" + name + ".sig", QDir(folder).filePath(name + ".sig"));
-    out << server.url(QString()) << "\n" << server.url("/files/" + name) << "\n";
+    server.serveFile("/files/" + offer.name, offer.package);
+    server.serveFile("/files/" + offer.name + ".sig", QDir(folder).filePath(offer.name + ".sig"));
+    out << server.url(QString()) << "\n" << server.url("/files/" + offer.name) << "\n";
     out.flush();
     return app.exec();
 }
