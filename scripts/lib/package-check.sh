@@ -2,16 +2,26 @@
 # Installs a Vantorigo package with apt in a fresh Debian chroot and tries it as a school would:
 # apt's defaults (recommended packages too) must pull every dependency; the installed launcher must
 # start the real program (not in safe mode, from the package's read-only files) on a demo tree
-# under a virtual display with no sound server and no stand-in sound output, where a student logs
-# in; then the package is upgraded to the next build, removed and purged, and after each step
-# every file in the user's home must be byte for byte what it was.
+# under a virtual display with no sound server and no stand-in sound output, where the teacher
+# switches on the start at login (a valid autostart entry naming the launcher) and a student logs
+# in (scripts/lib/package-check-session.sh). Then the next build, offered by the demo's update
+# site (tools/vt-update-server) and fetched over HTTPS as the user, is verified and installed by
+# root's update helper, which must refuse, installing nothing, a false signature, a signature of
+# another package, a signed package of another name and a build not newer than the installed
+# one; the package is then removed and purged, and after each step every file in the user's home
+# must be byte for byte what it was.
 #
 #   scripts/lib/package-check.sh PACKAGE NEXT_PACKAGE    (scripts/package --check runs it)
 #
+# The package trusts the maker's key, whose private half signs only the maker's builds; the demo's
+# site signs with the demo key. So in the chroot, and only there, the root-owned key file the
+# package installed is replaced by the demo's public key before the helper runs (again after the
+# upgrade, which puts the maker's key back); the check says so each time.
+#
 # The chroot is made with debootstrap from the mirror apt already uses (its base is kept as a
 # tarball beside the package for the next run). It needs root; where no chroot can be made the
-# check stops: a package is never tried on the machine that built it. The run's log lines and a
-# picture of the student's menu are left beside the package.
+# check stops: a package is never tried on the machine that built it. The run's log lines and
+# pictures of the options window and the student's menu are left beside the package.
 set -euo pipefail
 source "$(dirname "$0")/../env.sh"
 
@@ -23,65 +33,19 @@ suite="$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")"
 mirror="$(grep -hsm1 -oP '^(URIs:\s*|deb\s+(\[[^]]*\]\s+)?)\K\S+' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list |
     grep -v security | head -n 1 || true)"
 # Only what the check drives the program with; the program's own dependencies come from the package.
-tools=(xvfb xauth xdotool x11-utils imagemagick)
+tools=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils curl)
+
+# The demo's update site, built by this check in the development build.
+update_server="$VT_BUILD/tools/vt-update-server/vt-update-server"
 
 elapsed() { echo "$(($(date +%s) - started)) s"; }
 
-# In the place where the package is installed: the demo tree, the launcher, a student's login.
-# $1: how to run a command there as the user "scuola"; the folder /tmp/vt-check is shared.
-try_installed() {
-    local as_user="$1"
-    $as_user bash -c 'set -euo pipefail
-        source /tmp/vt-check/demo-session.sh
-        [ "$(command -v vantorigo)" = /usr/bin/vantorigo ] || { echo "vantorigo non è nel PATH"; exit 1; }
-        DEMO_DIR="$HOME/demo"
-        rm -rf "$DEMO_DIR"
-        QT_QPA_PLATFORM=offscreen /usr/libexec/vantorigo/vt-demo "$DEMO_DIR" >/tmp/vt-check/vt-demo.txt 2>&1 ||
-            { cat /tmp/vt-check/vt-demo.txt; exit 1; }
-        export VANTORIGO_ROOT="$DEMO_DIR/drives" VANTORIGO_STATION="$DEMO_DIR/Program"
-        export QT_QPA_PLATFORM=xcb
-        export XDG_RUNTIME_DIR="$(mktemp -d)"
-        xvfb-run -a -s "-screen 0 1366x768x24" bash -c "set -euo pipefail
-            source /tmp/vt-check/demo-session.sh
-            DEMO_DIR=\"$DEMO_DIR\"
-            vantorigo >/tmp/vt-check/vantorigo.txt 2>&1 & DEMO_PID=\$!
-            trap demo_session_stop EXIT
-            # A machine without sound shows a notice during the start, which waits for its Ok.
-            for _ in \$(seq 1 120); do
-                [ \"\$(demo_session_log_count \"End start application\")\" -gt 0 ] && break
-                [ \"\$(demo_session_windows)\" -gt 1 ] && xdotool key Return
-                sleep 0.5
-            done
-            demo_session_wait_log \"End start application\" 1 ||
-                { echo \"The program did not start:\"; cat /tmp/vt-check/vantorigo.txt \"\$(demo_session_log)\"; exit 1; }
-            sleep 2
-            if [ \"\$(demo_session_windows)\" -gt 1 ]; then xdotool key Return; sleep 1; fi
-            # The program runs from the files of the package, which no user can change.
-            exe=\"\$(readlink /proc/\$DEMO_PID/exe)\"
-            case \"\$exe\" in /usr/*) ;; *) echo \"The program runs from \$exe, not from the package\"; exit 1 ;; esac
-            if [ -w \"\$exe\" ] || [ -w \"\$(dirname \"\$exe\")\" ]; then
-                echo \"The user can change the program it runs: \$exe\"; exit 1
-            fi
-            demo_session_shot /tmp/vt-check/package-check-login.png
-            demo_session_login 0001
-            demo_session_wait_log \"End Check/Read/Open files allievo = True\" 60 ||
-                { echo \"The student was not logged in:\"; cat \"\$(demo_session_log)\"; exit 1; }
-            sleep 1
-            demo_session_shot /tmp/vt-check/package-check-menu.png
-            cp \"\$(demo_session_log)\" /tmp/vt-check/package-check.log"
-        # The installed program serves a school: safe mode is only for trying it out.
-        if grep -q "Modalità protetta" /tmp/vt-check/package-check.log; then
-            echo "The installed program runs in safe mode:"
-            grep "Modalità protetta" /tmp/vt-check/package-check.log | head -n 5
-            exit 1
-        fi'
-}
-
-report() {
-    cp "$1"/package-check-{login,menu}.png "$1/package-check.log" "$out/"
+report() { # shared folder
+    cp "$1"/package-check-{login,options,menu}.png "$1/package-check.log" "$out/"
     echo "== the installed program's log"
-    grep -E "START|End start application|Check/Read/Open files allievo|Modalità protetta" "$out/package-check.log" | head -n 20
-    echo "== pictures: $out/package-check-login.png, $out/package-check-menu.png"
+    grep -E "START|End start application|autorun|Check/Read/Open files allievo|Modalità protetta" "$out/package-check.log" |
+        head -n 20
+    echo "== pictures: $out/package-check-login.png, $out/package-check-options.png, $out/package-check-menu.png"
 }
 
 # The chroot's base system, made once with debootstrap and kept as a tarball; fails where none
@@ -109,39 +73,134 @@ home_sums() { # root
     (cd "$1/home/scuola" && find . -type f -print0 | sort -z | xargs -0 sha256sum)
 }
 
-# Root's update helper, with the key the package installed, refuses the next build offered with a
-# signature the maker did not make, and installs nothing.
-helper_refuses_unsigned() { # root
-    local offered="/tmp/vt-check/$(basename "$next_package")" said
-    head -c 64 /dev/urandom >"$1$offered.sig"
-    if said="$(chroot "$1" /usr/libexec/vantorigo/vantorigo-update "$offered" 2>&1)"; then
-        echo "package-check: root's helper installed a package with a false signature"
-        exit 1
-    fi
-    rm -f "$1$offered.sig"
-    echo "== root's helper refuses a false signature: $said"
-    [ "$(chroot "$1" dpkg-query -W -f='${Version}' vantorigo)" = "$(dpkg-deb -f "$package" Version)" ] ||
-        { echo "package-check: the installed build changed"; exit 1; }
+# The chroot's root-owned key file of the update helper holds the demo's public key: see the head
+# of this file.
+trust_demo_key() { # root
+    local key="$1/usr/share/vantorigo/update-key"
+    [ -f "$key" ] || { echo "package-check: the package installed no key $key"; exit 1; }
+    tr -d '[:space:]' <"$VT_ROOT/tools/vt-update-server/demo-signing-public.hex" >"$key"
+    echo >>"$key"
+    chown root:root "$key"
+    chmod 644 "$key"
+    echo "== /usr/share/vantorigo/update-key replaced by the demo's public key in the chroot (the check's builds are signed by the demo's update site, not by the maker)"
 }
 
-# Upgrade to the next build, remove, purge: after each step the user's files are what they were.
-user_files_stay() { # root
-    local before after step
+installed_version() { chroot "$1" dpkg-query -W -f='${Version}' vantorigo; }
+
+# The demo's update site offers PACKAGE, signed with the demo key; the user "scuola" fetches it and
+# its signature over HTTPS, trusting the demo certificate only, into /tmp/vt-check/FOLDER, as the
+# program downloads an update into a folder of the user's.
+fetch_offer() { # root, package, folder
+    local site url file pid fetched=1
+    site="$(mktemp -d)"
+    "$update_server" "$1/usr/libexec/vantorigo/Vantorigo" "$site" 0 "$2" >"$site/urls.txt" 2>"$site/err.txt" &
+    pid=$!
+    for _ in $(seq 1 300); do
+        [ -s "$site/urls.txt" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    url="$(sed -n 2p "$site/urls.txt")"
+    if [ -z "$url" ]; then
+        cat "$site/err.txt"
+        fetched=
+    else
+        chroot "$1" runuser -u scuola -- mkdir -p "/tmp/vt-check/$3"
+        for file in "$url" "$url.sig"; do
+            chroot "$1" runuser -u scuola -- curl -fsS --max-time 600 --cacert /tmp/vt-check/demo-cert.pem \
+                -o "/tmp/vt-check/$3/${file##*/}" "$file" || fetched=
+        done
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    rm -rf "$site"
+    [ -n "$fetched" ] || { echo "package-check: $(basename "$2") not fetched from the demo's update site"; exit 1; }
+    echo "== the update site offers $(basename "$2"): fetched into /tmp/vt-check/$3"
+}
+
+# Root's helper refuses the package offered at PATH (in the chroot) for the reason given, and the
+# installed build stays.
+helper_refuses() { # root, path, what the refusal says, what is offered
+    local before said
+    before="$(installed_version "$1")"
+    if said="$(chroot "$1" /usr/libexec/vantorigo/vantorigo-update "$2" 2>&1)"; then
+        echo "package-check: root's helper installed $4"
+        exit 1
+    fi
+    case "$said" in
+    *"$3"*) ;;
+    *)
+        echo "package-check: root's helper refused $4, but not because \"$3\": $said"
+        exit 1
+        ;;
+    esac
+    [ "$(installed_version "$1")" = "$before" ] || { echo "package-check: $4 changed the installed build"; exit 1; }
+    echo "== root's helper refuses $4: $(echo "$said" | tail -n 1)"
+}
+
+# A package of another name under the name of the program's next build.
+foreign_package() { # folder
+    local version arch
+    version="$(dpkg-deb -f "$next_package" Version)"
+    arch="$(dpkg-deb -f "$next_package" Architecture)"
+    mkdir -p "$1/root/DEBIAN"
+    printf 'Package: altro\nVersion: %s\nArchitecture: %s\nMaintainer: Vantorigo <supporto@vantorigo.it>\nDescription: a package that is not Vantorigo\n' \
+        "$version" "$arch" >"$1/root/DEBIAN/control"
+    dpkg-deb --root-owner-group -b "$1/root" "$1/vantorigo_${version}_${arch}.deb" >/dev/null
+    echo "$1/vantorigo_${version}_${arch}.deb"
+}
+
+# The school's files in the user's home stay what they were.
+user_files_unchanged() { # root, what was done, sums before
+    local after
+    after="$(home_sums "$1")"
+    if [ "$3" != "$after" ]; then
+        echo "package-check: $2 changed the user's files:"
+        diff <(echo "$3") <(echo "$after") | head -n 20
+        exit 1
+    fi
+    echo "== $2: every user file unchanged"
+}
+
+# The next build through root's helper, after the packages it must refuse; then the current build,
+# now older, refused; then remove and purge. The user's files stay through all of it.
+update_remove_purge() { # root
+    local before current next shared=/tmp/vt-check foreign step
+    current="$(basename "$package")"
+    next="$(basename "$next_package")"
     before="$(home_sums "$1")"
-    echo "== $(echo "$before" | wc -l) user files before the upgrade"
-    for step in "install -y /tmp/vt-check/$(basename "$next_package")" "remove -y vantorigo" "purge -y vantorigo"; do
-        DEBIAN_FRONTEND=noninteractive chroot "$1" apt-get $step >>"$out/package-check-apt.log"
-        after="$(home_sums "$1")"
-        if [ "$before" != "$after" ]; then
-            echo "package-check: apt-get ${step%% *} changed the user's files:"
-            diff <(echo "$before") <(echo "$after") | head -n 20
-            exit 1
-        fi
-        echo "== apt-get ${step%% /tmp*}: every user file unchanged"
-        if [ "${step%% *}" = install ]; then
-            [ "$(chroot "$1" dpkg-query -W -f='${Version}' vantorigo)" = "$(dpkg-deb -f "$next_package" Version)" ] ||
-                { echo "package-check: the upgrade did not install the next build"; exit 1; }
-        fi
+    echo "== $(echo "$before" | wc -l) user files before the update"
+    trust_demo_key "$1"
+    fetch_offer "$1" "$package" offered-current
+    fetch_offer "$1" "$next_package" offered-next
+    foreign="$(foreign_package "$(mktemp -d)")"
+    fetch_offer "$1" "$foreign" offered-foreign
+    rm -rf "$(dirname "$foreign")"
+
+    mkdir -p "$1$shared/false" "$1$shared/swapped"
+    cp "$1$shared/offered-next/$next" "$1$shared/false/"
+    head -c 64 /dev/urandom >"$1$shared/false/$next.sig"
+    helper_refuses "$1" "$shared/false/$next" "firma non valida" "the next build with a false signature"
+    cp "$1$shared/offered-next/$next" "$1$shared/swapped/"
+    cp "$1$shared/offered-current/$current.sig" "$1$shared/swapped/$next.sig"
+    helper_refuses "$1" "$shared/swapped/$next" "firma non valida" "the next build with the signature of the current one"
+    helper_refuses "$1" "$shared/offered-foreign/$next" "non vantorigo" "a signed package \"altro\" named as the next build"
+    helper_refuses "$1" "$shared/offered-current/$current" "non è più recente" "the installed build again"
+
+    chroot "$1" /usr/libexec/vantorigo/vantorigo-update "$shared/offered-next/$next" >>"$out/package-check-apt.log" 2>&1 ||
+        { tail -n 20 "$out/package-check-apt.log"; echo "package-check: root's helper did not install the next build"; exit 1; }
+    [ "$(installed_version "$1")" = "$(dpkg-deb -f "$next_package" Version)" ] ||
+        { echo "package-check: root's helper did not install the next build"; exit 1; }
+    [ -z "$(ls -A "$1/var/lib/vantorigo/updates")" ] || { echo "package-check: root's helper left its copy"; exit 1; }
+    echo "== root's helper verified and installed $next"
+    user_files_unchanged "$1" "the update" "$before"
+
+    trust_demo_key "$1"
+    helper_refuses "$1" "$shared/offered-current/$current" "non è più recente" "the older build $current"
+
+    for step in remove purge; do
+        DEBIAN_FRONTEND=noninteractive chroot "$1" apt-get "$step" -y vantorigo >>"$out/package-check-apt.log"
+        user_files_unchanged "$1" "apt-get $step" "$before"
     done
     for left in /usr/libexec/vantorigo /etc/default/vantorigo /usr/bin/vantorigo /var/lib/vantorigo; do
         [ ! -e "$1$left" ] || { echo "package-check: $left is still there after the purge"; exit 1; }
@@ -167,8 +226,9 @@ chroot_check() {
     printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
     chmod 755 "$root/usr/sbin/policy-rc.d"
     mkdir -p "$root/tmp/vt-check"
-    cp "$package" "$next_package" "$root/tmp/vt-check/"
-    cp "$VT_ROOT/scripts/lib/demo-session.sh" "$root/tmp/vt-check/"
+    cp "$package" "$root/tmp/vt-check/"
+    cp "$VT_ROOT/scripts/lib/demo-session.sh" "$VT_ROOT/scripts/lib/package-check-session.sh" \
+        "$VT_ROOT/tools/vt-update-server/demo-cert.pem" "$root/tmp/vt-check/"
     echo "== apt-get install $(basename "$package") in a fresh $suite chroot"
     chroot "$root" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y \
@@ -177,16 +237,23 @@ chroot_check() {
     DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq --no-install-recommends "${tools[@]}" >/dev/null
     chroot "$root" useradd -m scuola
     chmod 777 "$root/tmp/vt-check"
-    try_installed "chroot $root runuser -u scuola -- env -i HOME=/home/scuola PATH=/usr/bin:/bin LANG=C.UTF-8"
+    chroot "$root" runuser -u scuola -- env -i HOME=/home/scuola PATH=/usr/bin:/bin LANG=C.UTF-8 \
+        /tmp/vt-check/package-check-session.sh
     report "$root/tmp/vt-check"
-    helper_refuses_unsigned "$root"
-    user_files_stay "$root"
+    update_remove_purge "$root"
     echo "== checked in a $suite chroot in $(elapsed)"
 }
 
 if ! chroot_base; then
     echo "package-check: nessun chroot Debian disponibile (serve root, debootstrap e un mirror raggiungibile);" >&2
     echo "package-check: il pacchetto non si prova sulla macchina che lo ha creato" >&2
+    exit 1
+fi
+echo "== the demo's update site: vt-update-server in $VT_BUILD"
+vt_configure Debug "${VT_SHARED_OPTIONS[@]}" >"$out/vt-update-server-build.log" 2>&1
+if ! cmake --build "$VT_BUILD" --parallel 3 --target vt-update-server >>"$out/vt-update-server-build.log" 2>&1; then
+    tail -n 20 "$out/vt-update-server-build.log"
+    echo "package-check: vt-update-server not built (see $out/vt-update-server-build.log)"
     exit 1
 fi
 chroot_check
