@@ -109,6 +109,10 @@ void ClientDataSet::Close() {
     d->changed();
 }
 
+ClientDataSet::RecordsState ClientDataSet::CurrentRecordsState() const {
+    return {d->generation, d->store.version()};
+}
+
 bool ClientDataSet::Active() const {
     return d->active;
 }

@@ -174,6 +174,17 @@ public:
     bool SetRangeOnIndex(const QString& fields, const QVariantList& keys);
     void CancelRange();
 
+    // --- Change tracking -----------------------------------------------------------------------
+    // One state of the records: it moves with every load, close, emptying, post and deletion, and
+    // stays while the view only moves (navigation, filter, index, range), so an answer worked out
+    // from the records holds while the state it was worked out at is still the current one.
+    struct RecordsState {
+        qint64 generation = -1;
+        quint64 version = 0;
+        friend bool operator==(const RecordsState&, const RecordsState&) = default;
+    };
+    RecordsState CurrentRecordsState() const;
+
     // --- Change notification -------------------------------------------------------------------
     void SetOnChange(ChangeEvent handler);
     void DisableControls(); // counted; while above zero no change is notified

@@ -46,8 +46,8 @@ std::optional<QString> unusableIdentifiers(ClientDataSet& master) {
     return std::nullopt;
 }
 
-// How many master statements carry each topic key.
-QHash<QString, int> statementsPerTopic(ClientDataSet& master) {
+// How many statements of the master's view carry each topic key.
+QHash<QString, int> countPerTopic(ClientDataSet& master) {
     QHash<QString, int> counts;
     if (!master.Active())
         return counts;
@@ -60,15 +60,6 @@ QHash<QString, int> statementsPerTopic(ClientDataSet& master) {
         master.GotoBookmark(where);
     master.EnableControls();
     return counts;
-}
-
-// Each topic of ArrArgomenti with its statements in the master and none done yet.
-void countStatements(ClientDataSet& master) {
-    const QHash<QString, int> totals = statementsPerTopic(master);
-    for (TArgomento& topic : studentSession().ArrArgomenti) {
-        topic.RecordTotali = totals.value(topic.Indice, 0);
-        topic.RecordSvolti = 0;
-    }
 }
 
 QString topicSection(int index) {
@@ -97,6 +88,23 @@ QString TopicButtonCaption(const QString& testo) {
     if (testo.size() > TopicCaptionLength)
         return blanks + testo.left(TopicCaptionLength) + QStringLiteral("...");
     return blanks + testo;
+}
+
+QHash<QString, int> QuizSession::statementsPerTopic() {
+    if (!m_master.Active() || m_master.Filtered())
+        return countPerTopic(m_master);
+    const ClientDataSet::RecordsState state = m_master.CurrentRecordsState();
+    if (!m_topicTotals || m_topicTotals->state != state)
+        m_topicTotals = TopicTotals{state, countPerTopic(m_master)};
+    return m_topicTotals->counts;
+}
+
+void QuizSession::countStatements() {
+    const QHash<QString, int> totals = statementsPerTopic();
+    for (TArgomento& topic : studentSession().ArrArgomenti) {
+        topic.RecordTotali = totals.value(topic.Indice, 0);
+        topic.RecordSvolti = 0;
+    }
 }
 
 bool QuizSession::CaricaMaster(const QString& NomeDatabase) {
@@ -154,7 +162,7 @@ bool QuizSession::CaricaArgomenti(const QString& NomeFileXml) {
     } else if (const platform::FileStamp stamp = platform::FileStamp::of(NomeFileXml);
                m_loadedTopics.stamp.matches(stamp) && m_loadedTopics.lingua == studentSession().IdLingua) {
         studentSession().ArrArgomenti = m_loadedTopics.topics;
-        countStatements(m_master);
+        countStatements();
         result = true;
     } else {
         m_loadedTopics = LoadedTopics();
@@ -182,7 +190,7 @@ bool QuizSession::CaricaArgomenti(const QString& NomeFileXml) {
                     topic.Argomento = ini.ReadString(section, QStringLiteral("Argomento"), QString()).left(1);
                     topic.SubArgomento = ini.ReadString(section, QStringLiteral("SubArgomento"), QString()).left(2);
                 }
-                countStatements(m_master);
+                countStatements();
                 result = !studentSession().ArrArgomenti.isEmpty();
                 if (result) {
                     m_loadedTopics = {stamp, studentSession().IdLingua, studentSession().ArrArgomenti};

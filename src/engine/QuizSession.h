@@ -7,6 +7,7 @@
 #include "platform/FileStamp.h"
 #include "students/StudentArchiveService.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -129,6 +130,10 @@ public:
 
 private:
     bool loadMaster(ClientDataSet& master, const QString& NomeDatabase);
+    // How many statements of the master (of its view while it is filtered) carry each topic key.
+    QHash<QString, int> statementsPerTopic();
+    // Each topic of ArrArgomenti with its statements in the master and none done yet.
+    void countStatements();
     bool writeEmptyStorico(const QString& name);
     bool saveStorico(ClientDataSet& history);
     bool rebuildArchive(int codice, TModalitaQuiz& modo);
@@ -147,6 +152,13 @@ private:
         int lingua = -1;
         TArrArgomenti topics;
     } m_loadedTopics;
+    // The whole master's statements per topic key, kept for the state of its records they were
+    // counted at: every login counts the topics of a master loaded once.
+    struct TopicTotals {
+        ClientDataSet::RecordsState state;
+        QHash<QString, int> counts;
+    };
+    std::optional<TopicTotals> m_topicTotals;
     std::unique_ptr<ClientDataSet> m_allievo;
     std::unique_ptr<ClientDataSet> m_storico;
     TArrDomandeEsame m_domandeEsame;

@@ -74,31 +74,42 @@ TFormArgomenti::TFormArgomenti() : RegisteredForm() {
 }
 
 void TFormArgomenti::CaricaBottoni() {
+    const int count = int(studentSession().ArrArgomenti.size());
+    // Every login loads the topic list again, mostly one of as many topics: its buttons and bars
+    // are taken over and set as new ones would be.
+    if (topicButtons.size() != count)
+        makeButtons(count);
+    m_model.reset(count);
+    for (int i = 0; i < count; ++i) {
+        topicButtons[i]->setText(TopicButtonCaption(studentSession().ArrArgomenti[i].Testo).trimmed());
+        topicButtons[i]->setToolTip(studentSession().ArrArgomenti[i].Testo);
+        topicButtons[i]->setBadge(QStringLiteral("0"));
+        bars[i]->setRange(0, 0);
+        bars[i]->reset();
+    }
+    paintButtons();
+}
+
+void TFormArgomenti::makeButtons(int count) {
     qDeleteAll(topicButtons);
     qDeleteAll(bars);
     topicButtons.clear();
     bars.clear();
-    m_model.reset(int(studentSession().ArrArgomenti.size()));
     QFont captionFont(QStringLiteral("Arial"));
     captionFont.setPixelSize(15);
     captionFont.setBold(true);
-    for (int i = 0; i < m_model.count(); ++i) {
+    for (int i = 0; i < count; ++i) {
         auto* button = new BadgeButton(SpArgomenti);
         button->setObjectName(QStringLiteral("BtArgomento%1").arg(i));
-        button->setText(TopicButtonCaption(studentSession().ArrArgomenti[i].Testo).trimmed());
-        button->setToolTip(studentSession().ArrArgomenti[i].Testo);
         button->setFont(captionFont);
-        button->setBadge(QStringLiteral("0"));
         connect(button, &BadgeButton::clicked, this, [this, i] { TopicClick(i); });
         topicButtons.append(button);
         auto* bar = new QProgressBar(SpArgomenti);
         bar->setObjectName(QStringLiteral("Bar%1").arg(i + 1));
-        bar->setRange(0, 0);
         bar->setTextVisible(false);
         bar->setFixedHeight(4);
         bars.append(bar);
     }
-    paintButtons();
 }
 
 void TFormArgomenti::layoutButtons(int panelHeight) {

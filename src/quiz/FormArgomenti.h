@@ -15,7 +15,7 @@ class QTimer;
 class SmoothPanel;
 // The topic chooser of a sequence by topic, of a reset by topic and of a stick sequence: the
 // caller prepares the fields below, shows it modally (ShowModal) and reads ArgomentiScelti and
-// TempNumrDom. The topic list's buttons are rebuilt whenever a topic list is loaded.
+// TempNumrDom. The topic list's buttons are set anew whenever a topic list is loaded.
 class TFormArgomenti : public RegisteredForm<TFormArgomenti> {
     Q_OBJECT
 public:
@@ -41,7 +41,7 @@ public:
     QTimer* TimerLbLamp = nullptr;
 
     void ShowModal();
-    // Builds one button per topic of ArrArgomenti.
+    // One button per topic of ArrArgomenti, with no counts, nothing selected.
     void CaricaBottoni();
     // Recolours the buttons from counts fresh in ArrArgomenti.
     void AggiornaConteggi(TTipoSequenza kind, bool disableFull);
@@ -66,6 +66,7 @@ private:
     void FormActivate();
     void TimerLbLampTimer();
     void paintButtons();
+    void makeButtons(int count);
     void moveFocus(void (TopicChooserModel::*move)());
     void layoutButtons(int panelHeight);
     void finish(TTopicSet result, int count);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -252,6 +253,80 @@ TEST(DataSetDefinition, BadDefinitionsAreRefused) {
     ClientDataSet accented;
     accented.AddFieldDef(QString::fromUtf8("Città"), FieldKind::Integer, 0);
     EXPECT_TRUE(accented.CreateDataSet()) << accented.ErrorString().toStdString();
+}
+
+// What callers keep answers by: every change of the records moves the state, moving over them
+// does not.
+TEST_F(DataSetEdit, TheRecordsStateMovesWithTheRecordsOnly) {
+    using Step = std::function<void(ClientDataSet&)>;
+    const std::pair<const char*, Step> keeping[] = {
+        {"navigation",
+         [](ClientDataSet& d) {
+             d.Last();
+             d.Prior();
+             d.Locate("IdMaster", 1);
+         }},
+        {"filter",
+         [](ClientDataSet& d) {
+             d.SetOnFilterRecord(
+                 [](ClientDataSet& f, bool& accept) { accept = f.FieldByName("IdMaster").AsInteger() > 1; });
+             d.SetFiltered(true);
+             d.SetFiltered(false);
+         }},
+        {"index and range",
+         [](ClientDataSet& d) {
+             d.SetIndexFieldNames("Capitolo");
+             d.SetRange({"1"}, {"1"});
+             d.CancelRange();
+             d.SetIndexFieldNames("");
+         }},
+        {"an edit cancelled",
+         [](ClientDataSet& d) {
+             d.Edit();
+             d.FieldByName("Blocco").SetAsString("Z9");
+             d.Cancel();
+         }},
+    };
+    for (const auto& [what, step] : keeping) {
+        const ClientDataSet::RecordsState before = ds.CurrentRecordsState();
+        step(ds);
+        EXPECT_EQ(ds.CurrentRecordsState(), before) << what;
+    }
+
+    const std::pair<const char*, Step> moving[] = {
+        {"a post",
+         [](ClientDataSet& d) {
+             d.First();
+             d.Edit();
+             d.FieldByName("Blocco").SetAsString("Z9");
+             d.Post();
+         }},
+        {"an append",
+         [](ClientDataSet& d) {
+             d.Append();
+             d.FieldByName("IdMaster").SetAsInteger(7);
+             d.Post();
+         }},
+        {"an append in place",
+         [](ClientDataSet& d) { d.AppendRecord([&d] { return d.FieldByName("IdMaster").SetAsInteger(8); }); }},
+        {"a deletion",
+         [](ClientDataSet& d) {
+             d.First();
+             d.Delete();
+         }},
+        {"emptying", [](ClientDataSet& d) { d.EmptyDataSet(); }},
+        {"filling again",
+         [](ClientDataSet& d) {
+             fillArchive(d, {{1, "1", "A1", {}, {}, ""}});
+         }},
+        {"closing", [](ClientDataSet& d) { d.Close(); }},
+        {"creating", [](ClientDataSet& d) { d.CreateDataSet(); }},
+    };
+    for (const auto& [what, step] : moving) {
+        const ClientDataSet::RecordsState before = ds.CurrentRecordsState();
+        step(ds);
+        EXPECT_NE(ds.CurrentRecordsState(), before) << what;
+    }
 }
 
 TEST_F(DataSetEdit, ClosedDataSetRefusesWorkWithoutCrashing) {

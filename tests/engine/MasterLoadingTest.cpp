@@ -191,6 +191,38 @@ TEST_F(MasterLoadingTest, AKeptTopicListIsCountedAfreshAndAChangedOneReadAgain) 
     EXPECT_EQ(studentSession().ArrArgomenti[0].Testo, QStringLiteral("Unico"));
 }
 
+// The topics are counted once for a master, and again whenever its records changed since: in
+// memory (the debug window edits them) or by a loading of another file.
+TEST_F(MasterLoadingTest, TopicCountsFollowEveryChangeOfTheMasterRecords) {
+    const QString list =
+        writeFile(QStringLiteral("ARG.XML"), "<RK_XmlIni><Lista_Argomenti Totale=\"2\"/>"
+                                             "<Argomento_00 Testo0=\"Uno\" Indice=\"B01\"/>"
+                                             "<Argomento_01 Testo0=\"Due\" Indice=\"B02\"/></RK_XmlIni>");
+    const QString name = writeMaster(QStringLiteral("M.RKD"), {1, 2, 3, 4});
+    const auto totals = [&] {
+        EXPECT_TRUE(session.CaricaMaster(name));
+        EXPECT_TRUE(session.CaricaArgomenti(list));
+        return QList<int>{studentSession().ArrArgomenti[0].RecordTotali, studentSession().ArrArgomenti[1].RecordTotali};
+    };
+    EXPECT_EQ(totals(), (QList<int>{4, 0}));
+    EXPECT_EQ(totals(), (QList<int>{4, 0}));
+
+    ClientDataSet& master = session.CdsMaster();
+    ASSERT_TRUE(master.Locate(QStringLiteral("Id"), 2));
+    ASSERT_TRUE(master.Edit());
+    master.FieldByName(QStringLiteral("Indice")).SetAsString(QStringLiteral("B02"));
+    ASSERT_TRUE(master.Post());
+    EXPECT_EQ(totals(), (QList<int>{3, 1}));
+
+    ASSERT_TRUE(master.Locate(QStringLiteral("Id"), 1));
+    ASSERT_TRUE(master.Delete());
+    EXPECT_EQ(totals(), (QList<int>{2, 1}));
+
+    // Another file of as many records, so that only its contents tell it from the one before.
+    writeMaster(QStringLiteral("M.RKD"), {5, 6, 7, 8});
+    EXPECT_EQ(totals(), (QList<int>{4, 0}));
+}
+
 // The file check after a login answers for the topic list the session just read, and gives the
 // verdict its own reading would give; a list changed since is read again.
 TEST_F(MasterLoadingTest, TheFileCheckAnswersForAKeptTopicListAsItsOwnReadingWould) {

@@ -8,6 +8,7 @@
 #include "widgets/BadgeButton.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -176,6 +177,35 @@ TEST_F(FormArgomentiTest, StickUseWarnsAboveTheLimitButReturnsTheSum) {
     EXPECT_EQ(argomenti->ArgomentiScelti, TTopicSet((1u << 1) | (1u << 2)));
     EXPECT_EQ(argomenti->TempNumrDom,
               studentSession().ArrArgomenti[0].RecordTotali + studentSession().ArrArgomenti[1].RecordTotali);
+}
+
+// A topic list loaded again sets the buttons as new ones: its captions, no counts, nothing
+// selected; a list of another length has as many buttons.
+TEST_F(FormArgomentiTest, ALoadedTopicListSetsTheButtonsAnew) {
+    const int topics = int(studentSession().ArrArgomenti.size());
+    ASSERT_GE(topics, 3);
+    session().GetNumDomandePerArg(&archive(), tsNormale, true);
+    argomenti->TopicClick(1);
+    ASSERT_GT(argomenti->model().selectedSum(), 0);
+    ASSERT_GT(argomenti->bars[1]->maximum(), 0);
+
+    studentSession().ArrArgomenti[1].Testo = QStringLiteral("Un titolo nuovo");
+    argomenti->CaricaBottoni();
+    EXPECT_EQ(argomenti->topicButtons.size(), topics);
+    EXPECT_EQ(argomenti->topicButtons[1]->text(), QStringLiteral("Un titolo nuovo"));
+    EXPECT_EQ(argomenti->topicButtons[1]->toolTip(), QStringLiteral("Un titolo nuovo"));
+    EXPECT_EQ(argomenti->model().selectedSum(), 0);
+    for (int i = 0; i < topics; ++i) {
+        EXPECT_EQ(argomenti->topicButtons[i]->badge(), QStringLiteral("0")) << i;
+        EXPECT_EQ(argomenti->bars[i]->maximum(), 0) << i;
+        EXPECT_EQ(argomenti->bars[i]->value(), -1) << i;
+    }
+    EXPECT_EQ(argomenti->topicButtons[1]->color(), TopicChooserModel::buttonColor(argomenti->model().topic(1).state));
+
+    studentSession().ArrArgomenti.removeLast();
+    argomenti->CaricaBottoni();
+    EXPECT_EQ(argomenti->topicButtons.size(), topics - 1);
+    EXPECT_EQ(argomenti->bars.size(), topics - 1);
 }
 
 } // namespace
