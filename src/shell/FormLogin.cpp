@@ -511,8 +511,13 @@ void TFormLogin::bindLoginShell() {
         }
         SpLogin->setVisible(visible);
         SpLoginRiflesso->setVisible(visible);
-        // At once, before the session's windows come: only where the panels come or go.
-        repaint(QRegion(SpLogin->geometry()) + SpLoginRiflesso->geometry() + KeyBoard->geometry());
+        // Only where the panels come or go. Their going is painted with the status line shown next,
+        // which paints at once: one picture to the screen where there were two.
+        const QRegion where = QRegion(SpLogin->geometry()) + SpLoginRiflesso->geometry() + KeyBoard->geometry();
+        if (visible)
+            repaint(where);
+        else
+            update(where);
     };
     view.windowVisible = [this] { return isVisible(); };
     view.clearEdits = [this] {

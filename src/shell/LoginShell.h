@@ -36,6 +36,8 @@ struct LoginView {
     // The status line: see TFormLogin::WiewOperation.
     std::function<void(const QString& msg, int delayMs, int imageIndex)> status;
     // Hides (False) or shows again (True) the login panel, its reflection and (hiding) the keyboard.
+    // Shown, they are painted at once; hidden, with the status line's paint that every login
+    // attempt makes next.
     std::function<void(bool visible)> setPanelVisible;
     std::function<bool()> windowVisible;
     std::function<void()> clearEdits;

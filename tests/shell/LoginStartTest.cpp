@@ -1,6 +1,7 @@
 #include "LoginFixture.h"
 
 #include "packages/JfPkgImages.h"
+#include "settings/LoginAccess.h"
 #include "toolbox/TrkTools.h"
 #include "widgets/ProgressSpinner.h"
 #include "widgets/SmoothPanel.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 
 class LoginStartTest : public LoginTest {};
 
@@ -203,6 +205,46 @@ TEST_F(LoginStartTest, TheStatusLineSpinsShowsPicturesAndClearsItself) {
     QTimer::singleShot(5, [&] { unknownShown = login->IconOperation->isVisible(); });
     login->WiewOperation(QStringLiteral("Fatto"), -60, 99);
     EXPECT_FALSE(unknownShown) << "an unknown picture shows nothing";
+}
+
+namespace {
+
+// The regions of the window's paints, in order.
+class Paints : public QObject {
+public:
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+} // namespace
+
+// A login attempt hides the panel and the keyboard and shows its first status at once: one paint
+// takes both to the screen.
+TEST_F(LoginStartTest, TheHiddenPanelLeavesInTheFirstStatusPaint) {
+    saveSettings();
+    startLogin();
+    ASSERT_TRUE(waitFor([&] { return login->KeyBoard->isVisible(); }, 2000));
+    QTest::qWait(50);
+    const QRegion panel = QRegion(login->SpLogin->geometry()) + login->KeyBoard->geometry();
+    const QRect status = login->LabelOperation->geometry();
+    Paints paints;
+    login->installEventFilter(&paints);
+    QList<QRegion> beforeOptions;
+    loginServices().showOptions = [&] { beforeOptions = paints.regions; };
+    login->vTLogin(QLatin1String(MasterUser), QLatin1String(MasterKey)); // the options window
+    loginServices().showOptions = {};
+    login->removeEventFilter(&paints);
+
+    ASSERT_FALSE(beforeOptions.isEmpty());
+    EXPECT_TRUE(panel.subtracted(beforeOptions.first()).isEmpty());
+    EXPECT_TRUE(QRegion(status).subtracted(beforeOptions.first()).isEmpty());
+    EXPECT_TRUE(login->SpLogin->isVisible()) << "shown again after the options window";
 }
 
 TEST_F(LoginStartTest, TheKeyboardTypesIntoTheFocusedEditInCapitals) {
