@@ -238,6 +238,7 @@ void TFormLogin::FormShow() {
 void TFormLogin::prepareForLogin() {
     prepareArtwork();
     WaitCursor::prepare();
+    prepareStatusLine();
 }
 
 void TFormLogin::showPanelTexts() {

@@ -140,6 +140,7 @@ protected:
     void prepareArtwork();
     // While the login waits for a student: what the first login would otherwise make after Return.
     void prepareForLogin();
+    void prepareStatusLine();
 
 private:
     TvtScreenMode GetSizeInterfaccia();

@@ -3,6 +3,8 @@
 #include "shell/FormLogin.h"
 
 #include "core/ScreenLayout.h"
+#include "core/StudentSession.h"
+#include "core/TextTable.h"
 #include "packages/JfPkgImages.h"
 #include "packages/JfPkgVars.h"
 #include "platform/BuildMarker.h"
@@ -18,6 +20,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -50,6 +53,10 @@ constexpr int kEditMaxLength = 10;
 
 const QString kFontFamily = QStringLiteral("DejaVu Sans");
 const QColor kDarkGreen(0x1F, 0x4D, 0x31);
+
+QString statusText(const QString& msg) {
+    return QStringLiteral("<P align=\"center\">") + msg + QStringLiteral("</P>");
+}
 
 QFont pixelFont(int pixels, bool bold = false) {
     QFont font(kFontFamily);
@@ -286,8 +293,24 @@ void TFormLogin::paintEvent(QPaintEvent* event) {
 
 // --- Status line ---------------------------------------------------------------------------------
 
+void TFormLogin::prepareStatusLine() {
+    // The line's font is loaded, and each letter drawn, the first time the line shows a text: a
+    // stand-in of the line draws the texts of a login once, off screen.
+    QLabel standIn;
+    standIn.setTextFormat(LabelOperation->textFormat());
+    standIn.setFont(LabelOperation->font());
+    standIn.resize(LabelOperation->size());
+    const qreal ratio = devicePixelRatioF();
+    QImage picture(standIn.size() * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    for (const Txt row : {Txt::StatoRilevazioneUtenti, Txt::StatoRicercaAllievo, Txt::StatoCaricamentoAllievo}) {
+        standIn.setText(statusText(tableText(row, studentSession().IdLingua)));
+        standIn.render(&picture);
+    }
+}
+
 void TFormLogin::WiewOperation(const QString& Msg, int TDelay, int ImgIdx) {
-    LabelOperation->setText(QStringLiteral("<P align=\"center\">") + Msg + QStringLiteral("</P>"));
+    LabelOperation->setText(statusText(Msg));
     if (TDelay < 0) {
         CircularProgress->setStep(kStoppedStepMs);
         CircularProgress->stop();
