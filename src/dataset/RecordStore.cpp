@@ -159,16 +159,6 @@ void RecordStore::setNull(int id, int field) {
         forgetText(c, id);
 }
 
-void RecordStore::setInteger(int id, int field, qint64 value) {
-    Column& c = m_columns[field];
-    ++m_version;
-    c.nulls[id] = false;
-    if (c.storage == Storage::Int64)
-        c.int64s[id] = value;
-    else
-        c.int32s[id] = static_cast<qint32>(value);
-}
-
 void RecordStore::setReal(int id, int field, double value) {
     Column& c = m_columns[field];
     ++m_version;
@@ -196,10 +186,7 @@ void RecordStore::setText(int id, int field, QStringView value) {
     c.wide.insert_or_assign(id, std::move(aside));
 }
 
-void RecordStore::setCodePageText(int id, int field, QByteArrayView bytes) {
-    Column& c = m_columns[field];
-    ++m_version;
-    c.nulls[id] = false;
+void RecordStore::setCodePageTextAside(Column& c, int id, int field, QByteArrayView bytes) {
     if (m_defs.at(field).kind == FieldKind::String && bytes.size() > c.width)
         bytes = bytes.first(c.width);
     storeBytes(c, id, bytes);

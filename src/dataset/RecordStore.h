@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -102,6 +104,8 @@ private:
     static CellText wideText(const Column& c, int id);
     static bool storeCodePage(Column& c, int id, QStringView value);
     static void storeBytes(Column& c, int id, QByteArrayView bytes);
+    // setCodePageText() of a cell its inline path does not take.
+    void setCodePageTextAside(Column& c, int id, int field, QByteArrayView bytes);
     int computeRanks(int id) const;
 
     QList<FieldDef> m_defs;
@@ -116,7 +120,32 @@ private:
     quint64 m_version = 0;
 };
 
-// Inline: these run inside sorts and range searches.
+// Inline: these run inside sorts and range searches, and for every cell of a loading.
+
+inline void RecordStore::setInteger(int id, int field, qint64 value) {
+    Column& c = m_columns[field];
+    ++m_version;
+    c.nulls[id] = false;
+    if (c.storage == Storage::Int64)
+        c.int64s[id] = value;
+    else
+        c.int32s[id] = static_cast<qint32>(value);
+}
+
+inline void RecordStore::setCodePageText(int id, int field, QByteArrayView bytes) {
+    Column& c = m_columns[field];
+    ++m_version;
+    c.nulls[id] = false;
+    // Short strings of the code page, nothing kept aside for the cell: straight into its slot,
+    // cut to the field's size (the bytes may be the slot's own).
+    if (c.storage == Storage::InlineText && c.lengths[id] != kWideInline) {
+        const qsizetype length = std::min<qsizetype>(bytes.size(), c.width);
+        std::memmove(c.inlineBytes.data() + static_cast<size_t>(id) * c.width, bytes.data(), length);
+        c.lengths[id] = static_cast<quint8>(length);
+        return;
+    }
+    setCodePageTextAside(c, id, field, bytes);
+}
 
 inline size_t RecordStore::hash(int id, int field) const {
     const Column& c = m_columns[field];
