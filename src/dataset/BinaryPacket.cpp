@@ -214,7 +214,29 @@ bool readDescriptor(ByteReader& in, Descriptor* d, QString* error) {
     return true;
 }
 
-bool readValue(ByteReader& in, const Descriptor& d, RecordStore* out, int id, int field, QString* error) {
+// Why a value is refused: out of the reading's way, which runs for every cell of a table.
+[[gnu::noinline]] bool tooLong(const Descriptor& d, quint32 length, QString* error) {
+    *error = QStringLiteral("valore più lungo del campo \"%1\" (%2 caratteri, al massimo %3).")
+                 .arg(d.def.name)
+                 .arg(length)
+                 .arg(d.def.size);
+    return false;
+}
+
+[[gnu::noinline]] bool invalidValue(const Descriptor& d, QString* error) {
+    *error = QStringLiteral("valore non valido nel campo \"%1\".").arg(d.def.name);
+    return false;
+}
+
+// The two bits of a field in a row's bitmap: 0 a value follows, 1 null, 2 as in the row before,
+// 3 unknown.
+unsigned fieldStatusOf(const uchar* bitmap, unsigned field) {
+    return (bitmap[field >> 2] >> ((field & 3u) << 1)) & 3u;
+}
+
+// Inlined into both row loops, as it runs for every value of a table.
+[[gnu::always_inline]] inline bool readValue(ByteReader& in, const Descriptor& d, RecordStore* out, int id, int field,
+                                             QString* error) {
     const uchar* data = nullptr;
     if (d.type & tVarying) {
         quint32 length = 0;
@@ -223,13 +245,8 @@ bool readValue(ByteReader& in, const Descriptor& d, RecordStore* out, int id, in
         while (length > 0 && data[length - 1] == 0)
             --length;
         // A text longer than its field would be cut on loading and differ on the next save.
-        if (d.def.kind == FieldKind::String && length > quint32(d.def.size)) {
-            *error = QStringLiteral("valore più lungo del campo \"%1\" (%2 caratteri, al massimo %3).")
-                         .arg(d.def.name)
-                         .arg(length)
-                         .arg(d.def.size);
-            return false;
-        }
+        if (d.def.kind == FieldKind::String && length > quint32(d.def.size))
+            return tooLong(d, length, error);
         if (out)
             out->setCodePageText(id, field, QByteArrayView(data, length));
         return true;
@@ -241,10 +258,8 @@ bool readValue(ByteReader& in, const Descriptor& d, RecordStore* out, int id, in
     case FieldKind::DateTime: {
         const double value = qFromLittleEndian<double>(data);
         if (!std::isfinite(value) ||
-            (d.def.kind == FieldKind::DateTime && (value < kMinTimestampMs || value > kMaxTimestampMs))) {
-            *error = QStringLiteral("valore non valido nel campo \"%1\".").arg(d.def.name);
-            return false;
-        }
+            (d.def.kind == FieldKind::DateTime && (value < kMinTimestampMs || value > kMaxTimestampMs)))
+            return invalidValue(d, error);
         if (!out)
             return true;
         if (d.def.kind == FieldKind::Float)
@@ -431,7 +446,7 @@ bool readRows(ByteReader& in, const BinaryHeader& h, qsizetype packetSize, Recor
         ++rowCount;
         rows->status.push_back(status);
         for (int f = 0; f < fieldCount; ++f) {
-            const int fieldStatus = (bitmap[f / 4] >> ((f % 4) * 2)) & 3;
+            const unsigned fieldStatus = fieldStatusOf(bitmap, unsigned(f));
             if (fieldStatus == 0) {
                 if (!readValue(in, h.descriptors[f], store, id, f, error)) {
                     if (error->isEmpty())
@@ -521,7 +536,7 @@ HeadRead readBinaryHead(const QByteArray& bytes, qint64 fileSize, int maxRows, R
             return HeadRead::NeedsWholeFile;
         const int id = store.append();
         for (int f = 0; f < fieldCount; ++f) {
-            const int fieldStatus = (bitmap[f / 4] >> ((f % 4) * 2)) & 3;
+            const unsigned fieldStatus = fieldStatusOf(bitmap, unsigned(f));
             if (fieldStatus == 2)
                 return HeadRead::NeedsWholeFile;
             if (fieldStatus == 3) {
@@ -539,7 +554,8 @@ HeadRead readBinaryHead(const QByteArray& bytes, qint64 fileSize, int maxRows, R
     }
     // A packet that ends before the records asked for must hold no more than it declares.
     if (store.recordCount() < maxRows && static_cast<quint32>(store.recordCount()) < header.recordCount) {
-        *error = QStringLiteral("il file è troncato: %1 record su %2.").arg(store.recordCount()).arg(header.recordCount);
+        *error =
+            QStringLiteral("il file è troncato: %1 record su %2.").arg(store.recordCount()).arg(header.recordCount);
         return HeadRead::Refused;
     }
     *out = std::move(store);
