@@ -89,7 +89,8 @@ bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateT
     for (archive.First(); !archive.Eof(); archive.Next()) {
         const auto found = topicsOfKey.constFind(indice.AsString());
         const QVarLengthArray<int, 2>& recordTopics = found == topicsOfKey.cend() ? noTopic : *found;
-        const QString tag = tagSk.AsString();
+        // Only a stick's archive tells its kinds apart by the record's tag.
+        const QString tag = onStick ? tagSk.AsString() : QString();
         for (std::size_t k = 0; k < practice.size(); ++k) {
             if (onStick && tag != practice[k].stickTag)
                 continue;

@@ -85,6 +85,10 @@ void registerEngineForms() {
     forms.setFactory(ProgramForm::SchedaEsame, [] { return new TFormSchedaEsame; });
 
     LoginLinks& links = loginLinks();
+    links.prepareMenu = [] {
+        if (liveForm<TFormMenu>())
+            liveForm<TFormMenu>()->prepareFirstPicture();
+    };
     links.isQuizMenuButton = [](const QObject* target) {
         return liveForm<TFormSimVr>() && target &&
                (target == liveForm<TFormSimVr>()->MenuGenerale || target == liveForm<TFormSimVr>()->MenuOrdinamento);

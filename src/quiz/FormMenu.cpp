@@ -29,10 +29,12 @@
 #include "widgets/SmoothPanel.h"
 #include "widgets/WindowFade.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +111,7 @@ TFormMenu::TFormMenu() : RegisteredForm() {
     SpMenu = new SmoothPanel(this);
     SpMenu->setObjectName(QStringLiteral("SpMenu"));
     SpMenu->setShapesWindow(true);
+    SpMenu->setFrameKeptWhenHidden(true);
     SpMenu->setMouseTracking(true);
     LbListato = new QLabel(SpMenu);
     LbListato->setObjectName(QStringLiteral("LbListato"));
@@ -116,6 +119,7 @@ TFormMenu::TFormMenu() : RegisteredForm() {
     SpGroupEp = new SmoothPanel(SpMenu);
     SpGroupEp->setObjectName(QStringLiteral("SpGroupEp"));
     SpGroupEp->setColors(QColor(252, 253, 246), QColor(228, 238, 214));
+    SpGroupEp->setFrameKeptWhenHidden(true);
 
     EpBase = new ExpanderPanel(QString(), SpGroupEp);
     EpBase->setObjectName(QStringLiteral("EpBase"));
@@ -193,6 +197,30 @@ void TFormMenu::ShowModal() {
     showModal(this);
 }
 
+void TFormMenu::prepareFirstPicture() {
+    if (isVisible())
+        return;
+    // The edition is known once the start is over; the options panel's styles are set for it.
+    applyEdition();
+    SpOpzioni->applyEdition(m_stickEdition);
+    AggiornaTesti();
+    ensurePolished();
+    QImage scratch(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(devicePixelRatioF());
+    scratch.fill(Qt::transparent);
+    render(&scratch, {}, {}, QWidget::DrawChildren);
+    // The entries of a closed panel are drawn as well, then with every digit in their badges:
+    // their texts are the first picture's largest share of text. The model's badges come back.
+    for (const ExpanderPanel* panel : {EpBase, EpEsame, EpMultimedia}) {
+        for (QAbstractButton* button : panel->buttons()) {
+            button->render(&scratch, {}, {}, QWidget::DrawChildren);
+            static_cast<BadgeButton*>(button)->setBadge(QStringLiteral("0123456789"));
+            button->render(&scratch, {}, {}, QWidget::DrawChildren);
+        }
+    }
+    syncView();
+}
+
 void TFormMenu::act(const std::function<void()>& action) {
     action();
     syncView();
@@ -264,6 +292,7 @@ void TFormMenu::showEvent(QShowEvent* event) {
         return;
     // Clear from its first frame only when it fades in; otherwise that frame is the finished menu.
     setWindowOpacity(fadesIn() ? 0.0 : 1.0);
+    m_loginStatusShown = true;
     FormShow();
     QTimer::singleShot(0, this, &TFormMenu::FormActivate);
 }
@@ -287,7 +316,9 @@ void TFormMenu::FormShow() {
     LeggiDomandeRimanenti(constraint.base, constraint.minDomande, numMaxSkede);
 
     IndexCnt = VerificaContenuti(false, false) ? 5 : 4;
-    SettaIconaContenuti(IndexCnt);
+    // Only the stick edition shows the contents' icon.
+    if (menu.stickEdition)
+        SettaIconaContenuti(IndexCnt);
 
     const bool allowed = multimediaAllowed(studentSession().ModoQuiz);
     menu.finishShow(allowed && folderExists(installPaths().PathCrs), allowed && folderExists(installPaths().PathVid));
@@ -428,8 +459,6 @@ void TFormMenu::FormActivate() {
         fadeWindow(this, 0, 255, minimal ? 50 : 5, minimal ? 0 : 2);
     }
     setWindowOpacity(1.0);
-    if (liveForm<TFormLogin>())
-        liveForm<TFormLogin>()->WiewOperation(QString(), 0, 0);
     if (!m_stickEdition)
         return;
     VerificaNuoviContenuti();
@@ -442,6 +471,27 @@ void TFormMenu::FormActivate() {
                                    tableText(Txt::DomandeEsauriteNuovaRicarica, studentSession().IdLingua),
                                    kBalloonBack, kBalloonText, -1);
     }
+}
+
+// The login's status line lies under the menu: it is cleared once the menu's first picture is
+// out, since repainting it before would hold that picture back.
+void TFormMenu::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (m_loginStatusShown)
+        QTimer::singleShot(0, this, &TFormMenu::clearLoginStatus);
+}
+
+void TFormMenu::hideEvent(QHideEvent* event) {
+    clearLoginStatus();
+    QWidget::hideEvent(event);
+}
+
+void TFormMenu::clearLoginStatus() {
+    if (!m_loginStatusShown)
+        return;
+    m_loginStatusShown = false;
+    if (liveForm<TFormLogin>())
+        liveForm<TFormLogin>()->WiewOperation(QString(), 0, 0);
 }
 
 void TFormMenu::closeEvent(QCloseEvent* event) {

@@ -54,6 +54,9 @@ public:
     MenuOptionsPanel* SpOpzioni = nullptr;
 
     void ShowModal();
+    // Draws the menu once out of sight (its panels' frames, its fonts and the glyphs of its
+    // captions), so that its first showing paints from what is ready.
+    void prepareFirstPicture();
     void LeggiDomandeRimanenti(TTipoSequenza TipoBase, int MinDomande, int MaxSchede);
     void SettaLinguaggio(int NuovaLingua);
     void AggiornaTesti();
@@ -68,6 +71,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -85,8 +90,10 @@ private:
     void syncView();
     void layoutPanels();
     void hideBalloon();
+    void clearLoginStatus();
 
     bool m_stickEdition = false;
+    bool m_loginStatusShown = false; // the login's status line still tells of the login under the menu
 };
 
 // Shows the main menu and returns the student's choice; TipoSeq and TipoOrd are written only when

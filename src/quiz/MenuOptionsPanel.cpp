@@ -217,6 +217,10 @@ void MenuOptionsPanel::layoutPage() {
 }
 
 void MenuOptionsPanel::applyEdition(bool stickEdition) {
+    // A style sheet set again polishes its widgets again, at every showing of the menu.
+    if (m_edition == int(stickEdition))
+        return;
+    m_edition = int(stickEdition);
     const QString grey = QStringLiteral("font: bold 10pt 'Arial'; color: %1;");
     for (QLabel* label : {Label_lt, Label_vd})
         label->setStyleSheet(grey.arg(kLabelColor.name()));

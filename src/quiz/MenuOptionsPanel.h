@@ -74,4 +74,5 @@ private:
     void layoutPage();
 
     TFormMenu* m_menu;
+    int m_edition = -1; // the edition the labels' styles were set for: 0 school or home, 1 stick
 };

@@ -239,6 +239,8 @@ void TFormLogin::prepareForLogin() {
     prepareArtwork();
     WaitCursor::prepare();
     prepareStatusLine();
+    if (loginLinks().prepareMenu)
+        loginLinks().prepareMenu();
 }
 
 void TFormLogin::showPanelTexts() {

@@ -17,6 +17,9 @@ struct LoginLinks {
     std::function<bool(const QObject* target)> isQuizMenuButton;
     std::function<bool(const QObject* target)> isQuizFormWindow;
     std::function<void()> clickUnlockCommento;
+    // The main menu readies its first picture while the login waits for a code: a login then
+    // shows it without drawing its frames or loading its fonts.
+    std::function<void()> prepareMenu;
     // The debug window.
     std::function<void()> showDebugForm;
     // The options window prepares the register of students on a school server.

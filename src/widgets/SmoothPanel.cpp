@@ -17,8 +17,10 @@ SmoothPanel::SmoothPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void SmoothPanel::setCaption(const QString& caption) {
+    if (caption.isEmpty() != m_caption.isEmpty())
+        m_frame = QPixmap();
     m_caption = caption;
-    m_frame = QPixmap();
+    m_captionText = QPixmap();
     setContentsMargins(kShadow + 14, kShadow + (caption.isEmpty() ? 10 : kCaptionHeight + 8), kShadow + 14,
                        kShadow + 12);
     update();
@@ -48,7 +50,12 @@ void SmoothPanel::setColors(const QColor& top, const QColor& bottom) {
     m_top = top;
     m_bottom = bottom;
     m_frame = QPixmap();
+    m_captionText = QPixmap();
     update();
+}
+
+void SmoothPanel::setFrameKeptWhenHidden(bool kept) {
+    m_frameKeptWhenHidden = kept;
 }
 
 void SmoothPanel::setShapesWindow(bool shapes) {
@@ -59,6 +66,7 @@ void SmoothPanel::setShapesWindow(bool shapes) {
 void SmoothPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_frame = QPixmap();
+    m_captionText = QPixmap();
     shapeWindow();
 }
 
@@ -85,7 +93,9 @@ void SmoothPanel::mouseDoubleClickEvent(QMouseEvent*) {
 
 void SmoothPanel::paintEvent(QPaintEvent*) {
     // Shadows, gradients and the caption's clipped shape cost more than a picture: fades and
-    // the windows above repaint panels often, so the frame is drawn once per size, text and colour.
+    // the windows above repaint panels often, so the frame is drawn once per size and colour. The
+    // caption (a student's name) changes more often than the frame: it is written on a copy of
+    // the frame's strip below it, as it would be on the frame itself.
     const qreal ratio = devicePixelRatioF();
     if (m_frame.isNull() || m_frame.devicePixelRatio() != ratio) {
         m_frame = QPixmap((QSizeF(size()) * ratio).toSize());
@@ -93,14 +103,34 @@ void SmoothPanel::paintEvent(QPaintEvent*) {
         m_frame.fill(Qt::transparent);
         QPainter framePainter(&m_frame);
         drawFrame(framePainter);
+        m_captionText = QPixmap();
     }
-    QPainter(this).drawPixmap(0, 0, m_frame);
+    const QRect textPlace = captionTextRect();
+    if (m_captionText.isNull() && !m_caption.isEmpty() && !textPlace.isEmpty()) {
+        m_captionText =
+            m_frame.copy(QRectF(QPointF(textPlace.topLeft()) * ratio, QSizeF(textPlace.size()) * ratio).toRect());
+        m_captionText.setDevicePixelRatio(ratio);
+        QPainter textPainter(&m_captionText);
+        textPainter.setRenderHint(QPainter::Antialiasing);
+        textPainter.translate(-textPlace.topLeft());
+        textPainter.setFont(captionFont());
+        textPainter.setPen(Qt::white);
+        textPainter.drawText(textPlace, Qt::AlignVCenter | Qt::AlignLeft, m_caption);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_frame);
+    if (!m_caption.isEmpty() && !m_captionText.isNull())
+        painter.drawPixmap(textPlace.topLeft(), m_captionText);
 }
 
 // Panels of windows put away (the menu during an exam, the login panel during a session) would
-// otherwise hold their pictures for nothing; showing them again draws them once more.
+// otherwise hold their pictures for nothing; showing them again draws them once more. A window
+// that comes back after every exercise keeps them instead.
 void SmoothPanel::hideEvent(QHideEvent* event) {
-    m_frame = QPixmap();
+    if (!m_frameKeptWhenHidden) {
+        m_frame = QPixmap();
+        m_captionText = QPixmap();
+    }
     QWidget::hideEvent(event);
 }
 
@@ -133,9 +163,6 @@ void SmoothPanel::drawFrame(QPainter& painter) const {
         painter.setClipRect(bar);
         painter.fillPath(barShape.intersected(shape), barFill);
         painter.restore();
-        painter.setFont(captionFont());
-        painter.setPen(Qt::white);
-        painter.drawText(captionTextRect(), Qt::AlignVCenter | Qt::AlignLeft, m_caption);
     }
 
     painter.setPen(QPen(QColor(255, 255, 255, 210), 1.2));

@@ -27,6 +27,9 @@ public:
     // For a panel that fills a see-through window: where the desktop cannot show see-through
     // windows, the window is cut to the panel's rounded outline, so no dark corners show.
     void setShapesWindow(bool shapes);
+    // Whether the drawn frame outlives a hide: for a window shown again and again, whose first
+    // picture must come quickly.
+    void setFrameKeptWhenHidden(bool kept);
 
     static constexpr int kCaptionHeight = 34;
     static constexpr int kShadow = 6;
@@ -49,7 +52,9 @@ private:
 
     QString m_caption;
     bool m_shapesWindow = false;
+    bool m_frameKeptWhenHidden = false;
     QColor m_top{0xFA, 0xFD, 0xFB};
     QColor m_bottom{0xD5, 0xE6, 0xDA};
-    QPixmap m_frame; // the drawn panel; null until drawn at the present size, text and colours
+    QPixmap m_frame;       // the drawn panel without its caption; null until drawn at the present size and colours
+    QPixmap m_captionText; // the caption written on the frame's strip below it; null until written
 };

@@ -9,6 +9,7 @@
 #include "widgets/SmoothPanel.h"
 #include "widgets/WindowFade.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -43,6 +44,37 @@ TEST_F(MainMenuTest, KeysChooseNormalMixedAndBadgesShowTheCounts) {
     EXPECT_EQ(menu->baseButtons[0]->badge(), QString::number(left));
     EXPECT_EQ(menu->SpMenu->caption(), QStringLiteral("Menu generale - Rossi Anna"));
     EXPECT_EQ(menu->LbListato->text(), QStringLiteral("Listato: ") + DescrizioneModalita(mqAuto));
+}
+
+// The menu is drawn once ahead of its first showing, before anyone logs in: what it then shows
+// is the student's, as in a menu that was never drawn before.
+TEST_F(MainMenuTest, AMenuDrawnAheadShowsTheSameAsOneThatWasNot) {
+    studentSession().InfoCustomAllievo.Cogn_Allievo = QStringLiteral("Rossi");
+    studentSession().InfoCustomAllievo.Nome_Allievo = QStringLiteral("Anna");
+    answerTopic(QString(), QStringLiteral("Normali"), 3);
+    const auto shownPicture = [this] {
+        QImage picture;
+        TTipoSequenza kind = tsNulla;
+        TTipoOrdineSq order = toNulla;
+        whileModal(
+            menu.get(),
+            [&] {
+                picture = menu->grab().toImage();
+                for (int key : {Qt::Key_1, Qt::Key_6, Qt::Key_Return})
+                    releaseKey(menu.get(), key);
+            },
+            [&] { EXPECT_EQ(SelezioneMenuGenerale(kind, order), msNormali); });
+        return picture;
+    };
+    const QImage neverDrawn = shownPicture();
+    ASSERT_FALSE(neverDrawn.isNull());
+
+    menu = std::make_unique<TFormMenu>();
+    const QString student = studentSession().InfoCustomAllievo.Nome_Allievo;
+    studentSession().InfoCustomAllievo.Nome_Allievo.clear(); // nobody is logged in yet
+    menu->prepareFirstPicture();
+    studentSession().InfoCustomAllievo.Nome_Allievo = student;
+    EXPECT_EQ(shownPicture(), neverDrawn);
 }
 
 // A fade delays what the student waits for: the menu runs one only when fades are chosen and the

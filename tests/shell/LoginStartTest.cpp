@@ -1,6 +1,7 @@
 #include "LoginFixture.h"
 
 #include "packages/JfPkgImages.h"
+#include "quiz/FormMenu.h"
 #include "settings/LoginAccess.h"
 #include "toolbox/TrkTools.h"
 #include "widgets/ProgressSpinner.h"
@@ -245,6 +246,29 @@ TEST_F(LoginStartTest, TheHiddenPanelLeavesInTheFirstStatusPaint) {
     EXPECT_TRUE(panel.subtracted(beforeOptions.first()).isEmpty());
     EXPECT_TRUE(QRegion(status).subtracted(beforeOptions.first()).isEmpty());
     EXPECT_TRUE(login->SpLogin->isVisible()) << "shown again after the options window";
+}
+
+// The status line of a login lies under the menu the login opens: the menu clears it once it is
+// up, or as it goes when it went before showing anything.
+TEST_F(LoginStartTest, TheMenuClearsTheStatusLineOfTheLoginBelowIt) {
+    saveSettings();
+    startLogin();
+    ASSERT_TRUE(login && login->isStarted());
+    const auto statusShown = [this] {
+        return login->LabelOperation->text().contains(QStringLiteral("Caricamento allievo..."));
+    };
+    TFormMenu menu;
+    for (const bool shownFirst : {true, false}) {
+        SCOPED_TRACE(shownFirst ? "up" : "gone at once");
+        login->WiewOperation(QStringLiteral("Caricamento allievo..."), 0, 0);
+        menu.show();
+        if (shownFirst) {
+            EXPECT_TRUE(waitFor([&] { return !statusShown(); }));
+        }
+        menu.hide();
+        EXPECT_FALSE(statusShown());
+        EXPECT_FALSE(login->CircularProgress->isVisible());
+    }
 }
 
 TEST_F(LoginStartTest, TheKeyboardTypesIntoTheFocusedEditInCapitals) {
