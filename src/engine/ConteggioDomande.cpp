@@ -55,16 +55,16 @@ void prepareTopics(TArrArgomenti& topics, int used) {
     }
 }
 
-} // namespace
-
-bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateTime& DaData) {
+bool count(ClientDataSet* DataSet, TConteggioDomande& c, const QDateTime& DaData, bool byTopic) {
     if (!DataSet || !DataSet->Active())
         return false;
     ClientDataSet& archive = *DataSet;
-    const int topicCount = qMin(int(studentSession().ArrArgomenti.size()), TopicSlots);
-    prepareTopics(c.ArgNormali, topicCount);
-    prepareTopics(c.ArgDifficili, topicCount);
-    prepareTopics(c.ArgEsame, topicCount);
+    const int topicCount = byTopic ? qMin(int(studentSession().ArrArgomenti.size()), TopicSlots) : 0;
+    if (byTopic) {
+        prepareTopics(c.ArgNormali, topicCount);
+        prepareTopics(c.ArgDifficili, topicCount);
+        prepareTopics(c.ArgEsame, topicCount);
+    }
 
     // The practice kinds, in the order their counters are kept, with their topic arrays.
     const std::array<KindFields, 3> practice = {
@@ -87,15 +87,19 @@ bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateT
     const Field& indice = archive.FieldByName(QStringLiteral("Indice"));
     const Field& tagSk = archive.FieldByName(QStringLiteral("TagSk"));
     for (archive.First(); !archive.Eof(); archive.Next()) {
-        const auto found = topicsOfKey.constFind(indice.AsString());
-        const QVarLengthArray<int, 2>& recordTopics = found == topicsOfKey.cend() ? noTopic : *found;
+        const QVarLengthArray<int, 2>* recordTopics = &noTopic;
+        if (byTopic) {
+            const auto found = topicsOfKey.constFind(indice.AsString());
+            if (found != topicsOfKey.cend())
+                recordTopics = &*found;
+        }
         // Only a stick's archive tells its kinds apart by the record's tag.
         const QString tag = onStick ? tagSk.AsString() : QString();
         for (std::size_t k = 0; k < practice.size(); ++k) {
             if (onStick && tag != practice[k].stickTag)
                 continue;
             const Answer answer = answerOf(practice[k], since);
-            for (const int j : recordTopics) {
+            for (const int j : *recordTopics) {
                 TArgomento& entry = (*topicArrays[k])[j];
                 entry.RecordSvolti += answer.done;
                 entry.RecordErrori += answer.wrong;
@@ -133,4 +137,14 @@ bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& c, const QDateT
         c.NumSchede = QString::number(isNumber ? counter : 0);
     }
     return true;
+}
+
+} // namespace
+
+bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& conteggio, const QDateTime& DaData) {
+    return count(DataSet, conteggio, DaData, true);
+}
+
+bool ConteggioTotali(ClientDataSet* DataSet, TConteggioDomande& conteggio, const QDateTime& DaData) {
+    return count(DataSet, conteggio, DaData, false);
 }

@@ -38,3 +38,7 @@ struct TConteggioDomande {
 // records assigned to them. Leaves the cursor on record nRec 1 when the counter was read. False when
 // the archive is missing or closed.
 bool ConteggioDomande(ClientDataSet* DataSet, TConteggioDomande& conteggio, const QDateTime& DaData);
+
+// The same count without the per-topic arrays, which are left as they were: a caller that shows
+// only the totals (the menu) spares the reading of every record's topic.
+bool ConteggioTotali(ClientDataSet* DataSet, TConteggioDomande& conteggio, const QDateTime& DaData);

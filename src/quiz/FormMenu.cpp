@@ -346,7 +346,7 @@ void TFormMenu::LeggiDomandeRimanenti(TTipoSequenza TipoBase, int MinDomande, in
         const bool wasFiltered = archive->Filtered();
         archive->SetFiltered(false);
         TConteggioDomande counts;
-        const bool ok = ConteggioDomande(archive, counts, platform::clock().now().addMonths(-6));
+        const bool ok = ConteggioTotali(archive, counts, platform::clock().now().addMonths(-6));
         if (ok)
             menu.applyCounts(counts, {TipoBase, MinDomande}, MaxSchede);
         archive->SetFiltered(wasFiltered);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -138,6 +139,32 @@ TEST_F(ConteggioDomandeTest, CountersAreOnlyAddedTo) {
     EXPECT_EQ(c.ArgNormali[0].Testo, QStringLiteral("Uno"));
     EXPECT_EQ(c.ArgNormali[0].RecordTotali, 5);
     EXPECT_EQ(c.ArgNormali[0].RecordSvolti, 1);
+}
+
+// The menu shows only the totals and leaves the topics out of its count: the totals are those
+// of a whole count, at a school and on a stick, and the topic arrays stay as they were.
+TEST_F(ConteggioDomandeTest, ACountWithoutTopicsHasTheSameTotals) {
+    const auto totals = [](const TConteggioDomande& c) {
+        return std::vector<int>{c.TotArchivio,     c.TotNormali,      c.TotEsame,      c.TotDifficili,
+                                c.TotDubbie,       c.TotErrori,       c.SvolteNormali, c.SvolteEsame,
+                                c.SvolteDifficili, c.SvolteDubbie,    c.SvolteErrori,  c.ErrateNormali,
+                                c.ErrateEsame,     c.ErrateDifficili, c.ErrateDubbie,  c.ErrateErrori};
+    };
+    for (const TOperateModes mode : {omStandAlone, omCustomKey}) {
+        SCOPED_TRACE(mode == omCustomKey ? "stick" : "school");
+        OperateMode = mode;
+        TConteggioDomande whole;
+        ASSERT_TRUE(ConteggioDomande(&archive, whole, start));
+        TConteggioDomande totalsOnly;
+        totalsOnly.ArgNormali = {topic(QStringLiteral("Uno"), QStringLiteral("B01"))};
+        totalsOnly.ArgNormali[0].RecordSvolti = 9;
+        ASSERT_TRUE(ConteggioTotali(&archive, totalsOnly, start));
+        EXPECT_EQ(totals(totalsOnly), totals(whole));
+        EXPECT_EQ(totalsOnly.NumSchede, whole.NumSchede);
+        ASSERT_EQ(totalsOnly.ArgNormali.size(), 1);
+        EXPECT_EQ(totalsOnly.ArgNormali[0].RecordSvolti, 9);
+        EXPECT_TRUE(totalsOnly.ArgEsame.isEmpty());
+    }
 }
 
 TEST_F(ConteggioDomandeTest, SheetCounterText) {
