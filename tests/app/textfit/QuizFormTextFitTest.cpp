@@ -10,10 +10,13 @@
 #include "quiz/MenuOptionsPanel.h"
 #include "widgets/SmoothPanel.h"
 
+#include <functional>
+
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -56,6 +59,16 @@ protected:
     }
     QPushButton* answerButton(bool right) { return rightAnswer() == right ? simVr->TbRispostaV : simVr->TbRispostaF; }
     static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    // Opens the main menu of the given edition and runs `inMenu` once it has shown, which must
+    // leave the menu.
+    void whileMenuShows(TOperateModes edition, const std::function<void()>& inMenu) {
+        OperateMode = edition;
+        TTipoSequenza kind = tsNulla;
+        TTipoOrdineSq order = toNulla;
+        whileModal(
+            menu.get(), [&] { QTimer::singleShot(100, inMenu); }, [&] { SelezioneMenuGenerale(kind, order); });
+    }
 
     TJfPkgImages signs;
 };
@@ -147,42 +160,26 @@ TEST_P(QuizFormTextFitTest, TheTopicChooser) {
 // The menu's options panel of the home edition: the student's page, then the general page with the
 // options a student at home may change.
 TEST_P(QuizFormTextFitTest, TheHomeEditionsOptionsPanel) {
-    OperateMode = omVtHome;
-    TTipoSequenza kind = tsNulla;
-    TTipoOrdineSq order = toNulla;
-    whileModal(
-        menu.get(),
-        [this] {
-            QTimer::singleShot(100, [this] {
-                menu->BtOpzioni->click();
-                ASSERT_TRUE(menu->SpOpzioni->isVisible());
-                EXPECT_TRUE(readable(menu.get(), "student's options"));
-                menu->SpOpzioni->ParamLOpzioniGenClick();
-                ASSERT_TRUE(menu->SpOpzioni->SpGenerali->isVisible());
-                EXPECT_TRUE(readable(menu.get(), "general options"));
-                menu->SpOpzioni->hide();
-                for (int key : {Qt::Key_1, Qt::Key_6, Qt::Key_Return})
-                    releaseKey(menu.get(), key);
-            });
-        },
-        [&] { SelezioneMenuGenerale(kind, order); });
+    whileMenuShows(omVtHome, [this] {
+        menu->BtOpzioni->click();
+        ASSERT_TRUE(menu->SpOpzioni->isVisible());
+        EXPECT_TRUE(readable(menu.get(), "student's options"));
+        menu->SpOpzioni->ParamLOpzioniGenClick();
+        ASSERT_TRUE(menu->SpOpzioni->SpGenerali->isVisible());
+        EXPECT_TRUE(readable(menu.get(), "general options"));
+        menu->SpOpzioni->hide();
+        for (int key : {Qt::Key_1, Qt::Key_6, Qt::Key_Return})
+            releaseKey(menu.get(), key);
+    });
     simVr->hide();
 }
 
 // The menu of the stick edition, with its own buttons.
 TEST_P(QuizFormTextFitTest, TheStickEditionsMenu) {
-    OperateMode = omCustomKey;
-    TTipoSequenza kind = tsNulla;
-    TTipoOrdineSq order = toNulla;
-    whileModal(
-        menu.get(),
-        [this] {
-            QTimer::singleShot(100, [this] {
-                EXPECT_TRUE(readable(menu.get(), "stick edition's menu"));
-                releaseKey(menu.get(), Qt::Key_Escape);
-            });
-        },
-        [&] { SelezioneMenuGenerale(kind, order); });
+    whileMenuShows(omCustomKey, [this] {
+        EXPECT_TRUE(readable(menu.get(), "stick edition's menu"));
+        releaseKey(menu.get(), Qt::Key_Escape);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenModesAndLanguages, QuizFormTextFitTest,
