@@ -3,6 +3,7 @@
 #include "core/Vocabulary.h"
 #include "shell/FormsRegistry.h"
 #include "shell/IdleWork.h"
+#include "shell/LoginArtwork.h"
 #include "shell/LoginShell.h"
 #include "shell/PowerOffOrder.h"
 #include "shell/PowerOffSecret.h"
@@ -183,7 +184,8 @@ private:
     // before they are ready.
     QPixmap m_logo;
     QPoint m_logoPlace;
-    // The artwork, once the start is over (a screenful: about 4 MB).
+    // The artwork, drawn on another thread while the window is built (a screenful: about 4 MB).
+    LoginPictureInAdvance m_artworkInAdvance;
     QPixmap m_artwork;
     QRect m_artworkPlace;
     poweroff::OrderGuard m_orderGuard{poweroff::acceptedOrdersFile()};

@@ -102,7 +102,8 @@ void TFormLogin::buildComponents() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Vantorigo"));
     resize(1024, kWindowHeight);
-    InitLoginArtwork();
+    // The artwork spans the widest layout whatever the window's own: it is drawn meanwhile.
+    m_artworkInAdvance.start(QStringLiteral("Background"), QSize(kArtworkWidth, kWindowHeight), devicePixelRatioF());
 
     auto* title = new QLabel(QStringLiteral("Vantorigo"), this);
     title->setObjectName(QStringLiteral("LbTitolo"));
@@ -261,11 +262,12 @@ void TFormLogin::prepareArtwork() {
     const qreal ratio = devicePixelRatioF();
     if (!m_artwork.isNull() && m_artworkPlace == place && qFuzzyCompare(m_artwork.devicePixelRatio(), ratio))
         return;
-    m_artwork = QPixmap(place.size() * ratio);
-    m_artwork.setDevicePixelRatio(ratio);
-    m_artwork.fill(Qt::transparent);
-    QPainter painter(&m_artwork);
-    DrawLoginPicture(painter, QStringLiteral("Background"), QRect(QPoint(0, 0), place.size()));
+    QImage picture = m_artworkInAdvance.take(place.size(), ratio);
+    if (picture.isNull())
+        picture = DrawnLoginPicture(QStringLiteral("Background"), place.size(), ratio);
+    // Taken as it is: looking for see-through pixels in a screenful, then converting it, would
+    // cost the first picture more than drawing it.
+    m_artwork = QPixmap::fromImage(std::move(picture), Qt::NoOpaqueDetection);
     m_artworkPlace = place;
 }
 
@@ -274,17 +276,11 @@ void TFormLogin::paintEvent(QPaintEvent* event) {
         m_logo = LoginPicture(QStringLiteral("Logo"), QSize(kLogoSize, kLogoSize));
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    // The artwork is drawn for the widest layout: narrower windows show its middle. The first
-    // picture draws it straight onto the window, only where it is repainted; once the start is
-    // over it is kept aside, since every step of a login repaints the status line, and the back
-    // form laid over the login when the menu opens repaints all of it, before the menu's own
-    // first picture.
-    if (m_artwork.isNull()) {
-        DrawLoginPicture(painter, QStringLiteral("Background"), artworkPlace());
-    } else {
-        prepareArtwork();
-        painter.drawPixmap(m_artworkPlace.topLeft(), m_artwork);
-    }
+    // The artwork is drawn for the widest layout: narrower windows show its middle. It is kept
+    // aside, since every step of a login repaints the status line, and the back form laid over
+    // the login when the menu opens repaints all of it, before the menu's own first picture.
+    prepareArtwork();
+    painter.drawPixmap(m_artworkPlace.topLeft(), m_artwork);
     painter.drawPixmap(m_logoPlace, m_logo);
     // Once this picture has gone to the screen, the start goes on.
     if (m_startAfterFirstPicture.isActive() && m_startAfterFirstPicture.interval() > 0)

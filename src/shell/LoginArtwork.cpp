@@ -2,10 +2,8 @@
 
 #include "widgets/SvgPicture.h"
 
+#include <QPainter>
 #include <QSvgRenderer>
-
-#include <map>
-#include <memory>
 
 // Resources of a static library must be registered by hand, outside any namespace.
 static void registerLoginArtwork() {
@@ -22,14 +20,40 @@ QPixmap LoginPicture(const QString& name, const QSize& size) {
     return svgPicture(QStringLiteral(":/login/") + name + QStringLiteral(".svg"), size);
 }
 
-void DrawLoginPicture(QPainter& painter, const QString& name, const QRect& bounds) {
+QImage DrawnLoginPicture(const QString& name, const QSize& size, qreal ratio) {
     InitLoginArtwork();
-    // Read once: the window's artwork is drawn again for every status text and panel change,
-    // where parsing the whole document each time cost more than drawing it.
-    static std::map<QString, std::unique_ptr<QSvgRenderer>> renderers;
-    std::unique_ptr<QSvgRenderer>& renderer = renderers[name];
-    if (!renderer)
-        renderer = std::make_unique<QSvgRenderer>(QStringLiteral(":/login/") + name + QStringLiteral(".svg"));
-    if (renderer->isValid())
-        renderer->render(&painter, bounds);
+    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    // Each drawing reads the document anew: it may run on any thread, and a window draws its
+    // artwork once.
+    QSvgRenderer renderer(QStringLiteral(":/login/") + name + QStringLiteral(".svg"));
+    if (renderer.isValid()) {
+        QPainter painter(&picture);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return picture;
+}
+
+LoginPictureInAdvance::~LoginPictureInAdvance() {
+    if (m_drawing.valid())
+        m_drawing.wait();
+}
+
+void LoginPictureInAdvance::start(const QString& name, const QSize& size, qreal ratio) {
+    InitLoginArtwork();
+    if (m_drawing.valid())
+        m_drawing.wait();
+    m_size = size;
+    m_ratio = ratio;
+    m_drawing = std::async(std::launch::async, [name, size, ratio] { return DrawnLoginPicture(name, size, ratio); });
+}
+
+QImage LoginPictureInAdvance::take(const QSize& size, qreal ratio) {
+    if (!m_drawing.valid())
+        return {};
+    QImage picture = m_drawing.get();
+    if (size != m_size || !qFuzzyCompare(ratio, m_ratio))
+        return {};
+    return picture;
 }

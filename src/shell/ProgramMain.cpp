@@ -4,6 +4,7 @@
 #include "core/MessageService.h"
 #include "core/ProgramLanguage.h"
 #include "packages/JfPkgHost.h"
+#include "platform/FontConfiguration.h"
 #include "platform/PlatformLog.h"
 #include "settings/Opzioni.h"
 #include "shell/FormBlend.h"
@@ -104,6 +105,7 @@ int ProgramMain() {
     applyProgramLook();
     // The login window goes on screen as soon as it exists; the other windows are made behind it
     // as the first step of its start, before anything there needs them.
+    platform::waitForFontConfiguration();
     if (!createForms(forms, ProgramForm::Login, ProgramForm::Login)) {
         forms.destroyAll();
         return kInitFailureExitCode;

@@ -3,6 +3,7 @@
 #include "packages/JfPkgImages.h"
 #include "quiz/FormMenu.h"
 #include "settings/LoginAccess.h"
+#include "shell/LoginArtwork.h"
 #include "toolbox/TrkTools.h"
 #include "widgets/ProgressSpinner.h"
 #include "widgets/SmoothPanel.h"
@@ -167,6 +168,25 @@ TEST_F(LoginStartTest, TheFirstPictureHoldsTheLoginPanelWhole) {
     ASSERT_TRUE(waitFor([&] { return !first.bounds.isNull(); }, 5000));
     EXPECT_EQ(first.captions, QStringList({"Login utente", "Codice utente", "Chiave"}));
     EXPECT_TRUE(first.keyboard);
+}
+
+// The artwork is drawn on another thread while the window is built; the first picture shows it
+// in place all the same, the middle of it in a narrower layout.
+TEST_F(LoginStartTest, TheFirstPictureShowsTheArtworkInPlace) {
+    saveSettings([] {
+        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PForzaAspectRatio4terzi"), QStringLiteral("4:3 forzato"));
+    });
+    FirstPicture first;
+    login = new TFormLogin;
+    login->installEventFilter(&first);
+    login->show();
+    ASSERT_TRUE(waitFor([&] { return !first.bounds.isNull(); }, 5000));
+    const QImage window = login->grab().toImage();
+    const QImage artwork = DrawnLoginPicture(QStringLiteral("Background"), QSize(1366, 768), 1);
+    const int right = login->width() - 5;
+    for (const QPoint at :
+         {QPoint(4, 4), QPoint(right, 4), QPoint(login->width() / 2, 60), QPoint(4, 763), QPoint(right, 300)})
+        EXPECT_EQ(window.pixel(at), artwork.pixel(at + QPoint(171, 0))) << at.x() << "," << at.y();
 }
 
 TEST_F(LoginStartTest, AForced43LayoutIsInPlaceFromTheFirstPictureToo) {
