@@ -182,6 +182,7 @@ private:
     QTimer m_idlePulse;
     // The artwork and the logo beside the title, drawn once on the first paint: the window shows
     // before they are ready.
+    LoginPictureInAdvance m_logoInAdvance;
     QPixmap m_logo;
     QPoint m_logoPlace;
     // The artwork, drawn on another thread while the window is built (a screenful: about 4 MB).

@@ -102,8 +102,10 @@ void TFormLogin::buildComponents() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Vantorigo"));
     resize(1024, kWindowHeight);
-    // The artwork spans the widest layout whatever the window's own: it is drawn meanwhile.
+    // The artwork spans the widest layout whatever the window's own: it is drawn meanwhile, and
+    // so is the logo (at its size in pixels, as it always was).
     m_artworkInAdvance.start(QStringLiteral("Background"), QSize(kArtworkWidth, kWindowHeight), devicePixelRatioF());
+    m_logoInAdvance.start(QStringLiteral("Logo"), QSize(kLogoSize, kLogoSize), 1);
 
     auto* title = new QLabel(QStringLiteral("Vantorigo"), this);
     title->setObjectName(QStringLiteral("LbTitolo"));
@@ -272,8 +274,11 @@ void TFormLogin::prepareArtwork() {
 }
 
 void TFormLogin::paintEvent(QPaintEvent* event) {
-    if (m_logo.isNull())
-        m_logo = LoginPicture(QStringLiteral("Logo"), QSize(kLogoSize, kLogoSize));
+    if (m_logo.isNull()) {
+        QImage logo = m_logoInAdvance.take(QSize(kLogoSize, kLogoSize), 1);
+        m_logo = logo.isNull() ? LoginPicture(QStringLiteral("Logo"), QSize(kLogoSize, kLogoSize))
+                               : QPixmap::fromImage(std::move(logo));
+    }
     QPainter painter(this);
     painter.setClipRegion(event->region());
     // The artwork is drawn for the widest layout: narrower windows show its middle. It is kept
