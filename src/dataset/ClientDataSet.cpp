@@ -5,7 +5,6 @@
 #include "dataset/DataPacket.h"
 #include "dataset/PacketFile.h"
 #include "dataset/RecordCountMemo.h"
-#include "platform/FileStamp.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
@@ -121,20 +120,20 @@ ClientDataSet::State ClientDataSet::DataSetState() const {
 }
 
 bool ClientDataSet::LoadFromFile(const QString& fileName) {
-    const QString name = fileName.isEmpty() ? d->fileName : fileName;
-    // Taken before the reading: a file changed meanwhile then never matches what was read.
-    const platform::FileStamp stamp = platform::FileStamp::of(name);
     QString error;
-    const std::optional<QByteArray> bytes = datapacket::readFile(name, &error);
-    if (!bytes) {
+    std::optional<datapacket::ReadTable> table =
+        datapacket::readTable(fileName.isEmpty() ? d->fileName : fileName, &error);
+    if (!table) {
         d->fail(error);
         return false;
     }
-    int records = 0;
-    if (!d->loadBytes(*bytes, name, &records))
-        return false;
-    datapacket::rememberRecordCount(stamp, records);
+    LoadFromTable(std::move(*table));
     return true;
+}
+
+void ClientDataSet::LoadFromTable(datapacket::ReadTable&& table) {
+    datapacket::rememberRecordCount(table.stamp, table.records.recordCount());
+    d->adopt(std::move(table.records));
 }
 
 bool ClientDataSet::LoadFromStream(QIODevice& device, const QString& sourceName) {

@@ -12,6 +12,9 @@
 #include <memory>
 
 class QIODevice;
+namespace datapacket {
+struct ReadTable;
+}
 
 // An in-memory table of typed, nullable fields, loaded from and saved to a data-packet file.
 //
@@ -82,6 +85,8 @@ public:
 
     bool LoadFromFile(const QString& fileName = {}); // empty: FileName(); on failure nothing changes
     bool LoadFromStream(QIODevice& device, const QString& sourceName);
+    // What LoadFromFile() would load, read earlier by datapacket::readTable().
+    void LoadFromTable(datapacket::ReadTable&& table);
     bool SaveToFile(const QString& fileName = {}, PacketFormat format = PacketFormat::ByName,
                     platform::Durability durability = platform::Durability::Synced);
     bool SaveToStream(QIODevice& device, PacketFormat format);

@@ -432,15 +432,13 @@ int Private::findInView(const std::vector<int>& keyList, const RecordStore& keys
     return -1;
 }
 
-bool Private::loadBytes(const QByteArray& bytes, const QString& sourceName, int* records) {
+bool Private::loadBytes(const QByteArray& bytes, const QString& sourceName) {
     RecordStore loaded;
     QString reason;
     if (!datapacket::read(bytes, &loaded, &reason)) {
         fail(datapacket::invalidPacket(sourceName, reason));
         return false;
     }
-    if (records)
-        *records = loaded.recordCount();
     adopt(std::move(loaded));
     return true;
 }

@@ -78,7 +78,7 @@ struct ClientDataSet::Private {
     // fit its field.
     int rangeFor(const QVariantList& startKeys, const QVariantList& endKeys);
     // On success *records (when given) is the number of records read.
-    bool loadBytes(const QByteArray& bytes, const QString& sourceName, int* records = nullptr);
+    bool loadBytes(const QByteArray& bytes, const QString& sourceName);
 
     void changed();
 
@@ -154,7 +154,7 @@ struct ClientDataSet::Private {
     // then search the whole order, which follows posts as before).
     struct Groups {
         std::vector<int> fields; // the index's, ascending
-        int keyCount = 0; // the leading fields grouped on
+        int keyCount = 0;        // the leading fields grouped on
         qint64 generation = -1;
         quint64 version = 0;
         bool stale = false;

@@ -27,6 +27,19 @@ std::optional<QByteArray> readFile(const QString& fileName, QString* error) {
     return bytes;
 }
 
+std::optional<ReadTable> readTable(const QString& fileName, QString* error) {
+    ReadTable table{platform::FileStamp::of(fileName), {}};
+    const std::optional<QByteArray> bytes = readFile(fileName, error);
+    if (!bytes)
+        return std::nullopt;
+    QString reason;
+    if (!read(*bytes, &table.records, &reason)) {
+        *error = invalidPacket(fileName, reason);
+        return std::nullopt;
+    }
+    return table;
+}
+
 QString invalidPacket(const QString& sourceName, const QString& reason) {
     return QStringLiteral("Il file \"%1\" non è un archivio valido: %2").arg(sourceName, reason);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "dataset/RecordStore.h"
+#include "platform/FileStamp.h"
+
 #include <QByteArray>
 #include <QString>
-
-class RecordStore;
 
 #include <optional>
 
@@ -13,6 +14,16 @@ namespace datapacket {
 
 // The bytes of the file, or an Italian description naming it of why there are none.
 std::optional<QByteArray> readFile(const QString& fileName, QString* error);
+
+// A stored table as read and checked, with the stamp its file had before the reading: a file
+// changed meanwhile never matches what was read.
+struct ReadTable {
+    platform::FileStamp stamp;
+    RecordStore records;
+};
+
+// The table in `fileName`, or nothing and an Italian description naming the file in *error.
+std::optional<ReadTable> readTable(const QString& fileName, QString* error);
 
 // The description of a packet refused for `reason`.
 QString invalidPacket(const QString& sourceName, const QString& reason);

@@ -9,6 +9,7 @@
 #include "engine/SessionReport.h"
 #include "engine/StudentFileSave.h"
 #include "students/Allievi.h"
+#include "students/ArchiveReadAhead.h"
 #include "students/ArchiviMessiDaParte.h"
 #include "students/QuizFiles.h"
 #include "toolbox/ToolsText.h"
@@ -96,6 +97,15 @@ bool fillFromMaster(ClientDataSet& master, ClientDataSet& archive, QString* erro
     else if (archive.RecordCount() != count)
         *error = QStringLiteral("l'archivio ha %1 domande invece di %2").arg(archive.RecordCount()).arg(count);
     return ok && archive.RecordCount() == count;
+}
+
+// The archive as the login read it ahead, while the file is still that one; read now otherwise.
+bool loadArchive(ClientDataSet& archive, const QString& name) {
+    if (std::optional<datapacket::ReadTable> ahead = archiveReadAhead().take(name)) {
+        archive.LoadFromTable(std::move(*ahead));
+        return true;
+    }
+    return archive.LoadFromFile(name);
 }
 
 QString firstParameter(const std::function<QStringList()>& commandLine) {
@@ -212,7 +222,7 @@ bool QuizSession::OpenArchivioAllievo(int codice, bool Build) {
             archive.Close();
         if (archive.Active()) {
             result = true;
-        } else if (!archive.LoadFromFile(name)) {
+        } else if (!loadArchive(archive, name)) {
             ReportFailure(QStringLiteral("TFormSimVr.OpenArchivioAllievo() > Accesso negato all'archivio: ") + name +
                               QStringLiteral(" - Eccezione: ") + archive.ErrorString(),
                           QStringLiteral("Impossibile accedere al file dell'archivio dell'allievo."),

@@ -27,6 +27,7 @@
 #include "shell/PowerOffListener.h"
 #include "shell/ProgramEnd.h"
 #include "startup/StartupSweep.h"
+#include "students/ArchiveReadAhead.h"
 #include "toolbox/TrkTools.h"
 #include "toolbox/ui/WindowTools.h"
 #include "widgets/BgrColor.h"
@@ -58,6 +59,9 @@ namespace {
 
 constexpr quint32 kHighlightGreen = 0x008000;
 constexpr int kIdlePulseMarginMs = 100;
+// Long enough for the typed character to be painted first, far shorter than the pause before
+// Return.
+constexpr int kReadAheadAfterMs = 5;
 constexpr int kDebugKeyIndex = 28;
 // A window that gets no picture (no screen to expose it) starts anyway after this.
 constexpr int kStartWithoutPictureMs = 1000;
@@ -133,6 +137,13 @@ TFormLogin::TFormLogin() : Idle(loginLinks().idle, [this] { return m_lastInputTi
         connect(edit, &QLineEdit::returnPressed, this, &TFormLogin::BtOkClick);
         connect(edit, &QLineEdit::textEdited, this, [this, edit] { applyLetterCase(edit); });
     }
+    m_readAheadDue.setSingleShot(true);
+    m_readAheadDue.setInterval(kReadAheadAfterMs);
+    connect(&m_readAheadDue, &QTimer::timeout, this, [] { archiveReadAhead().readNow(); });
+    connect(EdUser, &QLineEdit::textChanged, this, [this](const QString& text) {
+        archiveReadAhead().codeTyped(text);
+        m_readAheadDue.start();
+    });
     connect(KeyBoard, &TouchKeyboard::keyClicked, this, &TFormLogin::KeyBoardKeyClick);
     connect(KeyBoard, &TouchKeyboard::keyDown, this, &TFormLogin::KeyBoardKeyDown);
     connect(SpLogin, &SmoothPanel::doubleClicked, this, &TFormLogin::SpLoginDblClick);

@@ -180,6 +180,8 @@ private:
     bool m_gammaApplied = false;
     qint64 m_lastInputTick = 0;
     QTimer m_idlePulse;
+    // Reads the archive of the student the code field names once the typing pauses.
+    QTimer m_readAheadDue;
     // The artwork and the logo beside the title, drawn once on the first paint: the window shows
     // before they are ready.
     LoginPictureInAdvance m_logoInAdvance;

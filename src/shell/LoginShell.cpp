@@ -12,6 +12,7 @@
 #include "settings/LoginAccess.h"
 #include "settings/Opzioni.h"
 #include "students/AllieviFile.h"
+#include "students/ArchiveReadAhead.h"
 #include "students/QuizFiles.h"
 
 #include <QCoreApplication>
@@ -166,6 +167,8 @@ bool LoginShell::vTLogin(const QString& UserText, const QString& KeyText) {
             status(text(Txt::StatoPercorsiNonValidi), -StatusDelayMs);
         }
     }
+    // What was read ahead for this attempt and not taken is of no use to the next one.
+    archiveReadAhead().drop();
     if (result)
         return true;
 
