@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -218,7 +219,26 @@ void TFormMenu::prepareFirstPicture() {
             button->render(&scratch, {}, {}, QWidget::DrawChildren);
         }
     }
+    // The buttons keep their bodies per look: the looks a student's counts give them at the rest
+    // colours (greyed or not, badges of one to four digits) are drawn now.
+    for (const ExpanderPanel* panel : {EpBase, EpEsame, EpMultimedia}) {
+        for (QAbstractButton* entry : panel->buttons()) {
+            auto* button = static_cast<BadgeButton*>(entry);
+            for (const bool enabled : {true, false}) {
+                button->setEnabled(enabled);
+                for (const char* digits : {"0", "1", "12", "123", "1234"}) {
+                    button->setBadge(QLatin1String(digits));
+                    button->body();
+                }
+            }
+        }
+    }
     syncView();
+    // The window is made on the display now, with the memory its picture is drawn in: Return
+    // then only maps it and paints.
+    winId();
+    if (QBackingStore* store = backingStore())
+        store->resize(size());
 }
 
 void TFormMenu::act(const std::function<void()>& action) {

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 
 BadgeButton::BadgeButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
@@ -60,8 +62,16 @@ QRectF BadgeButton::captionRect() const {
 }
 
 QFont BadgeButton::captionFont() const {
-    QFont fitted = font();
+    return captionFit().font;
+}
+
+// Measuring a caption at every size it may take costs more than writing it: the fit is kept until
+// the caption, the font or the room change.
+const BadgeButton::CaptionFit& BadgeButton::captionFit() const {
     const qreal room = captionRect().width();
+    if (m_fit.valid && m_fit.text == text() && m_fit.room == room && m_fit.from == font())
+        return m_fit;
+    QFont fitted = font();
     const bool inPoints = fitted.pointSizeF() > 0;
     const qreal full = inPoints ? fitted.pointSizeF() : fitted.pixelSize();
     for (qreal size = full; size >= full * 0.75; size -= full / 20) {
@@ -70,22 +80,47 @@ QFont BadgeButton::captionFont() const {
         else
             fitted.setPixelSize(int(size));
         if (QFontMetricsF(fitted).horizontalAdvance(text()) <= room)
-            return fitted;
+            break;
     }
-    return fitted;
+    m_fit = {true,   text(), room,
+             font(), fitted, QFontMetrics(fitted, this).elidedText(text(), Qt::ElideRight, int(room))};
+    return m_fit;
 }
 
-void BadgeButton::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+QColor BadgeButton::bodyColor() const {
+    if (!isEnabled())
+        return m_color.lighter(115);
+    if (isDown())
+        return m_color.darker(115);
+    return m_color;
+}
+
+// The anti-aliased outlines are most of a button's paint, and a menu shows many buttons of one
+// size in few colours: the body with its badge's pill is drawn once per look and laid as a
+// picture. The texts are written on its opaque inside, so they come out as on a body drawn anew.
+QPixmap BadgeButton::body() const {
+    const QColor fill = bodyColor();
+    const QRectF badge = badgeRect();
+    const bool greyBadge = m_badge == QLatin1String("0");
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("BadgeButton/%1x%2@%3/%4/%5/%6/%7")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(fill.rgba(), 0, 16)
+                            .arg(m_bevel.isValid() ? QString::number(m_bevel.rgba(), 16) : QString())
+                            .arg(badge.isEmpty() ? 0 : m_badge.size())
+                            .arg(greyBadge);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap((QSizeF(size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF outline = area();
     const qreal radius = std::min<qreal>(8.0, outline.height() / 4);
-
-    QColor fill = m_color;
-    if (!isEnabled())
-        fill = fill.lighter(115);
-    else if (isDown())
-        fill = fill.darker(115);
     QLinearGradient gradient(outline.topLeft(), outline.bottomLeft());
     gradient.setColorAt(0, fill.lighter(118));
     gradient.setColorAt(0.5, fill);
@@ -93,12 +128,21 @@ void BadgeButton::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(m_bevel.isValid() ? m_bevel : fill.darker(140), m_bevel.isValid() ? 3 : 1));
     painter.setBrush(gradient);
     painter.drawRoundedRect(outline, radius, radius);
-
-    const QRectF badge = badgeRect();
     if (!badge.isEmpty()) {
         painter.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
-        painter.setBrush(m_badge == QLatin1String("0") ? QColor(150, 150, 150) : QColor(200, 40, 30));
+        painter.setBrush(greyBadge ? QColor(150, 150, 150) : QColor(200, 40, 30));
         painter.drawRoundedRect(badge, badge.height() / 2, badge.height() / 2);
+    }
+    painter.end();
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
+
+void BadgeButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, body());
+    const QRectF badge = badgeRect();
+    if (!badge.isEmpty()) {
         QFont badgeFont(QStringLiteral("Verdana"));
         badgeFont.setPixelSize(int(badge.height() * 0.5));
         badgeFont.setBold(true);
@@ -106,9 +150,8 @@ void BadgeButton::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::white);
         painter.drawText(badge, Qt::AlignCenter, m_badge);
     }
-    const QRectF textArea = captionRect();
-    painter.setFont(captionFont());
+    const CaptionFit& fit = captionFit();
+    painter.setFont(fit.font);
     painter.setPen(m_textColor);
-    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(textArea.width())));
+    painter.drawText(captionRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fit.shown);
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 
@@ -30,17 +31,31 @@ public:
     // quarters of it for a caption that would not fit; only below that is the caption cut short.
     QRectF captionRect() const;
     QFont captionFont() const;
+    // The outline, its fill and the badge's pill, without texts: kept per look, shared by the
+    // buttons of one size.
+    QPixmap body() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct CaptionFit {
+        bool valid = false;
+        QString text;
+        qreal room = 0;
+        QFont from;
+        QFont font;    // the font the caption is written in
+        QString shown; // the caption, cut short where even that font is too wide
+    };
+    const CaptionFit& captionFit() const;
     QRectF area() const;
     QRectF badgeRect() const; // empty without a badge
+    QColor bodyColor() const; // the colour after the state: greyed, pressed
 
     QString m_badge;
     bool m_badgeVisible = true;
     QColor m_color{53, 86, 41};
     QColor m_textColor{Qt::white};
     QColor m_bevel;
+    mutable CaptionFit m_fit;
 };

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 
 namespace {
 
@@ -76,8 +78,34 @@ void ExpanderPanel::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+// The rounded outlines are the larger share of a paint and the panel's look changes seldom: it is
+// drawn once per look and laid as a picture, shared by panels that look alike.
 void ExpanderPanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("ExpanderPanel/%1x%2@%3/%4/%5/%6%7%8/")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(m_from.rgba(), 0, 16)
+                            .arg(m_to.rgba(), 0, 16)
+                            .arg(int(isEnabled()))
+                            .arg(int(m_expanded))
+                            .arg(int(m_locked)) +
+                        m_caption;
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap((QSizeF(size()) * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        draw(painter);
+        painter.end();
+        QPixmapCache::insert(key, picture);
+    }
+    QPainter(this).drawPixmap(0, 0, picture);
+}
+
+void ExpanderPanel::draw(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_expanded) {
         painter.setPen(QColor(190, 205, 175));

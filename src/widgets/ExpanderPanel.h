@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QPainter;
 
 // A panel with a clickable header bar that shows or hides its list of buttons. The header can
 // carry a lock picture, which means the panel takes no click. Expanding does not collapse the
@@ -41,6 +42,7 @@ protected:
 
 private:
     void relayout();
+    void draw(QPainter& painter) const;
 
     QString m_caption;
     QColor m_from{0xA4, 0x5A, 0x3C};

@@ -79,8 +79,20 @@ QRectF SmoothPanel::outline() const {
     return QRectF(rect()).adjusted(kShadow, kShadow / 2.0, -kShadow, -kShadow * 1.5);
 }
 
+// A compositing manager may come or go between two showings; whether one runs is a round trip to
+// the display, so it is asked once per showing, not at every move.
+void SmoothPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shapesWindow)
+        return;
+    m_cutsWindow = !platform::windowTranslucency();
+    if (!m_cutsWindow)
+        window()->clearMask();
+    shapeWindow();
+}
+
 void SmoothPanel::shapeWindow() {
-    if (!m_shapesWindow || platform::windowTranslucency())
+    if (!m_shapesWindow || !m_cutsWindow || !isVisible())
         return;
     QPainterPath shape;
     shape.addRoundedRect(outline().translated(pos()), kRadius, kRadius);

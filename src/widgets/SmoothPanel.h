@@ -43,6 +43,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QRectF outline() const;
@@ -53,6 +54,7 @@ private:
     QString m_caption;
     bool m_shapesWindow = false;
     bool m_frameKeptWhenHidden = false;
+    bool m_cutsWindow = false; // the desktop could not show see-through windows at the last showing
     QColor m_top{0xFA, 0xFD, 0xFB};
     QColor m_bottom{0xD5, 0xE6, 0xDA};
     QPixmap m_frame;       // the drawn panel without its caption; null until drawn at the present size and colours

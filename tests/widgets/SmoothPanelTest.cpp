@@ -59,3 +59,23 @@ TEST(SmoothPanel, ShowsEveryChangeOfSizeCaptionAndColours) {
     EXPECT_EQ(picture(panel), fresh({320, 180}, QStringLiteral("Risultati"), Qt::yellow));
     EXPECT_NE(picture(panel), first);
 }
+
+// A compositing manager may be started or stopped while the program runs: each showing of a
+// window cuts it to the panel's outline or leaves it whole as the desktop is at that moment.
+TEST(SmoothPanel, ItsWindowsShapeFollowsACompositorThatComesOrGoesBetweenShowings) {
+    QWidget window;
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    auto* panel = new SmoothPanel(&window);
+    panel->setShapesWindow(true);
+    window.resize(400, 300);
+    panel->setGeometry(0, 0, 400, 300);
+    for (const int translucency : {1, 0, 1, 0}) {
+        SCOPED_TRACE(translucency ? "with a compositor" : "without one");
+        platform::setWindowTranslucencyForTesting(translucency);
+        window.show();
+        EXPECT_EQ(window.mask().isEmpty(), translucency == 1);
+        EXPECT_EQ(window.mask().contains(QPoint(200, 150)), translucency == 0);
+        window.hide();
+    }
+    platform::setWindowTranslucencyForTesting(-1);
+}
