@@ -1,6 +1,7 @@
 #include "platform/Compositing.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 
 #if defined(VT_HAVE_XRANDR) && QT_CONFIG(xcb)
 // The X headers come last: their macros would break Qt's headers.
@@ -28,17 +29,28 @@ bool compositingManagerRunning() {
 #endif
 }
 
+bool askDesktop() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return true;
+    return platform == QLatin1String("xcb") && compositingManagerRunning();
+}
+
 } // namespace
 
+// The question is a round trip to the display, and one window's showing asks it several times
+// (its shape, the cover beneath it, its fade): the answer holds until the event loop runs again.
 bool windowTranslucency() {
     if (pinnedAnswer >= 0)
         return pinnedAnswer == 1;
     if (!qGuiApp)
         return false;
-    const QString platform = QGuiApplication::platformName();
-    if (platform.startsWith(QLatin1String("wayland")))
-        return true;
-    return platform == QLatin1String("xcb") && compositingManagerRunning();
+    static int answer = -1;
+    if (answer < 0) {
+        answer = askDesktop() ? 1 : 0;
+        QTimer::singleShot(0, qGuiApp, [] { answer = -1; });
+    }
+    return answer == 1;
 }
 
 void setWindowTranslucencyForTesting(int answer) {

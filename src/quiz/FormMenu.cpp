@@ -11,6 +11,7 @@
 #include "engine/ConteggioDomande.h"
 #include "engine/MenuContents.h"
 #include "platform/Clock.h"
+#include "platform/Compositing.h"
 #include "platform/Shell.h"
 #include "quiz/FormSimVr.h"
 #include "quiz/HiddenOptionsOpener.h"
@@ -192,10 +193,19 @@ TFormMenu::TFormMenu() : RegisteredForm() {
 }
 
 void TFormMenu::ShowModal() {
-    // The menu opens in the middle of the screen, over the back form.
+    placeOnScreen();
+    showModal(this);
+}
+
+void TFormMenu::placeOnScreen() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-    showModal(this);
+}
+
+QRegion TFormMenu::coveredArea() const {
+    if (platform::windowTranslucency())
+        return {};
+    return SpMenu->windowShape().translated(pos());
 }
 
 void TFormMenu::prepareFirstPicture() {
@@ -219,9 +229,13 @@ void TFormMenu::prepareFirstPicture() {
             button->render(&scratch, {}, {}, QWidget::DrawChildren);
         }
     }
-    // The buttons keep their bodies per look: the looks a student's counts give them at the rest
-    // colours (greyed or not, badges of one to four digits) are drawn now.
-    for (const ExpanderPanel* panel : {EpBase, EpEsame, EpMultimedia}) {
+    // The buttons and panels keep their pictures per look: the looks a student's counts give them
+    // (panels open or closed, buttons greyed or not, badges of one to four digits) are drawn now.
+    for (ExpanderPanel* panel : {EpBase, EpEsame, EpMultimedia}) {
+        for (const bool expanded : {true, false}) {
+            panel->setExpanded(expanded);
+            panel->render(&scratch, {}, {}, QWidget::DrawWindowBackground);
+        }
         for (QAbstractButton* entry : panel->buttons()) {
             auto* button = static_cast<BadgeButton*>(entry);
             for (const bool enabled : {true, false}) {
@@ -605,7 +619,10 @@ TMenuSelected SelezioneMenuGenerale(TTipoSequenza& TipoSeq, TTipoOrdineSq& TipoO
     TMenuSelected result = msNone;
     QString context = QStringLiteral(" > ShowBackForm(true)");
     try {
-        ShowBackForm(true);
+        // The back form leaves out what the menu covers, so the windows beneath are not drawn
+        // again there before the menu's first picture.
+        liveForm<TFormMenu>()->placeOnScreen();
+        ShowBackForm(true, liveForm<TFormMenu>()->coveredArea());
         context = QStringLiteral(" - Funzione: FormMenu.ShowModal");
         liveForm<TFormMenu>()->ShowModal();
         const MenuModel& menu = liveForm<TFormMenu>()->menu;

@@ -54,6 +54,12 @@ public:
     MenuOptionsPanel* SpOpzioni = nullptr;
 
     void ShowModal();
+    // Moves the menu to where it opens: the middle of the screen.
+    void placeOnScreen();
+    // What the menu will hide wholly once shown (screen coordinates): its rounded outline where
+    // the desktop cannot show see-through windows and the menu is cut to it; nothing where it
+    // can, as the menu's corners and shadow are see-through there and it may fade in.
+    QRegion coveredArea() const;
     // Draws the menu once out of sight (its panels' frames, its fonts and the glyphs of its
     // captions), so that its first showing paints from what is ready.
     void prepareFirstPicture();

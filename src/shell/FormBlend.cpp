@@ -21,13 +21,13 @@ TFormBlend::TFormBlend() : RegisteredForm() {
     publishForm();
 }
 
-void ShowBackForm(bool Switch) {
+void ShowBackForm(bool Switch, const QRegion& spared) {
     if (Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PImgsFormsFade")) != QLatin1String("Abilitata"))
         return;
     QString stato = QStringLiteral("non modificato");
     try {
         if (Switch && !displayState().BackFormAttivo)
-            windowTools._GrayForms();
+            windowTools._GrayForms(spared);
         else if (!Switch && displayState().BackFormAttivo)
             windowTools._NormalForms();
         displayState().BackFormAttivo = Switch;

@@ -2,6 +2,8 @@
 
 #include "shell/RegisteredForm.h"
 
+#include <QRegion>
+
 // The white see-through cover (alpha 120 of 255) that lies over the windows behind a modal one.
 // It takes no input and never the focus.
 class TFormBlend : public RegisteredForm<TFormBlend> {
@@ -14,5 +16,6 @@ public:
 
 // Covers (True) or uncovers (False, displayState().BackFormAttivo tells which) every visible window, when the option
 // PImgsFormsFade is "Abilitata"; otherwise nothing happens. Callers pair the two calls around their modal window, the
-// False one also when the window fails.
-void ShowBackForm(bool Switch);
+// False one also when the window fails. `spared` (screen coordinates) is what the modal window will
+// cover wholly: the cover leaves it out.
+void ShowBackForm(bool Switch, const QRegion& spared = {});

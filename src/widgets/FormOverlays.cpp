@@ -27,6 +27,17 @@ public:
             parent->installEventFilter(this);
     }
 
+    // A window's veil lies over what of the window shows: its own shape, less what is spared.
+    void spare(const QRegion& spared) {
+        m_spared = spared;
+        QRegion shown = parentWidget()->mask().isEmpty() ? QRegion(parentWidget()->rect()) : parentWidget()->mask();
+        shown -= spared.translated(-parentWidget()->mapToGlobal(QPoint(0, 0)));
+        if (shown == QRegion(parentWidget()->rect()))
+            clearMask();
+        else
+            setMask(shown);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -38,9 +49,10 @@ protected:
     // A window's veil keeps to the window's size and above everything added to it later.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parent()) {
-            if (event->type() == QEvent::Resize)
+            if (event->type() == QEvent::Resize) {
                 setGeometry(parentWidget()->rect());
-            else if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+                spare(m_spared);
+            } else if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
                 raise();
         }
         return false;
@@ -49,6 +61,7 @@ protected:
 private:
     QColor m_colour;
     QPixmap m_below;
+    QRegion m_spared;
 };
 
 bool veiled(const QWidget* window) {
@@ -58,7 +71,7 @@ bool veiled(const QWidget* window) {
 
 } // namespace
 
-void FormOverlays::grayForms() {
+void FormOverlays::grayForms(const QRegion& spared) {
     if (m_shown)
         return;
     m_shown = true;
@@ -69,8 +82,7 @@ void FormOverlays::grayForms() {
         auto* veil = new Veil(window, Qt::Widget, Qt::white, 120);
         veil->setGeometry(window->rect());
         // A shaped window keeps its shape under the veil.
-        if (!window->mask().isEmpty())
-            veil->setMask(window->mask());
+        veil->spare(spared);
         veil->show();
         veil->raise();
         m_overlays << veil;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 // The veils laid over the open windows while a modal window is up: white over every visible
@@ -12,7 +13,10 @@
 // through it live; a screen's veil paints a picture of the screen taken when it went on.
 class FormOverlays {
 public:
-    void grayForms();   // white at 120/255 over each visible window; nothing while a set is shown
+    // White at 120/255 over each visible window; nothing while a set is shown. Where a window
+    // about to show will cover the screen wholly (`spared`, screen coordinates), nothing below can
+    // be seen: the veils leave it out, so the windows beneath need not be drawn again there.
+    void grayForms(const QRegion& spared = {});
     void grayDesktop(); // black at 64/255 over each screen; nothing while a set is shown
     void clear();       // removes the set of either kind
     bool shown() const { return m_shown; }

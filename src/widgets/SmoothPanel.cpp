@@ -94,9 +94,13 @@ void SmoothPanel::showEvent(QShowEvent* event) {
 void SmoothPanel::shapeWindow() {
     if (!m_shapesWindow || !m_cutsWindow || !isVisible())
         return;
+    window()->setMask(windowShape());
+}
+
+QRegion SmoothPanel::windowShape() const {
     QPainterPath shape;
     shape.addRoundedRect(outline().translated(pos()), kRadius, kRadius);
-    window()->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    return QRegion(shape.toFillPolygon().toPolygon());
 }
 
 void SmoothPanel::mouseDoubleClickEvent(QMouseEvent*) {

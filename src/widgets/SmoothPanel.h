@@ -5,6 +5,7 @@ class QPainter;
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -27,6 +28,8 @@ public:
     // For a panel that fills a see-through window: where the desktop cannot show see-through
     // windows, the window is cut to the panel's rounded outline, so no dark corners show.
     void setShapesWindow(bool shapes);
+    // What of its window the panel cuts the window to (window coordinates): its rounded outline.
+    QRegion windowShape() const;
     // Whether the drawn frame outlives a hide: for a window shown again and again, whose first
     // picture must come quickly.
     void setFrameKeptWhenHidden(bool kept);

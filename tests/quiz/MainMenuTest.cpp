@@ -9,9 +9,11 @@
 #include "widgets/SmoothPanel.h"
 #include "widgets/WindowFade.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -109,6 +111,43 @@ TEST_F(MainMenuTest, TheMenuFadesOnlyWhenFadesAreChosenAndShown) {
         }
     }
     setFadeStepObserver(nullptr);
+    platform::setWindowTranslucencyForTesting(-1);
+}
+
+// While the menu is up the windows beneath it lie under the white cover, wherever they can be
+// seen: without a compositor the menu is cut to its outline and the cover may leave out only what
+// the menu hides; with one the menu's corners and shadow are see-through and it fades in, so the
+// cover lies whole. The cover goes with the menu.
+TEST_F(MainMenuTest, TheWindowsBeneathTheMenuAreCoveredWhereverTheyShow) {
+    Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QStringLiteral("Abilitata"));
+    QWidget login;
+    login.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    login.show();
+    for (const int translucency : {0, 1}) {
+        SCOPED_TRACE(translucency ? "with a compositor" : "without one");
+        platform::setWindowTranslucencyForTesting(translucency);
+        TTipoSequenza kind = tsNulla;
+        TTipoOrdineSq order = toNulla;
+        whileModal(
+            menu.get(),
+            [&] {
+                const auto veils = login.findChildren<QWidget*>(QStringLiteral("FormOverlay"));
+                ASSERT_EQ(veils.size(), 1);
+                ASSERT_TRUE(veils.first()->isVisible());
+                const QRegion veiled = veils.first()->mask().isEmpty() ? QRegion(login.rect()) : veils.first()->mask();
+                const QRegion hidden =
+                    menu->mask().translated(menu->mapToGlobal(QPoint(0, 0)) - login.mapToGlobal(QPoint(0, 0)));
+                EXPECT_EQ(hidden.isEmpty(), translucency == 1);
+                EXPECT_TRUE((QRegion(login.rect()) - hidden - veiled).isEmpty()) << "all that shows is covered";
+                const QRect menuArea = menu->geometry().translated(-login.mapToGlobal(QPoint(0, 0)));
+                EXPECT_TRUE(veiled.contains(menuArea.topLeft())) << "the menu's cut corner";
+                EXPECT_EQ(veiled.contains(menuArea.center()), translucency == 1);
+                for (int key : {Qt::Key_1, Qt::Key_6, Qt::Key_Return})
+                    releaseKey(menu.get(), key);
+            },
+            [&] { EXPECT_EQ(SelezioneMenuGenerale(kind, order), msNormali); });
+        EXPECT_TRUE(login.findChildren<QWidget*>(QStringLiteral("FormOverlay")).isEmpty());
+    }
     platform::setWindowTranslucencyForTesting(-1);
 }
 
