@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -33,6 +31,13 @@ TouchKeyboard::TouchKeyboard(QWidget* parent) : QWidget(parent) {
     }
     resize(sizeHint());
     layoutKeys();
+    // The login shows the keyboard in its first picture: its keys at rest are drawn while the
+    // window is still being built.
+    QList<KeyFace> faces;
+    for (int i = 0; i < m_keys.size(); ++i)
+        faces.append(faceOf(i, false, devicePixelRatioF()));
+    m_pictures.drawAhead(size(), devicePixelRatioF(), faces);
+    m_picturesSize = size();
 }
 
 QSize TouchKeyboard::sizeHint() const {
@@ -74,10 +79,7 @@ QString TouchKeyboard::keyCaption(int index) const {
 }
 
 QFont TouchKeyboard::keyFont(int index) const {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setBold(true);
-    font.setPixelSize(m_keys.value(index).text.isEmpty() ? 14 : 18);
-    return font;
+    return keyCaptionFont(m_keys.value(index).text.isEmpty());
 }
 
 void TouchKeyboard::resizeEvent(QResizeEvent*) {
@@ -120,35 +122,18 @@ void TouchKeyboard::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TouchKeyboard::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    QLinearGradient back(0, 0, 0, height());
-    back.setColorAt(0, QColor(255, 255, 255, 150));
-    back.setColorAt(1, QColor(210, 228, 216, 170));
-    painter.fillPath(frame, back);
-    painter.setPen(QColor(255, 255, 255, 200));
-    painter.drawPath(frame);
-
-    for (int i = 0; i < m_keys.size(); ++i) {
-        const QRectF r = m_rects[i];
-        const bool down = i == m_pressed;
-        const bool control = m_keys[i].text.isEmpty();
-        QLinearGradient face(r.topLeft(), r.bottomLeft());
-        face.setColorAt(0, down ? QColor(0x9C, 0xC9, 0xA8) : control ? QColor(0xE4, 0xEE, 0xE7) : Qt::white);
-        face.setColorAt(1, down      ? QColor(0x6F, 0xA8, 0x80)
-                           : control ? QColor(0xC3, 0xD6, 0xC9)
-                                     : QColor(0xE2, 0xEA, 0xE4));
-        QPainterPath keyShape;
-        keyShape.addRoundedRect(r, 7, 7);
-        painter.fillPath(keyShape.translated(0, 2), QColor(40, 70, 50, 60));
-        painter.fillPath(keyShape, face);
-        painter.setPen(QColor(0x8F, 0xAE, 0x98));
-        painter.drawPath(keyShape);
-        painter.setFont(keyFont(i));
-        painter.setPen(QColor(0x2B, 0x43, 0x33));
-        painter.drawText(r, Qt::AlignCenter, m_keys[i].caption);
+    const qreal ratio = devicePixelRatioF();
+    if (size() != m_picturesSize) {
+        m_pictures.forget();
+        m_picturesSize = size();
     }
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_pictures.ground(size(), ratio));
+    for (int i = 0; i < m_keys.size(); ++i)
+        painter.drawImage(keyPictureOrigin(m_rects[i]), m_pictures.face(faceOf(i, i == m_pressed, ratio)));
+}
+
+KeyFace TouchKeyboard::faceOf(int index, bool pressed, qreal ratio) const {
+    const Key& key = m_keys[index];
+    return keyFaceAt(m_rects[index], key.caption, key.text.isEmpty(), pressed, ratio);
 }

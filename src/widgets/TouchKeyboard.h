@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/KeyFaces.h"
+
 #include <QFont>
 #include <QList>
 #include <QRectF>
@@ -45,8 +47,11 @@ private:
     };
     int keyAt(const QPointF& position) const;
     void layoutKeys();
+    KeyFace faceOf(int index, bool pressed, qreal ratio) const;
 
     QList<Key> m_keys;
     QList<QRectF> m_rects;
     int m_pressed = -1;
+    KeyboardPictures m_pictures;
+    QSize m_picturesSize; // the size the pictures kept were drawn for
 };
