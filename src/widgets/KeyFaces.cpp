@@ -12,23 +12,6 @@ namespace {
 constexpr int kAround = 1;
 constexpr int kBelow = 3;
 
-QString faceName(const KeyFace& face) {
-    return QStringLiteral("key %1x%2+%3+%4 %5%6%7 %8:")
-               .arg(face.size.width())
-               .arg(face.size.height())
-               .arg(face.phase.x())
-               .arg(face.phase.y())
-               .arg(int(face.control))
-               .arg(int(face.pressed))
-               .arg(face.ratio)
-               .arg(face.caption.size()) +
-           face.caption;
-}
-
-QString groundName(const QSize& size, qreal ratio) {
-    return QStringLiteral("ground %1x%2 %3").arg(size.width()).arg(size.height()).arg(ratio);
-}
-
 QImage transparentPicture(const QSize& size, qreal ratio) {
     QImage picture((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
@@ -37,6 +20,11 @@ QImage transparentPicture(const QSize& size, qreal ratio) {
 }
 
 } // namespace
+
+size_t qHash(const KeyFace& face, size_t seed) {
+    return qHashMulti(seed, face.size.width(), face.size.height(), face.phase.x(), face.phase.y(), face.caption,
+                      face.control, face.pressed, face.ratio);
+}
 
 QFont keyCaptionFont(bool control) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -108,44 +96,40 @@ KeyboardPictures::~KeyboardPictures() {
 void KeyboardPictures::drawAhead(const QSize& groundSize, qreal ratio, const QList<KeyFace>& faces) {
     takeAhead();
     m_ahead = std::async(std::launch::async, [groundSize, ratio, faces] {
-        QHash<QString, QImage> pictures;
-        pictures.insert(groundName(groundSize, ratio), keyboardGroundPicture(groundSize, ratio));
-        for (const KeyFace& face : faces) {
-            const QString name = faceName(face);
-            if (!pictures.contains(name))
-                pictures.insert(name, keyPicture(face));
-        }
-        return pictures;
+        Drawn drawn{keyboardGroundPicture(groundSize, ratio), {}};
+        for (const KeyFace& face : faces)
+            if (!drawn.faces.contains(face))
+                drawn.faces.insert(face, keyPicture(face));
+        return drawn;
     });
 }
 
 void KeyboardPictures::takeAhead() {
     if (!m_ahead.valid())
         return;
-    const QHash<QString, QImage> drawn = m_ahead.get();
-    for (auto it = drawn.begin(); it != drawn.end(); ++it)
-        m_kept.insert(it.key(), it.value());
+    Drawn drawn = m_ahead.get();
+    if (m_ground.isNull())
+        m_ground = drawn.ground;
+    m_faces.insert(drawn.faces);
 }
 
 QImage KeyboardPictures::ground(const QSize& size, qreal ratio) {
     takeAhead();
-    const QString name = groundName(size, ratio);
-    auto kept = m_kept.constFind(name);
-    if (kept == m_kept.constEnd())
-        kept = m_kept.insert(name, keyboardGroundPicture(size, ratio));
-    return *kept;
+    if (m_ground.deviceIndependentSize() != QSizeF(size) || m_ground.devicePixelRatio() != ratio)
+        m_ground = keyboardGroundPicture(size, ratio);
+    return m_ground;
 }
 
 QImage KeyboardPictures::face(const KeyFace& face) {
     takeAhead();
-    const QString name = faceName(face);
-    auto kept = m_kept.constFind(name);
-    if (kept == m_kept.constEnd())
-        kept = m_kept.insert(name, keyPicture(face));
+    auto kept = m_faces.constFind(face);
+    if (kept == m_faces.constEnd())
+        kept = m_faces.insert(face, keyPicture(face));
     return *kept;
 }
 
 void KeyboardPictures::forget() {
     takeAhead();
-    m_kept.clear();
+    m_ground = QImage();
+    m_faces.clear();
 }

@@ -22,7 +22,13 @@ struct KeyFace {
     bool control = false; // a key that types no text: Invio, the backspace
     bool pressed = false;
     qreal ratio = 1;
+
+    friend bool operator==(const KeyFace& a, const KeyFace& b) {
+        return a.size == b.size && a.phase == b.phase && a.caption == b.caption && a.control == b.control &&
+               a.pressed == b.pressed && a.ratio == b.ratio;
+    }
 };
+size_t qHash(const KeyFace& face, size_t seed = 0);
 
 // The font of a key's caption.
 QFont keyCaptionFont(bool control);
@@ -55,8 +61,13 @@ public:
     void forget();
 
 private:
+    struct Drawn {
+        QImage ground;
+        QHash<KeyFace, QImage> faces;
+    };
     void takeAhead();
 
-    std::future<QHash<QString, QImage>> m_ahead;
-    QHash<QString, QImage> m_kept;
+    std::future<Drawn> m_ahead;
+    QImage m_ground;
+    QHash<KeyFace, QImage> m_faces;
 };
