@@ -14,7 +14,19 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 
-class LoginStartTest : public LoginTest {};
+class LoginStartTest : public LoginTest {
+protected:
+    // The login in the layout forced to 4:3, `firstPaint` watching it from its first picture on.
+    void showIn43Layout(QObject& firstPaint) {
+        saveSettings([] {
+            Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PForzaAspectRatio4terzi"),
+                                                QStringLiteral("4:3 forzato"));
+        });
+        login = new TFormLogin;
+        login->installEventFilter(&firstPaint);
+        login->show();
+    }
+};
 
 TEST_F(LoginStartTest, StartsCountsTheStartAndGoesOnWithoutRoadSigns) {
     saveSettings();
@@ -173,13 +185,8 @@ TEST_F(LoginStartTest, TheFirstPictureHoldsTheLoginPanelWhole) {
 // The artwork is drawn on another thread while the window is built; the first picture shows it
 // in place all the same, the middle of it in a narrower layout.
 TEST_F(LoginStartTest, TheFirstPictureShowsTheArtworkInPlace) {
-    saveSettings([] {
-        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PForzaAspectRatio4terzi"), QStringLiteral("4:3 forzato"));
-    });
     FirstPicture first;
-    login = new TFormLogin;
-    login->installEventFilter(&first);
-    login->show();
+    showIn43Layout(first);
     ASSERT_TRUE(waitFor([&] { return !first.bounds.isNull(); }, 5000));
     const QImage window = login->grab().toImage();
     const QImage artwork = DrawnLoginPicture(QStringLiteral("Background"), QSize(1366, 768), 1);
@@ -190,13 +197,8 @@ TEST_F(LoginStartTest, TheFirstPictureShowsTheArtworkInPlace) {
 }
 
 TEST_F(LoginStartTest, AForced43LayoutIsInPlaceFromTheFirstPictureToo) {
-    saveSettings([] {
-        Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PForzaAspectRatio4terzi"), QStringLiteral("4:3 forzato"));
-    });
     FirstPicture first;
-    login = new TFormLogin;
-    login->installEventFilter(&first);
-    login->show();
+    showIn43Layout(first);
     waitFor([&] { return login->isStarted(); }, 5000);
     ASSERT_TRUE(login->isStarted());
     EXPECT_EQ(first.bounds, QRect(171, 0, 1024, 768)) << "centred on the 1366 x 768 screen";
