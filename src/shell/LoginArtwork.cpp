@@ -1,5 +1,6 @@
 #include "shell/LoginArtwork.h"
 
+#include "widgets/KeptPicture.h"
 #include "widgets/SvgPicture.h"
 
 #include <QPainter>
@@ -22,9 +23,7 @@ QPixmap LoginPicture(const QString& name, const QSize& size) {
 
 QImage DrawnLoginPicture(const QString& name, const QSize& size, qreal ratio) {
     InitLoginArtwork();
-    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
+    QImage picture = transparentPicture(size, ratio);
     // Each drawing reads the document anew: it may run on any thread, and a window draws its
     // artwork once.
     QSvgRenderer renderer(QStringLiteral(":/login/") + name + QStringLiteral(".svg"));

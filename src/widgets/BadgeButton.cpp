@@ -1,10 +1,10 @@
 #include "widgets/BadgeButton.h"
 
+#include "widgets/KeptPicture.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <QPixmapCache>
 
 BadgeButton::BadgeButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
@@ -111,31 +111,22 @@ QPixmap BadgeButton::body() const {
                             .arg(m_bevel.isValid() ? QString::number(m_bevel.rgba(), 16) : QString())
                             .arg(badge.isEmpty() ? 0 : m_badge.size())
                             .arg(greyBadge);
-    QPixmap picture;
-    if (QPixmapCache::find(key, &picture))
-        return picture;
-    picture = QPixmap((QSizeF(size()) * ratio).toSize());
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF outline = area();
-    const qreal radius = std::min<qreal>(8.0, outline.height() / 4);
-    QLinearGradient gradient(outline.topLeft(), outline.bottomLeft());
-    gradient.setColorAt(0, fill.lighter(118));
-    gradient.setColorAt(0.5, fill);
-    gradient.setColorAt(1, fill.darker(112));
-    painter.setPen(QPen(m_bevel.isValid() ? m_bevel : fill.darker(140), m_bevel.isValid() ? 3 : 1));
-    painter.setBrush(gradient);
-    painter.drawRoundedRect(outline, radius, radius);
-    if (!badge.isEmpty()) {
-        painter.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
-        painter.setBrush(greyBadge ? QColor(150, 150, 150) : QColor(200, 40, 30));
-        painter.drawRoundedRect(badge, badge.height() / 2, badge.height() / 2);
-    }
-    painter.end();
-    QPixmapCache::insert(key, picture);
-    return picture;
+    return keptPicture(key, size(), ratio, [&](QPainter& painter) {
+        const QRectF outline = area();
+        const qreal radius = std::min<qreal>(8.0, outline.height() / 4);
+        QLinearGradient gradient(outline.topLeft(), outline.bottomLeft());
+        gradient.setColorAt(0, fill.lighter(118));
+        gradient.setColorAt(0.5, fill);
+        gradient.setColorAt(1, fill.darker(112));
+        painter.setPen(QPen(m_bevel.isValid() ? m_bevel : fill.darker(140), m_bevel.isValid() ? 3 : 1));
+        painter.setBrush(gradient);
+        painter.drawRoundedRect(outline, radius, radius);
+        if (!badge.isEmpty()) {
+            painter.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
+            painter.setBrush(greyBadge ? QColor(150, 150, 150) : QColor(200, 40, 30));
+            painter.drawRoundedRect(badge, badge.height() / 2, badge.height() / 2);
+        }
+    });
 }
 
 void BadgeButton::paintEvent(QPaintEvent*) {

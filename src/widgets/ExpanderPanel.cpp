@@ -1,11 +1,11 @@
 #include "widgets/ExpanderPanel.h"
 
+#include "widgets/KeptPicture.h"
+
 #include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <QPixmapCache>
 
 namespace {
 
@@ -92,17 +92,7 @@ void ExpanderPanel::paintEvent(QPaintEvent*) {
                             .arg(int(m_expanded))
                             .arg(int(m_locked)) +
                         m_caption;
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap((QSizeF(size()) * ratio).toSize());
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        draw(painter);
-        painter.end();
-        QPixmapCache::insert(key, picture);
-    }
-    QPainter(this).drawPixmap(0, 0, picture);
+    QPainter(this).drawPixmap(0, 0, keptPicture(key, size(), ratio, [this](QPainter& painter) { draw(painter); }));
 }
 
 void ExpanderPanel::draw(QPainter& painter) const {

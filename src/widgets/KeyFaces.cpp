@@ -1,5 +1,7 @@
 #include "widgets/KeyFaces.h"
 
+#include "widgets/KeptPicture.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,13 +13,6 @@ namespace {
 // Beyond the body: the outline's half pixel around it and the shadow below it.
 constexpr int kAround = 1;
 constexpr int kBelow = 3;
-
-QImage transparentPicture(const QSize& size, qreal ratio) {
-    QImage picture((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    return picture;
-}
 
 } // namespace
 
