@@ -7,6 +7,7 @@
 #include "shell/LoginShell.h"
 #include "shell/PowerOffOrder.h"
 #include "shell/PowerOffSecret.h"
+#include "shell/StatusPace.h"
 
 #include <QColor>
 #include <QList>
@@ -164,6 +165,7 @@ private:
     void bindLoginShell();
 
     LoginShell m_loginShell;
+    StatusPace m_statusPace;
     QList<QPixmap> OperationImages;
     bool m_started = false;
     bool m_destroyed = false;

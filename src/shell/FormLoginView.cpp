@@ -328,8 +328,11 @@ void TFormLogin::WiewOperation(const QString& Msg, int TDelay, int ImgIdx) {
         else
             CircularProgress->start();
     }
-    // Painted at once: a long operation may follow before the event loop runs again.
-    LabelOperation->repaint();
+    // A long step may follow before the event loop runs again: see StatusPace.
+    if (m_statusPace.paintNow(Msg.isEmpty(), TDelay != 0))
+        LabelOperation->repaint();
+    else
+        LabelOperation->update();
     if (TDelay != 0) {
         TrkToolsText::Delay(std::abs(TDelay));
         IconOperation->hide();
