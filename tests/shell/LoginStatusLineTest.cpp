@@ -93,9 +93,10 @@ TEST_F(LoginStatusLineTest, WhatStandsOnTheScreenDuringEachStep) {
             note(index);
             time.clock.advanceMs(message.stepAfterMs);
         }
-        EXPECT_EQ(during, sequence.shownDuring);
+        const QString separator = QStringLiteral(" | ");
+        EXPECT_EQ(during.join(separator).toStdString(), sequence.shownDuring.join(separator).toStdString());
         QCoreApplication::processEvents();
-        EXPECT_EQ(shown.text, sequence.shownAtTheEnd);
+        EXPECT_EQ(shown.text.toStdString(), sequence.shownAtTheEnd.toStdString());
         time.clock.advanceMs(1000); // the next operation, later
     }
 }
