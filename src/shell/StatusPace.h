@@ -5,8 +5,8 @@
 #include <optional>
 
 // Whether a message of the status line must reach the screen before its caller goes on. The steps
-// of an operation run without the event loop, so a message only scheduled waits for the end of the
-// operation; but each message painted at once is a picture sent to the screen and waited for, and
+// of an operation run without the event loop, so a message only scheduled waits until the loop runs
+// again; but each message painted at once is a picture sent to the screen and waited for, and
 // the messages of a quick login follow each other within a frame, where nobody could read them.
 // So a message is painted at once when the line has not been for a frame: the first message of an
 // operation always is, and so is one after a long step. One that comes sooner leaves the one before
