@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
-#include <memory>
-
-// Lets one copy of the program run per user session. The lock is a file in the session's runtime
-// folder; a copy that crashed leaves a lock whose process is gone, and the next start takes it
-// over.
+// Lets one copy of the program run per user session. The lock is the system's own lock on a file
+// in the session's runtime folder, held while the file stays open: the system lets it go when
+// the copy ends in any way, crashes included, so a lock is never stale and nothing has to be
+// written to disk before the first window shows.
 class InstanceLock {
 public:
     explicit InstanceLock(QString fileName = defaultFileName());
@@ -23,5 +21,5 @@ public:
 
 private:
     QString m_fileName;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_descriptor = -1;
 };
