@@ -139,6 +139,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // Where the artwork stands, and its picture kept aside for that place.
     QRect artworkPlace() const;
+    // The window's background colour, opaque: the artwork is drawn over it.
+    QColor artworkGround() const;
     void prepareArtwork();
     // While the login waits for a student: what the first login would otherwise make after Return.
     void prepareForLogin();

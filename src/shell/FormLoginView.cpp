@@ -103,8 +103,11 @@ void TFormLogin::buildComponents() {
     setWindowTitle(QStringLiteral("Vantorigo"));
     resize(1024, kWindowHeight);
     // The artwork spans the widest layout whatever the window's own: it is drawn meanwhile, and
-    // so is the logo (at its size in pixels, as it always was).
-    m_artworkInAdvance.start(QStringLiteral("Background"), QSize(kArtworkWidth, kWindowHeight), devicePixelRatioF());
+    // so is the logo (at its size in pixels, as it always was). Drawn on the window's own ground,
+    // it covers the window whole: the window's screenful is not filled first, then blended over.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_artworkInAdvance.start(QStringLiteral("Background"), QSize(kArtworkWidth, kWindowHeight), devicePixelRatioF(),
+                             artworkGround());
     m_logoInAdvance.start(QStringLiteral("Logo"), QSize(kLogoSize, kLogoSize), 1);
 
     auto* title = new QLabel(QStringLiteral("Vantorigo"), this);
@@ -255,6 +258,12 @@ QPixmap TFormLogin::operationImage(int index) {
     return OperationImages[index];
 }
 
+QColor TFormLogin::artworkGround() const {
+    QColor ground = palette().color(QPalette::Window);
+    ground.setAlpha(255);
+    return ground;
+}
+
 QRect TFormLogin::artworkPlace() const {
     return {(width() - kArtworkWidth) / 2, 0, kArtworkWidth, kWindowHeight};
 }
@@ -266,7 +275,7 @@ void TFormLogin::prepareArtwork() {
         return;
     QImage picture = m_artworkInAdvance.take(place.size(), ratio);
     if (picture.isNull())
-        picture = DrawnLoginPicture(QStringLiteral("Background"), place.size(), ratio);
+        picture = DrawnLoginPicture(QStringLiteral("Background"), place.size(), ratio, artworkGround());
     // Taken as it is: looking for see-through pixels in a screenful, then converting it, would
     // cost the first picture more than drawing it.
     m_artwork = QPixmap::fromImage(std::move(picture), Qt::NoOpaqueDetection);

@@ -21,9 +21,16 @@ QPixmap LoginPicture(const QString& name, const QSize& size) {
     return svgPicture(QStringLiteral(":/login/") + name + QStringLiteral(".svg"), size);
 }
 
-QImage DrawnLoginPicture(const QString& name, const QSize& size, qreal ratio) {
+QImage DrawnLoginPicture(const QString& name, const QSize& size, qreal ratio, const QColor& ground) {
     InitLoginArtwork();
-    QImage picture = transparentPicture(size, ratio);
+    QImage picture;
+    if (ground.alpha() == 255) {
+        picture = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(ground);
+    } else {
+        picture = transparentPicture(size, ratio);
+    }
     // Each drawing reads the document anew: it may run on any thread, and a window draws its
     // artwork once.
     QSvgRenderer renderer(QStringLiteral(":/login/") + name + QStringLiteral(".svg"));
@@ -39,13 +46,14 @@ LoginPictureInAdvance::~LoginPictureInAdvance() {
         m_drawing.wait();
 }
 
-void LoginPictureInAdvance::start(const QString& name, const QSize& size, qreal ratio) {
+void LoginPictureInAdvance::start(const QString& name, const QSize& size, qreal ratio, const QColor& ground) {
     InitLoginArtwork();
     if (m_drawing.valid())
         m_drawing.wait();
     m_size = size;
     m_ratio = ratio;
-    m_drawing = std::async(std::launch::async, [name, size, ratio] { return DrawnLoginPicture(name, size, ratio); });
+    m_drawing = std::async(std::launch::async,
+                           [name, size, ratio, ground] { return DrawnLoginPicture(name, size, ratio, ground); });
 }
 
 QImage LoginPictureInAdvance::take(const QSize& size, qreal ratio) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -13,8 +14,9 @@
 void InitLoginArtwork();
 // The picture of that name ("ErrorCircle", "Background" ...) drawn at the size; null when unknown.
 QPixmap LoginPicture(const QString& name, const QSize& size);
-// The picture of that name drawn whole at the size and pixel ratio, on a transparent ground.
-QImage DrawnLoginPicture(const QString& name, const QSize& size, qreal ratio);
+// The picture of that name drawn whole at the size and pixel ratio, on a transparent ground, or
+// on `ground` where that is opaque: then the picture is opaque too, and is laid without blending.
+QImage DrawnLoginPicture(const QString& name, const QSize& size, qreal ratio, const QColor& ground = Qt::transparent);
 
 // A picture drawn on another thread while its window is still being built: the login window's
 // artwork is its costliest part, and the window needs it only at its first paint.
@@ -25,7 +27,7 @@ public:
     LoginPictureInAdvance& operator=(const LoginPictureInAdvance&) = delete;
     ~LoginPictureInAdvance();
 
-    void start(const QString& name, const QSize& size, qreal ratio);
+    void start(const QString& name, const QSize& size, qreal ratio, const QColor& ground = Qt::transparent);
     // Waits for the drawing; null when none was started, or at another size or ratio. Once.
     QImage take(const QSize& size, qreal ratio);
 

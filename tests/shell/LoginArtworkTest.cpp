@@ -1,5 +1,9 @@
 #include "shell/LoginArtwork.h"
 
+#include <QPainter>
+
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,4 +39,27 @@ TEST(LoginArtworkTest, APictureDrawnInAdvanceIsTheOneDrawnAtOnceForItsSizeAndRat
     const QImage doubled = DrawnLoginPicture(kBackground, kScreen, 2);
     EXPECT_EQ(doubled.size(), kScreen * 2);
     EXPECT_EQ(doubled.devicePixelRatio(), 2);
+}
+
+// The login window lays its artwork without filling its screenful first and blending over it: a
+// picture drawn on the window's ground must be, pixel for pixel, the transparent one laid on that
+// ground, whether drawn at once or in advance; the logo has see-through parts, the artwork none.
+TEST(LoginArtworkTest, APictureOnTheWindowsGroundIsTheOneLaidOverThatGround) {
+    const QColor ground(0xef, 0xef, 0xef);
+    for (const auto& [name, size] :
+         {std::pair{kBackground, kScreen}, std::pair{QStringLiteral("Logo"), QSize(104, 104)}}) {
+        QImage laid(size, QImage::Format_RGB32);
+        laid.fill(ground);
+        {
+            QPainter painter(&laid);
+            painter.drawImage(0, 0, DrawnLoginPicture(name, size, 1));
+        }
+        const QImage onGround = DrawnLoginPicture(name, size, 1, ground);
+        EXPECT_FALSE(onGround.hasAlphaChannel()) << name.toStdString();
+        EXPECT_EQ(onGround, laid) << name.toStdString();
+
+        LoginPictureInAdvance advance;
+        advance.start(name, size, 1, ground);
+        EXPECT_EQ(advance.take(size, 1), onGround) << name.toStdString();
+    }
 }
