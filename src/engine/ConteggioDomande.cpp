@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
+#include "dataset/ViewColumns.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -20,16 +21,16 @@ struct Kind {
     QLatin1String stickTag;
 };
 
-// A kind's two fields, looked up once per count rather than once per record.
+// A kind's two fields, resolved once per count rather than once per record.
 struct KindFields {
-    const Field* date;
-    const Field* result;
+    ViewColumns::Column date;
+    ViewColumns::Column result;
     QLatin1String stickTag;
 };
 
-KindFields fieldsOf(ClientDataSet& archive, const Kind& kind) {
-    return {&archive.FieldByName(QLatin1String(kind.dateField)), &archive.FieldByName(QLatin1String(kind.resultField)),
-            kind.stickTag};
+KindFields fieldsOf(ClientDataSet& archive, const ViewColumns& records, const Kind& kind) {
+    return {records.column(archive.FieldByName(QLatin1String(kind.dateField))),
+            records.column(archive.FieldByName(QLatin1String(kind.resultField))), kind.stickTag};
 }
 
 // A kind's state for one record.
@@ -40,10 +41,10 @@ struct Answer {
 
 // `since` on the wall-clock scale of the dates: a date-time per record would cost each a time-zone
 // lookup, and the count runs at every change of the results window.
-Answer answerOf(const KindFields& kind, qint64 since) {
+Answer answerOf(const KindFields& kind, int row, qint64 since) {
     Answer answer;
-    answer.done = !kind.date->IsNull() && kind.date->AsWallClockMSecs() >= since;
-    answer.wrong = answer.done && !kind.result->IsNull() && !kind.result->AsBoolean();
+    answer.done = !kind.date.isNull(row) && kind.date.wallClockMSecs(row) >= since;
+    answer.wrong = answer.done && !kind.result.isNull(row) && !kind.result.boolean(row);
     return answer;
 }
 
@@ -66,16 +67,18 @@ bool count(ClientDataSet* DataSet, TConteggioDomande& c, const QDateTime& DaData
         prepareTopics(c.ArgEsame, topicCount);
     }
 
+    // Read by their place in the view: the cursor moves once, to the end, when the count is done.
+    const ViewColumns records(archive);
     // The practice kinds, in the order their counters are kept, with their topic arrays.
     const std::array<KindFields, 3> practice = {
-        fieldsOf(archive, {"dtNormali", "rsNormali", stickLetter(tsNormale)}),
-        fieldsOf(archive, {"dtDifficili", "rsDifficili", stickLetter(tsDifficile)}),
-        fieldsOf(archive, {"dtEsame", "rsEsame", stickLetter(tsEsame)})};
+        fieldsOf(archive, records, {"dtNormali", "rsNormali", stickLetter(tsNormale)}),
+        fieldsOf(archive, records, {"dtDifficili", "rsDifficili", stickLetter(tsDifficile)}),
+        fieldsOf(archive, records, {"dtEsame", "rsEsame", stickLetter(tsEsame)})};
     const std::array<TArrArgomenti*, 3> topicArrays = {&c.ArgNormali, &c.ArgDifficili, &c.ArgEsame};
     const std::array<int*, 3> svolte = {&c.SvolteNormali, &c.SvolteDifficili, &c.SvolteEsame};
     const std::array<int*, 3> errate = {&c.ErrateNormali, &c.ErrateDifficili, &c.ErrateEsame};
-    const KindFields dubbie = fieldsOf(archive, {"dtDubbie", "rsDubbie", stickLetter(tsDubbia)});
-    const KindFields errori = fieldsOf(archive, {"dtErrori", "rsErrori", stickLetter(tsErrore)});
+    const KindFields dubbie = fieldsOf(archive, records, {"dtDubbie", "rsDubbie", stickLetter(tsDubbia)});
+    const KindFields errori = fieldsOf(archive, records, {"dtErrori", "rsErrori", stickLetter(tsErrore)});
     // The topics a record's key belongs to, found once per key instead of per record and kind.
     QHash<QString, QVarLengthArray<int, 2>> topicsOfKey;
     for (int j = 0; j < topicCount; ++j)
@@ -84,21 +87,22 @@ bool count(ClientDataSet* DataSet, TConteggioDomande& c, const QDateTime& DaData
 
     const bool onStick = OperateMode == omCustomKey;
     const qint64 since = wallClockMSecs(DaData);
-    const Field& indice = archive.FieldByName(QStringLiteral("Indice"));
-    const Field& tagSk = archive.FieldByName(QStringLiteral("TagSk"));
-    for (archive.First(); !archive.Eof(); archive.Next()) {
+    const ViewColumns::Column indice = records.column(archive.FieldByName(QStringLiteral("Indice")));
+    const ViewColumns::Column tagSk = records.column(archive.FieldByName(QStringLiteral("TagSk")));
+    const int recordCount = records.count();
+    for (int row = 0; row < recordCount; ++row) {
         const QVarLengthArray<int, 2>* recordTopics = &noTopic;
         if (byTopic) {
-            const auto found = topicsOfKey.constFind(indice.AsString());
+            const auto found = topicsOfKey.constFind(indice.string(row));
             if (found != topicsOfKey.cend())
                 recordTopics = &*found;
         }
         // Only a stick's archive tells its kinds apart by the record's tag.
-        const QString tag = onStick ? tagSk.AsString() : QString();
+        const QString tag = onStick ? tagSk.string(row) : QString();
         for (std::size_t k = 0; k < practice.size(); ++k) {
             if (onStick && tag != practice[k].stickTag)
                 continue;
-            const Answer answer = answerOf(practice[k], since);
+            const Answer answer = answerOf(practice[k], row, since);
             for (const int j : *recordTopics) {
                 TArgomento& entry = (*topicArrays[k])[j];
                 entry.RecordSvolti += answer.done;
@@ -107,10 +111,10 @@ bool count(ClientDataSet* DataSet, TConteggioDomande& c, const QDateTime& DaData
             *svolte[k] += answer.done;
             *errate[k] += answer.wrong;
         }
-        const Answer doubtful = answerOf(dubbie, since);
+        const Answer doubtful = answerOf(dubbie, row, since);
         c.SvolteDubbie += doubtful.done;
         c.ErrateDubbie += doubtful.wrong;
-        const Answer review = answerOf(errori, since);
+        const Answer review = answerOf(errori, row, since);
         c.SvolteErrori += review.done;
         c.ErrateErrori += review.wrong;
         ++c.TotArchivio;
@@ -122,6 +126,7 @@ bool count(ClientDataSet* DataSet, TConteggioDomande& c, const QDateTime& DaData
             c.TotErrori += tag == stickLetter(tsErrore);
         }
     }
+    archive.Last();
     if (!onStick) {
         c.TotNormali = c.TotArchivio;
         c.TotEsame = c.TotArchivio;
