@@ -75,6 +75,7 @@ public:
     size_t hash(int id, int field) const;
 
 private:
+    friend class ViewColumns; // reads a column's cells down a view without the field looked up per cell
     enum class Storage { Int32, Int64, Real, InlineText, Text };
     static constexpr quint8 kWideInline = 0xFF; // an inline cell's length when it is kept aside
     static constexpr qsizetype kWideSpan = -1;  // a long cell's start when it is kept aside

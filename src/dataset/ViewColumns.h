@@ -22,32 +22,36 @@ public:
     // field, reads null everywhere.
     class Column {
     public:
-        bool isNull(int row) const { return m_field < 0 || m_store->isNull(id(row), m_field); }
+        bool isNull(int row) const { return !m_nulls || (*m_nulls)[id(row)]; }
         // Milliseconds of the wall clock; 0 when null or not a date-time.
-        qint64 wallClockMSecs(int row) const {
-            return m_dateTime && !m_store->isNull(id(row), m_field) ? m_store->integer(id(row), m_field) : 0;
+        qint64 wallClockMSecs(int row) const { return m_dateTimes && !isNull(row) ? m_dateTimes[id(row)] : 0; }
+        bool boolean(int row) const {
+            // A Boolean cell is its integer; every other kind is converted as the field does.
+            return m_booleans ? !isNull(row) && m_booleans[id(row)] != 0 : converted(row);
         }
-        bool boolean(int row) const;
         QString string(int row) const;
 
     private:
         friend class ViewColumns;
-        Column(const RecordStore* store, const std::vector<int>* ids, int field);
-        int id(int row) const { return (*m_ids)[static_cast<size_t>(row)]; }
+        Column(const RecordStore& store, const std::vector<int>& ids, int field);
+        size_t id(int row) const { return static_cast<size_t>(m_ids[row]); }
+        bool converted(int row) const;
 
         const RecordStore* m_store;
-        const std::vector<int>* m_ids;
+        const int* m_ids;
         int m_field;
-        bool m_dateTime;
+        const std::vector<bool>* m_nulls = nullptr; // none: a field that is not there
+        const qint64* m_dateTimes = nullptr;        // a date-time field's cells
+        const qint32* m_booleans = nullptr;         // a Boolean field's cells
     };
 
     explicit ViewColumns(ClientDataSet& dataSet);
 
-    int count() const { return static_cast<int>(m_ids->size()); } // records of the view; 0 when closed
+    int count() const { return static_cast<int>(m_ids.size()); } // records of the view; 0 when closed
     Column column(const Field& field) const;
 
 private:
     const ClientDataSet& m_dataSet;
-    const RecordStore* m_store;
-    const std::vector<int>* m_ids;
+    const RecordStore& m_store;
+    const std::vector<int>& m_ids;
 };

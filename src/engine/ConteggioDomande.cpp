@@ -15,38 +15,18 @@ namespace {
 // Topic arrays have room for the 31 topics a selection set can name.
 constexpr int TopicSlots = 31;
 
+// A kind of answer, with the counters it adds to. The practice kinds carry their topic arrays, and
+// on a stick they count only the records assigned to them.
 struct Kind {
     const char* dateField;
     const char* resultField;
-    QLatin1String stickTag;
+    TTipoSequenza sequence;
+    int* svolte;
+    int* errate;
+    TArrArgomenti* topics; // practice kinds only
 };
 
-// A kind's two fields, resolved once per count rather than once per record.
-struct KindFields {
-    ViewColumns::Column date;
-    ViewColumns::Column result;
-    QLatin1String stickTag;
-};
-
-KindFields fieldsOf(ClientDataSet& archive, const ViewColumns& records, const Kind& kind) {
-    return {records.column(archive.FieldByName(QLatin1String(kind.dateField))),
-            records.column(archive.FieldByName(QLatin1String(kind.resultField))), kind.stickTag};
-}
-
-// A kind's state for one record.
-struct Answer {
-    bool done = false;
-    bool wrong = false;
-};
-
-// `since` on the wall-clock scale of the dates: a date-time per record would cost each a time-zone
-// lookup, and the count runs at every change of the results window.
-Answer answerOf(const KindFields& kind, int row, qint64 since) {
-    Answer answer;
-    answer.done = !kind.date.isNull(row) && kind.date.wallClockMSecs(row) >= since;
-    answer.wrong = answer.done && !kind.result.isNull(row) && !kind.result.boolean(row);
-    return answer;
-}
+using Topics = QVarLengthArray<int, 2>;
 
 void prepareTopics(TArrArgomenti& topics, int used) {
     topics.resize(TopicSlots);
@@ -54,6 +34,36 @@ void prepareTopics(TArrArgomenti& topics, int used) {
         topics[j].RecordSvolti = 0;
         topics[j].RecordErrori = 0;
     }
+}
+
+// The topics each record of the view belongs to, by its key: found once per key, and once per
+// record instead of once per record and kind.
+std::vector<const Topics*> topicsOfRecords(const ViewColumns& records, const ViewColumns::Column& indice,
+                                           const QHash<QString, Topics>& topicsOfKey) {
+    static const Topics noTopic;
+    std::vector<const Topics*> topics(static_cast<size_t>(records.count()), &noTopic);
+    for (int row = 0; row < records.count(); ++row) {
+        const auto found = topicsOfKey.constFind(indice.string(row));
+        if (found != topicsOfKey.cend())
+            topics[static_cast<size_t>(row)] = &*found;
+    }
+    return topics;
+}
+
+// Which kind's letter each record of a stick's archive is tagged with (its index in `kinds`), -1
+// for none.
+template <size_t N>
+std::vector<qint8> tagsOfRecords(const ViewColumns& records, const ViewColumns::Column& tagSk,
+                                 const std::array<Kind, N>& kinds) {
+    std::vector<qint8> tags(static_cast<size_t>(records.count()), -1);
+    for (int row = 0; row < records.count(); ++row) {
+        const QString tag = tagSk.string(row);
+        for (size_t k = 0; k < N; ++k) {
+            if (tag == stickLetter(kinds[k].sequence))
+                tags[static_cast<size_t>(row)] = static_cast<qint8>(k);
+        }
+    }
+    return tags;
 }
 
 bool count(ClientDataSet* DataSet, TConteggioDomande& c, const QDateTime& DaData, bool byTopic) {
@@ -67,67 +77,79 @@ bool count(ClientDataSet* DataSet, TConteggioDomande& c, const QDateTime& DaData
         prepareTopics(c.ArgEsame, topicCount);
     }
 
-    // Read by their place in the view: the cursor moves once, to the end, when the count is done.
+    const std::array<Kind, 5> kinds = {{
+        {"dtNormali", "rsNormali", tsNormale, &c.SvolteNormali, &c.ErrateNormali, &c.ArgNormali},
+        {"dtDifficili", "rsDifficili", tsDifficile, &c.SvolteDifficili, &c.ErrateDifficili, &c.ArgDifficili},
+        {"dtEsame", "rsEsame", tsEsame, &c.SvolteEsame, &c.ErrateEsame, &c.ArgEsame},
+        {"dtDubbie", "rsDubbie", tsDubbia, &c.SvolteDubbie, &c.ErrateDubbie, nullptr},
+        {"dtErrori", "rsErrori", tsErrore, &c.SvolteErrori, &c.ErrateErrori, nullptr},
+    }};
+    // Read by their place in the view, a column at a time: the cursor moves once, to the end, when
+    // the count is done.
     const ViewColumns records(archive);
-    // The practice kinds, in the order their counters are kept, with their topic arrays.
-    const std::array<KindFields, 3> practice = {
-        fieldsOf(archive, records, {"dtNormali", "rsNormali", stickLetter(tsNormale)}),
-        fieldsOf(archive, records, {"dtDifficili", "rsDifficili", stickLetter(tsDifficile)}),
-        fieldsOf(archive, records, {"dtEsame", "rsEsame", stickLetter(tsEsame)})};
-    const std::array<TArrArgomenti*, 3> topicArrays = {&c.ArgNormali, &c.ArgDifficili, &c.ArgEsame};
-    const std::array<int*, 3> svolte = {&c.SvolteNormali, &c.SvolteDifficili, &c.SvolteEsame};
-    const std::array<int*, 3> errate = {&c.ErrateNormali, &c.ErrateDifficili, &c.ErrateEsame};
-    const KindFields dubbie = fieldsOf(archive, records, {"dtDubbie", "rsDubbie", stickLetter(tsDubbia)});
-    const KindFields errori = fieldsOf(archive, records, {"dtErrori", "rsErrori", stickLetter(tsErrore)});
-    // The topics a record's key belongs to, found once per key instead of per record and kind.
-    QHash<QString, QVarLengthArray<int, 2>> topicsOfKey;
+    const int recordCount = records.count();
+    const bool onStick = OperateMode == omCustomKey;
+    // Only a stick's archive tells its kinds apart by the record's tag.
+    const std::vector<qint8> tags =
+        onStick ? tagsOfRecords(records, records.column(archive.FieldByName(QStringLiteral("TagSk"))), kinds)
+                : std::vector<qint8>();
+    QHash<QString, Topics> topicsOfKey;
     for (int j = 0; j < topicCount; ++j)
         topicsOfKey[studentSession().ArrArgomenti[j].Indice].append(j);
-    const QVarLengthArray<int, 2> noTopic;
+    const std::vector<const Topics*> topics =
+        byTopic ? topicsOfRecords(records, records.column(archive.FieldByName(QStringLiteral("Indice"))), topicsOfKey)
+                : std::vector<const Topics*>();
 
-    const bool onStick = OperateMode == omCustomKey;
+    // `since` on the wall-clock scale of the dates: a date-time per record would cost each a
+    // time-zone lookup, and the count runs at every change of the results window.
     const qint64 since = wallClockMSecs(DaData);
-    const ViewColumns::Column indice = records.column(archive.FieldByName(QStringLiteral("Indice")));
-    const ViewColumns::Column tagSk = records.column(archive.FieldByName(QStringLiteral("TagSk")));
-    const int recordCount = records.count();
-    for (int row = 0; row < recordCount; ++row) {
-        const QVarLengthArray<int, 2>* recordTopics = &noTopic;
-        if (byTopic) {
-            const auto found = topicsOfKey.constFind(indice.string(row));
-            if (found != topicsOfKey.cend())
-                recordTopics = &*found;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const Kind& kind = kinds[k];
+        const ViewColumns::Column date = records.column(archive.FieldByName(QLatin1String(kind.dateField)));
+        const ViewColumns::Column result = records.column(archive.FieldByName(QLatin1String(kind.resultField)));
+        const bool byTag = onStick && kind.topics;
+        // 0 not done since the date; 1 done; 2 done and wrong (for doubtful and error review:
+        // still open), its result set and false.
+        const auto answer = [&](int row) {
+            if (byTag && tags[static_cast<size_t>(row)] != static_cast<qint8>(k))
+                return 0;
+            if (date.isNull(row) || date.wallClockMSecs(row) < since)
+                return 0;
+            return !result.isNull(row) && !result.boolean(row) ? 2 : 1;
+        };
+        int svolte = 0;
+        int errate = 0;
+        for (int row = 0; row < recordCount; ++row) {
+            const int state = answer(row);
+            svolte += state > 0;
+            errate += state == 2;
         }
-        // Only a stick's archive tells its kinds apart by the record's tag.
-        const QString tag = onStick ? tagSk.string(row) : QString();
-        for (std::size_t k = 0; k < practice.size(); ++k) {
-            if (onStick && tag != practice[k].stickTag)
-                continue;
-            const Answer answer = answerOf(practice[k], row, since);
-            for (const int j : *recordTopics) {
-                TArgomento& entry = (*topicArrays[k])[j];
-                entry.RecordSvolti += answer.done;
-                entry.RecordErrori += answer.wrong;
+        // A second pass, so that the counting above keeps its cells in registers.
+        for (int row = 0; byTopic && kind.topics && row < recordCount; ++row) {
+            const int state = answer(row);
+            for (const int j : *topics[static_cast<size_t>(row)]) {
+                TArgomento& entry = (*kind.topics)[j];
+                entry.RecordSvolti += state > 0;
+                entry.RecordErrori += state == 2;
             }
-            *svolte[k] += answer.done;
-            *errate[k] += answer.wrong;
         }
-        const Answer doubtful = answerOf(dubbie, row, since);
-        c.SvolteDubbie += doubtful.done;
-        c.ErrateDubbie += doubtful.wrong;
-        const Answer review = answerOf(errori, row, since);
-        c.SvolteErrori += review.done;
-        c.ErrateErrori += review.wrong;
-        ++c.TotArchivio;
-        if (onStick) {
-            c.TotNormali += tag == stickLetter(tsNormale);
-            c.TotEsame += tag == stickLetter(tsEsame);
-            c.TotDifficili += tag == stickLetter(tsDifficile);
-            c.TotDubbie += tag == stickLetter(tsDubbia);
-            c.TotErrori += tag == stickLetter(tsErrore);
-        }
+        *kind.svolte += svolte;
+        *kind.errate += errate;
     }
+    c.TotArchivio += recordCount;
     archive.Last();
-    if (!onStick) {
+    if (onStick) {
+        std::array<int, 5> tagged{};
+        for (const qint8 tag : tags) {
+            if (tag >= 0)
+                ++tagged[static_cast<size_t>(tag)];
+        }
+        c.TotNormali += tagged[0];
+        c.TotDifficili += tagged[1];
+        c.TotEsame += tagged[2];
+        c.TotDubbie += tagged[3];
+        c.TotErrori += tagged[4];
+    } else {
         c.TotNormali = c.TotArchivio;
         c.TotEsame = c.TotArchivio;
         c.TotDifficili = c.TotArchivio;
