@@ -332,12 +332,10 @@ bool ClientDataSet::Locate(const QString& keyFields, const QVariantList& keyValu
     }
     if (!d->checkBrowseMode())
         return false;
-    RecordStore keys(d->fieldDefs);
-    keys.append();
     std::vector<int> keyList;
-    if (!d->keysFor(keyFields, keyValues, &keyList, &keys, 0))
+    if (!d->keysFor(keyFields, keyValues, &keyList, &d->searchKeys, 0))
         return false;
-    const int pos = d->findInView(keyList, keys);
+    const int pos = d->findInView(keyList, d->searchKeys);
     if (pos < 0)
         return false;
     d->cursor = pos;
@@ -351,13 +349,11 @@ QVariant ClientDataSet::Lookup(const QString& keyFields, const QVariantList& key
         d->fail(Private::notOpen());
         return {};
     }
-    RecordStore keys(d->fieldDefs);
-    keys.append();
     std::vector<int> keyList;
     std::vector<int> results;
-    if (!d->keysFor(keyFields, keyValues, &keyList, &keys, 0) || !d->parseFieldList(resultFields, &results))
+    if (!d->keysFor(keyFields, keyValues, &keyList, &d->searchKeys, 0) || !d->parseFieldList(resultFields, &results))
         return {};
-    const int pos = d->findInView(keyList, keys);
+    const int pos = d->findInView(keyList, d->searchKeys);
     if (pos < 0 || results.empty())
         return {};
     const int id = d->view[pos];

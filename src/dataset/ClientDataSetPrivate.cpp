@@ -67,6 +67,8 @@ void Private::adopt(RecordStore&& loaded) {
     store = std::move(loaded);
     buffer = RecordStore(fieldDefs);
     buffer.append();
+    searchKeys = RecordStore(fieldDefs);
+    searchKeys.append();
     active = true;
     state = State::Browse;
     editId = -1;

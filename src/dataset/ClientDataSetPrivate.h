@@ -104,7 +104,10 @@ struct ClientDataSet::Private {
     RecordStore store;
     bool active = false;
     State state = State::Inactive;
-    RecordStore buffer;      // one record: the record being edited or inserted
+    RecordStore buffer; // one record: the record being edited or inserted
+    // One record: the keys of a Locate() or Lookup(), made with the layout rather than per search,
+    // which would cost a column of every field for a search that often stops at the first record.
+    RecordStore searchKeys;
     int editId = -1;         // the record being edited
     int insertBeforeId = -1; // where an inserted record goes; -1 at the end
     int probeId = -1;        // the record under the filter test

@@ -504,4 +504,38 @@ TEST(DataSetRangeRuns, ARangeSetAgainSeesEveryChangeOfTheOrder) {
     }
 }
 
+// A search made on one layout and the next made after the table was remade on another: each finds
+// by the fields the table has at the time, whatever their place and kind.
+TEST(DataSetSearch, ASearchTakesTheLayoutOfTheTableItSearches) {
+    ClientDataSet ds;
+    ds.AddFieldDef("Codice", FieldKind::Integer);
+    ds.AddFieldDef("Nome", FieldKind::String, 10);
+    ASSERT_TRUE(ds.CreateDataSet());
+    for (const int code : {4, 7}) {
+        ds.Append();
+        ds.FieldByName("Codice").SetAsInteger(code);
+        ds.FieldByName("Nome").SetAsString(QString::number(code * 10));
+        ds.Post();
+    }
+    ASSERT_TRUE(ds.Locate("Codice", 7));
+    EXPECT_EQ(ds.Lookup("Nome", {"40"}, "Codice").toInt(), 4);
+
+    ds.Close();
+    ds.ClearFieldDefs();
+    ds.AddFieldDef("Nome", FieldKind::Memo);
+    ds.AddFieldDef("Note", FieldKind::String, 2);
+    ds.AddFieldDef("Codice", FieldKind::String, 4);
+    ASSERT_TRUE(ds.CreateDataSet());
+    for (const char* code : {"7", "x"}) {
+        ds.Append();
+        ds.FieldByName("Codice").SetAsString(code);
+        ds.FieldByName("Nome").SetAsString(QStringLiteral("lungo ") + code);
+        ds.Post();
+    }
+    ASSERT_TRUE(ds.Locate("Codice", "x"));
+    EXPECT_EQ(ds.FieldByName("Nome").AsString(), "lungo x");
+    EXPECT_EQ(ds.Lookup("Nome", {"lungo 7"}, "Codice").toString(), "7");
+    EXPECT_FALSE(ds.Locate("Codice", 4));
+}
+
 } // namespace
