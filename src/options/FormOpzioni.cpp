@@ -14,6 +14,7 @@
 #include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
 #include "shell/LoginShell.h"
+#include "students/ArchiveReadAhead.h"
 #include "toolbox/TrkTools.h"
 #include "toolbox/ui/WindowTools.h"
 #include "widgets/MessageDialog.h"
@@ -72,6 +73,7 @@ TFormOpzioni::~TFormOpzioni() {
     rkUpdate.hooks = {};
     loginServices().showOptions = {};
     loginServices().checkFilesNeedful = {};
+    archiveReadAhead().alsoAhead = {};
     // The options outlive the window: nothing of it may stay bound to them.
     for (TOptionGroup* group :
          {&Opzioni.Param_EDisplay, &Opzioni.Param_EBase, &Opzioni.Param_EPath, &Opzioni.Param_EBakUpd})
@@ -105,6 +107,7 @@ void TFormOpzioni::bindOptions() {
     loginServices().checkFilesNeedful = [this](int codice, TModalitaQuiz mode, bool quiet) {
         return CheckFilesNeedful(codice, mode, quiet);
     };
+    archiveReadAhead().alsoAhead = [] { TCheckFiles::CheckSettingsAhead(); };
 
     Opzioni.hooks.windowShown = [this] { return isVisible(); };
     Opzioni.hooks.editBoxes = [this] {

@@ -117,6 +117,18 @@ void TCheckFiles::optional(bool passed, const QString& label) {
     line(passed, label, false);
 }
 
+QString TCheckFiles::settingsFile() {
+    const QString settingsName = QFileInfo(TOpzioni::settingsFileName()).fileName();
+    return platform::PathMap::resolveFile(OperateMode == omVtScClient ? installPaths().PathVrp : installPaths().PathPrg,
+                                          settingsName);
+}
+
+void TCheckFiles::CheckSettingsAhead() {
+    const QString settings = settingsFile();
+    if (fileExists(settings))
+        rkTools.TestXml(settings);
+}
+
 bool TCheckFiles::CheckFilesNeedful(int CodiceAllievo, TModalitaQuiz ModoQuiz, bool QuietMode) {
     m_ok = true;
     m_missing = false;
@@ -150,9 +162,7 @@ bool TCheckFiles::CheckFilesNeedful(int CodiceAllievo, TModalitaQuiz ModoQuiz, b
     }
     required(archiveOk, QStringLiteral("DbAllievo [") + archive + QLatin1Char(']'), QuietMode);
 
-    const QString settingsName = QFileInfo(TOpzioni::settingsFileName()).fileName();
-    const QString settings =
-        platform::PathMap::resolveFile(client ? installPaths().PathVrp : installPaths().PathPrg, settingsName);
+    const QString settings = settingsFile();
     required(fileExists(settings) && rkTools.TestXml(settings),
              (client ? QStringLiteral("Gl.Option [") : QStringLiteral("Lc.Option [")) + settings + QLatin1Char(']'),
              QuietMode);

@@ -39,6 +39,9 @@ public:
     Hooks hooks;
 
     bool CheckFilesNeedful(int CodiceAllievo, TModalitaQuiz ModoQuiz, bool QuietMode);
+    // Reads the settings file the check tests, so that the check after a login, while the file
+    // stays as it is, finds its verdict kept instead of reading it again.
+    static void CheckSettingsAhead();
 
     // Of the last check.
     bool ok() const { return m_ok; }
@@ -48,6 +51,7 @@ public:
     QString html() const { return m_html; }
 
 private:
+    static QString settingsFile(); // this station's, or the server's for a client
     void line(bool passed, const QString& label, bool quiet);
     void required(bool passed, const QString& label, bool quiet);
     void optional(bool passed, const QString& label);

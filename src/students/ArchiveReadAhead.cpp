@@ -48,6 +48,8 @@ void ArchiveReadAhead::readNow() {
     if (m_code.isEmpty() || m_tried)
         return;
     m_tried = true;
+    if (alsoAhead)
+        alsoAhead();
     const int student = listedStudent(m_code);
     if (student == 0)
         return;

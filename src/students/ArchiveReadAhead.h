@@ -18,6 +18,9 @@ class ArchiveReadAhead {
 public:
     // The stamp a file has now.
     std::function<platform::FileStamp(const QString& path)> stampOf = platform::FileStamp::of;
+    // What else the login reads after Return that can be read ahead with the archive; it keeps
+    // what it read for itself and tells nothing.
+    std::function<void()> alsoAhead;
 
     // The code field now holds `codeText`: what was read for another code is dropped.
     void codeTyped(const QString& codeText);

@@ -175,12 +175,20 @@ bool TrkToolsMedia::TestRkd(const QString& DbToTest, int RecNumTest) {
 }
 
 bool TrkToolsMedia::TestXml(const QString& FlToTest) {
-    if (const std::optional<bool> verdict = xmlcheck::remembered(localPath(FlToTest)))
+    const QString local = localPath(FlToTest);
+    if (const std::optional<bool> verdict = xmlcheck::remembered(local))
         return *verdict;
+    // Stamped before it is read: a file changed meanwhile is another file to the next check.
+    const platform::FileStamp stamp = platform::FileStamp::of(local);
     QFile file;
     if (!openForReading(FlToTest, file) || file.size() > kLargestXml)
         return false;
-    return xmlcheck::passes(file.readAll());
+    const QByteArray contents = file.readAll();
+    const bool verdict = xmlcheck::passes(contents);
+    // A read cut short says nothing of the file, which the next check reads again.
+    if (contents.size() == stamp.size)
+        xmlcheck::remember(stamp, verdict);
+    return verdict;
 }
 
 bool TrkToolsMedia::TestRec(const QString& FlToTest) {

@@ -6,6 +6,7 @@
 #include "students/QuizFiles.h"
 #include "support/DemoTreeFixture.h"
 #include "support/TestEnvironment.h"
+#include "toolbox/XmlCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,4 +154,27 @@ TEST_F(CheckFilesTest, QuietCheckOnAServerPreparesTheRegisterOnce) {
     EXPECT_TRUE(check.CheckFilesNeedful(1, mqCapB, true));
     EXPECT_TRUE(check.CheckFilesNeedful(1, mqCapB, true));
     EXPECT_EQ(prepared, 1);
+}
+
+// The settings file read while the login waits is the one the check after Return tests: this
+// station's, or the server's on a client.
+TEST_F(CheckFilesTest, TheSettingsFileReadAheadIsTheOneTheCheckTests) {
+    const QString name = QFileInfo(TOpzioni::settingsFileName()).fileName();
+    installPaths().PathVrp = folder.path() + QStringLiteral("server/");
+    ASSERT_TRUE(QDir().mkpath(installPaths().PathVrp));
+    ASSERT_TRUE(QFile::copy(installPaths().PathPrg + name, installPaths().PathVrp + name));
+    for (const TOperateModes mode : {omStandAlone, omVtScClient}) {
+        SCOPED_TRACE(mode == omVtScClient ? "client" : "station");
+        OperateMode = mode;
+        const QString tested = (mode == omVtScClient ? installPaths().PathVrp : installPaths().PathPrg) + name;
+        const QString other = (mode == omVtScClient ? installPaths().PathPrg : installPaths().PathVrp) + name;
+        // Written again, so that nothing is kept for either file.
+        for (const QString& file : {tested, other}) {
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QFile::copy(demoTree->masterFile(mqCapB), file));
+        }
+        TCheckFiles::CheckSettingsAhead();
+        EXPECT_EQ(xmlcheck::remembered(tested), false);
+        EXPECT_EQ(xmlcheck::remembered(other), std::nullopt);
+    }
 }

@@ -184,3 +184,16 @@ TEST_F(LoginReadAheadTest, AFailedLoginDropsWhatWasRead) {
         EXPECT_FALSE(archiveReadAhead().take(archiveOf(code)));
     }
 }
+
+// What else is read ahead is read once for each code typed, like the archive.
+TEST_F(LoginReadAheadTest, WhatElseIsReadAheadIsReadOncePerCode) {
+    int reads = 0;
+    archiveReadAhead().alsoAhead = [&reads] { ++reads; };
+    readAhead(QStringLiteral("7"));
+    archiveReadAhead().readNow();
+    EXPECT_EQ(reads, 1);
+    readAhead(QStringLiteral("8"));
+    EXPECT_EQ(reads, 2);
+    readAhead(QStringLiteral(""));
+    EXPECT_EQ(reads, 2);
+}

@@ -1,4 +1,6 @@
 #include "ToolboxFixture.h"
+#include "core/LocalPath.h"
+#include "toolbox/XmlCheck.h"
 
 #include "dataset/ClientDataSet.h"
 #include "toolbox/TrkTools.h"
@@ -39,6 +41,18 @@ TEST_F(Probes, XmlNeedsMoreThanOneTopLevelNode) {
         EXPECT_EQ(rkTools.TestXml("C:\\Dati\\ARG.XML"), expected) << content.toStdString();
     }
     EXPECT_FALSE(rkTools.TestXml("C:\\Dati\\manca.XML"));
+}
+
+// A verdict is kept while the file stays as it was read; a file written again is read again.
+TEST_F(Probes, AnXmlVerdictIsKeptForTheFileRead) {
+    const QString name = QStringLiteral("C:\\Dati\\OPZ.XML");
+    makeFile("C/Dati/OPZ.XML", "<?xml version=\"1.0\"?>\n<RK_XmlIni/>");
+    EXPECT_TRUE(rkTools.TestXml(name));
+    EXPECT_EQ(xmlcheck::remembered(localPath(name)), true);
+    makeFile("C/Dati/OPZ.XML", "<RK_XmlIni/>");
+    EXPECT_EQ(xmlcheck::remembered(localPath(name)), std::nullopt);
+    EXPECT_FALSE(rkTools.TestXml(name));
+    EXPECT_EQ(xmlcheck::remembered(localPath(name)), false);
 }
 
 TEST_F(Probes, DataSetsByRecordCount) {
