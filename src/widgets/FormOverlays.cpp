@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -10,6 +11,9 @@
 namespace {
 
 const QString kVeilName = QStringLiteral("FormOverlay");
+// Fewer rows than the raster engine hands to its threads (it splits from 96 spans on), with room
+// for a row that the window's shape cuts in two.
+constexpr int kStripRows = 32;
 
 // A sheet of colour at an alpha over a picture (the screen's veil) or over the window it lies in.
 class Veil : public QWidget {
@@ -39,11 +43,23 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    // A veil is a screenful of blending. Qt's raster engine splits a blend of many rows over the
+    // application's thread pool, and waking those threads costs more than the blend; a strip of
+    // few rows inside one rectangle of what is painted is blended here, with the same result.
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        if (!m_below.isNull())
-            painter.drawPixmap(rect(), m_below);
-        painter.fillRect(rect(), m_colour);
+        const qreal scaleX = m_below.isNull() ? 1 : m_below.width() / qreal(width());
+        const qreal scaleY = m_below.isNull() ? 1 : m_below.height() / qreal(height());
+        for (const QRect& area : event->region()) {
+            for (int top = area.top(); top <= area.bottom(); top += kStripRows) {
+                const QRect strip(area.left(), top, area.width(), qMin(kStripRows, area.bottom() + 1 - top));
+                if (!m_below.isNull())
+                    painter.drawPixmap(strip, m_below,
+                                       QRectF(strip.x() * scaleX, strip.y() * scaleY, strip.width() * scaleX,
+                                              strip.height() * scaleY));
+                painter.fillRect(strip, m_colour);
+            }
+        }
     }
 
     // A window's veil keeps to the window's size and above everything added to it later.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -66,6 +67,34 @@ TEST(Effects, VeilShowsTheWindowBeneathWhitened) {
     }
     windowTools._NormalForms();
     EXPECT_EQ(quiz.grab().toImage().pixelColor(1, 1), green);
+}
+
+// The veil may be drawn in pieces, but each pixel beneath is whitened once, wherever the painted
+// area is cut (here by a round hole, where the modal window hides the one beneath): a piece drawn
+// twice or left out shows as a line across the window.
+TEST(Effects, VeilWhitensEachPixelBeneathOnce) {
+    class Rows : public QWidget {
+        void paintEvent(QPaintEvent*) override {
+            QPainter painter(this);
+            for (int y = 0; y < height(); ++y)
+                painter.fillRect(0, y, width(), 1, QColor((y * 5) % 256, (y * 11) % 256, 90));
+        }
+    } quiz;
+    quiz.setGeometry(0, 0, 301, 203);
+    quiz.show();
+    const QImage beneath = quiz.grab().toImage();
+    const QRegion hole(QRect(60, 37, 151, 101), QRegion::Ellipse);
+    windowTools._NormalForms();
+    windowTools._GrayForms(hole.translated(quiz.mapToGlobal(QPoint(0, 0))));
+
+    QImage expected = beneath.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&expected);
+        painter.setClipRegion(QRegion(quiz.rect()) - hole);
+        painter.fillRect(quiz.rect(), QColor(255, 255, 255, 120));
+    }
+    EXPECT_EQ(quiz.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+    windowTools._NormalForms();
 }
 
 TEST(Effects, OneBalloonAtATime) {
