@@ -52,6 +52,15 @@ const QString kBalloonTitle = QStringLiteral("Vantorigo");
 const QColor kBalloonBack = colorFromBgr(15463405);
 const QColor kBalloonText = colorFromBgr(5865571);
 
+// Reads a byte of each page of a picture's memory: the system supplies a page at its first use,
+// a cost better paid ahead than in a window's first paint.
+void fetchEachPage(const QImage& picture) {
+    const uchar* bytes = picture.constBits();
+    volatile uchar sink = 0;
+    for (qsizetype at = 0; at < picture.sizeInBytes(); at += 4096)
+        sink = sink + bytes[at];
+}
+
 QString option(const TOptionGroup& group, const char* name) {
     return group.GetParameter(QLatin1String(name));
 }
@@ -216,6 +225,17 @@ void TFormMenu::prepareFirstPicture() {
     SpOpzioni->applyEdition(m_stickEdition);
     AggiornaTesti();
     ensurePolished();
+    // The window is made on the display now, with the memory its picture is drawn in, and each
+    // page of that memory is fetched once, its content kept: Return then only maps the window and
+    // paints. Whether the desktop composites is asked once too, so that the display's name for
+    // the question is known before Return asks it again.
+    winId();
+    if (QBackingStore* store = backingStore()) {
+        store->resize(size());
+        if (const auto* memory = dynamic_cast<const QImage*>(store->paintDevice()))
+            fetchEachPage(*memory);
+    }
+    platform::windowTranslucency();
     QImage scratch(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
     scratch.setDevicePixelRatio(devicePixelRatioF());
     scratch.fill(Qt::transparent);
@@ -248,11 +268,6 @@ void TFormMenu::prepareFirstPicture() {
         }
     }
     syncView();
-    // The window is made on the display now, with the memory its picture is drawn in: Return
-    // then only maps it and paints.
-    winId();
-    if (QBackingStore* store = backingStore())
-        store->resize(size());
 }
 
 void TFormMenu::act(const std::function<void()>& action) {
