@@ -340,7 +340,10 @@ void TFormMenu::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     // Clear from its first frame only when it fades in; otherwise that frame is the finished menu.
-    setWindowOpacity(fadesIn() ? 0.0 : 1.0);
+    // Asked once per showing: the answer costs a round trip to the display, which would wait
+    // for the display's work on the windows beneath just before the menu's first picture.
+    m_fadesThisShowing = fadesIn();
+    setWindowOpacity(m_fadesThisShowing ? 0.0 : 1.0);
     m_loginStatusShown = true;
     FormShow();
     QTimer::singleShot(0, this, &TFormMenu::FormActivate);
@@ -503,7 +506,7 @@ void TFormMenu::FormActivate() {
         return;
     EpMultimedia->setExpanded(false);
     layoutPanels();
-    if (fadesIn()) {
+    if (m_fadesThisShowing) {
         const bool minimal = option(Opzioni.Param_EDisplay, "PGraphPerform") == QLatin1String("Minime");
         fadeWindow(this, 0, 255, minimal ? 50 : 5, minimal ? 0 : 2);
     }

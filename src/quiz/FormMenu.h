@@ -99,6 +99,7 @@ private:
     void clearLoginStatus();
 
     bool m_stickEdition = false;
+    bool m_fadesThisShowing = false;
     bool m_loginStatusShown = false; // the login's status line still tells of the login under the menu
 };
 

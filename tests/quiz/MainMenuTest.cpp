@@ -79,8 +79,8 @@ TEST_F(MainMenuTest, AMenuDrawnAheadShowsTheSameAsOneThatWasNot) {
     EXPECT_EQ(shownPicture(), neverDrawn);
 }
 
-// A fade delays what the student waits for: the menu runs one only when fades are chosen and the
-// display can show them, and it is opaque from its first frame when it does not fade.
+// A fade delays what the student waits for: the menu fades in as it opens only when fades are
+// chosen and the display can show them, and it is opaque from its first frame when it does not fade.
 TEST_F(MainMenuTest, TheMenuFadesOnlyWhenFadesAreChosenAndShown) {
     struct Case {
         const char* setting;
@@ -88,11 +88,21 @@ TEST_F(MainMenuTest, TheMenuFadesOnlyWhenFadesAreChosenAndShown) {
         bool fades;
     };
     int steps = 0;
+    int risingSteps = 0; // the fade in, as the menu opens; the fade out comes as it closes
+    double lastOpacity = 1;
     double firstOpacity = -1;
-    setFadeStepObserver([&](QWidget* window) { steps += window == menu.get(); });
+    setFadeStepObserver([&](QWidget* window) {
+        if (window != menu.get())
+            return;
+        ++steps;
+        risingSteps += window->windowOpacity() > lastOpacity;
+        lastOpacity = window->windowOpacity();
+    });
     for (const Case& c : {Case{"Disabilitata", 1, false}, Case{"Abilitata", 1, true}, Case{"Abilitata", 0, false}}) {
         SCOPED_TRACE(std::string(c.setting) + (c.translucency ? " with" : " without") + " a compositor");
         steps = 0;
+        risingSteps = 0;
+        lastOpacity = 1;
         platform::setWindowTranslucencyForTesting(c.translucency);
         Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QLatin1String(c.setting));
         TTipoSequenza kind = tsNulla;
@@ -106,6 +116,7 @@ TEST_F(MainMenuTest, TheMenuFadesOnlyWhenFadesAreChosenAndShown) {
             },
             [&] { EXPECT_EQ(SelezioneMenuGenerale(kind, order), msNormali); });
         EXPECT_EQ(steps > 0, c.fades) << steps;
+        EXPECT_EQ(risingSteps > 0, c.fades) << risingSteps;
         if (!c.fades) {
             EXPECT_DOUBLE_EQ(firstOpacity, 1.0);
         }
