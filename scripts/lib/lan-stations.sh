@@ -1,9 +1,12 @@
 # The stations of scripts/lan-check: each one the real program, started from a program folder of
 # its own (settings and log), on a virtual display of its own, with a home, runtime folder and
 # path-map root of its own, driven with xdotool on its display. Source it after scripts/env.sh:
-#   lan_station_start NAME FOLDER     installs the program into FOLDER (which holds the station's
-#                                     settings), starts a display and the program, waits for the
-#                                     end of its start and answers the start's notice if one comes
+#   lan_station_start NAME FOLDER [PROGRAM]
+#                                     installs the program (the build's, or PROGRAM) into FOLDER
+#                                     (which holds the station's settings), starts a display and the
+#                                     program, waits for the end of its start and answers the
+#                                     start's notice if one comes; a station stopped before starts
+#                                     again the same way
 #   lan_station_stop NAME             ends the program (SIGTERM: it saves and logs ">STOP:") and
 #                                     its display
 #   lan_station_key NAME KEY...       keys on the station's display
@@ -22,11 +25,26 @@ lan_station_var() { # name, field
     echo "${!v:-}"
 }
 
-lan_station_start() { # name, program folder
-    local name="$1" folder="$2" work="$LAN_WORK/station-$1" display_file
+# How many starts the station's log tells beyond those it told before this one (counted in LOG).
+lan_station_starts() { # name, log before, starts before
+    local count
+    count="$(lan_station_count "$1" "End start application")"
+    [ "$(lan_station_log "$1")" = "$2" ] && count=$((count - $3))
+    echo "$count"
+}
+
+lan_station_start() { # name, program folder, program (default: the build's)
+    local name="$1" folder="$2" program="${3:-$VT_BUILD/src/app/Vantorigo}" work="$LAN_WORK/station-$1"
+    local display_file log_before starts_before
     mkdir -p "$work/home" "$work/runtime" "$work/drives"
     chmod 700 "$work/runtime"
-    install -m 755 "$VT_BUILD/src/app/Vantorigo" "$folder/Vantorigo"
+    # A station started again counts only the starts of its new run; the log of the day may be
+    # another file by then.
+    printf -v "LAN_STATION_${name}_FOLDER" '%s' "$folder"
+    printf -v "LAN_STATION_${name}_LOG" '%s' ""
+    log_before="$(lan_station_log "$name")"
+    starts_before="$(lan_station_count "$name" "End start application")"
+    install -m 755 "$program" "$folder/Vantorigo"
     install -m 644 "$VT_BUILD/src/media/libvantorigo-media.so" "$VT_BUILD/src/network/libvantorigo-network.so" \
         "$VT_BUILD/src/charts/libvantorigo-charts.so" "$folder/"
     display_file="$work/display"
@@ -39,7 +57,6 @@ lan_station_start() { # name, program folder
     done
     [ -s "$display_file" ] || { echo "Station $name: no display." >&2; return 1; }
     printf -v "LAN_STATION_${name}_DISPLAY" ':%s' "$(tr -d '\n' <"$display_file")"
-    printf -v "LAN_STATION_${name}_FOLDER" '%s' "$folder"
     (
         export DISPLAY
         DISPLAY="$(lan_station_var "$name" DISPLAY)"
@@ -58,13 +75,17 @@ lan_station_start() { # name, program folder
     # The start's notice of a machine without sound waits for its "Ok" before the start ends.
     local deadline=$((SECONDS + 60))
     while [ "$SECONDS" -le "$deadline" ]; do
-        [ "$(lan_station_count "$name" "End start application")" -gt 0 ] && break
+        [ "$(lan_station_starts "$name" "$log_before" "$starts_before")" -gt 0 ] && break
         if [ "$(lan_station_windows "$name")" -gt 1 ]; then
             lan_station_key "$name" Return
         fi
         sleep 0.1
     done
-    lan_station_wait "$name" "End start application" 1 30 || return 1
+    deadline=$((SECONDS + 30))
+    until [ "$(lan_station_starts "$name" "$log_before" "$starts_before")" -gt 0 ]; do
+        [ "$SECONDS" -le "$deadline" ] || { echo "Station $name: its start did not end." >&2; return 1; }
+        sleep 0.05
+    done
     printf -v "LAN_STATION_${name}_LOG" '%s' "$(lan_station_log "$name")"
 }
 

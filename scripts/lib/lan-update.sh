@@ -34,7 +34,8 @@ lan_check_times() { # tree
     lan_say "times: 100 ns steps through the share; six same-size replacements in a row each told apart by the times"
 }
 
-# The next build of a program: its build marker's last number raised by one, in a copy.
+# The next build of a program: its build marker's last number raised by one, in a copy. Prints
+# the next build's version (major.minor.release.build).
 lan_next_build() { # program, copy
     python3 - "$1" "$2" <<'PY'
 import re, sys
@@ -45,6 +46,7 @@ new = b"VANTORIGO-FILEVERSION:%s.%s.%s.%d\x00" % (m.group(1), m.group(2), m.grou
 if len(new) != len(old):
     sys.exit("the next build's marker is longer than this one's")
 open(sys.argv[2], "wb").write(data.replace(old, new, 1))
+print(new[len(b"VANTORIGO-FILEVERSION:"):-1].decode())
 PY
 }
 
@@ -77,7 +79,7 @@ LAN_PROGRAM_TAB=(175 247)
 LAN_ALIGN_BUTTON=(1111 644)
 
 lan_check_client_update() { # tree
-    local tree="$1" site="$LAN_WORK/update" port package folder x y
+    local tree="$1" site="$LAN_WORK/update" port package next folder x y
     # The next build's installer, signed with the demo key, as the server leaves it in its backup
     # folder after downloading it; the site that made it is not needed after.
     mkdir -p "$site"
@@ -91,11 +93,15 @@ lan_check_client_update() { # tree
     wait "$pid" 2>/dev/null || true
     package="$(basename "$(sed -n 2p "$site/urls.txt")")"
     cp "$site/$package" "$site/$package.sig" "$tree/Backup/"
-    # The server's program replaced by the next build, as an installation replaces it.
-    lan_next_build "$VT_BUILD/src/app/Vantorigo" "$tree/Program/Vantorigo.next"
-    chmod 755 "$tree/Program/Vantorigo.next"
-    mv -f "$tree/Program/Vantorigo.next" "$tree/Program/Vantorigo"
-    lan_say "update: the server's program is now the next build; $package in its backup folder"
+    # The server updated as its installer leaves it: the program ended, replaced by the next build
+    # and started again. The clients learn the build the server runs from the marker it leaves in
+    # its program folder at its start, not from the program file.
+    next="$(lan_next_build "$VT_BUILD/src/app/Vantorigo" "$site/Vantorigo")"
+    lan_station_stop server
+    lan_station_start server "$tree/Program" "$site/Vantorigo" || lan_fail "update: the server's next build did not start"
+    grep -qaF "VANTORIGO-FILEVERSION:$next" "$LAN_SHARE_ROOT/Program/Vantorigo.build" ||
+        lan_fail "update: the server's program folder does not name its new build $next through the share"
+    lan_say "update: the server runs the next build $next; $package in its backup folder"
 
     # A client station the teacher logs in on.
     folder="$LAN_WORK/teacher/Program"
