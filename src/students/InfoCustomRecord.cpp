@@ -213,6 +213,20 @@ LetturaInfoCustom LeggiLingueDaFile(const QString& nomeArchivio, LingueAllievo& 
     return lettura;
 }
 
+namespace {
+
+// Whether setting the text would leave the field as it is: a text field that holds it already,
+// and that would not cut it.
+bool giaScritto(const Field& campo, const std::optional<QString>& testo) {
+    if (!testo)
+        return true;
+    const bool testuale =
+        campo.Kind() == FieldKind::Memo || (campo.Kind() == FieldKind::String && testo->size() <= campo.Size());
+    return testuale && !campo.IsNull() && campo.AsString() == *testo;
+}
+
+} // namespace
+
 bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info) {
     if (!archivio.Active() || !archivio.FindField(QStringLiteral("Data")))
         return false;
@@ -236,6 +250,9 @@ bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info) {
     Field& testo = archivio.FieldByName(QStringLiteral("Info"));
     for (const Voce& voce : voci) {
         if (!archivio.Locate(QStringLiteral("nRec"), voce.nRec))
+            continue;
+        // Each login writes the record back, nearly always as it was.
+        if (giaScritto(dati, voce.data) && giaScritto(testo, voce.info))
             continue;
         if (!archivio.Edit())
             return false;
