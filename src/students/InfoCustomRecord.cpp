@@ -30,9 +30,22 @@ QString testoData(const QDateTime& value, const TFormatSettings& fs) {
                           value, fs);
 }
 
+// The desktop locale's settings, worked out again only when that locale changes: they cost more
+// than the dates a login reads and writes with them.
+const TFormatSettings& impostazioniDelDesktop() {
+    thread_local QLocale locale;
+    thread_local TFormatSettings impostazioni = FormatSettingsFromLocale(locale);
+    const QLocale adesso;
+    if (adesso != locale) {
+        locale = adesso;
+        impostazioni = FormatSettingsFromLocale(locale);
+    }
+    return impostazioni;
+}
+
 QDateTime data(const QString& text, const QDateTime& predefinita) {
     QDateTime value;
-    return TryStrToDateTime(text.trimmed(), value, FormatSettingsFromLocale(QLocale())) ? value : predefinita;
+    return TryStrToDateTime(text.trimmed(), value, impostazioniDelDesktop()) ? value : predefinita;
 }
 
 // The question-text language is also the interface column, which has four languages.
@@ -235,8 +248,7 @@ bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info) {
         std::optional<QString> data;
         std::optional<QString> info;
     };
-    // Made once: a locale's settings cost more than the dates written with them.
-    const TFormatSettings fs = FormatSettingsFromLocale(QLocale());
+    const TFormatSettings& fs = impostazioniDelDesktop();
     const Voce voci[] = {
         {1, QString::number(info.NumSchedeEsa), info.Cogn_Allievo},
         {2, QString::number(info.ModalitaQuiz), info.Nome_Allievo},
