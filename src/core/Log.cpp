@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QTime>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,13 +42,17 @@ QString logFolder() {
 
 namespace {
 
-// A number with leading zeros up to `width` digits; the log writes one per line, where a
-// formatted date or time costs more than the rest of the line.
+// A number of the clock's date or time with leading zeros up to `width` digits; the log writes
+// several per line, where a formatted date or time cost more than the rest of the line.
 void appendDigits(QString& out, int value, int width) {
-    const QString digits = QString::number(value);
-    for (qsizetype pad = width - digits.size(); pad > 0; --pad)
-        out += QLatin1Char('0');
-    out += digits;
+    char digits[16];
+    int start = sizeof digits;
+    unsigned rest = static_cast<unsigned>(std::max(value, 0));
+    do {
+        digits[--start] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0 || int(sizeof digits) - start < width);
+    out += QLatin1String(digits + start, int(sizeof digits) - start);
 }
 
 } // namespace
