@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QTime>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,13 +40,48 @@ QString logFolder() {
     return platform::programFolder() + QStringLiteral("ErrorLog/");
 }
 
+namespace {
+
+// A number of the clock's date or time with leading zeros up to `width` digits; the log writes
+// several per line, where a formatted date or time cost more than the rest of the line.
+void appendDigits(QString& out, int value, int width) {
+    char digits[16];
+    int start = sizeof digits;
+    unsigned rest = static_cast<unsigned>(std::max(value, 0));
+    do {
+        digits[--start] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0 || int(sizeof digits) - start < width);
+    out += QLatin1String(digits + start, int(sizeof digits) - start);
+}
+
+} // namespace
+
 QString logFileFor(const QDate& day) {
-    return logFolder() + day.toString(QStringLiteral("yyyyMMdd")) + ".log";
+    QString name = logFolder();
+    if (day.isValid()) {
+        appendDigits(name, day.year(), 4);
+        appendDigits(name, day.month(), 2);
+        appendDigits(name, day.day(), 2);
+    }
+    return name + QStringLiteral(".log");
 }
 
 QString formatLine(const QTime& time, const QString& tag, const QString& text) {
-    return time.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + tag.leftJustified(8) + QLatin1Char(' ') +
-           text;
+    QString line;
+    line.reserve(18 + tag.size() + text.size());
+    if (time.isValid()) {
+        appendDigits(line, time.hour(), 2);
+        line += QLatin1Char(':');
+        appendDigits(line, time.minute(), 2);
+        line += QLatin1Char(':');
+        appendDigits(line, time.second(), 2);
+    }
+    line += QLatin1Char(' ');
+    line += tag.leftJustified(8);
+    line += QLatin1Char(' ');
+    line += text;
+    return line;
 }
 
 } // namespace logwriter
@@ -100,6 +136,14 @@ bool soleNameOfAFile(int handle) {
     return ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
 }
 
+// The open file is still the one the day's name leads to, and that name is its only one.
+bool stillTheDaysFile(int handle, const QString& fileName) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(handle, &open) == 0 && ::lstat(QFile::encodeName(fileName).constData(), &named) == 0 &&
+           S_ISREG(open.st_mode) && open.st_nlink == 1 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 // Puts a new empty file in place of `fileName` in one step: a hard link, a symbolic link or a
 // FIFO under the day's name is dropped as a name, and whatever it led to stays as it was.
 bool replaceWithFreshFile(const QString& fileName) {
@@ -117,18 +161,23 @@ bool replaceWithFreshFile(const QString& fileName) {
 }
 
 // The day's log stays open between lines: opening it for each line cost more than the line.
-// It is opened again when the day or the folder changes, when someone removed the file, or when
-// its file got another name meanwhile.
+// It is opened again when the day or the folder changes, when someone removed, replaced or
+// renamed the file, or when its file got another name meanwhile. The name is kept apart: a file
+// opened on a handle forgets the name it was given.
 QFile* openLogFile(const QString& fileName, const QDateTime& now) {
     static QFile file;
-    if (file.isOpen() && file.fileName() == fileName && QFile::exists(fileName) && soleNameOfAFile(file.handle()))
+    static QString openName;
+    if (file.isOpen() && openName == fileName && stillTheDaysFile(file.handle(), fileName))
         return &file;
     file.close();
+    openName.clear();
     // A folder or file that cannot be written loses the line: logging must never break its caller.
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return nullptr;
-    if (platform::openRegularFileForAppend(file, fileName) && soleNameOfAFile(file.handle()))
+    if (platform::openRegularFileForAppend(file, fileName) && soleNameOfAFile(file.handle())) {
+        openName = fileName;
         return &file;
+    }
     file.close();
     // Only a name that leads elsewhere is replaced; a file that may not be written stays as it is.
     struct stat info {};
@@ -136,6 +185,7 @@ QFile* openLogFile(const QString& fileName, const QDateTime& now) {
                            (!S_ISREG(info.st_mode) || info.st_nlink > 1);
     if (!elsewhere || !replaceWithFreshFile(fileName) || !platform::openRegularFileForAppend(file, fileName))
         return nullptr;
+    openName = fileName;
     const QString why = S_ISLNK(info.st_mode)   ? QStringLiteral("era un collegamento simbolico")
                         : S_ISREG(info.st_mode) ? QStringLiteral("aveva un altro nome (collegamento fisico)")
                                                 : QStringLiteral("non era un file ordinario");

@@ -34,8 +34,10 @@ bool QuizSession::ArkInfoCustomAllievo(ClientDataSet* ADataSet, TReadWrite Mode)
     ClientDataSet& archive = *ADataSet;
     archive.DisableControls();
     const ClientDataSet::Bookmark where = archive.GetBookmark();
+    // Unfiltered already, the view stands: building it again is a pass over every record.
     const bool wasFiltered = archive.Filtered();
-    archive.SetFiltered(false);
+    if (wasFiltered)
+        archive.SetFiltered(false);
 
     bool result = false;
     QString error;
@@ -54,9 +56,12 @@ bool QuizSession::ArkInfoCustomAllievo(ClientDataSet* ADataSet, TReadWrite Mode)
         }
     }
 
-    archive.SetFiltered(wasFiltered);
+    if (wasFiltered)
+        archive.SetFiltered(true);
     if (archive.BookmarkValid(where))
         archive.GotoBookmark(where);
+    else
+        archive.First();
     archive.EnableControls();
     WriteLog(QString(), 5,
              QStringLiteral("TFormSimVr.ArkInfoCustomAllievo() - End informazioni custom allievo = ") +

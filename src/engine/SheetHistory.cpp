@@ -8,10 +8,14 @@
 #include "engine/SessionReport.h"
 #include "engine/StudentFileSave.h"
 #include "platform/Clock.h"
+#include "students/ArchiveReadAhead.h"
 #include "students/QuizFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
+#include <utility>
 
 namespace {
 void logStatus(const QString& text) {
@@ -58,7 +62,11 @@ bool QuizSession::OpenArchivioStorico(int codice) {
         if (history.Active() && history.FileName() != name)
             history.Close();
         if (!history.Active()) {
-            result = history.LoadFromFile(name);
+            // The copy the login read ahead, while the file is still that one.
+            std::optional<datapacket::ReadTable> ahead = archiveReadAhead().takeHistory(name);
+            if (ahead)
+                history.LoadFromTable(std::move(*ahead));
+            result = ahead || history.LoadFromFile(name);
             m_storicoDaSalvare = false;
             if (result) {
                 history.SetFileName(name);

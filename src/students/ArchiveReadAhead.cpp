@@ -34,6 +34,14 @@ int listedStudent(const QString& code) {
     return number && student >= 1 && student <= 9999 ? student : 0;
 }
 
+// A file's table, or nothing when it is not there or does not read: its opening will tell.
+std::optional<datapacket::ReadTable> readIfFile(const QString& name) {
+    if (!QFileInfo(name).isFile())
+        return std::nullopt;
+    QString untold;
+    return datapacket::readTable(name, &untold);
+}
+
 } // namespace
 
 void ArchiveReadAhead::codeTyped(const QString& codeText) {
@@ -53,22 +61,30 @@ void ArchiveReadAhead::readNow() {
     const int student = listedStudent(m_code);
     if (student == 0)
         return;
-    const QString name = GetNameArkAllievo(student);
-    if (!QFileInfo(name).isFile())
-        return;
-    QString untold;
-    m_table = datapacket::readTable(name, &untold);
+    m_table = readIfFile(GetNameArkAllievo(student));
+    m_history = readIfFile(GetNameArkStorico(student));
 }
 
 void ArchiveReadAhead::drop() {
     m_code.clear();
     m_tried = false;
     m_table.reset();
+    m_history.reset();
 }
 
 std::optional<datapacket::ReadTable> ArchiveReadAhead::take(const QString& fileName) {
     std::optional<datapacket::ReadTable> table = std::exchange(m_table, std::nullopt);
-    drop();
+    m_code.clear();
+    m_tried = false;
+    return stillTheFile(std::move(table), fileName);
+}
+
+std::optional<datapacket::ReadTable> ArchiveReadAhead::takeHistory(const QString& fileName) {
+    return stillTheFile(std::exchange(m_history, std::nullopt), fileName);
+}
+
+std::optional<datapacket::ReadTable> ArchiveReadAhead::stillTheFile(std::optional<datapacket::ReadTable> table,
+                                                                    const QString& fileName) const {
     if (!table || !stampOf(fileName).matches(table->stamp))
         return std::nullopt;
     return table;

@@ -30,9 +30,22 @@ QString testoData(const QDateTime& value, const TFormatSettings& fs) {
                           value, fs);
 }
 
+// The desktop locale's settings, worked out again only when that locale changes: they cost more
+// than the dates a login reads and writes with them.
+const TFormatSettings& impostazioniDelDesktop() {
+    thread_local QLocale locale;
+    thread_local TFormatSettings impostazioni = FormatSettingsFromLocale(locale);
+    const QLocale adesso;
+    if (adesso != locale) {
+        locale = adesso;
+        impostazioni = FormatSettingsFromLocale(locale);
+    }
+    return impostazioni;
+}
+
 QDateTime data(const QString& text, const QDateTime& predefinita) {
     QDateTime value;
-    return TryStrToDateTime(text.trimmed(), value, FormatSettingsFromLocale(QLocale())) ? value : predefinita;
+    return TryStrToDateTime(text.trimmed(), value, impostazioniDelDesktop()) ? value : predefinita;
 }
 
 // The question-text language is also the interface column, which has four languages.
@@ -213,6 +226,20 @@ LetturaInfoCustom LeggiLingueDaFile(const QString& nomeArchivio, LingueAllievo& 
     return lettura;
 }
 
+namespace {
+
+// Whether setting the text would leave the field as it is: a text field that holds it already,
+// and that would not cut it.
+bool giaScritto(const Field& campo, const std::optional<QString>& testo) {
+    if (!testo)
+        return true;
+    const bool testuale =
+        campo.Kind() == FieldKind::Memo || (campo.Kind() == FieldKind::String && testo->size() <= campo.Size());
+    return testuale && !campo.IsNull() && campo.AsString() == *testo;
+}
+
+} // namespace
+
 bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info) {
     if (!archivio.Active() || !archivio.FindField(QStringLiteral("Data")))
         return false;
@@ -221,8 +248,7 @@ bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info) {
         std::optional<QString> data;
         std::optional<QString> info;
     };
-    // Made once: a locale's settings cost more than the dates written with them.
-    const TFormatSettings fs = FormatSettingsFromLocale(QLocale());
+    const TFormatSettings& fs = impostazioniDelDesktop();
     const Voce voci[] = {
         {1, QString::number(info.NumSchedeEsa), info.Cogn_Allievo},
         {2, QString::number(info.ModalitaQuiz), info.Nome_Allievo},
@@ -236,6 +262,9 @@ bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info) {
     Field& testo = archivio.FieldByName(QStringLiteral("Info"));
     for (const Voce& voce : voci) {
         if (!archivio.Locate(QStringLiteral("nRec"), voce.nRec))
+            continue;
+        // Each login writes the record back, nearly always as it was.
+        if (giaScritto(dati, voce.data) && giaScritto(testo, voce.info))
             continue;
         if (!archivio.Edit())
             return false;

@@ -183,3 +183,38 @@ TEST_F(LogTest, CuesFollowLevelAndBeepMode) {
             EXPECT_TRUE(testSoundCue().played.isEmpty()) << c.beepMode << "/" << c.level;
     }
 }
+
+// The day's file stays open between lines; a line must still go to the file the day's name leads
+// to when someone moved that file away, put another in its place or removed it.
+TEST_F(LogTest, ALineFollowsTheDaysNameWhenItsFileWasMovedOrReplaced) {
+    ModoLogging = 2;
+    const QString day = logwriter::logFileFor(time.clock.now().date());
+    const QString moved = tmp.file("spostato.log");
+    enum class Change { MovedAway, Replaced, Removed };
+    for (const Change change : {Change::MovedAway, Change::Replaced, Change::Removed}) {
+        SCOPED_TRACE(int(change));
+        QDir(logwriter::logFolder()).removeRecursively();
+        QFile::remove(moved);
+        WriteLog({}, 2, "prima");
+        if (change == Change::Removed) {
+            ASSERT_TRUE(QFile::remove(day));
+        } else {
+            ASSERT_TRUE(QFile::rename(day, moved));
+            if (change == Change::Replaced) {
+                QFile fresh(day);
+                ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
+                fresh.write("09:00:00 >ERRORE: nuovo\r\n");
+            }
+        }
+        WriteLog({}, 2, "dopo");
+        const QStringList expected = change == Change::Replaced
+                                         ? QStringList{"09:00:00 >ERRORE: nuovo", "09:08:07 >ERRORE: dopo"}
+                                         : QStringList{"09:08:07 >ERRORE: dopo"};
+        EXPECT_EQ(lines(time.clock.now().date()), expected);
+        if (change != Change::Removed) {
+            QFile old(moved);
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), QByteArray("09:08:07 >ERRORE: prima\r\n"));
+        }
+    }
+}

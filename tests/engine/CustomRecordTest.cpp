@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "core/FormatSettings.h"
 #include "core/StudentSession.h"
 
 namespace {
@@ -68,6 +69,11 @@ TEST_F(CustomRecordTest, DatesReadBackUnderTheDesktopsLocale) {
         studentSession().InfoCustomAllievo.LastAppLogin = QDateTime(QDate(2026, 2, 1), QTime(8, 15, 30));
         studentSession().InfoCustomAllievo.DtScadenzaFR = QDateTime(QDate(2027, 9, 30), QTime(0, 0));
         ASSERT_TRUE(session.ArkInfoCustomAllievo(&archive(), rwWrite));
+        // Written in the locale of the moment, as another station's program under it reads it.
+        QDateTime stored;
+        EXPECT_TRUE(TryStrToDateTime(textOf(3, "Info"), stored, FormatSettingsFromLocale(locale)) &&
+                    stored == QDateTime(QDate(2026, 2, 1), QTime(8, 15, 30)))
+            << locale.name().toStdString() << ": " << textOf(3, "Info").toStdString();
         studentSession().InfoCustomAllievo = TInfoCustomAllievo();
         ASSERT_TRUE(session.ArkInfoCustomAllievo(&archive(), rwRead));
         EXPECT_EQ(studentSession().InfoCustomAllievo.LastAppLogin, QDateTime(QDate(2026, 2, 1), QTime(8, 15, 30)))

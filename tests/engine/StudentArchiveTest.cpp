@@ -8,6 +8,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+
+#include <functional>
 
 namespace {
 
@@ -277,6 +280,92 @@ TEST_F(StudentArchiveTest, ThreeStatementModesHaveNoCommentAudio) {
         ClientDataSet& archive = *session.CdsAllievo();
         ASSERT_TRUE(archive.Locate(QStringLiteral("nRec"), 4));
         EXPECT_EQ(archive.FieldByName(QStringLiteral("Data")).AsString(), QStringLiteral("4"));
+    }
+}
+
+// Every cell of an archive by record number and field; a null cell reads "(null)".
+QMap<QString, QString> cellsOf(const QString& fileName) {
+    ClientDataSet archive;
+    EXPECT_TRUE(archive.LoadFromFile(fileName)) << archive.ErrorString().toStdString();
+    QMap<QString, QString> cells;
+    for (archive.First(); !archive.Eof(); archive.Next()) {
+        const QString record = archive.FieldByName(QStringLiteral("nRec")).AsString();
+        for (int f = 0; f < archive.FieldCount(); ++f) {
+            const Field& field = archive.Fields(f);
+            cells.insert(record + QLatin1Char('.') + field.FieldName(),
+                         field.IsNull() ? QStringLiteral("(null)") : field.AsString());
+        }
+    }
+    return cells;
+}
+
+// A login opens the archive and writes its custom record back. Saved after it, the archive holds
+// the bytes it had where the record already said what the login writes, and the login's values
+// where it said something else.
+TEST_F(StudentArchiveTest, ALoginChangesTheSavedArchiveOnlyWhereTheCustomRecordDiffered) {
+    using Cells = QMap<QString, QString>;
+    struct Case {
+        const char* name;
+        TOperateModes operate;
+        TModalitaQuiz mode;
+        std::function<void(ClientDataSet&)> before; // on the archive as the last session left it
+        Cells changed;                              // "nRec.field" -> the text after the login
+    };
+    const auto set = [](int nRec, const char* field, const char* text) {
+        return [=](ClientDataSet& archive) {
+            ASSERT_TRUE(archive.Locate(QStringLiteral("nRec"), nRec));
+            if (text)
+                archive.FieldByName(QLatin1String(field)).SetAsString(QLatin1String(text));
+            else
+                archive.FieldByName(QLatin1String(field)).Clear();
+            archive.Post();
+        };
+    };
+    const auto answered = [](ClientDataSet& archive) {
+        for (archive.First(); !archive.Eof(); archive.Next()) {
+            if (archive.RecNo() % 3 == 0) {
+                archive.FieldByName(QStringLiteral("dtNormali"))
+                    .SetAsDateTime(QDateTime(QDate(2026, 1, 10), QTime(11, 0)));
+                archive.FieldByName(QStringLiteral("rsNormali")).SetAsString(QStringLiteral("V"));
+                archive.Post();
+            }
+        }
+    };
+    const Case cases[] = {
+        {"fresh", omVtScServer, mqAuto, [](ClientDataSet&) {}, {}},
+        {"answered", omVtScServer, mqAuto, answered, {}},
+        {"stick", omCustomKey, mqAuto, answered, {}},
+        {"no comment audio", omVtScServer, mqCig, [](ClientDataSet&) {}, {}},
+        {"another mode", omVtScServer, mqAuto, set(2, "Data", "3"), {{"2.Data", QString::number(mqAuto)}}},
+        {"comment audio in a mode without it", omVtScServer, mqCig, set(4, "Data", "1"), {{"4.Data", "4"}}},
+        {"surname null", omVtScServer, mqAuto, set(1, "Info", nullptr), {{"1.Info", ""}}},
+        {"volume unreadable", omVtScServer, mqAuto, set(5, "Data", "abc"), {{"5.Data", "80"}}},
+    };
+    int code = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++code;
+        OperateMode = c.operate;
+        ASSERT_TRUE(openStudent(code, c.mode));
+        c.before(*session.CdsAllievo());
+        ASSERT_TRUE(session.SaveDatabaseAllievo());
+        const QByteArray bytesBefore = readAll(GetNameArkAllievo(code));
+        const Cells cellsBefore = cellsOf(GetNameArkAllievo(code));
+        session.CdsAllievo()->Close();
+
+        ASSERT_TRUE(session.ApriArchivioAllievo(code, false, c.mode));
+        ASSERT_TRUE(session.SaveDatabaseAllievo());
+        const Cells cellsAfter = cellsOf(GetNameArkAllievo(code));
+        Cells differing;
+        for (auto it = cellsAfter.cbegin(); it != cellsAfter.cend(); ++it)
+            if (cellsBefore.value(it.key()) != it.value())
+                differing.insert(it.key(), it.value());
+        EXPECT_EQ(differing, c.changed);
+        EXPECT_EQ(cellsAfter.size(), cellsBefore.size());
+        if (c.changed.isEmpty()) {
+            EXPECT_EQ(readAll(GetNameArkAllievo(code)), bytesBefore);
+        }
+        session.CdsAllievo()->Close();
     }
 }
 

@@ -27,6 +27,15 @@ void saveAgain(int code, bool marked) {
     ASSERT_TRUE(archive.SaveToFile(archiveOf(code))) << archive.ErrorString().toStdString();
 }
 
+// Saves the sheets' history of `code` again with one record more.
+void addHistoryRecord(int code) {
+    ClientDataSet history;
+    ASSERT_TRUE(history.LoadFromFile(GetNameArkStorico(code))) << history.ErrorString().toStdString();
+    ASSERT_TRUE(history.Append());
+    ASSERT_TRUE(history.Post());
+    ASSERT_TRUE(history.SaveToFile(GetNameArkStorico(code))) << history.ErrorString().toStdString();
+}
+
 void truncateHalf(int code) {
     QFile file(archiveOf(code));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -196,4 +205,57 @@ TEST_F(LoginReadAheadTest, WhatElseIsReadAheadIsReadOncePerCode) {
     EXPECT_EQ(reads, 2);
     readAhead(QStringLiteral(""));
     EXPECT_EQ(reads, 2);
+}
+
+// The history is taken by the opening after the archive: taking the archive leaves it waiting.
+TEST_F(LoginReadAheadTest, TheHistoryReadAheadIsGivenOnlyWhileItIsTheOneRead) {
+    const struct {
+        const char* what;
+        std::function<void()> between; // after the reading, before Return
+        int takenFor;
+        bool taken;
+    } cases[] = {
+        {"unchanged", [] {}, 7, true},
+        {"saved with a sheet more", [] { addHistoryRecord(7); }, 7, false},
+        {"deleted", [] { QFile::remove(GetNameArkStorico(7)); }, 7, false},
+        {"another code typed", [] { readAhead(QStringLiteral("8")); }, 7, false},
+        {"the login ended", [] { archiveReadAhead().drop(); }, 7, false},
+        {"asked for another student", [] {}, 8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(session.CreaNuovoAllievo(7, mqAuto));
+        ASSERT_TRUE(session.CreaNuovoStorico(7));
+        addHistoryRecord(7);
+        readAhead(QStringLiteral("7"));
+        c.between();
+        archiveReadAhead().take(archiveOf(c.takenFor));
+        std::optional<datapacket::ReadTable> table = archiveReadAhead().takeHistory(GetNameArkStorico(c.takenFor));
+        ASSERT_EQ(table.has_value(), c.taken);
+        if (table) {
+            EXPECT_EQ(table->records.recordCount(), 1);
+        }
+        EXPECT_FALSE(archiveReadAhead().takeHistory(GetNameArkStorico(c.takenFor)));
+        archiveReadAhead().drop();
+    }
+}
+
+// As with the archive, a stamp that never sees the change stands in for an unchanged history.
+TEST_F(LoginReadAheadTest, TheLoginOpensTheHistoryReadAheadOnlyWhileTheFileIsUnchanged) {
+    for (const bool stampSeesTheChange : {false, true}) {
+        SCOPED_TRACE(stampSeesTheChange);
+        ASSERT_TRUE(session.CreaNuovoAllievo(7, mqAuto));
+        ASSERT_TRUE(session.CreaNuovoStorico(7));
+        const platform::FileStamp readStamp = platform::FileStamp::of(GetNameArkStorico(7));
+        if (!stampSeesTheChange)
+            archiveReadAhead().stampOf = [readStamp](const QString& path) {
+                return path == readStamp.path ? readStamp : platform::FileStamp::of(path);
+            };
+        readAhead(QStringLiteral("7"));
+        addHistoryRecord(7);
+        ASSERT_TRUE(shell.vTLogin(QStringLiteral("7"), QString()));
+        ASSERT_NE(session.CdsStoricoSchede(), nullptr);
+        EXPECT_EQ(session.CdsStoricoSchede()->RecordCount(), stampSeesTheChange ? 1 : 0);
+        archiveReadAhead() = ArchiveReadAhead{};
+    }
 }
