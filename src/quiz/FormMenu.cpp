@@ -229,8 +229,8 @@ void TFormMenu::prepareFirstPicture() {
     // in, and each page of that memory is fetched once, its content kept: Return then only maps the
     // window and paints. A window moved after it was made would be moved again as it shows, and
     // the display's answer to that move asks for its frame anew, four waits for the display before
-    // the first picture. Whether the desktop composites is asked once too, so that the display's
-    // name for the question is known before Return asks it again.
+    // the first picture. Whether the desktop composites is asked once too: the answer is kept
+    // until the display tells of a change, and Return finds it.
     placeOnScreen();
     winId();
     if (QBackingStore* store = backingStore()) {
