@@ -44,6 +44,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int kWidth = 716;
@@ -348,6 +350,8 @@ void TFormMenu::showEvent(QShowEvent* event) {
     m_fadesThisShowing = fadesIn();
     setWindowOpacity(m_fadesThisShowing ? 0.0 : 1.0);
     m_loginStatusShown = true;
+    m_firstPictureDue = true;
+    holdWindowsBeneath();
     FormShow();
     QTimer::singleShot(0, this, &TFormMenu::FormActivate);
 }
@@ -528,17 +532,47 @@ void TFormMenu::FormActivate() {
     }
 }
 
-// The login's status line lies under the menu: it is cleared once the menu's first picture is
-// out, since repainting it before would hold that picture back.
 void TFormMenu::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    if (m_loginStatusShown)
-        QTimer::singleShot(0, this, &TFormMenu::clearLoginStatus);
+    if (m_firstPictureDue)
+        QTimer::singleShot(0, this, &TFormMenu::afterFirstPicture);
 }
 
 void TFormMenu::hideEvent(QHideEvent* event) {
+    m_firstPictureDue = false;
+    releaseWindowsBeneath();
     clearLoginStatus();
     QWidget::hideEvent(event);
+}
+
+// The windows beneath are covered as the menu shows. Drawn again under their cover at once, they
+// would be drawn while the display maps the menu, and their picture, a screenful, would reach the
+// display ahead of the menu's and hold it back: they wait for the menu's first picture.
+void TFormMenu::holdWindowsBeneath() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window == this || !window->isVisible() || !window->updatesEnabled())
+            continue;
+        window->setUpdatesEnabled(false);
+        m_heldWindows << window;
+    }
+}
+
+void TFormMenu::releaseWindowsBeneath() {
+    for (const QPointer<QWidget>& window : std::exchange(m_heldWindows, {})) {
+        if (window)
+            window->setUpdatesEnabled(true);
+    }
+}
+
+// The login's status line lies under the menu as well: it is cleared once the menu's first
+// picture is out, since repainting it before would hold that picture back.
+void TFormMenu::afterFirstPicture() {
+    if (!m_firstPictureDue)
+        return;
+    m_firstPictureDue = false;
+    releaseWindowsBeneath();
+    clearLoginStatus();
 }
 
 void TFormMenu::clearLoginStatus() {
