@@ -566,13 +566,14 @@ void TFormMenu::releaseWindowsBeneath() {
 }
 
 // The login's status line lies under the menu as well: it is cleared once the menu's first
-// picture is out, since repainting it before would hold that picture back.
+// picture is out, since repainting it before would hold that picture back; cleared while the
+// windows beneath still keep still, it is drawn with them in one picture.
 void TFormMenu::afterFirstPicture() {
     if (!m_firstPictureDue)
         return;
     m_firstPictureDue = false;
-    releaseWindowsBeneath();
     clearLoginStatus();
+    releaseWindowsBeneath();
 }
 
 void TFormMenu::clearLoginStatus() {
