@@ -558,10 +558,14 @@ void TFormMenu::holdWindowsBeneath() {
     }
 }
 
+// Drawn at once: a window's update asked while it kept still is dropped with its request, so
+// a later one would not come.
 void TFormMenu::releaseWindowsBeneath() {
     for (const QPointer<QWidget>& window : std::exchange(m_heldWindows, {})) {
-        if (window)
-            window->setUpdatesEnabled(true);
+        if (!window)
+            continue;
+        window->setUpdatesEnabled(true);
+        window->repaint();
     }
 }
 
