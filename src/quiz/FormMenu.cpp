@@ -44,8 +44,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <utility>
-
 namespace {
 
 constexpr int kWidth = 716;
@@ -350,8 +348,6 @@ void TFormMenu::showEvent(QShowEvent* event) {
     m_fadesThisShowing = fadesIn();
     setWindowOpacity(m_fadesThisShowing ? 0.0 : 1.0);
     m_loginStatusShown = true;
-    m_firstPictureDue = true;
-    holdWindowsBeneath();
     FormShow();
     QTimer::singleShot(0, this, &TFormMenu::FormActivate);
 }
@@ -532,52 +528,17 @@ void TFormMenu::FormActivate() {
     }
 }
 
+// The login's status line lies under the menu: it is cleared once the menu's first picture is
+// out, since repainting it before would hold that picture back.
 void TFormMenu::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    if (m_firstPictureDue)
-        QTimer::singleShot(0, this, &TFormMenu::afterFirstPicture);
+    if (m_loginStatusShown)
+        QTimer::singleShot(0, this, &TFormMenu::clearLoginStatus);
 }
 
 void TFormMenu::hideEvent(QHideEvent* event) {
-    m_firstPictureDue = false;
-    releaseWindowsBeneath();
     clearLoginStatus();
     QWidget::hideEvent(event);
-}
-
-// The windows beneath are covered as the menu shows. Drawn again under their cover at once, they
-// would be drawn while the display maps the menu, and their picture, a screenful, would reach the
-// display ahead of the menu's and hold it back: they wait for the menu's first picture.
-void TFormMenu::holdWindowsBeneath() {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window == this || !window->isVisible() || !window->updatesEnabled())
-            continue;
-        window->setUpdatesEnabled(false);
-        m_heldWindows << window;
-    }
-}
-
-// Drawn at once: a window's update asked while it kept still is dropped with its request, so
-// a later one would not come.
-void TFormMenu::releaseWindowsBeneath() {
-    for (const QPointer<QWidget>& window : std::exchange(m_heldWindows, {})) {
-        if (!window)
-            continue;
-        window->setUpdatesEnabled(true);
-        window->repaint();
-    }
-}
-
-// The login's status line lies under the menu as well: it is cleared once the menu's first
-// picture is out, since repainting it before would hold that picture back; cleared while the
-// windows beneath still keep still, it is drawn with them in one picture.
-void TFormMenu::afterFirstPicture() {
-    if (!m_firstPictureDue)
-        return;
-    m_firstPictureDue = false;
-    clearLoginStatus();
-    releaseWindowsBeneath();
 }
 
 void TFormMenu::clearLoginStatus() {

@@ -4,9 +4,6 @@
 #include "engine/MenuModel.h"
 #include "shell/RegisteredForm.h"
 
-#include <QList>
-#include <QPointer>
-
 #include <array>
 #include <functional>
 
@@ -100,15 +97,10 @@ private:
     void layoutPanels();
     void hideBalloon();
     void clearLoginStatus();
-    void holdWindowsBeneath();
-    void releaseWindowsBeneath();
-    void afterFirstPicture();
 
     bool m_stickEdition = false;
     bool m_fadesThisShowing = false;
-    bool m_loginStatusShown = false;        // the login's status line still tells of the login under the menu
-    bool m_firstPictureDue = false;         // shown, its first picture not yet out
-    QList<QPointer<QWidget>> m_heldWindows; // the windows beneath, not drawn until that picture is out
+    bool m_loginStatusShown = false; // the login's status line still tells of the login under the menu
 };
 
 // Shows the main menu and returns the student's choice; TipoSeq and TipoOrd are written only when

@@ -174,36 +174,6 @@ TEST_F(MainMenuTest, TheMenuFadesOnlyWhenFadesAreChosenAndShown) {
     platform::setWindowTranslucencyForTesting(-1);
 }
 
-// The windows beneath are covered as the menu shows, but drawn again under their cover only after
-// the menu's first picture: drawn before it, their picture would reach the display ahead of the
-// menu's and hold it back. The cover is drawn while the menu is up.
-TEST_F(MainMenuTest, TheWindowsBeneathAreDrawnAfterTheMenusFirstPicture) {
-    Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QStringLiteral("Abilitata"));
-    platform::setWindowTranslucencyForTesting(0);
-    QWidget login;
-    login.setGeometry(QGuiApplication::primaryScreen()->geometry());
-    login.show();
-    QCoreApplication::processEvents();
-    QStringList painted;
-    EventSpy loginPaint(&login, QEvent::Paint, [&] { painted << QStringLiteral("login"); });
-    EventSpy menuPaint(menu.get(), QEvent::Paint, [&] { painted << QStringLiteral("menu"); });
-    TTipoSequenza kind = tsNulla;
-    TTipoOrdineSq order = toNulla;
-    whileModal(
-        menu.get(),
-        [&] {
-            for (int pass = 0; pass < 100 && !painted.contains(QStringLiteral("login")); ++pass)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            ASSERT_FALSE(painted.isEmpty());
-            EXPECT_EQ(painted.first(), QStringLiteral("menu")) << painted.join(' ').toStdString();
-            EXPECT_TRUE(painted.contains(QStringLiteral("login"))) << "the cover is drawn while the menu is up";
-            for (int key : {Qt::Key_1, Qt::Key_6, Qt::Key_Return})
-                releaseKey(menu.get(), key);
-        },
-        [&] { EXPECT_EQ(SelezioneMenuGenerale(kind, order), msNormali); });
-    platform::setWindowTranslucencyForTesting(-1);
-}
-
 // While the menu is up the windows beneath it lie under the white cover, wherever they can be
 // seen: without a compositor the menu is cut to its outline and the cover may leave out only what
 // the menu hides; with one the menu's corners and shadow are see-through and it fades in, so the
