@@ -225,10 +225,13 @@ void TFormMenu::prepareFirstPicture() {
     SpOpzioni->applyEdition(m_stickEdition);
     AggiornaTesti();
     ensurePolished();
-    // The window is made on the display now, with the memory its picture is drawn in, and each
-    // page of that memory is fetched once, its content kept: Return then only maps the window and
-    // paints. Whether the desktop composites is asked once too, so that the display's name for
-    // the question is known before Return asks it again.
+    // The window is made on the display now, where it opens, with the memory its picture is drawn
+    // in, and each page of that memory is fetched once, its content kept: Return then only maps the
+    // window and paints. A window moved after it was made would be moved again as it shows, and
+    // the display's answer to that move asks for its frame anew, four waits for the display before
+    // the first picture. Whether the desktop composites is asked once too: the answer is kept
+    // until the display tells of a change, and Return finds it.
+    placeOnScreen();
     winId();
     if (QBackingStore* store = backingStore()) {
         store->resize(size());

@@ -9,13 +9,35 @@
 #include "widgets/SmoothPanel.h"
 #include "widgets/WindowFade.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
+#include <functional>
+
 namespace {
+
+// Calls `seen` whenever `watched` receives an event of `type`.
+class EventSpy : public QObject {
+public:
+    EventSpy(QObject* watched, QEvent::Type type, std::function<void()> seen) : m_type(type), m_seen(std::move(seen)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
 
 class MainMenuTest : public MenuTest {
 protected:
@@ -77,6 +99,33 @@ TEST_F(MainMenuTest, AMenuDrawnAheadShowsTheSameAsOneThatWasNot) {
     menu->prepareFirstPicture();
     studentSession().InfoCustomAllievo.Nome_Allievo = student;
     EXPECT_EQ(shownPicture(), neverDrawn);
+}
+
+// The menu drawn ahead makes its window where the menu opens: a window made elsewhere is moved
+// on the display as it shows, and the display's answer to the move is waited for, with the
+// window's frame asked anew, before the first picture.
+TEST_F(MainMenuTest, TheMenuDrawnAheadMakesItsWindowWhereItOpens) {
+    menu = std::make_unique<TFormMenu>();
+    QPoint madeAt(-1, -1);
+    EventSpy made(menu.get(), QEvent::WinIdChange, [&] {
+        if (madeAt == QPoint(-1, -1))
+            madeAt = menu->pos();
+    });
+    menu->prepareFirstPicture();
+    ASSERT_NE(menu->windowHandle(), nullptr);
+    QPoint shownAt;
+    TTipoSequenza kind = tsNulla;
+    TTipoOrdineSq order = toNulla;
+    whileModal(
+        menu.get(),
+        [&] {
+            shownAt = menu->pos();
+            for (int key : {Qt::Key_1, Qt::Key_6, Qt::Key_Return})
+                releaseKey(menu.get(), key);
+        },
+        [&] { EXPECT_EQ(SelezioneMenuGenerale(kind, order), msNormali); });
+    EXPECT_NE(shownAt, QPoint(0, 0)) << "the menu opens in the middle of the screen";
+    EXPECT_EQ(madeAt, shownAt);
 }
 
 // A fade delays what the student waits for: the menu fades in as it opens only when fades are
