@@ -69,16 +69,18 @@ protected:
         archiveReadAhead().codeTyped(codeText);
         archiveReadAhead().readNow();
     }
-};
 
-// The real file system: what tells a file unchanged since it was read.
-TEST_F(LoginReadAheadTest, WhatWasReadIsGivenOnlyWhileTheArchiveIsTheOneRead) {
-    const struct {
+    struct ChangeBeforeReturn {
         const char* what;
         std::function<void()> between; // after the reading, before Return
         int takenFor;
         bool taken;
-    } cases[] = {
+    };
+};
+
+// The real file system: what tells a file unchanged since it was read.
+TEST_F(LoginReadAheadTest, WhatWasReadIsGivenOnlyWhileTheArchiveIsTheOneRead) {
+    const ChangeBeforeReturn cases[] = {
         {"unchanged", [] {}, 7, true},
         {"saved again, same bytes", [] { saveAgain(7, false); }, 7, false},
         {"saved with a change", [] { saveAgain(7, true); }, 7, false},
@@ -209,12 +211,7 @@ TEST_F(LoginReadAheadTest, WhatElseIsReadAheadIsReadOncePerCode) {
 
 // The history is taken by the opening after the archive: taking the archive leaves it waiting.
 TEST_F(LoginReadAheadTest, TheHistoryReadAheadIsGivenOnlyWhileItIsTheOneRead) {
-    const struct {
-        const char* what;
-        std::function<void()> between; // after the reading, before Return
-        int takenFor;
-        bool taken;
-    } cases[] = {
+    const ChangeBeforeReturn cases[] = {
         {"unchanged", [] {}, 7, true},
         {"saved with a sheet more", [] { addHistoryRecord(7); }, 7, false},
         {"deleted", [] { QFile::remove(GetNameArkStorico(7)); }, 7, false},
