@@ -131,17 +131,21 @@ void PlayBeep(int level) {
 namespace {
 
 // A day's file that is one name of a regular file and no other, so that a line goes nowhere else.
+bool soleNameOfAFile(int handle, struct stat* info) {
+    return ::fstat(handle, info) == 0 && S_ISREG(info->st_mode) && info->st_nlink == 1;
+}
+
 bool soleNameOfAFile(int handle) {
     struct stat info {};
-    return ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
+    return soleNameOfAFile(handle, &info);
 }
 
 // The open file is still the one the day's name leads to, and that name is its only one.
 bool stillTheDaysFile(int handle, const QString& fileName) {
     struct stat open {};
     struct stat named {};
-    return ::fstat(handle, &open) == 0 && ::lstat(QFile::encodeName(fileName).constData(), &named) == 0 &&
-           S_ISREG(open.st_mode) && open.st_nlink == 1 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    return soleNameOfAFile(handle, &open) && ::lstat(QFile::encodeName(fileName).constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 // Puts a new empty file in place of `fileName` in one step: a hard link, a symbolic link or a
