@@ -641,9 +641,9 @@ TMenuSelected SelezioneMenuGenerale(TTipoSequenza& TipoSeq, TTipoOrdineSq& TipoO
     QString context = QStringLiteral(" > ShowBackForm(true)");
     try {
         // The back form leaves out what the menu covers, so the windows beneath are not drawn
-        // again there before the menu's first picture.
+        // again there, and covers the rest of the screen only after the menu's first picture.
         liveForm<TFormMenu>()->placeOnScreen();
-        ShowBackForm(true, liveForm<TFormMenu>()->coveredArea());
+        ShowBackForm(true, liveForm<TFormMenu>()->coveredArea(), liveForm<TFormMenu>());
         context = QStringLiteral(" - Funzione: FormMenu.ShowModal");
         liveForm<TFormMenu>()->ShowModal();
         const MenuModel& menu = liveForm<TFormMenu>()->menu;
