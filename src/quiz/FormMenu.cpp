@@ -12,6 +12,7 @@
 #include "engine/MenuContents.h"
 #include "platform/Clock.h"
 #include "platform/Compositing.h"
+#include "platform/PropertyNotices.h"
 #include "platform/Shell.h"
 #include "quiz/FormSimVr.h"
 #include "quiz/HiddenOptionsOpener.h"
@@ -230,9 +231,12 @@ void TFormMenu::prepareFirstPicture() {
     // window and paints. A window moved after it was made would be moved again as it shows, and
     // the display's answer to that move asks for its frame anew, four waits for the display before
     // the first picture. Whether the desktop composites is asked once too: the answer is kept
-    // until the display tells of a change, and Return finds it.
+    // until the display tells of a change, and Return finds it. Its showing sets its state as a
+    // modal window, and the toolkit would ask the display for that state back once it is mapped, a
+    // wait before the first picture: the menu, frameless and fixed, takes no notice of it.
     placeOnScreen();
     winId();
+    platform::stopPropertyNotices(windowHandle());
     if (QBackingStore* store = backingStore()) {
         store->resize(size());
         if (const auto* memory = dynamic_cast<const QImage*>(store->paintDevice()))
@@ -641,9 +645,9 @@ TMenuSelected SelezioneMenuGenerale(TTipoSequenza& TipoSeq, TTipoOrdineSq& TipoO
     QString context = QStringLiteral(" > ShowBackForm(true)");
     try {
         // The back form leaves out what the menu covers, so the windows beneath are not drawn
-        // again there before the menu's first picture.
+        // again there, and covers the rest of the screen only after the menu's first picture.
         liveForm<TFormMenu>()->placeOnScreen();
-        ShowBackForm(true, liveForm<TFormMenu>()->coveredArea());
+        ShowBackForm(true, liveForm<TFormMenu>()->coveredArea(), liveForm<TFormMenu>());
         context = QStringLiteral(" - Funzione: FormMenu.ShowModal");
         liveForm<TFormMenu>()->ShowModal();
         const MenuModel& menu = liveForm<TFormMenu>()->menu;

@@ -21,13 +21,13 @@ TFormBlend::TFormBlend() : RegisteredForm() {
     publishForm();
 }
 
-void ShowBackForm(bool Switch, const QRegion& spared) {
+void ShowBackForm(bool Switch, const QRegion& spared, QWidget* opening) {
     if (Opzioni.Param_EDisplay.GetParameter(QStringLiteral("PImgsFormsFade")) != QLatin1String("Abilitata"))
         return;
     QString stato = QStringLiteral("non modificato");
     try {
         if (Switch && !displayState().BackFormAttivo)
-            windowTools._GrayForms(spared);
+            windowTools._GrayForms(spared, opening);
         else if (!Switch && displayState().BackFormAttivo)
             windowTools._NormalForms();
         displayState().BackFormAttivo = Switch;

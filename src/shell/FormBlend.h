@@ -17,5 +17,6 @@ public:
 // Covers (True) or uncovers (False, displayState().BackFormAttivo tells which) every visible window, when the option
 // PImgsFormsFade is "Abilitata"; otherwise nothing happens. Callers pair the two calls around their modal window, the
 // False one also when the window fails. `spared` (screen coordinates) is what the modal window will
-// cover wholly: the cover leaves it out.
-void ShowBackForm(bool Switch, const QRegion& spared = {});
+// cover wholly: the cover leaves it out. `opening`, the modal window itself, is painted first: the
+// cover goes on elsewhere after its first picture.
+void ShowBackForm(bool Switch, const QRegion& spared = {}, QWidget* opening = nullptr);

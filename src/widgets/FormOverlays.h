@@ -16,13 +16,20 @@ public:
     // White at 120/255 over each visible window; nothing while a set is shown. Where a window
     // about to show will cover the screen wholly (`spared`, screen coordinates), nothing below can
     // be seen: the veils leave it out, so the windows beneath need not be drawn again there.
-    void grayForms(const QRegion& spared = {});
+    // With `opening`, the window about to show over them, only what of the veils lies within its
+    // frame is laid at once; the rest follows once that window has painted its first picture
+    // (or has not within a moment), so that picture waits for no more than it shows.
+    void grayForms(const QRegion& spared = {}, QWidget* opening = nullptr);
     void grayDesktop(); // black at 64/255 over each screen; nothing while a set is shown
     void clear();       // removes the set of either kind
     bool shown() const { return m_shown; }
     int count() const;
 
 private:
+    void layRest();
+
     QList<QPointer<QWidget>> m_overlays;
+    QList<QPointer<QWidget>> m_rest; // laid once the opening window has shown
+    QPointer<QObject> m_restLayer;
     bool m_shown = false;
 };

@@ -81,8 +81,8 @@ BalloonTip* FormEffects::CurrentBalloonTip() const {
     return static_cast<BalloonTip*>(m_balloon.data());
 }
 
-void FormEffects::_GrayForms(const QRegion& spared) {
-    m_overlays.grayForms(spared);
+void FormEffects::_GrayForms(const QRegion& spared, QWidget* opening) {
+    m_overlays.grayForms(spared, opening);
 }
 
 void FormEffects::_GrayDesktop() {

@@ -31,7 +31,7 @@ public:
     void HideBalloonTip();
     BalloonTip* CurrentBalloonTip() const;
 
-    void _GrayForms(const QRegion& spared = {}); // see FormOverlays::grayForms
+    void _GrayForms(const QRegion& spared = {}, QWidget* opening = nullptr); // see FormOverlays::grayForms
     void _GrayDesktop();
     void _NormalForms();
     const FormOverlays& Overlays() const { return m_overlays; }

@@ -9,7 +9,35 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+// Rows of colours, none alike: a piece of veil drawn twice or left out shows as a line.
+class Rows : public QWidget {
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        for (int y = 0; y < height(); ++y)
+            painter.fillRect(0, y, width(), 1, QColor((y * 5) % 256, (y * 11) % 256, 90));
+    }
+};
+
+QImage seen(QWidget& window) {
+    return window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// `beneath` with the veil's white laid once over `area`.
+QImage whitened(const QImage& beneath, const QRegion& area) {
+    QImage expected = beneath.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&expected);
+    painter.setClipRegion(area);
+    painter.fillRect(expected.rect(), QColor(255, 255, 255, 120));
+    return expected;
+}
+
+} // namespace
 
 TEST(Effects, GreyOverlaysOncePerVisibleWindow) {
     QWidget login;
@@ -73,27 +101,53 @@ TEST(Effects, VeilShowsTheWindowBeneathWhitened) {
 // area is cut (here by a round hole, where the modal window hides the one beneath): a piece drawn
 // twice or left out shows as a line across the window.
 TEST(Effects, VeilWhitensEachPixelBeneathOnce) {
-    class Rows : public QWidget {
-        void paintEvent(QPaintEvent*) override {
-            QPainter painter(this);
-            for (int y = 0; y < height(); ++y)
-                painter.fillRect(0, y, width(), 1, QColor((y * 5) % 256, (y * 11) % 256, 90));
-        }
-    } quiz;
+    Rows quiz;
     quiz.setGeometry(0, 0, 301, 203);
     quiz.show();
-    const QImage beneath = quiz.grab().toImage();
+    const QImage beneath = seen(quiz);
     const QRegion hole(QRect(60, 37, 151, 101), QRegion::Ellipse);
     windowTools._NormalForms();
     windowTools._GrayForms(hole.translated(quiz.mapToGlobal(QPoint(0, 0))));
 
-    QImage expected = beneath.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter painter(&expected);
-        painter.setClipRegion(QRegion(quiz.rect()) - hole);
-        painter.fillRect(quiz.rect(), QColor(255, 255, 255, 120));
+    EXPECT_EQ(seen(quiz), whitened(beneath, QRegion(quiz.rect()) - hole));
+    windowTools._NormalForms();
+}
+
+// A window opening over others waits for no more veil than shows within its own frame; the rest
+// goes on once its first picture is painted, or a moment later when it never paints. A window
+// wholly beside it is not veiled before that (a part over nothing is no veil, not a whole one).
+TEST(Effects, VeilsBesideAnOpeningWindowFollowItsFirstPicture) {
+    Rows quiz;
+    quiz.setGeometry(0, 0, 301, 203);
+    quiz.show();
+    Rows beside;
+    beside.setGeometry(400, 0, 120, 90);
+    beside.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&quiz));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&beside));
+    const QImage quizBeneath = seen(quiz);
+    const QImage besideBeneath = seen(beside);
+    const QPoint quizOrigin = quiz.mapToGlobal(QPoint(0, 0));
+    const QRegion outline(QRect(70, 47, 131, 81), QRegion::Ellipse);
+    const QRegion quizVeiled = QRegion(quiz.rect()) - outline;
+
+    for (const bool paints : {true, false}) {
+        SCOPED_TRACE(paints ? "the opening window paints" : "the opening window never shows");
+        QWidget menu;
+        menu.setGeometry(QRect(quizOrigin + QPoint(60, 37), QSize(151, 101)));
+        windowTools._NormalForms();
+        windowTools._GrayForms(outline.translated(quizOrigin), &menu);
+        EXPECT_EQ(seen(quiz), whitened(quizBeneath, quizVeiled & QRect(60, 37, 151, 101)));
+        EXPECT_EQ(seen(beside), besideBeneath);
+
+        if (paints) {
+            menu.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen(beside) != besideBeneath; }, 5000));
+        EXPECT_EQ(seen(quiz), whitened(quizBeneath, quizVeiled)) << "each pixel whitened once";
+        EXPECT_EQ(seen(beside), whitened(besideBeneath, beside.rect()));
     }
-    EXPECT_EQ(quiz.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
     windowTools._NormalForms();
 }
 
