@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 #include <functional>
 
@@ -191,14 +192,28 @@ TEST_F(MainMenuTest, TheWindowsBeneathTheMenuAreCoveredWhereverTheyShow) {
         whileModal(
             menu.get(),
             [&] {
-                const auto veils = login.findChildren<QWidget*>(QStringLiteral("FormOverlay"));
-                ASSERT_EQ(veils.size(), 1);
-                ASSERT_TRUE(veils.first()->isVisible());
-                const QRegion veiled = veils.first()->mask().isEmpty() ? QRegion(login.rect()) : veils.first()->mask();
                 const QRegion hidden =
                     menu->mask().translated(menu->mapToGlobal(QPoint(0, 0)) - login.mapToGlobal(QPoint(0, 0)));
                 EXPECT_EQ(hidden.isEmpty(), translucency == 1);
-                EXPECT_TRUE((QRegion(login.rect()) - hidden - veiled).isEmpty()) << "all that shows is covered";
+                // The veils beside the menu go on after its first picture; no pixel is veiled twice.
+                QRegion veiled;
+                bool overlap = false;
+                const bool covered = QTest::qWaitFor(
+                    [&] {
+                        veiled = QRegion();
+                        overlap = false;
+                        for (const QWidget* veil : login.findChildren<QWidget*>(QStringLiteral("FormOverlay"))) {
+                            if (!veil->isVisible())
+                                continue;
+                            const QRegion part = veil->mask().isEmpty() ? QRegion(login.rect()) : veil->mask();
+                            overlap = overlap || veiled.intersects(part);
+                            veiled += part;
+                        }
+                        return (QRegion(login.rect()) - hidden - veiled).isEmpty();
+                    },
+                    5000);
+                EXPECT_TRUE(covered) << "all that shows is covered";
+                EXPECT_FALSE(overlap);
                 const QRect menuArea = menu->geometry().translated(-login.mapToGlobal(QPoint(0, 0)));
                 EXPECT_TRUE(veiled.contains(menuArea.topLeft())) << "the menu's cut corner";
                 EXPECT_EQ(veiled.contains(menuArea.center()), translucency == 1);
