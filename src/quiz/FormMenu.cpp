@@ -204,7 +204,30 @@ TFormMenu::TFormMenu() : RegisteredForm() {
 
 void TFormMenu::ShowModal() {
     placeOnScreen();
+    matchTheDesktop();
     showModal(this);
+}
+
+void TFormMenu::matchTheDesktop() {
+    const bool translucent = platform::windowTranslucency();
+    if (testAttribute(Qt::WA_TranslucentBackground) == translucent)
+        return;
+    // Whether a window can be see-through is fixed when it is made on the display: one made for
+    // the other kind of desktop is made again.
+    const bool made = testAttribute(Qt::WA_WState_Created);
+    if (made)
+        destroy();
+    setAttribute(Qt::WA_TranslucentBackground, translucent);
+    // An opaque window has its background laid first, so that the panel's soft edges blend over
+    // the same colour at every paint.
+    setAttribute(Qt::WA_NoSystemBackground, translucent);
+    if (made)
+        makeWindow();
+}
+
+void TFormMenu::makeWindow() {
+    winId();
+    platform::stopPropertyNotices(windowHandle());
 }
 
 void TFormMenu::placeOnScreen() {
@@ -235,8 +258,8 @@ void TFormMenu::prepareFirstPicture() {
     // modal window, and the toolkit would ask the display for that state back once it is mapped, a
     // wait before the first picture: the menu, frameless and fixed, takes no notice of it.
     placeOnScreen();
-    winId();
-    platform::stopPropertyNotices(windowHandle());
+    matchTheDesktop();
+    makeWindow();
     if (QBackingStore* store = backingStore()) {
         store->resize(size());
         if (const auto* memory = dynamic_cast<const QImage*>(store->paintDevice()))

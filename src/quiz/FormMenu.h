@@ -87,6 +87,11 @@ private:
     void FormActivate();
     // Whether the menu fades in and out: chosen in the options and shown by the display.
     bool fadesIn() const;
+    // See-through only where the desktop composites: an opaque window is drawn without clearing
+    // its picture first, and a display without a compositor shows it without a copy of its own.
+    void matchTheDesktop();
+    // Makes the window on the display, where it opens.
+    void makeWindow();
     void VerificaNuoviContenuti();
     void SettaIconaContenuti(int Index);
     void SettaNomiCalendario();

@@ -129,6 +129,34 @@ TEST_F(MainMenuTest, TheMenuDrawnAheadMakesItsWindowWhereItOpens) {
     EXPECT_EQ(madeAt, shownAt);
 }
 
+// A see-through window where nothing composites is drawn and shown at a cost for nothing: the menu
+// is see-through only where the desktop composites, and made again when a compositor came or went
+// since it was made, whether drawn ahead or not.
+TEST_F(MainMenuTest, TheMenuIsSeeThroughOnlyWhereTheDesktopComposites) {
+    menu = std::make_unique<TFormMenu>();
+    for (const bool drawnAhead : {true, false}) {
+        for (const int translucency : {0, 1, 0}) {
+            SCOPED_TRACE(testing::Message() << "drawn ahead " << drawnAhead << ", compositor " << translucency);
+            platform::setWindowTranslucencyForTesting(translucency);
+            if (drawnAhead)
+                menu->prepareFirstPicture();
+            TTipoSequenza kind = tsNulla;
+            TTipoOrdineSq order = toNulla;
+            bool seeThrough = !translucency;
+            whileModal(
+                menu.get(),
+                [&] {
+                    seeThrough = menu->windowHandle()->requestedFormat().hasAlpha();
+                    for (int key : {Qt::Key_1, Qt::Key_6, Qt::Key_Return})
+                        releaseKey(menu.get(), key);
+                },
+                [&] { EXPECT_EQ(SelezioneMenuGenerale(kind, order), msNormali); });
+            EXPECT_EQ(seeThrough, translucency == 1);
+        }
+    }
+    platform::setWindowTranslucencyForTesting(-1);
+}
+
 // A fade delays what the student waits for: the menu fades in as it opens only when fades are
 // chosen and the display can show them, and it is opaque from its first frame when it does not fade.
 TEST_F(MainMenuTest, TheMenuFadesOnlyWhenFadesAreChosenAndShown) {
