@@ -12,6 +12,7 @@
 #include "shell/PowerOffListener.h"
 #include "toolbox/TrkTools.h"
 #include "widgets/GradientButton.h"
+#include "widgets/PaintStrips.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/ProgressSpinner.h"
 #include "widgets/RoundedLineEdit.h"
@@ -289,12 +290,18 @@ void TFormLogin::paintEvent(QPaintEvent* event) {
                                : QPixmap::fromImage(std::move(logo));
     }
     QPainter painter(this);
-    painter.setClipRegion(event->region());
     // The artwork is drawn for the widest layout: narrower windows show its middle. It is kept
     // aside, since every step of a login repaints the status line, and the back form laid over
     // the login when the menu opens repaints all of it, before the menu's own first picture.
+    // Only what is painted is copied, in strips (widgets/PaintStrips.h): the thin frame of veil
+    // around the opening menu, clipped out of the whole artwork, went to the thread pool.
     prepareArtwork();
-    painter.drawPixmap(m_artworkPlace.topLeft(), m_artwork);
+    const qreal ratio = m_artwork.devicePixelRatio();
+    forEachPaintStrip(event->region() & m_artworkPlace, [&](const QRect& strip) {
+        const QRectF source(QPointF(strip.topLeft() - m_artworkPlace.topLeft()) * ratio, QSizeF(strip.size()) * ratio);
+        painter.drawPixmap(strip, m_artwork, source);
+    });
+    painter.setClipRegion(event->region());
     painter.drawPixmap(m_logoPlace, m_logo);
     // Once this picture has gone to the screen, the start goes on.
     if (m_startAfterFirstPicture.isActive() && m_startAfterFirstPicture.interval() > 0)

@@ -1,5 +1,7 @@
 #include "widgets/FormOverlays.h"
 
+#include "widgets/PaintStrips.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,9 +17,6 @@
 namespace {
 
 const QString kVeilName = QStringLiteral("FormOverlay");
-// Fewer rows than the raster engine hands to its threads (it splits from 96 spans on), with room
-// for a row that the window's shape cuts in two.
-constexpr int kStripRows = 32;
 // The longest the rest of the veils waits for the opening window's first picture: a window that
 // never paints (it failed to open) does not leave the ones beneath half veiled.
 constexpr int kLatestRestMs = 250;
@@ -76,23 +75,18 @@ public:
     }
 
 protected:
-    // A veil is a screenful of blending. Qt's raster engine splits a blend of many rows over the
-    // application's thread pool, and waking those threads costs more than the blend; a strip of
-    // few rows inside one rectangle of what is painted is blended here, with the same result.
+    // A veil is a screenful of blending: painted in strips (widgets/PaintStrips.h).
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         const qreal scaleX = m_below.isNull() ? 1 : m_below.width() / qreal(width());
         const qreal scaleY = m_below.isNull() ? 1 : m_below.height() / qreal(height());
-        for (const QRect& area : event->region()) {
-            for (int top = area.top(); top <= area.bottom(); top += kStripRows) {
-                const QRect strip(area.left(), top, area.width(), qMin(kStripRows, area.bottom() + 1 - top));
-                if (!m_below.isNull())
-                    painter.drawPixmap(strip, m_below,
-                                       QRectF(strip.x() * scaleX, strip.y() * scaleY, strip.width() * scaleX,
-                                              strip.height() * scaleY));
-                painter.fillRect(strip, m_colour);
-            }
-        }
+        forEachPaintStrip(event->region(), [&](const QRect& strip) {
+            if (!m_below.isNull())
+                painter.drawPixmap(
+                    strip, m_below,
+                    QRectF(strip.x() * scaleX, strip.y() * scaleY, strip.width() * scaleX, strip.height() * scaleY));
+            painter.fillRect(strip, m_colour);
+        });
     }
 
     // A window's veil keeps to the window's size and above everything added to it later.

@@ -196,6 +196,40 @@ TEST_F(LoginStartTest, TheFirstPictureShowsTheArtworkInPlace) {
         EXPECT_EQ(window.pixel(at), artwork.pixel(at + QPoint(171, 0))) << at.x() << "," << at.y();
 }
 
+// A repaint of a few thin pieces (the veil's frame around the opening menu) copies only those
+// pieces of the artwork, each from its own place: the same pixels as the whole window shows.
+TEST_F(LoginStartTest, APartlyRepaintedWindowShowsTheArtworkAsTheWholeOne) {
+    FirstPicture first;
+    showIn43Layout(first);
+    ASSERT_TRUE(waitFor([&] { return login->isStarted(); }, 5000));
+    const QImage whole = login->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRegion pieces;
+    pieces += QRect(0, 0, login->width(), 3);
+    pieces += QRect(3, 40, 6, 700);
+    pieces += QRect(login->width() - 9, 40, 6, 700);
+    pieces += QRect(100, 300, 250, 33);
+    pieces += QRect(500, 765, 90, 3);
+    QImage part(login->size(), QImage::Format_RGB32);
+    part.fill(Qt::magenta);
+    login->render(&part, {}, pieces);
+    int wrong = 0;
+    int untouched = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            if (pieces.contains(QPoint(x, y)))
+                wrong += part.pixel(x, y) != whole.pixel(x, y);
+            else
+                untouched += part.pixel(x, y) == QColor(Qt::magenta).rgb();
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(untouched, login->width() * login->height() - [&] {
+        int area = 0;
+        for (const QRect& r : pieces)
+            area += r.width() * r.height();
+        return area;
+    }()) << "nothing painted beyond the pieces";
+}
+
 TEST_F(LoginStartTest, AForced43LayoutIsInPlaceFromTheFirstPictureToo) {
     FirstPicture first;
     showIn43Layout(first);
