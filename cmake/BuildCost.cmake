@@ -38,10 +38,12 @@ set(VT_PCH_WIDGETS ${VT_PCH_CORE}
 set(VT_PCH_TEST_EXTRA <gtest/gtest.h> <QTemporaryDir>)
 
 # Test files that define a name another file of their program defines too, each in its anonymous
-# namespace: they compile on their own, outside the unity sources.
+# namespace, or that need Qt's test headers after the X headers (whose macros break them): they
+# compile on their own, outside the unity sources.
 set(VT_UNITY_SEPARATE
     tests/dataset/PacketHeadTest.cpp
     tests/platform/SafeFilesTest.cpp
+    tests/platform/onxvfb/ModalKeyboardTest.cpp
     tests/simulators/FormCigSimTest.cpp
     tests/simulators/FormSimCapTest.cpp
     tests/simulators/OlderLayoutWindowsTest.cpp

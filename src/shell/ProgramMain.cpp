@@ -5,6 +5,7 @@
 #include "core/ProgramLanguage.h"
 #include "packages/JfPkgHost.h"
 #include "platform/FontConfiguration.h"
+#include "platform/ModalFocus.h"
 #include "platform/PlatformLog.h"
 #include "settings/Opzioni.h"
 #include "shell/FormBlend.h"
@@ -80,6 +81,8 @@ int ProgramMain() {
     // Only the login window's closing ends the program, not the last of some other windows.
     QApplication::setQuitOnLastWindowClosed(false);
     installKeyOwnership();
+    // A menu or a dialog opened on a key shows without a needless wait for the display.
+    platform::installModalFocusHandOver();
     EndProgramOnTerminationSignals();
     if (!useQtTexts(0))
         WriteLog({}, 5,
