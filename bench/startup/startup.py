@@ -234,8 +234,38 @@ def resident_mb(pid):
     raise RuntimeError("no VmRSS")
 
 
+class DisplayRefused(RuntimeError):
+    """The X server refused the program's connection (it may, when a burst of clients comes)."""
+
+
+# How often a program the display refused is started again before the run gives up.
+REFUSED_STARTS = 3
+
+
+def ended_at_start(what, said):
+    """The failure of a program that ended during its start, having said `said`."""
+    kind = DisplayRefused if "could not connect to display" in said else RuntimeError
+    return kind(f"{what} ended during its start: {said.strip()[-300:]}")
+
+
+def again_when_refused(start):
+    """start(), made again when the display refused the program: nothing was measured yet."""
+    for attempt in range(REFUSED_STARTS):
+        try:
+            return start()
+        except DisplayRefused as refused:
+            if attempt == REFUSED_STARTS - 1:
+                raise
+            print(f"({refused}; started again)", file=sys.stderr)
+            time.sleep(1)
+
+
 def running(program, env, steps):
     """steps(process) on a fresh program, with its log removed first; the program ends after."""
+    return again_when_refused(lambda: running_once(program, env, steps))
+
+
+def running_once(program, env, steps):
     for name in glob.glob(os.path.join(os.path.dirname(program), "**", "*.log"), recursive=True):
         os.remove(name)
     errors = os.path.join(os.path.dirname(os.path.dirname(program)), "program-stderr.txt")
@@ -243,12 +273,11 @@ def running(program, env, steps):
         process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=sink)
     try:
         def start_over():
-            # A program that has gone says why at once (the X server may refuse a connection when
-            # a burst of clients comes), rather than after the whole wait.
+            # A program that has gone says why at once, rather than after the whole wait.
             if process.poll() is not None:
                 with open(errors, "rb") as said:
-                    reason = said.read().decode(errors="replace").strip()[-300:]
-                raise RuntimeError(f"the program ended during its start (exit code {process.returncode}): {reason}")
+                    raise ended_at_start(f"the program (exit code {process.returncode})",
+                                         said.read().decode(errors="replace"))
             return start_ended(program, env)
         wait_until(start_over, "the start did not end")
         time.sleep(1)
@@ -316,15 +345,24 @@ def login_run(clock, program, env, photo):
 
 def return_baseline_run(clock, command, env):
     """ms from Return in startup_return to the settled picture of the window it opens."""
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        wait_until(lambda: xdotool(env, "search", "--onlyvisible", "--class", "startup_return").strip(),
-                   "the bare window did not show")
-        time.sleep(1)
-        return clock_run(clock, env, "return-to-settled")[0]
-    finally:
-        process.terminate()
-        process.wait()
+    return again_when_refused(lambda: return_baseline_once(clock, command, env))
+
+
+def return_baseline_once(clock, command, env):
+    with tempfile.TemporaryFile() as errors:
+        process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=errors)
+        try:
+            def shown():
+                if process.poll() is not None:
+                    errors.seek(0)
+                    raise ended_at_start("the bare window", errors.read().decode(errors="replace"))
+                return xdotool(env, "search", "--onlyvisible", "--class", "startup_return").strip()
+            wait_until(shown, "the bare window did not show")
+            time.sleep(1)
+            return clock_run(clock, env, "return-to-settled")[0]
+        finally:
+            process.terminate()
+            process.wait()
 
 
 def snapshot_login(clock, program, env, picture):
