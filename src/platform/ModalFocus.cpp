@@ -59,6 +59,8 @@ bool blockedByModal(quint32 id) {
 
 class FocusNoticeFilter : public QAbstractNativeEventFilter {
 public:
+    FocusNoticeFilter() { qGuiApp->installNativeEventFilter(this); }
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t")
             return false;
@@ -98,8 +100,6 @@ void installModalFocusHandOver() {
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     static FocusNoticeFilter filter;
-    static const bool installed = (qGuiApp->installNativeEventFilter(&filter), true);
-    Q_UNUSED(installed);
 }
 
 #else
