@@ -280,7 +280,9 @@ void TFormMenu::prepareFirstPicture() {
         }
     }
     // The buttons and panels keep their pictures per look: the looks a student's counts give them
-    // (panels open or closed, buttons greyed or not, badges of one to four digits) are drawn now.
+    // (panels open or closed, buttons greyed or not, badges of one to four digits) are drawn now,
+    // each button whole: the room its badge leaves fits its caption to a size of its own, whose
+    // letters are drawn the first time they are written.
     for (ExpanderPanel* panel : {EpBase, EpEsame, EpMultimedia}) {
         for (const bool expanded : {true, false}) {
             panel->setExpanded(expanded);
@@ -292,7 +294,7 @@ void TFormMenu::prepareFirstPicture() {
                 button->setEnabled(enabled);
                 for (const char* digits : {"0", "1", "12", "123", "1234"}) {
                     button->setBadge(QLatin1String(digits));
-                    button->body();
+                    button->render(&scratch, {}, {}, QWidget::DrawChildren);
                 }
             }
         }
