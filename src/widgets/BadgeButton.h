@@ -31,14 +31,14 @@ public:
     // quarters of it for a caption that would not fit; only below that is the caption cut short.
     QRectF captionRect() const;
     QFont captionFont() const;
-    // The outline, its fill and the badge's pill, without texts: kept per look, shared by the
-    // buttons of one size.
-    QPixmap body() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The outline, its fill and the badge's pill, without texts: kept per look, shared by the
+    // buttons of one size.
+    QPixmap body() const;
     struct CaptionFit {
         bool valid = false;
         QString text;
