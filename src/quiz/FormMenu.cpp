@@ -30,10 +30,10 @@
 #include "widgets/ModalShow.h"
 #include "widgets/SmoothPanel.h"
 #include "widgets/WindowFade.h"
+#include "widgets/WindowMemory.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBackingStore>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -52,15 +52,6 @@ constexpr int kGroupWidth = 528;
 const QString kBalloonTitle = QStringLiteral("Vantorigo");
 const QColor kBalloonBack = colorFromBgr(15463405);
 const QColor kBalloonText = colorFromBgr(5865571);
-
-// Reads a byte of each page of a picture's memory: the system supplies a page at its first use,
-// a cost better paid ahead than in a window's first paint.
-void fetchEachPage(const QImage& picture) {
-    const uchar* bytes = picture.constBits();
-    volatile uchar sink = 0;
-    for (qsizetype at = 0; at < picture.sizeInBytes(); at += 4096)
-        sink = sink + bytes[at];
-}
 
 QString option(const TOptionGroup& group, const char* name) {
     return group.GetParameter(QLatin1String(name));
@@ -260,11 +251,7 @@ void TFormMenu::prepareFirstPicture() {
     placeOnScreen();
     matchTheDesktop();
     makeWindow();
-    if (QBackingStore* store = backingStore()) {
-        store->resize(size());
-        if (const auto* memory = dynamic_cast<const QImage*>(store->paintDevice()))
-            fetchEachPage(*memory);
-    }
+    fetchWindowMemory(this);
     platform::windowTranslucency();
     QImage scratch(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
     scratch.setDevicePixelRatio(devicePixelRatioF());
@@ -305,6 +292,19 @@ void TFormMenu::prepareFirstPicture() {
 void TFormMenu::act(const std::function<void()>& action) {
     action();
     syncView();
+    prepareChosenWindow();
+}
+
+void TFormMenu::prepareChosenWindow() {
+    const bool practice = menu.OutMenuSs >= msNormali && menu.OutMenuSs <= msErrori;
+    if (!practice || !liveForm<TFormSimVr>())
+        return;
+    // On the event loop's next pass, after the choice's own picture: the student reads it and
+    // goes on to OK meanwhile.
+    QTimer::singleShot(0, this, [] {
+        if (liveForm<TFormSimVr>())
+            liveForm<TFormSimVr>()->prepareFirstPicture();
+    });
 }
 
 void TFormMenu::syncView() {

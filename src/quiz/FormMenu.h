@@ -98,6 +98,9 @@ private:
     void applyEdition();
     // Runs a model action and shows its outcome.
     void act(const std::function<void()>& action);
+    // A practice chosen opens the quiz form: its first picture is made ready while the student
+    // goes on to OK.
+    void prepareChosenWindow();
     void syncView();
     void layoutPanels();
     void hideBalloon();

@@ -30,6 +30,7 @@
 #include "widgets/PanelReflection.h"
 #include "widgets/SmoothPanel.h"
 #include "widgets/WindowFade.h"
+#include "widgets/WindowMemory.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -122,6 +123,16 @@ void TFormSimVr::showEvent(QShowEvent* event) {
     // The keys of the practice are the form's own, so it takes the keyboard as it appears.
     takeKeyboard(this);
     QTimer::singleShot(0, this, &TFormSimVr::FormActivate);
+}
+
+void TFormSimVr::prepareFirstPicture() {
+    if (isVisible() || m_firstPictureReady)
+        return;
+    m_firstPictureReady = true;
+    AdattaLayoutSchermo(displayState().vtScreenMode);
+    winId();
+    fetchWindowMemory(this);
+    prepareBackdrop();
 }
 
 void TFormSimVr::FormShow() {

@@ -13,6 +13,7 @@
 #include "shell/RegisteredForm.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 
@@ -41,6 +42,10 @@ public:
 
     QuizSession& Session() { return m_session; }
     TExercise& Exercise() { return m_exercise; }
+
+    // Lays the form out, makes its window and fetches the memory of its picture while it is still
+    // hidden, so that the first question after the menu is painted from what is ready.
+    void prepareFirstPicture();
 
     // Windows that live above the engine (video lessons, crossroads, options) register here.
     struct Hooks {
@@ -203,6 +208,8 @@ private:
     void buildMenus();
     void FormShow();
     void FormActivate();
+    // The backdrop, made anew only when the photo's size changes.
+    void prepareBackdrop();
     void TmFadeTimer();
     void TimerDataOraTimer();
     bool FormCloseQuery();
@@ -257,6 +264,8 @@ private:
     QString m_testoDomanda;          // the question text on screen, as stored in the master
     int m_questionPixels = 23;       // the question's font size in this screen layout
     QImage m_backdrop;               // what a photo fades in from and out to
+    QPixmap m_backdropPicture;       // the same, as the photo's label shows it
+    bool m_firstPictureReady = false;
     int m_fotoTag = 0;               // number of the photo on screen, 0 when none
     QList<QObject*> m_clickable;     // controls whose click answers, speaks or goes on
     int m_tastoUscitaCorrezione = 0; // the key whose press left a correction, until it comes up

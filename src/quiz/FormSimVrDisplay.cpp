@@ -104,22 +104,30 @@ void TFormSimVr::DisplayFigura(const QString& NomeFigura) {
     FiDomFigura->hide();
 }
 
-void TFormSimVr::DisplayFoto(const QString& NomeFoto) {
+void TFormSimVr::prepareBackdrop() {
     const QSize size = photoSize(FiComFigura);
-    if (m_backdrop.size() != size) {
-        m_backdrop = QImage(size, QImage::Format_RGB888);
-        m_backdrop.fill(QColor(251, 255, 223));
-    }
-    const QImage shown = FiComFigura->pixmap().toImage();
+    if (m_backdrop.size() == size)
+        return;
+    m_backdrop = QImage(size, QImage::Format_RGB888);
+    m_backdrop.fill(QColor(251, 255, 223));
+    m_backdropPicture = QPixmap::fromImage(m_backdrop);
+}
+
+void TFormSimVr::DisplayFoto(const QString& NomeFoto) {
+    prepareBackdrop();
+    const QSize size = m_backdrop.size();
+    const QPixmap shown = FiComFigura->pixmap();
     if (NomeFoto.trimmed().isEmpty()) {
-        const QImage from = shown.height() > 0 ? shown.convertToFormat(QImage::Format_RGB888) : QImage();
         if (!fadesPhotos()) {
             FiComFigura->clear();
             FiComFigura->hide();
-        } else if (!from.isNull() && from != m_backdrop) {
-            windowTools.CrossFade(from, m_backdrop, FiComFigura, 0);
-        } else if (from.isNull()) {
-            FiComFigura->setPixmap(QPixmap::fromImage(m_backdrop));
+        } else if (shown.isNull()) {
+            FiComFigura->setPixmap(m_backdropPicture);
+        } else if (shown.cacheKey() != m_backdropPicture.cacheKey()) {
+            // The backdrop already on show needs no fade to itself.
+            const QImage from = shown.toImage().convertToFormat(QImage::Format_RGB888);
+            if (from != m_backdrop)
+                windowTools.CrossFade(from, m_backdrop, FiComFigura, 0);
         }
         m_fotoTag = 0;
         return;
@@ -147,8 +155,9 @@ void TFormSimVr::DisplayFoto(const QString& NomeFoto) {
     if (!fadesPhotos())
         FiComFigura->setPixmap(QPixmap::fromImage(sized));
     else
-        windowTools.CrossFade(shown.height() > 0 && m_fotoTag != 0 ? shown.convertToFormat(QImage::Format_RGB888)
-                                                                   : m_backdrop,
+        windowTools.CrossFade(!shown.isNull() && m_fotoTag != 0
+                                  ? shown.toImage().convertToFormat(QImage::Format_RGB888)
+                                  : m_backdrop,
                               sized, FiComFigura, 0);
     FiComFigura->show();
     m_fotoTag = NomeFoto.trimmed().toInt();

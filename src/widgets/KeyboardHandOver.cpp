@@ -19,7 +19,8 @@ bool blockedByModal(const QWidget* window) {
 } // namespace
 
 void takeKeyboard(QWidget* window) {
-    if (window && window->isVisible() && !blockedByModal(window))
+    // Giving the keyboard waits for the display; a window that has it already is left alone.
+    if (window && window->isVisible() && !window->isActiveWindow() && !blockedByModal(window))
         window->activateWindow();
 }
 
