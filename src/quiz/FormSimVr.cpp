@@ -126,13 +126,17 @@ void TFormSimVr::showEvent(QShowEvent* event) {
 }
 
 void TFormSimVr::prepareFirstPicture() {
-    if (isVisible() || m_firstPictureReady)
+    if (isVisible() || m_pictureReady)
         return;
-    m_firstPictureReady = true;
+    m_pictureReady = true;
     AdattaLayoutSchermo(displayState().vtScreenMode);
     winId();
     fetchWindowMemory(this);
     prepareBackdrop();
+    // Drawn once out of sight: the panels keep their frames at these sizes, the fonts their glyphs.
+    QImage scratch(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(devicePixelRatioF());
+    render(&scratch, {}, {}, QWidget::DrawChildren);
 }
 
 void TFormSimVr::FormShow() {
@@ -174,6 +178,9 @@ void TFormSimVr::TmFadeTimer() {
 }
 
 bool TFormSimVr::event(QEvent* event) {
+    // Hidden, the panels let their frames go: the next showing is made ready anew.
+    if (event->type() == QEvent::Hide)
+        m_pictureReady = false;
     if (event->type() == QEvent::WindowActivate && !m_activating)
         QTimer::singleShot(0, this, &TFormSimVr::FormActivate);
     return RegisteredForm::event(event);

@@ -43,8 +43,9 @@ public:
     QuizSession& Session() { return m_session; }
     TExercise& Exercise() { return m_exercise; }
 
-    // Lays the form out, makes its window and fetches the memory of its picture while it is still
-    // hidden, so that the first question after the menu is painted from what is ready.
+    // Lays the form out, makes its window, fetches the memory of its picture and draws its panels
+    // once while it is still hidden, so that the first question after the menu is painted from
+    // what is ready.
     void prepareFirstPicture();
 
     // Windows that live above the engine (video lessons, crossroads, options) register here.
@@ -265,7 +266,7 @@ private:
     int m_questionPixels = 23;       // the question's font size in this screen layout
     QImage m_backdrop;               // what a photo fades in from and out to
     QPixmap m_backdropPicture;       // the same, as the photo's label shows it
-    bool m_firstPictureReady = false;
+    bool m_pictureReady = false;     // made ready for its next showing while hidden
     int m_fotoTag = 0;               // number of the photo on screen, 0 when none
     QList<QObject*> m_clickable;     // controls whose click answers, speaks or goes on
     int m_tastoUscitaCorrezione = 0; // the key whose press left a correction, until it comes up

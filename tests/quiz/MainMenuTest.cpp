@@ -9,6 +9,7 @@
 #include "widgets/SmoothPanel.h"
 #include "widgets/WindowFade.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -127,6 +128,38 @@ TEST_F(MainMenuTest, TheMenuDrawnAheadMakesItsWindowWhereItOpens) {
         [&] { EXPECT_EQ(SelezioneMenuGenerale(kind, order), msNormali); });
     EXPECT_NE(shownAt, QPoint(0, 0)) << "the menu opens in the middle of the screen";
     EXPECT_EQ(madeAt, shownAt);
+}
+
+// A practice chosen in the menu opens the quiz form: its window and picture are made ready while
+// the student goes on to OK, the form still hidden. The exam opens a window of its own, and the
+// quiz form's picture would only be memory held for nothing.
+TEST_F(MainMenuTest, OnlyAPracticeChosenMakesTheQuizFormReady) {
+    TMenuSelected afterExam = msNone;
+    bool madeAfterExam = true, madeAfterPractice = false, shownAhead = true;
+    QSize memorySize;
+    TTipoSequenza kind = tsNulla;
+    TTipoOrdineSq order = toNulla;
+    whileModal(
+        menu.get(),
+        [&] {
+            releaseKey(menu.get(), Qt::Key_7);
+            QCoreApplication::processEvents();
+            afterExam = menu->menu.OutMenuSs;
+            madeAfterExam = simVr->windowHandle() != nullptr;
+            releaseKey(menu.get(), Qt::Key_1);
+            QCoreApplication::processEvents();
+            madeAfterPractice = simVr->windowHandle() != nullptr;
+            shownAhead = simVr->isVisible();
+            memorySize = simVr->backingStore() ? simVr->backingStore()->size() : QSize();
+            for (int key : {Qt::Key_6, Qt::Key_Return})
+                releaseKey(menu.get(), key);
+        },
+        [&] { EXPECT_EQ(SelezioneMenuGenerale(kind, order), msNormali); });
+    EXPECT_EQ(afterExam, msEsame);
+    EXPECT_FALSE(madeAfterExam);
+    EXPECT_TRUE(madeAfterPractice);
+    EXPECT_FALSE(shownAhead);
+    EXPECT_EQ(memorySize, simVr->size());
 }
 
 // A see-through window where nothing composites is drawn and shown at a cost for nothing: the menu

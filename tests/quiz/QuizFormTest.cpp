@@ -413,6 +413,31 @@ TEST_F(QuizFormTest, FiguresAndPhotosAndTheirMissingFiles) {
     EXPECT_EQ(boxes.shownDialogs().size(), 2);
 }
 
+// The quiz form made ready while the menu waits (laid out, its panels drawn, the photo's backdrop
+// made) shows the first question as a form that never was.
+TEST_F(QuizFormTest, AFormMadeReadyAheadShowsTheSameFirstQuestion) {
+    Opzioni.Param_EDisplay.SetParameter(QStringLiteral("PImgsFormsFade"), QStringLiteral("Abilitata"));
+    const auto firstQuestion = [this] {
+        simVr->show();
+        // In mixed order by difficulty: the same first question every time.
+        studentSession().TipoOrdineSq = toMista;
+        simVr->CaricaDomanda(1, tsDifficile);
+        QCoreApplication::processEvents();
+        simVr->JfL_DATAORA->clear();
+        return simVr->grab().toImage();
+    };
+    const QImage neverReady = firstQuestion();
+    ASSERT_FALSE(neverReady.isNull());
+    const int shownId = exercise().IdDomandaAllievo;
+
+    simVr = std::make_unique<TFormSimVr>();
+    ASSERT_TRUE(session().ApriArchivioAllievo(1, true, mqAuto));
+    simVr->prepareFirstPicture();
+    EXPECT_FALSE(simVr->isVisible());
+    EXPECT_EQ(firstQuestion(), neverReady);
+    EXPECT_EQ(exercise().IdDomandaAllievo, shownId);
+}
+
 TEST_F(QuizFormTest, ThirtyAnswersBringTheBlockCheck) {
     for (const char* word : {"Temporizzata", "Abilitata", "Finestra"}) {
         SCOPED_TRACE(word);
