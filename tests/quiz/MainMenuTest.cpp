@@ -137,24 +137,20 @@ TEST_F(MainMenuTest, OnlyAPracticeChosenMakesTheQuizFormReady) {
     TMenuSelected afterExam = msNone;
     bool madeAfterExam = true, madeAfterPractice = false, shownAhead = true;
     QSize memorySize;
-    TTipoSequenza kind = tsNulla;
-    TTipoOrdineSq order = toNulla;
-    whileModal(
-        menu.get(),
-        [&] {
-            releaseKey(menu.get(), Qt::Key_7);
-            QCoreApplication::processEvents();
-            afterExam = menu->menu.OutMenuSs;
-            madeAfterExam = simVr->windowHandle() != nullptr;
-            releaseKey(menu.get(), Qt::Key_1);
-            QCoreApplication::processEvents();
-            madeAfterPractice = simVr->windowHandle() != nullptr;
-            shownAhead = simVr->isVisible();
-            memorySize = simVr->backingStore() ? simVr->backingStore()->size() : QSize();
-            for (int key : {Qt::Key_6, Qt::Key_Return})
-                releaseKey(menu.get(), key);
-        },
-        [&] { EXPECT_EQ(SelezioneMenuGenerale(kind, order), msNormali); });
+    const TMenuSelected choice = whileMenuShown([&] {
+        releaseKey(menu.get(), Qt::Key_7);
+        QCoreApplication::processEvents();
+        afterExam = menu->menu.OutMenuSs;
+        madeAfterExam = simVr->windowHandle() != nullptr;
+        releaseKey(menu.get(), Qt::Key_1);
+        QCoreApplication::processEvents();
+        madeAfterPractice = simVr->windowHandle() != nullptr;
+        shownAhead = simVr->isVisible();
+        memorySize = simVr->backingStore() ? simVr->backingStore()->size() : QSize();
+        for (int key : {Qt::Key_6, Qt::Key_Return})
+            releaseKey(menu.get(), key);
+    });
+    EXPECT_EQ(choice, msNormali);
     EXPECT_EQ(afterExam, msEsame);
     EXPECT_FALSE(madeAfterExam);
     EXPECT_TRUE(madeAfterPractice);

@@ -99,6 +99,15 @@ protected:
         return choice;
     }
 
+    // Shows the main menu, runs `whileShown` once it is up (which must end it) and returns its answer.
+    TMenuSelected whileMenuShown(const std::function<void()>& whileShown) {
+        TMenuSelected choice = msNone;
+        TTipoSequenza kind = tsNulla;
+        TTipoOrdineSq order = toNulla;
+        whileModal(menu.get(), whileShown, [&] { choice = SelezioneMenuGenerale(kind, order); });
+        return choice;
+    }
+
     static void releaseKey(QWidget* window, int key, const QString& text = {}) {
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(window, &release);
