@@ -253,9 +253,7 @@ void TFormMenu::prepareFirstPicture() {
     makeWindow();
     fetchWindowMemory(this);
     platform::windowTranslucency();
-    QImage scratch(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-    scratch.setDevicePixelRatio(devicePixelRatioF());
-    scratch.fill(Qt::transparent);
+    QImage scratch = scratchPictureOf(this);
     render(&scratch, {}, {}, QWidget::DrawChildren);
     // The entries of a closed panel are drawn as well, then with every digit in their badges:
     // their texts are the first picture's largest share of text. The model's badges come back.

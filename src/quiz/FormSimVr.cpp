@@ -134,8 +134,7 @@ void TFormSimVr::prepareFirstPicture() {
     fetchWindowMemory(this);
     prepareBackdrop();
     // Drawn once out of sight: the panels keep their frames at these sizes, the fonts their glyphs.
-    QImage scratch(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-    scratch.setDevicePixelRatio(devicePixelRatioF());
+    QImage scratch = scratchPictureOf(this);
     render(&scratch, {}, {}, QWidget::DrawChildren);
 }
 

@@ -1,7 +1,6 @@
 #include "widgets/WindowMemory.h"
 
 #include <QBackingStore>
-#include <QImage>
 #include <QWidget>
 
 void fetchWindowMemory(QWidget* window) {
@@ -16,4 +15,11 @@ void fetchWindowMemory(QWidget* window) {
     volatile uchar sink = 0;
     for (qsizetype at = 0; at < memory->sizeInBytes(); at += 4096)
         sink = sink + bytes[at];
+}
+
+QImage scratchPictureOf(const QWidget* window) {
+    QImage scratch(window->size() * window->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(window->devicePixelRatioF());
+    scratch.fill(Qt::transparent);
+    return scratch;
 }
