@@ -37,6 +37,10 @@ function(vt_module name)
         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     target_include_directories(vt_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(vt_${name} PRIVATE ${ARG_DEPS})
+    # A function of the program's own that a module uses without holding it is looked up only when
+    # first called (a rare error's text), and the program, which exports nothing, ends there:
+    # every symbol must be found when the module is linked.
+    target_link_options(vt_${name} PRIVATE "LINKER:--no-undefined")
     # The build's version marker, as in every executable: the stick check tells by it that a
     # module belongs to the program beside it.
     set(marker ${PROJECT_SOURCE_DIR}/src/platform/BuildMarkerText.cpp)

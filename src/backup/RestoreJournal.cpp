@@ -1,6 +1,7 @@
 #include "backup/RestoreJournal.h"
 
 #include "platform/DiskSync.h"
+#include "platform/NetworkFolder.h"
 #include "platform/PathMap.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"

@@ -4,32 +4,45 @@
 #include "dataset/RecordCountMemo.h"
 #include "platform/RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
 namespace datapacket {
 
-std::optional<QByteArray> readFile(const QString& fileName, QString* error) {
+namespace {
+
+// The bytes of the file and, in *stamp, the stamp of the file they were read from.
+std::optional<QByteArray> readStampedFile(const QString& fileName, QString* error, platform::FileStamp* stamp) {
     if (fileName.isEmpty()) {
         *error = QStringLiteral("Nome del file non indicato.");
         return std::nullopt;
     }
-    if (!QFileInfo::exists(fileName)) {
-        *error = QStringLiteral("Il file \"%1\" non esiste.").arg(fileName);
+    platform::RegularFileReader file;
+    QString reason;
+    std::optional<QByteArray> bytes;
+    if (file.open(fileName, &reason))
+        bytes = file.readAll(kMaxFileSize, &reason);
+    else if (file.missing())
+        reason.clear();
+    if (!bytes) {
+        *error = reason.isEmpty() ? QStringLiteral("Il file \"%1\" non esiste.").arg(fileName)
+                                  : QStringLiteral("Impossibile leggere l'archivio: %1.").arg(reason);
         return std::nullopt;
     }
-    QString reason;
-    std::optional<QByteArray> bytes = platform::readRegularFile(fileName, kMaxFileSize, &reason);
-    if (!bytes)
-        *error = QStringLiteral("Impossibile leggere l'archivio: %1.").arg(reason);
+    if (stamp)
+        *stamp = file.stamp();
     return bytes;
 }
 
+} // namespace
+
+std::optional<QByteArray> readFile(const QString& fileName, QString* error) {
+    return readStampedFile(fileName, error, nullptr);
+}
+
 std::optional<ReadTable> readTable(const QString& fileName, QString* error) {
-    ReadTable table{platform::FileStamp::of(fileName), {}};
-    const std::optional<QByteArray> bytes = readFile(fileName, error);
+    ReadTable table;
+    const std::optional<QByteArray> bytes = readStampedFile(fileName, error, &table.stamp);
     if (!bytes)
         return std::nullopt;
     QString reason;
@@ -60,14 +73,18 @@ bool countRecordsInFile(const QString& fileName, int* count, QString* error) {
     return true;
 }
 
-FileHead readFileHead(const QString& fileName, int maxRows, RecordStore* out, QString* error) {
+FileHead readFileHead(const QString& fileName, int maxRows, RecordStore* out, QString* error,
+                      platform::FileStamp* stamp) {
     if (fileName.isEmpty()) {
         *error = QStringLiteral("Nome del file non indicato.");
         return FileHead::Refused;
     }
-    QFile file;
+    platform::RegularFileReader file;
     QString reason;
-    if (!platform::openRegularFile(file, fileName, &reason)) {
+    const bool opened = file.open(fileName, &reason);
+    if (stamp)
+        *stamp = file.stamp();
+    if (!opened) {
         *error = QStringLiteral("Impossibile leggere l'archivio: %1.").arg(reason);
         return FileHead::Refused;
     }
@@ -82,10 +99,9 @@ FileHead readFileHead(const QString& fileName, int maxRows, RecordStore* out, QS
     constexpr qint64 kFirstRead = 4 * 1024;
     QByteArray bytes;
     for (qint64 wanted = std::min(size, kFirstRead);; wanted = std::min(size, wanted * 4)) {
-        const QByteArray more = file.read(wanted - bytes.size());
-        bytes += more;
+        const qint64 got = file.readMore(&bytes, wanted - bytes.size());
         // A file that shrank while it was read is read again by the whole load, which sees it as it is.
-        if (more.isEmpty() && bytes.size() < wanted)
+        if (got <= 0 && bytes.size() < wanted)
             return FileHead::NeedsWholeLoad;
         if (bytes.size() < wanted)
             continue;

@@ -34,12 +34,14 @@ bool countRecordsInFile(const QString& fileName, int* count, QString* error);
 
 // The first `maxRows` records of a stored table, reading only the bytes they take: a few records
 // of a large file, as ClientDataSet::LoadFromFile() would put them first (all of them in a
-// shorter file). The rest of the file is neither read nor checked.
+// shorter file). The rest of the file is neither read nor checked. *stamp, when asked, is the stamp
+// of the file read (of nothing when it could not be opened).
 enum class FileHead {
     Read,           // *out holds them
     NeedsWholeLoad, // only a whole load tells them: the XML form, or a change log still to merge
     Refused,        // *error, naming the file, says why, as a whole load would
 };
-FileHead readFileHead(const QString& fileName, int maxRows, RecordStore* out, QString* error);
+FileHead readFileHead(const QString& fileName, int maxRows, RecordStore* out, QString* error,
+                      platform::FileStamp* stamp = nullptr);
 
 } // namespace datapacket

@@ -44,6 +44,10 @@ FileStamp FileStamp::ofNameIn(int folderHandle, QStringView name, QString path) 
     return fromInfo(std::move(path), found, info);
 }
 
+FileStamp FileStamp::ofInfo(QString path, const struct stat& info) {
+    return fromInfo(std::move(path), true, info);
+}
+
 bool FileStamp::matches(const FileStamp& other) const {
     return size >= 0 && path == other.path && size == other.size && device == other.device && inode == other.inode &&
            modifiedNs == other.modifiedNs && changedNs == other.changedNs;

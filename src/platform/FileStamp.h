@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+struct stat;
+
 namespace platform {
 
 // What tells whether a file still holds what was read from it: the file itself (device and
@@ -19,6 +21,8 @@ struct FileStamp {
     static FileStamp of(const QString& path);
     // The stamp of `name` in the open folder `folderHandle`, `path` being where that is.
     static FileStamp ofNameIn(int folderHandle, QStringView name, QString path);
+    // The stamp of what the system answered for `path` (an opened file's own answer).
+    static FileStamp ofInfo(QString path, const struct stat& info);
     bool matches(const FileStamp& other) const;
 };
 

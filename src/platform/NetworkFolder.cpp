@@ -59,4 +59,10 @@ bool networkFolderUnreachable(const QString& fileName) {
     return isOnNetworkShare(folder);
 }
 
+QString systemErrorText(int errnoValue, const QString& path) {
+    if (isServerUnreachableError(errnoValue) && isOnNetworkShare(path))
+        return QStringLiteral("server della cartella condivisa non raggiungibile");
+    return systemErrorText(errnoValue);
+}
+
 } // namespace platform

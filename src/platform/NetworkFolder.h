@@ -21,5 +21,8 @@ bool isOnNetworkShare(const QString& path);
 // True when the folder of `fileName` is on a network file system and cannot be reached now
 // (platform::isServerUnreachableError).
 bool networkFolderUnreachable(const QString& fileName);
+// platform::systemErrorText() for a call on `path`: on a network share the errors of a server that
+// went away say that the server of the shared folder cannot be reached, not that a disk failed.
+QString systemErrorText(int errnoValue, const QString& path);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/SaveFile.h"
 
 #include "platform/DiskSync.h"
+#include "platform/NetworkFolder.h"
 #include "platform/SystemErrorText.h"
 
 #include <QDateTime>

@@ -1,7 +1,5 @@
 #include "platform/SystemErrorText.h"
 
-#include "platform/NetworkFolder.h"
-
 #include <cerrno>
 #include <cstring>
 
@@ -96,12 +94,6 @@ bool isServerUnreachableError(int errnoValue) {
     default:
         return false;
     }
-}
-
-QString systemErrorText(int errnoValue, const QString& path) {
-    if (isServerUnreachableError(errnoValue) && isOnNetworkShare(path))
-        return QStringLiteral("server della cartella condivisa non raggiungibile");
-    return systemErrorText(errnoValue);
 }
 
 QString systemErrorText(int errnoValue) {

@@ -8,9 +8,6 @@ namespace platform {
 // school meets (a full disk, a permission, a share that went away), the system's own text for
 // the others, and never "Unknown error" for a code the system knows. 0 is "no reason given".
 QString systemErrorText(int errnoValue);
-// The same for a call on `path`: on a network share (SMB, NFS ...) the errors of a server that went
-// away say that the server of the shared folder cannot be reached, not that a disk failed.
-QString systemErrorText(int errnoValue, const QString& path);
 
 // The errors a network file system answers for every call while its server cannot be reached.
 bool isServerUnreachableError(int errnoValue);

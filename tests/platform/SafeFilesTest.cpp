@@ -85,6 +85,14 @@ TEST(RegularFile, OnlyRegularFilesAreReadAndNeverPastTheLimit) {
     EXPECT_EQ(platform::readRegularFile(tmp.file("dieci.bin"), 10), QByteArray(10, 'x'));
     EXPECT_EQ(platform::readRegularFile(tmp.file("collegamento.bin"), 10), QByteArray(10, 'x'));
     EXPECT_EQ(platform::readRegularFile(tmp.file("vuoto.bin"), 0), QByteArray());
+    // Larger than one read's piece; and one of the system's files, which announce no size at all.
+    QByteArray grande(5 * 512 * 1024 + 7, 'g');
+    grande[grande.size() - 1] = 'z';
+    writeFile(tmp.file("grande.bin"), grande);
+    EXPECT_EQ(platform::readRegularFile(tmp.file("grande.bin"), grande.size()), grande);
+    const std::optional<QByteArray> stato = platform::readRegularFile(QStringLiteral("/proc/self/status"), 1 << 20);
+    ASSERT_TRUE(stato);
+    EXPECT_TRUE(stato->contains("Pid:")) << stato->size();
 
     struct Case {
         const char* name;
@@ -107,6 +115,27 @@ TEST(RegularFile, OnlyRegularFilesAreReadAndNeverPastTheLimit) {
     EXPECT_LT(timer.elapsed(), 2000) << "a FIFO must not wait for a writer";
     QString error;
     EXPECT_FALSE(platform::readRegularFile(QStringLiteral("/dev/zero"), 1 << 20, &error));
+}
+
+TEST(RegularFile, AReaderStampsTheFileItReadsNotWhatTheNameLaterLeadsTo) {
+    TestFolder tmp;
+    writeFile(tmp.file("storico.rkd"), "vecchio");
+    writeFile(tmp.file("nuovo.tmp"), "nuovo, salvato nel frattempo");
+    platform::RegularFileReader reader;
+    ASSERT_TRUE(reader.open(tmp.file("storico.rkd")));
+    EXPECT_TRUE(reader.stamp().matches(platform::FileStamp::of(tmp.file("storico.rkd"))));
+    // Another station saves the file (through a temporary) while it is being read.
+    ASSERT_EQ(::rename(QFile::encodeName(tmp.file("nuovo.tmp")).constData(),
+                       QFile::encodeName(tmp.file("storico.rkd")).constData()),
+              0);
+    EXPECT_EQ(reader.readAll(100), QByteArray("vecchio"));
+    EXPECT_FALSE(reader.stamp().matches(platform::FileStamp::of(tmp.file("storico.rkd"))));
+
+    platform::RegularFileReader missing;
+    EXPECT_FALSE(missing.open(tmp.file("assente.rkd")));
+    EXPECT_TRUE(missing.missing());
+    EXPECT_FALSE(missing.stamp().matches(missing.stamp()));
+    EXPECT_FALSE(missing.readAll(100));
 }
 
 TEST(SaveFile, StaleTemporaryCopiesOfAnInterruptedSaveAreRemovedFreshOnesKept) {
