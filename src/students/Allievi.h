@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vocabulary.h"
+#include "platform/FileStamp.h"
 #include "students/DettaglioAllievo.h"
 
 #include <QByteArray>
@@ -71,10 +72,13 @@ public:
     int CaricaAllieviInGriglia(AllieviGrid& GrAllievi);
     // Columns 4..6 of the row from the student's exam-sheet history: sheets, average errors per
     // sheet of the licence kind, judgement; "-", "-", "Non valutabile" without sheets (false).
+    // *letto, when asked, is the stamp of the history read (of nothing when there is none to read).
     bool LeggiMediaErrori(const QString& CodiceAllievo, int RowIndex, const QString& CatPatente, bool onlyLast15,
-                          AllieviGrid& GrAllievi);
+                          AllieviGrid& GrAllievi, platform::FileStamp* letto = nullptr);
     // Columns 9 and 10 of the row from the student's question archive; false when it cannot be read.
-    bool LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, AllieviGrid& GrAllievi);
+    // *letto as above, for the archive.
+    bool LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, AllieviGrid& GrAllievi,
+                          platform::FileStamp* letto = nullptr);
 
 private:
     // What the last insert changed, for addStudent to take it back.

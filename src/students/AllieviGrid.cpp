@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
+#include "dataset/PacketFile.h"
 #include "settings/Opzioni.h"
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
@@ -93,6 +94,21 @@ void AllieviGrid::SetCell(int row, int col, const QString& text) {
         emit dataChanged(index(row - 1, col), index(row - 1, col));
 }
 
+QStringList AllieviGrid::Riga(int row) const {
+    return row >= 1 && row < RowCount() ? m_rows[row] : QStringList();
+}
+
+void AllieviGrid::SetRighe(QList<QStringList> righe) {
+    SetRowCount(int(righe.size()) + 1);
+    for (qsizetype r = 0; r < righe.size(); ++r) {
+        if (righe[r].size() != NumColonne)
+            righe[r].resize(NumColonne);
+        m_rows[r + 1] = std::move(righe[r]);
+    }
+    if (!righe.isEmpty())
+        emit dataChanged(index(0, 0), index(int(righe.size()) - 1, NumColonne - 1));
+}
+
 int AllieviGrid::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : RowCount() - 1;
 }
@@ -134,16 +150,13 @@ int TrkAllievi::CaricaAllieviInGriglia(AllieviGrid& GrAllievi) {
         if (rec.codiceNumerico() >= 0 && rec.isAttivo())
             righe.append(rigaGriglia(i, rec));
     }
-    GrAllievi.SetRowCount(static_cast<int>(righe.size()) + 1);
-    for (int r = 0; r < righe.size(); ++r) {
-        for (int c = 0; c < AllieviGrid::NumColonne; ++c)
-            GrAllievi.SetCell(r + 1, c, righe[r][c]);
-    }
-    return static_cast<int>(righe.size());
+    const int allievi = static_cast<int>(righe.size());
+    GrAllievi.SetRighe(std::move(righe));
+    return allievi;
 }
 
 bool TrkAllievi::LeggiMediaErrori(const QString& CodiceAllievo, int RowIndex, const QString& CatPatente,
-                                  bool onlyLast15, AllieviGrid& GrAllievi) {
+                                  bool onlyLast15, AllieviGrid& GrAllievi, platform::FileStamp* letto) {
     const auto scrivi = [&](const QString& schede, const QString& media, const QString& giudizio) {
         GrAllievi.SetCell(RowIndex, AllieviGrid::ColSchede, schede);
         GrAllievi.SetCell(RowIndex, AllieviGrid::ColMedia, media);
@@ -154,17 +167,22 @@ bool TrkAllievi::LeggiMediaErrori(const QString& CodiceAllievo, int RowIndex, co
         return false;
     };
     const QString nomeStorico = GetNameArkStorico(codiceDi(CodiceAllievo));
-    // A student who never took a sheet may have no history at all: nothing to report.
-    if (!QFile::exists(nomeStorico))
-        return nonValutabile();
-    ClientDataSet storico;
-    if (!storico.LoadFromFile(nomeStorico)) {
+    QString errore;
+    std::optional<datapacket::ReadTable> tabella = datapacket::readTable(nomeStorico, &errore);
+    if (letto)
+        *letto = tabella ? tabella->stamp : platform::FileStamp{nomeStorico};
+    if (!tabella) {
+        // A student who never took a sheet may have no history at all: nothing to report. Asked
+        // only when the reading fails: a school's register reads thousands of histories in a row.
+        if (!QFile::exists(nomeStorico))
+            return nonValutabile();
         segnalaErrore(QStringLiteral("LeggiMediaErrori"),
                       QStringLiteral("Errore di apertura database storico schede - NomeFileDbStorico: ") + nomeStorico,
-                      storico.ErrorString(),
-                      QStringLiteral("Errore durante l'apertura del database storico schede esame."));
+                      errore, QStringLiteral("Errore durante l'apertura del database storico schede esame."));
         return nonValutabile();
     }
+    ClientDataSet storico;
+    storico.LoadFromTable(std::move(*tabella));
     if (storico.IsEmpty())
         return nonValutabile();
     const int totale = storico.RecordCount();
@@ -185,7 +203,8 @@ bool TrkAllievi::LeggiMediaErrori(const QString& CodiceAllievo, int RowIndex, co
     return true;
 }
 
-bool TrkAllievi::LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, AllieviGrid& GrAllievi) {
+bool TrkAllievi::LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, AllieviGrid& GrAllievi,
+                                  platform::FileStamp* letto) {
     const auto scrivi = [&](int testi, int audio) {
         // The moped CIG quiz has no spoken comments at all.
         const bool senzaAudio = GrAllievi.Cell(RowIndex, AllieviGrid::ColCatPat) == QLatin1String("CG");
@@ -197,7 +216,7 @@ bool TrkAllievi::LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, Al
     // archive is read by its head, not loaded whole.
     LingueAllievo lingue;
     QString errore;
-    switch (LeggiLingueDaFile(nomeArchivio, lingue, &errore)) {
+    switch (LeggiLingueDaFile(nomeArchivio, lingue, &errore, letto)) {
     case LetturaInfoCustom::Letta:
         break;
     case LetturaInfoCustom::ArchivioIllegibile:

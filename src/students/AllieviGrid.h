@@ -45,6 +45,11 @@ public:
     QString Cell(int row, int col) const;
     // Ignored outside the grid.
     void SetCell(int row, int col, const QString& text);
+    // A student's row from 1 (every column), empty outside the grid.
+    QStringList Riga(int row) const;
+    // The students' rows in place of those shown, with one notice to the views for the whole
+    // table: a cell at a time, a big school's list would tell them hundreds of thousands of times.
+    void SetRighe(QList<QStringList> righe);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

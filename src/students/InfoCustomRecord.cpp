@@ -168,10 +168,12 @@ bool vociDellArchivio(ClientDataSet& archivio, VociCustom& voci) {
     return true;
 }
 
-// The items of an archive file, from its head where it holds them, else from the whole archive.
-LetturaInfoCustom vociDelFile(const QString& nomeArchivio, VociCustom& voci, QString* errore) {
+// The items of an archive file, from its head where it holds them, else from the whole archive;
+// in *letto the stamp of the file they were read from.
+LetturaInfoCustom vociDelFile(const QString& nomeArchivio, VociCustom& voci, QString* errore,
+                              platform::FileStamp* letto) {
     RecordStore testa;
-    switch (datapacket::readFileHead(nomeArchivio, kRecordInTesta, &testa, errore)) {
+    switch (datapacket::readFileHead(nomeArchivio, kRecordInTesta, &testa, errore, letto)) {
     case datapacket::FileHead::Refused:
         return LetturaInfoCustom::ArchivioIllegibile;
     case datapacket::FileHead::Read:
@@ -186,11 +188,13 @@ LetturaInfoCustom vociDelFile(const QString& nomeArchivio, VociCustom& voci, QSt
     case datapacket::FileHead::NeedsWholeLoad:
         break;
     }
-    ClientDataSet archivio;
-    if (!archivio.LoadFromFile(nomeArchivio)) {
-        *errore = archivio.ErrorString();
+    std::optional<datapacket::ReadTable> tabella = datapacket::readTable(nomeArchivio, errore);
+    if (letto)
+        *letto = tabella ? tabella->stamp : platform::FileStamp{nomeArchivio};
+    if (!tabella)
         return LetturaInfoCustom::ArchivioIllegibile;
-    }
+    ClientDataSet archivio;
+    archivio.LoadFromTable(std::move(*tabella));
     if (archivio.IsEmpty())
         return LetturaInfoCustom::ArchivioVuoto;
     return vociDellArchivio(archivio, voci) ? LetturaInfoCustom::Letta : LetturaInfoCustom::SenzaCampoData;
@@ -208,15 +212,16 @@ bool LeggiInfoCustom(ClientDataSet& archivio, TInfoCustomAllievo& info) {
 
 LetturaInfoCustom LeggiInfoCustomDaFile(const QString& nomeArchivio, TInfoCustomAllievo& info, QString* errore) {
     VociCustom voci;
-    const LetturaInfoCustom lettura = vociDelFile(nomeArchivio, voci, errore);
+    const LetturaInfoCustom lettura = vociDelFile(nomeArchivio, voci, errore, nullptr);
     if (lettura == LetturaInfoCustom::Letta)
         applica(voci, info);
     return lettura;
 }
 
-LetturaInfoCustom LeggiLingueDaFile(const QString& nomeArchivio, LingueAllievo& lingue, QString* errore) {
+LetturaInfoCustom LeggiLingueDaFile(const QString& nomeArchivio, LingueAllievo& lingue, QString* errore,
+                                    platform::FileStamp* letto) {
     VociCustom voci;
-    const LetturaInfoCustom lettura = vociDelFile(nomeArchivio, voci, errore);
+    const LetturaInfoCustom lettura = vociDelFile(nomeArchivio, voci, errore, letto);
     if (lettura != LetturaInfoCustom::Letta)
         return lettura;
     if (voci.dati[3])

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vocabulary.h"
+#include "platform/FileStamp.h"
 
 #include <QString>
 
@@ -29,12 +30,14 @@ enum class LetturaInfoCustom {
 LetturaInfoCustom LeggiInfoCustomDaFile(const QString& nomeArchivio, TInfoCustomAllievo& info, QString* errore);
 
 // The same for the two languages alone, as the register shows them: without the dates of the
-// custom record, which cost a time-zone look-up each.
+// custom record, which cost a time-zone look-up each. *letto, when asked, is the stamp of the file
+// read (of nothing when it could not be read).
 struct LingueAllievo {
     TLinguaggioId testi = liItaliano;
     TLinguaggioId commenti = liItaliano;
 };
-LetturaInfoCustom LeggiLingueDaFile(const QString& nomeArchivio, LingueAllievo& lingue, QString* errore);
+LetturaInfoCustom LeggiLingueDaFile(const QString& nomeArchivio, LingueAllievo& lingue, QString* errore,
+                                    platform::FileStamp* letto = nullptr);
 
 // Posts the items into the records found; saving the file is the caller's business.
 bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info);

@@ -97,9 +97,13 @@ TEST_F(StudentsGrid, AveragesOfTheExamSheets) {
         }
         AllieviGrid grid;
         grid.SetRowCount(2);
-        EXPECT_EQ(
-            rkAllievi.LeggiMediaErrori(QStringLiteral("0005"), 1, QString::fromLatin1(c.categoria), c.onlyLast15, grid),
-            c.letto);
+        platform::FileStamp letto;
+        EXPECT_EQ(rkAllievi.LeggiMediaErrori(QStringLiteral("0005"), 1, QString::fromLatin1(c.categoria),
+                                             c.onlyLast15, grid, &letto),
+                  c.letto);
+        // The register keeps the cells while the history keeps this stamp.
+        EXPECT_EQ(letto.matches(platform::FileStamp::of(GetNameArkStorico(5))), c.sheets.has_value());
+        EXPECT_EQ(letto.path, GetNameArkStorico(5));
         EXPECT_EQ(grid.Cell(1, AllieviGrid::ColSchede), c.schede);
         EXPECT_EQ(grid.Cell(1, AllieviGrid::ColMedia), c.media);
         EXPECT_EQ(grid.Cell(1, AllieviGrid::ColGiudizio), c.giudizio);
@@ -141,13 +145,21 @@ TEST_F(StudentsGrid, LanguagesOfTheStudentArchive) {
     grid.SetRowCount(4);
     grid.SetCell(2, AllieviGrid::ColCatPat, QStringLiteral("CG"));
 
-    EXPECT_TRUE(rkAllievi.LeggiSlLinguaggi(QStringLiteral("0001"), 1, grid));
-    EXPECT_TRUE(rkAllievi.LeggiSlLinguaggi(QStringLiteral("0002"), 2, grid));
-    EXPECT_FALSE(rkAllievi.LeggiSlLinguaggi(QStringLiteral("0003"), 3, grid)); // no archive
+    // The second archive in the XML form, which is read whole, not by its head.
+    ClientDataSet xml;
+    ASSERT_TRUE(xml.LoadFromFile(GetNameArkAllievo(2)));
+    ASSERT_TRUE(xml.SaveToFile(GetNameArkAllievo(2), ClientDataSet::PacketFormat::Xml));
+
+    platform::FileStamp letti[3];
+    EXPECT_TRUE(rkAllievi.LeggiSlLinguaggi(QStringLiteral("0001"), 1, grid, &letti[0]));
+    EXPECT_TRUE(rkAllievi.LeggiSlLinguaggi(QStringLiteral("0002"), 2, grid, &letti[1]));
+    EXPECT_FALSE(rkAllievi.LeggiSlLinguaggi(QStringLiteral("0003"), 3, grid, &letti[2])); // no archive
     const QStringList expected = {"2", "1", "0", "4", "0", "0"};
     EXPECT_EQ((QStringList{grid.Cell(1, 9), grid.Cell(1, 10), grid.Cell(2, 9), grid.Cell(2, 10), grid.Cell(3, 9),
                            grid.Cell(3, 10)}),
               expected);
+    for (int codice = 1; codice <= 3; ++codice)
+        EXPECT_EQ(letti[codice - 1].matches(platform::FileStamp::of(GetNameArkAllievo(codice))), codice < 3) << codice;
     EXPECT_TRUE(script.shownTexts().isEmpty()); // a missing archive is only logged
 }
 

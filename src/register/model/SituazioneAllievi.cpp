@@ -169,28 +169,29 @@ void TSituazioneAllievi::LoadSituazione(int SortByCol) {
 bool TSituazioneAllievi::leggiAllievo(int riga) {
     const QString codice = GrAllievi.Cell(riga, G::ColCodice);
     const QString categoria = GrAllievi.Cell(riga, G::ColCatPat);
-    const int numero = codiceDi(codice);
-    const platform::FileStamp archivio = platform::FileStamp::of(GetNameArkAllievo(numero));
-    const platform::FileStamp storico = platform::FileStamp::of(GetNameArkStorico(numero));
     const QString schedeMedia = Opzioni.Param_EBase.GetParameter(QStringLiteral("PResultDomXpagGrph"));
     static const int colonne[] = {G::ColSchede, G::ColMedia, G::ColGiudizio, G::ColLinguaTesti, G::ColLinguaAudio};
 
-    // Files that did not change since the last reload give the same cells again.
+    // Files that did not change since the last reload give the same cells again. The first load
+    // stamps them as it reads them: a look at each file more would cost thousands in a big school.
     const auto trovato = m_letti.constFind(codice);
-    if (trovato != m_letti.constEnd() && stessiFile(archivio, trovato->archivio, storico, trovato->storico) &&
-        trovato->categoria == categoria && trovato->schedeMedia == schedeMedia) {
-        for (int i = 0; i < 5; ++i)
-            GrAllievi.SetCell(riga, colonne[i], trovato->celle[i]);
-        return trovato->linguaggiOk;
+    if (trovato != m_letti.constEnd() && trovato->categoria == categoria && trovato->schedeMedia == schedeMedia) {
+        const int numero = codiceDi(codice);
+        if (stessiFile(platform::FileStamp::of(GetNameArkAllievo(numero)), trovato->archivio,
+                       platform::FileStamp::of(GetNameArkStorico(numero)), trovato->storico)) {
+            for (int i = 0; i < 5; ++i)
+                GrAllievi.SetCell(riga, colonne[i], trovato->celle[i]);
+            return trovato->linguaggiOk;
+        }
     }
 
-    rkAllievi.LeggiMediaErrori(codice, riga, categoria, true, GrAllievi);
-    const bool linguaggiOk = rkAllievi.LeggiSlLinguaggi(codice, riga, GrAllievi);
-    Letti letti{archivio, storico, categoria, schedeMedia, {}, linguaggiOk};
+    Letti letti{{}, {}, categoria, schedeMedia, {}, false};
+    rkAllievi.LeggiMediaErrori(codice, riga, categoria, true, GrAllievi, &letti.storico);
+    letti.linguaggiOk = rkAllievi.LeggiSlLinguaggi(codice, riga, GrAllievi, &letti.archivio);
     for (int colonna : colonne)
         letti.celle << GrAllievi.Cell(riga, colonna);
     m_letti.insert(codice, letti);
-    return linguaggiOk;
+    return letti.linguaggiOk;
 }
 
 void TSituazioneAllievi::ReloadSituazione(int SortByCol) {
@@ -247,12 +248,9 @@ void TSituazioneAllievi::Ordina(int colonna) {
         return;
     const int righe = GrAllievi.RowCount();
     QList<QStringList> tabella;
-    for (int r = 1; r < righe; ++r) {
-        QStringList riga;
-        for (int c = 0; c < NumColonne; ++c)
-            riga << GrAllievi.Cell(r, c);
-        tabella << riga;
-    }
+    tabella.reserve(righe - 1);
+    for (int r = 1; r < righe; ++r)
+        tabella << GrAllievi.Riga(r);
     const QString selezionato = RigaSelezionata < righe ? GrAllievi.Cell(RigaSelezionata, G::ColRecord) : QString();
     // Each row's key is made once, not at each of the sort's comparisons: a big school's list
     // would make its lowered texts and numbers hundreds of thousands of times.
@@ -275,16 +273,13 @@ void TSituazioneAllievi::Ordina(int colonna) {
     });
     QList<QStringList> ordinata;
     ordinata.reserve(tabella.size());
-    for (int indice : ordine)
-        ordinata << tabella[indice];
-    tabella = std::move(ordinata);
-    for (int r = 0; r < tabella.size(); ++r) {
-        for (int c = 0; c < NumColonne; ++c)
-            GrAllievi.SetCell(r + 1, c, tabella[r][c]);
+    for (int indice : ordine) {
         // The selection stays on its student.
-        if (!selezionato.isEmpty() && tabella[r][G::ColRecord] == selezionato)
-            RigaSelezionata = r + 1;
+        if (!selezionato.isEmpty() && tabella[indice][G::ColRecord] == selezionato)
+            RigaSelezionata = int(ordinata.size()) + 1;
+        ordinata << tabella[indice];
     }
+    GrAllievi.SetRighe(std::move(ordinata));
 }
 
 std::optional<TSituazioneAllievi::TCella> TSituazioneAllievi::Search(const QString& Text, bool Indietro) const {

@@ -64,6 +64,19 @@ TEST_F(RegisterTest, LoadSortsByNameAndFillsSheetsAverageAndLanguages) {
     EXPECT_EQ(column(G::ColCodice), QStringList({"0001", "0003", "0002"}));
 }
 
+TEST_F(RegisterTest, ALoadAndASortTellTheViewsOfWholeRowsNotOfEachCell) {
+    writeStudents(kTre);
+    int notices = 0;
+    QObject::connect(&situa.GrAllievi, &QAbstractItemModel::dataChanged, [&] { ++notices; });
+    situa.LoadSituazione(2);
+    situa.Ordina(G::ColCodice);
+    // A cell at a time, a big school's register kept its views busy with hundreds of thousands.
+    EXPECT_LT(notices, kTre.size() * G::NumColonne);
+    EXPECT_EQ(column(G::ColCodice), QStringList({"0001", "0002", "0003"}));
+    EXPECT_EQ(column(G::ColSchede), QStringList({"-", "5", "2"}));
+    EXPECT_EQ(situa.GrAllievi.index(2, G::ColCognomeNome).data().toString(), "VERDI ANNA");
+}
+
 TEST_F(RegisterTest, DamagedArchiveIsSelectedInErrorColoursAndNamed) {
     writeStudents(kTre);
     writeFile(GetNameArkAllievo(1), QByteArray("not a data packet"));
