@@ -146,8 +146,9 @@ std::optional<QByteArray> RegularFileReader::readAll(qint64 limit, QString* erro
         return std::nullopt;
     }
     // What the file announced and one byte more, which shows that it grew; a read that brings
-    // less than asked is the end of a regular file. Past what was announced (a file still being
-    // written, or one of the system's that says it is empty) in pieces of a fixed size.
+    // less than asked ends it once the announced size is there (a network file system may answer
+    // a read in parts). Past what was announced (a file still being written, or one of the
+    // system's that says it is empty) in pieces of a fixed size.
     constexpr qint64 LargestPiece = 1 << 20;
     constexpr qint64 UnannouncedPiece = 64 * 1024;
     QByteArray bytes;
@@ -165,7 +166,7 @@ std::optional<QByteArray> RegularFileReader::readAll(qint64 limit, QString* erro
             setError(error, tooLarge(m_stamp.path, limit));
             return std::nullopt;
         }
-        if (got < wanted)
+        if (got == 0 || (got < wanted && bytes.size() >= size()))
             return bytes;
     }
 }
