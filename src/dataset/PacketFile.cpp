@@ -4,7 +4,6 @@
 #include "dataset/RecordCountMemo.h"
 #include "platform/RegularFile.h"
 
-
 #include <algorithm>
 
 namespace datapacket {
@@ -19,14 +18,14 @@ std::optional<QByteArray> readStampedFile(const QString& fileName, QString* erro
     }
     platform::RegularFileReader file;
     QString reason;
-    std::optional<QByteArray> bytes;
-    if (file.open(fileName, &reason))
-        bytes = file.readAll(kMaxFileSize, &reason);
-    else if (file.missing())
-        reason.clear();
+    if (!file.open(fileName, &reason)) {
+        *error = file.missing() ? QStringLiteral("Il file \"%1\" non esiste.").arg(fileName)
+                                : QStringLiteral("Impossibile leggere l'archivio: %1.").arg(reason);
+        return std::nullopt;
+    }
+    std::optional<QByteArray> bytes = file.readAll(kMaxFileSize, &reason);
     if (!bytes) {
-        *error = reason.isEmpty() ? QStringLiteral("Il file \"%1\" non esiste.").arg(fileName)
-                                  : QStringLiteral("Impossibile leggere l'archivio: %1.").arg(reason);
+        *error = QStringLiteral("Impossibile leggere l'archivio: %1.").arg(reason);
         return std::nullopt;
     }
     if (stamp)
