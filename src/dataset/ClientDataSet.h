@@ -201,6 +201,7 @@ public:
 private:
     friend class Field;
     friend class FieldCopies;
+    friend class TableSnapshot;
     friend class ViewColumns;
     bool beginAppendRecord();
     bool endAppendRecord(bool keep);

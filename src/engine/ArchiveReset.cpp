@@ -11,6 +11,7 @@
 #include "engine/SessionReport.h"
 #include "engine/StudentFileSave.h"
 #include "students/QuizFiles.h"
+#include "students/StudentFilesLock.h"
 
 #include <QFileInfo>
 
@@ -137,22 +138,27 @@ ResetOutcome resetFile(QuizSession& session, const QString& NomeFileCds, TTipoSe
         TTopicSet chosen;
         if (PerArgomento && !archive.IsEmpty())
             chosen = chooseTopics(archive, TipoSeq, hooks);
+        // The answers are taken from the archive as it is once the choice is made, under the
+        // student's lock: a station bringing answers meanwhile waits, and never overwrites the reset.
+        StudentFilesLock lock(NomeFileCds);
+        int taken = 0;
         if (PerArgomento && chosen.isEmpty()) {
             result = ResetOutcome::NothingChosen;
-        } else {
-            int taken = 0;
-            if (!eraseAnswers(archive, TipoSeq, PerArgomento, chosen, taken, &error)) {
-                reportAccessFailure(NomeFileCds, error);
-            } else if (taken > 0 && resetsKind(TipoSeq)) {
-                if (SaveStudentDataSet(archive, NomeFileCds, &error)) {
-                    result = ResetOutcome::Done;
-                    PlayBeep(4);
-                } else {
-                    reportAccessFailure(NomeFileCds, error);
-                }
-            } else if (taken > 0) {
+        } else if (!lock.acquire()) {
+            reportAccessFailure(NomeFileCds, lock.errorString());
+        } else if (!archive.LoadFromFile(NomeFileCds)) {
+            reportAccessFailure(NomeFileCds, archive.ErrorString());
+        } else if (!eraseAnswers(archive, TipoSeq, PerArgomento, chosen, taken, &error)) {
+            reportAccessFailure(NomeFileCds, error);
+        } else if (taken > 0 && resetsKind(TipoSeq)) {
+            if (SaveStudentDataSet(archive, NomeFileCds, &error)) {
                 result = ResetOutcome::Done;
+                PlayBeep(4);
+            } else {
+                reportAccessFailure(NomeFileCds, error);
             }
+        } else if (taken > 0) {
+            result = ResetOutcome::Done;
         }
     }
 

@@ -1,9 +1,17 @@
 #include "engine/QuizSession.h"
 
 #include "core/Globals.h"
+#include "core/Log.h"
 #include "core/StudentSession.h"
 
-QuizSession::QuizSession() = default;
+QuizSession::QuizSession() : m_retry(std::make_unique<QTimer>()) {
+    m_retry->setSingleShot(true);
+    QObject::connect(m_retry.get(), &QTimer::timeout, [this] { deliverWaitingWork(); });
+    for (const QString& copy : m_sync.store().sweepTemporaries())
+        WriteLog(QString(), 4, QStringLiteral("Copia temporanea di risposte in attesa eliminata - File: ") + copy);
+    if (m_sync.store().anyWaiting())
+        scheduleRetry(FirstRetryMs);
+}
 
 QuizSession::~QuizSession() {
     studentSession().ArrArgomenti.clear();
@@ -25,5 +33,4 @@ void QuizSession::freeStorico() {
     if (m_storico)
         m_storico->Close();
     m_storico.reset();
-    m_storicoDaSalvare = false;
 }

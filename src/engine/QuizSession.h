@@ -4,12 +4,14 @@
 #include "dataset/ClientDataSet.h"
 #include "engine/DomandeEsame.h"
 #include "engine/ShareOutage.h"
+#include "engine/StudentSync.h"
 #include "platform/FileStamp.h"
 #include "students/StudentArchiveService.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -100,6 +102,8 @@ public:
     // Loads the master of the mode, opens and checks the archive (rebuilding an incompatible one),
     // opens the history and reads and rewrites the custom record.
     bool ApriArchivioAllievo(int codice, bool Build, TModalitaQuiz modo);
+    // Brings the session's changes to the student's files as they are now (StudentSync): true
+    // when they are there; what cannot reach them waits on the station's disk.
     bool SaveDatabaseAllievo();
 
     // --- Exam-sheet history ------------------------------------------------------------------------
@@ -123,6 +127,24 @@ public:
     // new students with it, the home edition a missing archive).
     bool creaArchiviAllievo(int codice, TModalitaQuiz modo) override;
 
+    // --- Work waiting on the station ---------------------------------------------------------------
+    // What could not reach the school's files waits in the station's own folder (PendingWorkStore)
+    // and is delivered by the session's next save, when the student's archive is opened again, and
+    // every RetryMs while any waits (from the program's start on).
+    static constexpr int RetryMs = 15000;
+    static constexpr int FirstRetryMs = 2000;
+    // Another station's folder (tests run two stations in one process).
+    void setStationStore(PendingWorkStore store);
+    bool workWaitingOnStation() const;
+    QString stationStoreFolder() const { return m_sync.store().folder(); }
+    // What the student reads when he leaves while his own answers wait on the station; empty
+    // when none wait.
+    QString waitingWorkNotice() const;
+    // The log line of a program that ends while work waits on the station; empty when none waits.
+    QString waitingWorkAtEnd() const;
+    // Tries every work waiting now; what still cannot go waits for the next try.
+    void deliverWaitingWork();
+
     // --- Custom record -----------------------------------------------------------------------------
     // rwRead fills InfoCustomAllievo from records 1..7 of an archive, rwWrite stores it there (posted,
     // not saved). True when the archive was open with a Data field and every step succeeded.
@@ -134,8 +156,15 @@ private:
     QHash<QString, int> statementsPerTopic();
     // Each topic of ArrArgomenti with its statements in the master and none done yet.
     void countStatements();
-    bool writeEmptyStorico(const QString& name);
+    bool writeEmptyStorico(int codice);
     bool saveStorico(ClientDataSet& history);
+    // The session's archive and history brought to the files; the failure's lines start with the
+    // caller's words.
+    bool bringToFiles(const QString& reportedFile, const QString& logLine, const QString& userLine,
+                      const QString& technicalLine);
+    // The work waiting on the station for this archive, delivered before it is read.
+    void deliverWaitingFor(const QString& archiveFile);
+    void scheduleRetry(int delayMs);
     bool rebuildArchive(int codice, TModalitaQuiz& modo);
     bool stickReachable();
     void freeArchivio();
@@ -163,9 +192,10 @@ private:
     std::unique_ptr<ClientDataSet> m_storico;
     TArrDomandeEsame m_domandeEsame;
     bool m_rebuilding = false;
-    // A sheet posted to the history whose save failed: the archive's next good save writes it too,
-    // so that a save said to have written what was held in memory leaves no sheet behind.
-    bool m_storicoDaSalvare = false;
+    StudentSync m_sync;
+    int m_codiceStorico = 0;    // whose history CdsStoricoSchede holds
+    MergeReport m_lastDelivery; // of the last save that reached the files
+    std::unique_ptr<QTimer> m_retry;
     ShareOutage m_shareOutage;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "students/ArchiveReadAhead.h"
 #include "students/QuizFiles.h"
+#include "students/StudentFilesLock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,14 +27,16 @@ void logStatus(const QString& text) {
 bool QuizSession::CreaNuovoStorico(int codice) {
     logStatus(QStringLiteral("TFormSimVr.CreaNuovoStorico() > Begin creazione archivio storivo schede..."));
     freeStorico();
-    const bool result = writeEmptyStorico(GetNameArkStorico(codice));
+    const bool result = writeEmptyStorico(codice);
     logStatus(QStringLiteral("TFormSimVr.CreaNuovoStorico() > End creazione archivio storivo schede = ") +
               TrueFalse(result));
     return result;
 }
 
-// The old file is replaced only once the empty history has been written in full.
-bool QuizSession::writeEmptyStorico(const QString& name) {
+// The old file is replaced only once the empty history has been written in full, under the
+// student's lock: a sheet another station delivers meanwhile goes into the old file or the new one.
+bool QuizSession::writeEmptyStorico(int codice) {
+    const QString name = GetNameArkStorico(codice);
     ClientDataSet history;
     history.SetFileName(name);
     DefineStoricoSchedeFields(history);
@@ -46,6 +49,14 @@ bool QuizSession::writeEmptyStorico(const QString& name) {
         return false;
     }
     history.SetLogChanges(false);
+    StudentFilesLock lock(GetNameArkAllievo(codice));
+    if (!lock.acquire()) {
+        ReportFailure(QStringLiteral("TFormSimVr.CreaNuovoStorico() > Impossibile creare il db storico schede - ") +
+                          lock.errorString(),
+                      QStringLiteral("Impossibile creare il database storico schede."),
+                      QStringLiteral("TFormSimVr.CreaNuovoStorico() - ") + lock.errorString());
+        return false;
+    }
     return saveStorico(history);
 }
 
@@ -67,9 +78,10 @@ bool QuizSession::OpenArchivioStorico(int codice) {
             if (ahead)
                 history.LoadFromTable(std::move(*ahead));
             result = ahead || history.LoadFromFile(name);
-            m_storicoDaSalvare = false;
             if (result) {
                 history.SetFileName(name);
+                m_codiceStorico = codice;
+                m_sync.historyRead(history);
             } else {
                 ReportFailure(
                     QStringLiteral("TFormSimVr.OpenArchivioStorico() > Impossibile accedere al db storico schede - ") +
@@ -98,18 +110,21 @@ bool QuizSession::saveStorico(ClientDataSet& history) {
     if (history.Active()) {
         if (!stickReachable())
             return false;
-        QString error;
-        result = SaveStudentDataSet(history, history.FileName(), &error);
-        if (&history == m_storico.get())
-            m_storicoDaSalvare = !result;
-        if (result)
-            m_shareOutage.saveSucceeded(history.FileName());
-        else
-            m_shareOutage.saveFailed(
-                history.FileName(),
-                QStringLiteral("TFormSimVr.SaveDatabaseStorico > Impossibile salvare il db storico schede - ") + error,
-                QStringLiteral("Impossibile salvare il database storico schede."),
-                QStringLiteral("TFormSimVr.SaveDatabaseStorico() - ") + error);
+        const QString logLine =
+            QStringLiteral("TFormSimVr.SaveDatabaseStorico > Impossibile salvare il db storico schede - ");
+        const QString userLine = QStringLiteral("Impossibile salvare il database storico schede.");
+        const QString technicalLine = QStringLiteral("TFormSimVr.SaveDatabaseStorico() - ");
+        if (&history == m_storico.get()) {
+            // The session's sheets join the history as it is now, the archive's answers with them.
+            result = bringToFiles(history.FileName(), logLine, userLine, technicalLine);
+        } else {
+            // A new, empty history replaces the file, as the caller wants.
+            QString error;
+            result = SaveStudentDataSet(history, history.FileName(), &error);
+            if (!result)
+                m_shareOutage.saveFailed(history.FileName(), logLine + error, userLine, technicalLine + error,
+                                         ShareOutage::Kept::InMemory);
+        }
     }
     logStatus(QStringLiteral("TFormSimVr.SaveDatabaseStorico() > Salvataggio db storico schede = ") +
               TrueFalse(result));
@@ -190,6 +205,7 @@ int QuizSession::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDoman
                          .SetAsString(ListIdMasterRispOk(m_domandeEsame, numDomande));
             }
             ok = ok && history.Post();
+            const ClientDataSet::Bookmark sheet = history.GetBookmark();
             if (!ok) {
                 const QString error = history.ErrorString();
                 history.Cancel();
@@ -203,6 +219,12 @@ int QuizSession::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDoman
                                   QStringLiteral(" - ") + error);
             } else if (!SaveDatabaseStorico()) {
                 result = -1;
+            } else if (m_lastDelivery.sheetsAdded > 0 && m_lastDelivery.lastSheetNumber != numScheda) {
+                // Another station stored sheets of this student meanwhile: this one follows them.
+                result = m_lastDelivery.lastSheetNumber;
+                if (history.GotoBookmark(sheet) &&
+                    history.FieldByName(QStringLiteral("NumScheda")).SetAsInteger(result))
+                    history.Post();
             }
         } else {
             result = -1;

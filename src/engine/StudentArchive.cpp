@@ -12,6 +12,7 @@
 #include "students/ArchiveReadAhead.h"
 #include "students/ArchiviMessiDaParte.h"
 #include "students/QuizFiles.h"
+#include "students/StudentFilesLock.h"
 #include "toolbox/ToolsText.h"
 #include "toolbox/TrkTools.h"
 
@@ -149,7 +150,11 @@ bool QuizSession::MakeDataSet(const QString& NomeFileCds, ClientDataSet* DataSet
                       QStringLiteral("TFormSimVr.MakeDataSet() - DataSet: ") + NomeFileCds + QStringLiteral(" - ") +
                           error);
     } else if (built && stickReachable()) {
-        result = SaveStudentDataSet(archive, NomeFileCds, &error, durability);
+        // A new archive replaces the student's whole file: no station's delivery runs meanwhile.
+        StudentFilesLock lock(NomeFileCds);
+        result = lock.acquire() && SaveStudentDataSet(archive, NomeFileCds, &error, durability);
+        if (error.isEmpty() && !result)
+            error = lock.errorString();
         if (!result)
             ReportFailure(QStringLiteral("TFormSimVr.MakeDataSet() > Impossibile salvare il DataSet ") +
                               Quoted(NomeFileCds) + QStringLiteral(" - Eccezione: ") + error,
@@ -194,7 +199,7 @@ bool QuizSession::creaArchiviAllievo(int codice, TModalitaQuiz modo) {
         return false;
     ClientDataSet master;
     return loadMaster(master, masterFolderFile(masterName)) && MakeDataSet(GetNameArkAllievo(codice), &master, true) &&
-           writeEmptyStorico(GetNameArkStorico(codice));
+           writeEmptyStorico(codice);
 }
 
 bool QuizSession::OpenArchivioAllievo(int codice, bool Build) {
@@ -212,6 +217,8 @@ bool QuizSession::OpenArchivioAllievo(int codice, bool Build) {
     }
 
     bool result = false;
+    if (!(m_allievo && m_allievo->Active() && m_allievo->FileName() == name))
+        deliverWaitingFor(name);
     if (QFileInfo::exists(name)) {
         if (!m_allievo)
             m_allievo = std::make_unique<ClientDataSet>();
@@ -231,6 +238,7 @@ bool QuizSession::OpenArchivioAllievo(int codice, bool Build) {
             archive.SetFileName(name);
             archive.SetOnFilterRecord(OnFilterRecordAllievo);
             result = archive.Active();
+            m_sync.archiveRead(archive);
         }
     }
     logStatus(QStringLiteral("TFormSimVr.OpenArchivioAllievo() > End apertura archivio = ") + TrueFalse(result) +
@@ -329,22 +337,14 @@ bool QuizSession::rebuildArchive(int codice, TModalitaQuiz& modo) {
 bool QuizSession::SaveDatabaseAllievo() {
     bool result = false;
     const QString name = m_allievo ? m_allievo->FileName() : QString();
-    // A closed archive holds nothing: writing it would replace the student's file by an empty one.
+    // A closed archive holds nothing of the session's.
     if (m_allievo && m_allievo->Active()) {
         if (!stickReachable())
             return false;
-        QString error;
-        result = SaveStudentDataSet(*m_allievo, name, &error);
-        if (result && m_storicoDaSalvare && m_storico && m_storico->Active())
-            saveStorico(*m_storico);
-        if (result)
-            m_shareOutage.saveSucceeded(name);
-        else
-            m_shareOutage.saveFailed(
-                name,
-                QStringLiteral("TFormSimVr.SaveDatabaseAllievo > Impossibile salvare il database allievo - ") + error,
-                QStringLiteral("Impossibile salvare il database allievo."),
-                QStringLiteral("TFormSimVr.SaveDatabaseAllievo - ") + error);
+        result = bringToFiles(
+            name, QStringLiteral("TFormSimVr.SaveDatabaseAllievo > Impossibile salvare il database allievo - "),
+            QStringLiteral("Impossibile salvare il database allievo."),
+            QStringLiteral("TFormSimVr.SaveDatabaseAllievo - "));
     }
     logStatus(QStringLiteral("TFormSimVr.TFormSimVr.SaveDatabaseAllievo > Salvataggio database allievo = ") +
               TrueFalse(result) + QStringLiteral(" - FileName: ") + name);

@@ -98,7 +98,12 @@ TFormSimVr::TFormSimVr() : RegisteredForm(), m_random(semeDiProgramma()) {
     m_attesaCommento->setInterval(100);
     connect(m_attesaCommento, &QTimer::timeout, this, &TFormSimVr::attendiCommentoRevisione);
     TimerDataOraTimer();
-    programEndSteps().saveStudent = [this] { SalvaArchiviAllievo(); };
+    programEndSteps().saveStudent = [this] {
+        SalvaArchiviAllievo();
+        const QString waiting = m_session.waitingWorkAtEnd();
+        if (!waiting.isEmpty())
+            WriteLog({}, 2, QStringLiteral("EndProgram() > ") + waiting);
+    };
     // The desktop's close is "USCITA", whether the form shows its menus or not: the question, the
     // archive saved, and the login panels back.
     routeCloseRequests(this, [this] { MenuProgramItemClick(1); });
@@ -517,6 +522,13 @@ void TFormSimVr::LogOutAllievo(QString& context) {
     // Every answer given so far reaches the disk before the files are let go.
     context = QStringLiteral(" - Funzione: CdsAllievo.Save, CdsStoricoSchede.Save");
     SalvaArchiviAllievo();
+    // The student leaves: he is told where the answers that could not reach the school wait.
+    const QString waiting = m_session.waitingWorkNotice();
+    if (!waiting.isEmpty()) {
+        WriteLog({}, 2, QStringLiteral("TFormSimVr.LogOutAllievo() > ") + waiting);
+        messages().vTShowMessage(
+            nullptr, {waiting, QStringLiteral("Cartella delle risposte in attesa: ") + m_session.stationStoreFolder()});
+    }
     ClientDataSet* history = m_session.CdsStoricoSchede();
     if (history && history->Active()) {
         context = QStringLiteral(" - Funzione: CdsStoricoSchede.Close");
@@ -552,9 +564,11 @@ bool TFormSimVr::FormCloseQuery() {
     stopAudio();
     if (studentSession().ArchivioAllievoAperto)
         m_session.SaveDatabaseAllievo();
-    const QString body = QStringLiteral("<FONT size=\"1\"><hr><br></FONT><FONT size=\"11\"><P align=\"right\">") +
-                         tableText(Txt::TerminareEsercitazione, studentSession().IdLingua) +
-                         QStringLiteral(" </P></FONT>");
+    const QString waiting = m_session.waitingWorkNotice();
+    const QString body =
+        QStringLiteral("<FONT size=\"1\"><hr><br></FONT><FONT size=\"11\"><P align=\"right\">") +
+        tableText(Txt::TerminareEsercitazione, studentSession().IdLingua) + QStringLiteral(" </P></FONT>") +
+        (waiting.isEmpty() ? QString() : QStringLiteral("<P>") + waiting.toHtmlEscaped() + QStringLiteral("</P>"));
     MessageDialog box(liveForm<TFormLogin>() ? static_cast<QWidget*>(liveForm<TFormLogin>()) : this,
                       tableText(Txt::UscitaDaVantorigo, studentSession().IdLingua), body, Qt::AlignCenter,
                       {{tableText(Txt::Si, studentSession().IdLingua), 1},

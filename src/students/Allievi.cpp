@@ -18,6 +18,7 @@
 #include "students/StoredDetail.h"
 #include "students/StudentArchiveService.h"
 #include "students/StudentFilesChange.h"
+#include "students/StudentFilesLock.h"
 #include "students/StudentsListLock.h"
 #include "toolbox/TrkTools.h"
 
@@ -49,6 +50,14 @@ std::optional<ErroreAllievi> accediInfoCustom(const QString& codice, TReadWrite 
     const QString apertura = QStringLiteral("Errore di apertura database allievo - NomeFileDbAllievo: ") + nomeArchivio;
     if (!QFile::exists(nomeArchivio))
         return ErroreAllievi{apertura, QStringLiteral("il file non esiste"), {}};
+    // A write reads the archive and writes it back: a station bringing the student's answers
+    // meanwhile waits, and its answers are in what is read here.
+    std::optional<StudentFilesLock> blocco;
+    if (mode == rwWrite) {
+        blocco.emplace(nomeArchivio);
+        if (!blocco->acquire())
+            return erroreScritturaArchivio(codice, nomeArchivio, blocco->errorString());
+    }
     ClientDataSet archivio;
     if (!archivio.LoadFromFile(nomeArchivio)) {
         return ErroreAllievi{apertura, archivio.ErrorString(),

@@ -16,6 +16,7 @@
 #include "students/StoredDetail.h"
 #include "students/StudentArchiveService.h"
 #include "students/StudentFilesChange.h"
+#include "students/StudentFilesLock.h"
 #include "students/StudentsListLock.h"
 
 #include <QBuffer>
@@ -202,6 +203,14 @@ bool TrkAllievi::modificaAllievo(int RowIndex, int RecordNum, const QString& Cod
                      QStringLiteral(" = CodiceAll: ") + CodiceAll + QStringLiteral(" = REC_ALL.Codice: ") + rec.Codice);
     }
 
+    // From the reading of his archive to the commit: a station bringing his answers meanwhile
+    // waits, and then brings them to the archive as changed here.
+    StudentFilesLock bloccoAllievo(GetNameArkAllievo(CodiceAll.toInt()));
+    if (!bloccoAllievo.acquire()) {
+        segnalaErrore(kOperazione, QStringLiteral("Errore: Blocco archivio allievo - CodiceAll: ") + CodiceAll,
+                      bloccoAllievo.errorString(), scrittura + QStringLiteral("<br>") + bloccoAllievo.errorString());
+        return false;
+    }
     // Until commit() nothing the others read has changed; a failure or a crash before it leaves
     // every file as it was.
     StudentFilesChange modifica;

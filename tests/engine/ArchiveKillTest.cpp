@@ -14,16 +14,16 @@ namespace {
 const char* const LoopFolderVariable = "VT_SAVE_LOOP_FOLDER";
 const QDateTime Answered(QDate(2026, 1, 10), QTime(11, 0));
 
-// The two versions the child writes in turn: counter "1" with no answers, counter "2" with every
-// statement answered.
+// The two versions the child writes in turn: mark "1" (in a cell no program reads) with no answers,
+// mark "2" with every statement answered.
 void markVersion(ClientDataSet& archive, bool second) {
     for (archive.First(); !archive.Eof(); archive.Next()) {
         if (second)
             archive.FieldByName(QStringLiteral("dtNormali")).SetAsDateTime(Answered);
         else
             archive.FieldByName(QStringLiteral("dtNormali")).Clear();
-        if (archive.FieldByName(QStringLiteral("nRec")).AsInteger() == 1)
-            archive.FieldByName(QStringLiteral("Data")).SetAsString(second ? QStringLiteral("2") : QStringLiteral("1"));
+        if (archive.FieldByName(QStringLiteral("nRec")).AsInteger() == 4)
+            archive.FieldByName(QStringLiteral("Info")).SetAsString(second ? QStringLiteral("2") : QStringLiteral("1"));
         archive.Post();
     }
 }
@@ -54,15 +54,15 @@ protected:
         if (!archive.LoadFromFile(GetNameArkAllievo(7)))
             return 0;
         int answered = 0;
-        QString counter;
+        QString mark;
         for (archive.First(); !archive.Eof(); archive.Next()) {
             answered += !archive.FieldByName(QStringLiteral("dtNormali")).IsNull();
-            if (archive.FieldByName(QStringLiteral("nRec")).AsInteger() == 1)
-                counter = archive.FieldByName(QStringLiteral("Data")).AsString();
+            if (archive.FieldByName(QStringLiteral("nRec")).AsInteger() == 4)
+                mark = archive.FieldByName(QStringLiteral("Info")).AsString();
         }
-        if (counter == QLatin1String("1") && answered == 0)
+        if (mark == QLatin1String("1") && answered == 0)
             return 1;
-        if (counter == QLatin1String("2") && answered == archive.RecordCount())
+        if (mark == QLatin1String("2") && answered == archive.RecordCount())
             return 2;
         return 0;
     }

@@ -113,7 +113,7 @@ TEST_F(StudentEditTest, AnEditThatCannotBeWrittenWholeChangesNothing) {
         QDir().mkpath(installPaths().PathAll);
         prepare();
         if (c.fullDisk)
-            disk.fill(4096); // room for the list's lock, not for the edit
+            disk.fill(8192); // room for the locks of the list and of the student, not for the edit
         else
             ASSERT_TRUE(QDir().mkpath(installPaths().PathStu + QStringLiteral("Allievi1.rec")));
         const QMap<QString, QByteArray> before = snapshot();

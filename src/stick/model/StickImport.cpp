@@ -13,6 +13,7 @@
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
 #include "students/QuizFiles.h"
+#include "students/StudentFilesLock.h"
 #include "toolbox/ToolsText.h"
 #include "toolbox/TrkTools.h"
 
@@ -447,6 +448,12 @@ void TStickImport::mostraVerifica(const Archivi& a) const {
 
 bool TStickImport::salvaArchivi(Archivi& a, bool& modificati) {
     // Another station may have saved this student meanwhile: his newer files are never overwritten.
+    // Under his lock, no station brings answers between the look and the writing.
+    StudentFilesLock blocco(a.nomeScuola);
+    if (!blocco.acquire()) {
+        modificati = true;
+        return false;
+    }
     modificati = !a.timbroScuola.invariato(a.nomeScuola) || !a.timbroStorico.invariato(a.nomeStoricoScuola);
     if (modificati)
         return false;

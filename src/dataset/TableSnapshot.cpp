@@ -1,0 +1,66 @@
+#include "dataset/TableSnapshot.h"
+
+#include "dataset/CellValue.h"
+#include "dataset/ClientDataSetPrivate.h"
+
+#include <unordered_map>
+
+TableSnapshot::TableSnapshot() = default;
+TableSnapshot::~TableSnapshot() = default;
+TableSnapshot::TableSnapshot(const TableSnapshot&) = default;
+TableSnapshot& TableSnapshot::operator=(const TableSnapshot&) = default;
+
+TableSnapshot TableSnapshot::of(const ClientDataSet& dataSet) {
+    TableSnapshot snapshot;
+    const ClientDataSet::Private& d = *dataSet.d;
+    if (!d.active)
+        return snapshot;
+    snapshot.m_store = std::make_shared<const RecordStore>(d.store);
+    snapshot.m_generation = d.generation;
+    snapshot.m_version = d.store.version();
+    return snapshot;
+}
+
+std::vector<TableSnapshot::ChangedRecord> TableSnapshot::changedRecords(const ClientDataSet& now, int keyField) const {
+    std::vector<ChangedRecord> records;
+    const ClientDataSet::Private& d = *now.d;
+    const RecordStore& store = d.store;
+    if (!d.active || keyField < 0 || keyField >= store.fieldCount())
+        return records;
+    // Nothing touched the records since: the common case of a save with nothing new, answered
+    // without a look at a cell.
+    if (m_store && m_generation == d.generation && m_version == store.version())
+        return records;
+
+    const RecordStore* before = m_store && m_store->defs() == store.defs() ? m_store.get() : nullptr;
+    std::unordered_map<qint64, int> beforeIds;
+    if (before) {
+        beforeIds.reserve(before->naturalOrder().size());
+        for (int id : before->naturalOrder())
+            if (!before->isNull(id, keyField))
+                beforeIds.emplace(before->integer(id, keyField), id);
+    }
+    const int fields = store.fieldCount();
+    for (int id : store.naturalOrder()) {
+        if (store.isNull(id, keyField))
+            continue;
+        const auto match = before ? beforeIds.find(store.integer(id, keyField)) : beforeIds.end();
+        ChangedRecord record;
+        record.added = match == beforeIds.end();
+        for (int field = 0; field < fields; ++field) {
+            const bool differs = match == beforeIds.end()
+                                     ? !store.isNull(id, field)
+                                     : store.isNull(id, field) != before->isNull(match->second, field) ||
+                                           RecordStore::compare(store, id, *before, match->second, field) != 0;
+            if (differs)
+                record.changed.push_back(field);
+        }
+        if (record.changed.empty())
+            continue;
+        record.values.reserve(fields);
+        for (int field = 0; field < fields; ++field)
+            record.values.append(cellvalue::toVariant(store, id, field));
+        records.push_back(std::move(record));
+    }
+    return records;
+}
