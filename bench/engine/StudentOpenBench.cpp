@@ -57,12 +57,25 @@ void OpenStudent(benchmark::State& state) {
 }
 BENCHMARK(OpenStudent)->Unit(benchmark::kMillisecond);
 
+// One answer and its save, as the quiz form makes them at every answer.
 void SaveArchive(benchmark::State& state) {
     QuizSession session;
     if (!session.ApriArchivioAllievo(Student, true, mqAuto))
         state.SkipWithError("the student's archive did not open");
-    for (auto _ : state)
+    ClientDataSet& archive = *session.CdsAllievo();
+    QDateTime when(QDate(2026, 12, 15), QTime(9, 0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (archive.Eof())
+            archive.First();
+        when = when.addSecs(1);
+        archive.FieldByName(QStringLiteral("dtNormali")).SetAsDateTime(when);
+        archive.FieldByName(QStringLiteral("rsNormali")).SetAsBoolean(true);
+        archive.Post();
+        archive.Next();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(session.SaveDatabaseAllievo());
+    }
 }
 BENCHMARK(SaveArchive)->Unit(benchmark::kMillisecond);
 

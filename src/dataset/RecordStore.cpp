@@ -45,7 +45,7 @@ void RecordStore::reserve(int records) {
 }
 
 qsizetype RecordStore::recordCost() const {
-    qsizetype bytes = sizeof(int) * 2 + 1; // order, rank, alive
+    qsizetype bytes = sizeof(int) * 2 + 1 + sizeof(quint64); // order, rank, alive, last change
     for (const Column& c : m_columns) {
         switch (c.storage) {
         case Storage::Int32:
@@ -67,6 +67,7 @@ qsizetype RecordStore::recordCost() const {
 }
 
 void RecordStore::resizeColumns(int capacity) {
+    m_changedAt.resize(capacity, 0);
     for (Column& c : m_columns) {
         c.nulls.resize(capacity, true);
         switch (c.storage) {
@@ -106,8 +107,8 @@ int RecordStore::append() {
 
 int RecordStore::insertBefore(int beforeId) {
     const int id = m_slots;
-    ++m_version;
     growTo(m_slots + 1);
+    changed(id);
     m_alive[id] = true;
     if (beforeId < 0 || !exists(beforeId)) {
         m_order.push_back(id);
@@ -153,7 +154,7 @@ int RecordStore::computeRanks(int id) const {
 
 void RecordStore::setNull(int id, int field) {
     Column& c = m_columns[field];
-    ++m_version;
+    changed(id);
     c.nulls[id] = true;
     if (c.storage == Storage::InlineText || c.storage == Storage::Text)
         forgetText(c, id);
@@ -161,14 +162,14 @@ void RecordStore::setNull(int id, int field) {
 
 void RecordStore::setReal(int id, int field, double value) {
     Column& c = m_columns[field];
-    ++m_version;
+    changed(id);
     c.nulls[id] = false;
     c.reals[id] = value;
 }
 
 void RecordStore::setText(int id, int field, QStringView value) {
     Column& c = m_columns[field];
-    ++m_version;
+    changed(id);
     c.nulls[id] = false;
     if (m_defs.at(field).kind == FieldKind::String && value.size() > c.width) {
         value = value.first(c.width);

@@ -44,6 +44,9 @@ public:
     // Changes with every change to a cell or to the natural order: an order kept aside is still
     // the order of these records only while this stays the same.
     quint64 version() const { return m_version; }
+    // The version() the record's last change gave (0 before any): the records changed since a
+    // version are those whose mark is past it.
+    quint64 changedAt(int id) const { return m_changedAt[id]; }
 
     qint32 nextAutoInc() const { return m_nextAutoInc; }
     void setNextAutoInc(qint32 value) { m_nextAutoInc = value; }
@@ -108,10 +111,12 @@ private:
     // setCodePageText() of a cell its inline path does not take.
     void setCodePageTextAside(Column& c, int id, int field, QByteArrayView bytes);
     int computeRanks(int id) const;
+    void changed(int id) { m_changedAt[id] = ++m_version; }
 
     QList<FieldDef> m_defs;
     std::vector<Column> m_columns;
     std::vector<bool> m_alive;
+    std::vector<quint64> m_changedAt; // per record id
     std::vector<int> m_order;
     mutable std::vector<int> m_rank;
     mutable bool m_rankValid = false;
@@ -125,7 +130,7 @@ private:
 
 inline void RecordStore::setInteger(int id, int field, qint64 value) {
     Column& c = m_columns[field];
-    ++m_version;
+    changed(id);
     c.nulls[id] = false;
     if (c.storage == Storage::Int64)
         c.int64s[id] = value;
@@ -135,7 +140,7 @@ inline void RecordStore::setInteger(int id, int field, qint64 value) {
 
 inline void RecordStore::setCodePageText(int id, int field, QByteArrayView bytes) {
     Column& c = m_columns[field];
-    ++m_version;
+    changed(id);
     c.nulls[id] = false;
     // Short strings of the code page, nothing kept aside for the cell: straight into its slot,
     // cut to the field's size (the bytes may be the slot's own).

@@ -33,25 +33,33 @@ std::vector<TableSnapshot::ChangedRecord> TableSnapshot::changedRecords(const Cl
         return records;
 
     const RecordStore* before = m_store && m_store->defs() == store.defs() ? m_store.get() : nullptr;
+    // The same records as the snapshot's (ids are never reused while a table lives): only those
+    // changed after it are looked at, each against itself. Other records are matched by key.
+    const bool sameRecords = before && m_generation == d.generation;
     std::unordered_map<qint64, int> beforeIds;
-    if (before) {
+    if (before && !sameRecords) {
         beforeIds.reserve(before->naturalOrder().size());
         for (int id : before->naturalOrder())
             if (!before->isNull(id, keyField))
                 beforeIds.emplace(before->integer(id, keyField), id);
     }
+    const auto matchOf = [&](int id) {
+        if (sameRecords)
+            return before->exists(id) ? id : -1;
+        const auto match = beforeIds.find(store.integer(id, keyField));
+        return match == beforeIds.end() ? -1 : match->second;
+    };
     const int fields = store.fieldCount();
     for (int id : store.naturalOrder()) {
-        if (store.isNull(id, keyField))
+        if ((sameRecords && store.changedAt(id) <= m_version) || store.isNull(id, keyField))
             continue;
-        const auto match = before ? beforeIds.find(store.integer(id, keyField)) : beforeIds.end();
+        const int was = before ? matchOf(id) : -1;
         ChangedRecord record;
-        record.added = match == beforeIds.end();
+        record.added = was < 0;
         for (int field = 0; field < fields; ++field) {
-            const bool differs = match == beforeIds.end()
-                                     ? !store.isNull(id, field)
-                                     : store.isNull(id, field) != before->isNull(match->second, field) ||
-                                           RecordStore::compare(store, id, *before, match->second, field) != 0;
+            const bool differs = was < 0 ? !store.isNull(id, field)
+                                         : store.isNull(id, field) != before->isNull(was, field) ||
+                                               RecordStore::compare(store, id, *before, was, field) != 0;
             if (differs)
                 record.changed.push_back(field);
         }

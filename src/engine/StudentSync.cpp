@@ -102,7 +102,7 @@ StudentSync::Result StudentSync::save(ClientDataSet* archive, const QString& arc
         result.outcome = Outcome::Saved;
         return result;
     }
-    result.delivery = deliverPendingWork(work, archive);
+    result.delivery = deliverPendingWork(work, archive, &m_known);
     if (result.delivery.delivered) {
         QString removeError;
         m_store.remove(archiveFile, &removeError);

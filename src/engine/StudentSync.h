@@ -54,4 +54,5 @@ private:
     QString m_archiveFile;
     TableSnapshot m_historyBase;
     QString m_historyFile;
+    KnownFiles m_known; // the files as this station last read or wrote them
 };
