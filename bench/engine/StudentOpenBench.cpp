@@ -63,7 +63,8 @@ void SaveArchive(benchmark::State& state) {
     if (!session.ApriArchivioAllievo(Student, true, mqAuto))
         state.SkipWithError("the student's archive did not open");
     ClientDataSet& archive = *session.CdsAllievo();
-    QDateTime when(QDate(2026, 12, 15), QTime(9, 0));
+    // Later at every iteration, repetitions included: every save has an answer to bring.
+    static QDateTime when(QDate(2026, 12, 15), QTime(9, 0));
     for (auto _ : state) {
         state.PauseTiming();
         if (archive.Eof())

@@ -81,7 +81,7 @@ lan_check_sheets() { # tree
     lan_sheet_leave "$name" "$menus"
     lan_say "$name: a whole exam sheet of $code stored over the share, read back from the server's history"
 
-    # The server cut off as the next sheet is stored: told in Italian, the sheet kept in memory,
+    # The server cut off as the next sheet is stored: told in Italian, the sheet kept on the station,
     # and written with the first save once the share is back.
     since="$(date '+%Y-%m-%d %H:%M:%S')"
     lan_sheet_fill "$name"
@@ -106,8 +106,8 @@ lan_check_sheets() { # tree
         lan_grown "$name" "Server di nuovo raggiungibile" "$back" && break
     done
     lan_station_wait "$name" "Server di nuovo raggiungibile" $((back + 1)) 30 ||
-        lan_fail "$name: the sheet held in memory was not saved once the server was back"
+        lan_fail "$name: the sheet kept on the station was not saved once the server was back"
     [ "$(lan_sheet_count "$history")" -eq $((sheets + 2)) ] || lan_fail "$name: the sheet ended during the cut was lost"
     lan_sheet_check_last "$history" "$since" "sheet ended during a cut"
-    lan_say "$name: a sheet ended during a cut told in Italian, kept in memory and stored once the share was back"
+    lan_say "$name: a sheet ended during a cut told in Italian, kept on the station and stored once the share was back"
 }

@@ -50,20 +50,16 @@ print(new[len(b"VANTORIGO-FILEVERSION:"):-1].decode())
 PY
 }
 
-# The question box over the options window: a window of the program besides the login's (the
-# whole screen) and the options', 641x212 at the screen's middle with "Si" at 263, 170 in it. Its
-# place is left in LAN_QUESTION_AT ("x y").
+# The question box over the options window, known by its caption (its window's title); "Si" is the
+# first of its two buttons, at the bottom, left of the middle. The place to click is left in
+# LAN_QUESTION_SI ("x y").
 lan_update_question() {
     local w geometry
-    for w in $(lan_station_xdotool teacher search --onlyvisible --class Vantorigo 2>/dev/null); do
-        [ "$(lan_station_xdotool teacher getwindowname "$w" 2>/dev/null)" = Vantorigo ] || continue
-        geometry="$(lan_station_xdotool teacher getwindowgeometry "$w" 2>/dev/null | tr '\n' ' ')"
-        if [[ "$geometry" =~ Position:\ ([0-9]+),([0-9]+).*Geometry:\ 641x212 ]]; then
-            LAN_QUESTION_AT="${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
-            return 0
-        fi
-    done
-    return 1
+    w="$(lan_station_xdotool teacher search --onlyvisible --name '^Sicronizzazione client/server$' 2>/dev/null | head -n 1)"
+    [ -n "$w" ] || return 1
+    geometry="$(lan_station_xdotool teacher getwindowgeometry "$w" 2>/dev/null | tr '\n' ' ')"
+    [[ "$geometry" =~ Position:\ ([0-9]+),([0-9]+).*Geometry:\ ([0-9]+)x([0-9]+) ]] || return 1
+    LAN_QUESTION_SI="$((BASH_REMATCH[1] + BASH_REMATCH[3] / 2 - 57)) $((BASH_REMATCH[2] + BASH_REMATCH[4] - 42))"
 }
 
 lan_station_xdotool() { # station, arguments...
@@ -127,8 +123,8 @@ lan_check_client_update() { # tree
     [ -n "$found" ] || lan_fail "update: the client did not offer the server's update"
     # "Si": the installer verified and copied to the station, then started (in safe mode only
     # logged) and the program ended.
-    read -r x y <<<"$LAN_QUESTION_AT"
-    lan_station_click teacher $((x + 263)) $((y + 170))
+    read -r x y <<<"$LAN_QUESTION_SI"
+    lan_station_click teacher "$x" "$y"
     lan_station_wait teacher "installazione pacchetto" 1 30 || lan_fail "update: the client did not start the server's installer"
     grep -F "installazione pacchetto" "$(lan_station_log teacher)" | grep -qF "$package" ||
         lan_fail "update: the client started another installer than $package"

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMultiHash>
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@ const QString kIdMaster = QStringLiteral("IdMaster");
 const QString kCounter = QStringLiteral("Data");
 const QString kNumScheda = QStringLiteral("NumScheda");
 const QString kRecScheda = QStringLiteral("RecScheda");
+const QString kDatScheda = QStringLiteral("DatScheda");
 constexpr int kCounterRecord = 1;
 
 // The kinds of sequence whose answer is a date and a result.
@@ -90,30 +92,61 @@ QVariantMap sheetOf(ClientDataSet& history) {
     return sheet;
 }
 
+// The history's sheets by the time they were stored: a sheet is looked for among those of its
+// time only, so a history of hundreds of sheets is read once, without a value made of each cell.
+class StoredSheets {
+public:
+    explicit StoredSheets(ClientDataSet& history) : m_history(history) {
+        history.SetFiltered(false);
+        Field& date = history.FieldByName(kDatScheda);
+        Field& number = history.FieldByName(kNumScheda);
+        for (history.First(); !history.Eof(); history.Next()) {
+            m_byTime.insert(date.AsWallClockMSecs(), history.GetBookmark());
+            m_highest = std::max(m_highest, number.AsInteger());
+        }
+    }
+    int highest() const { return m_highest; }
+    bool holds(const QVariantMap& sheet) {
+        const qint64 time = timeOf(sheet);
+        for (auto at = m_byTime.constFind(time); at != m_byTime.cend() && at.key() == time; ++at) {
+            if (m_history.GotoBookmark(*at) && PendingWork::sameSheet(sheetOf(m_history), sheet))
+                return true;
+        }
+        return false;
+    }
+    void added(const QVariantMap& sheet, int number) {
+        m_byTime.insert(timeOf(sheet), m_history.GetBookmark());
+        m_highest = std::max(m_highest, number);
+    }
+
+private:
+    // As Field::AsWallClockMSecs() reads the stored sheet's: 0 for none.
+    static qint64 timeOf(const QVariantMap& sheet) {
+        const QVariant date = sheet.value(kDatScheda);
+        return date.isNull() ? 0 : wallClockMSecs(date.toDateTime());
+    }
+
+    ClientDataSet& m_history;
+    QMultiHash<qint64, ClientDataSet::Bookmark> m_byTime;
+    int m_highest = 0;
+};
+
 void addSheets(const PendingWork& work, ClientDataSet& archive, ClientDataSet& history,
                const QHash<int, ClientDataSet::Bookmark>& records, MergeReport& report) {
-    QList<QVariantMap> stored;
-    int highest = 0;
-    history.SetFiltered(false);
-    for (history.First(); !history.Eof(); history.Next()) {
-        stored.append(sheetOf(history));
-        highest = std::max(highest, history.FieldByName(kNumScheda).AsInteger());
-    }
+    StoredSheets stored(history);
     const auto counterRecord = records.constFind(kCounterRecord);
     const bool hasCounter = counterRecord != records.cend() && archive.GotoBookmark(*counterRecord);
-    int counter = hasCounter ? counterOf(archive) : 0;
+    const int counter = hasCounter ? counterOf(archive) : 0;
 
     for (const QVariantMap& sheet : work.sheets) {
-        const bool known = std::any_of(stored.cbegin(), stored.cend(),
-                                       [&](const QVariantMap& mine) { return PendingWork::sameSheet(mine, sheet); });
-        if (known) {
+        if (stored.holds(sheet)) {
             ++report.sheetsAlreadyThere;
             continue;
         }
         // The number the session gave it, while it follows every sheet of the history; after them
         // and after the counter otherwise (another station's sheet took it meanwhile).
         const int own = sheet.value(kNumScheda).toInt();
-        const int number = own > highest ? own : std::max(highest, counter) + 1;
+        const int number = own > stored.highest() ? own : std::max(stored.highest(), counter) + 1;
         bool added = history.Append();
         for (auto cell = sheet.cbegin(); added && cell != sheet.cend(); ++cell) {
             if (cell.key() != kNumScheda && !cell.value().isNull())
@@ -124,13 +157,12 @@ void addSheets(const PendingWork& work, ClientDataSet& archive, ClientDataSet& h
             history.Cancel();
             continue;
         }
-        highest = number;
-        stored.append(sheet);
+        stored.added(sheet, number);
         ++report.sheetsAdded;
         report.lastSheetNumber = number;
     }
-    if (report.sheetsAdded > 0 && highest > counter && hasCounter && archive.GotoBookmark(*counterRecord)) {
-        setCell(archive, kCounter, QString::number(highest));
+    if (report.sheetsAdded > 0 && stored.highest() > counter && hasCounter && archive.GotoBookmark(*counterRecord)) {
+        setCell(archive, kCounter, QString::number(stored.highest()));
         if (archive.DataSetState() == ClientDataSet::State::Edit)
             archive.Post();
     }

@@ -142,6 +142,8 @@ public:
     QString waitingWorkNotice() const;
     // The log line of a program that ends while work waits on the station; empty when none waits.
     QString waitingWorkAtEnd() const;
+    // What a person leaving the program reads while work waits on the station; empty when none waits.
+    QString waitingWorkAtExit() const;
     // Tries every work waiting now; what still cannot go waits for the next try.
     void deliverWaitingWork();
 

@@ -62,6 +62,14 @@ QString QuizSession::waitingWorkAtEnd() const {
            m_sync.store().folder();
 }
 
+QString QuizSession::waitingWorkAtExit() const {
+    if (!m_sync.store().anyWaiting())
+        return {};
+    return QStringLiteral("Alcune risposte non hanno ancora raggiunto l'archivio della scuola: sono conservate su "
+                          "questa postazione e vi saranno salvate al prossimo avvio del programma, appena il server "
+                          "sarà raggiungibile.");
+}
+
 void QuizSession::scheduleRetry(int delayMs) {
     if (!m_retry->isActive())
         m_retry->start(delayMs);

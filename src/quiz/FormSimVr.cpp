@@ -22,6 +22,7 @@
 #include "settings/Opzioni.h"
 #include "shell/FormBlend.h"
 #include "shell/FormLogin.h"
+#include "shell/LoginLinks.h"
 #include "shell/ProgramEnd.h"
 #include "students/QuizFiles.h"
 #include "toolbox/TrkTools.h"
@@ -98,6 +99,7 @@ TFormSimVr::TFormSimVr() : RegisteredForm(), m_random(semeDiProgramma()) {
     m_attesaCommento->setInterval(100);
     connect(m_attesaCommento, &QTimer::timeout, this, &TFormSimVr::attendiCommentoRevisione);
     TimerDataOraTimer();
+    loginLinks().waitingWorkNotice = [this] { return m_session.waitingWorkAtExit(); };
     programEndSteps().saveStudent = [this] {
         SalvaArchiviAllievo();
         const QString waiting = m_session.waitingWorkAtEnd();
@@ -113,6 +115,7 @@ TFormSimVr::TFormSimVr() : RegisteredForm(), m_random(semeDiProgramma()) {
 TFormSimVr::~TFormSimVr() {
     delete m_chiudiClipAllaChiusura;
     programEndSteps().saveStudent = nullptr;
+    loginLinks().waitingWorkNotice = nullptr;
 }
 
 void TFormSimVr::TimerDataOraTimer() {
@@ -522,13 +525,7 @@ void TFormSimVr::LogOutAllievo(QString& context) {
     // Every answer given so far reaches the disk before the files are let go.
     context = QStringLiteral(" - Funzione: CdsAllievo.Save, CdsStoricoSchede.Save");
     SalvaArchiviAllievo();
-    // The student leaves: he is told where the answers that could not reach the school wait.
     const QString waiting = m_session.waitingWorkNotice();
-    if (!waiting.isEmpty()) {
-        WriteLog({}, 2, QStringLiteral("TFormSimVr.LogOutAllievo() > ") + waiting);
-        messages().vTShowMessage(
-            nullptr, {waiting, QStringLiteral("Cartella delle risposte in attesa: ") + m_session.stationStoreFolder()});
-    }
     ClientDataSet* history = m_session.CdsStoricoSchede();
     if (history && history->Active()) {
         context = QStringLiteral(" - Funzione: CdsStoricoSchede.Close");
@@ -549,6 +546,16 @@ void TFormSimVr::LogOutAllievo(QString& context) {
     if (liveForm<TFormLogin>() && liveForm<TFormLogin>()->isVisible()) {
         liveForm<TFormLogin>()->SpLogin->show();
         liveForm<TFormLogin>()->SpLoginRiflesso->show();
+    }
+    // The student leaves: he is told where the answers that could not reach the school wait.
+    if (!waiting.isEmpty()) {
+        WriteLog({}, 2, QStringLiteral("TFormSimVr.LogOutAllievo() > ") + waiting);
+        messages().vTShowMessage(
+            nullptr, {waiting, QStringLiteral("Cartella delle risposte in attesa: ") + m_session.stationStoreFolder()});
+        // Without a window manager (a kiosk station) nobody gives the login window back the
+        // activation the box took, and the login listens to the server only while it is active.
+        if (liveForm<TFormLogin>() && liveForm<TFormLogin>()->isVisible())
+            liveForm<TFormLogin>()->activateWindow();
     }
 }
 

@@ -606,6 +606,11 @@ void TFormLogin::PpMinimizzaClick() {
 
 void TFormLogin::PpUscitaClick() {
     WriteLog({}, 5, QStringLiteral("TFormLogin.PpUscitaClick() > Uscita dall'applicazione da popup login"));
+    const QString waiting = loginLinks().waitingWorkNotice ? loginLinks().waitingWorkNotice() : QString();
+    if (!waiting.isEmpty()) {
+        WriteLog({}, 2, QStringLiteral("TFormLogin.PpUscitaClick() > ") + waiting);
+        messages().vTShowMessage(this, {waiting, QStringLiteral("TFormLogin.PpUscitaClick()")});
+    }
     close();
 }
 

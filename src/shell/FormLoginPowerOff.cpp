@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "platform/Clock.h"
+#include "platform/NetworkFolder.h"
 #include "shell/PowerOffListener.h"
 #include "shell/PowerOffQuestion.h"
 #include "shell/PowerOffSecret.h"
@@ -34,7 +35,13 @@ void TFormLogin::prepareServerSecret() {
 void TFormLogin::startPowerOffListener() {
     // Read at every activation: a client hears the server as soon as the server has made the key.
     QString error;
-    m_powerOffSecret = poweroff::readSecret(installPaths().PathStu, &error);
+    const QByteArray secret = poweroff::readSecret(installPaths().PathStu, &error);
+    // The server cut off for a while leaves the station with the key it read before: it still
+    // hears the order (a station whose answers wait on it is switched off like the others).
+    const bool keptOverCut = secret.isEmpty() && !m_powerOffSecret.isEmpty() &&
+                             platform::networkFolderUnreachable(poweroff::secretFile(installPaths().PathStu));
+    if (!keptOverCut)
+        m_powerOffSecret = secret;
     if (m_powerOffSecret.isEmpty()) {
         IdUDPServer->setActive(false);
         if (!m_secretMissingLogged)

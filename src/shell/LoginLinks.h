@@ -2,6 +2,8 @@
 
 #include "shell/IdleWork.h"
 
+#include <QString>
+
 #include <functional>
 
 class QObject;
@@ -24,6 +26,9 @@ struct LoginLinks {
     std::function<void()> showDebugForm;
     // The options window prepares the register of students on a school server.
     std::function<void()> prepareServer;
+    // What a person leaving the program reads while answers wait on the station for the school's
+    // files; empty when none wait.
+    std::function<QString()> waitingWorkNotice;
     IdleServices idle;
 };
 

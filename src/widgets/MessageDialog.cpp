@@ -55,6 +55,8 @@ MessageDialog::MessageDialog(QWidget* parent, const QString& caption, const QStr
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     if (!caption.isEmpty()) {
+        // The box's window is known by its caption, as the program's windows are by their titles.
+        setWindowTitle(caption);
         m_caption = new QLabel(caption, this);
         m_caption->setTextFormat(Qt::PlainText);
         m_caption->setFixedHeight(kCaptionHeight);

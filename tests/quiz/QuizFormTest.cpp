@@ -2,10 +2,12 @@
 
 #include "core/InstallPaths.h"
 #include "core/StudentSession.h"
+#include "engine/PendingWorkStore.h"
 #include "platform/Compositing.h"
 #include "quiz/BlockCheckPanel.h"
 #include "quiz/FormSchedaEsame.h"
 #include "settings/Opzioni.h"
+#include "shell/LoginLinks.h"
 #include "students/QuizFiles.h"
 #include "support/FakeAudioPlayer.h"
 #include "support/FakeClock.h"
@@ -231,6 +233,32 @@ TEST_F(QuizFormTest, CloseAsksAndNoKeepsTheForm) {
     EXPECT_TRUE(simVr->close());
     ASSERT_EQ(boxes.shownDialogs().size(), 2);
     EXPECT_EQ(boxes.shownDialogs()[0].caption, QStringLiteral("Uscita da Vantorigo"));
+}
+
+// The school's share cut off while the student practises: his answer waits on the station, the
+// logout and a person's exit say so, and the answer reaches his archive once the share is back.
+TEST_F(QuizFormTest, ALogoutDuringACutSaysWhereTheAnswersWait) {
+    session().setStationStore(PendingWorkStore(folder.file(QStringLiteral("postazione"))));
+    startPractice();
+    const int answered = exercise().IdDomandaAllievo;
+    const QString schede = installPaths().PathAll;
+    ASSERT_TRUE(QDir().rename(schede, folder.file(QStringLiteral("via"))));
+    click(answerButton(true));
+    QString context;
+    simVr->LogOutAllievo(context);
+    EXPECT_FALSE(studentSession().ArchivioAllievoAperto);
+    const QString told = boxes.shownTexts().join('\n');
+    EXPECT_TRUE(told.contains(QStringLiteral("conservate su questa postazione"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("anche dopo l'uscita dal programma"))) << told.toStdString();
+    ASSERT_TRUE(loginLinks().waitingWorkNotice);
+    EXPECT_FALSE(loginLinks().waitingWorkNotice().isEmpty());
+
+    ASSERT_TRUE(QDir().rename(folder.file(QStringLiteral("via")), schede));
+    session().deliverWaitingWork();
+    EXPECT_TRUE(loginLinks().waitingWorkNotice().isEmpty());
+    ClientDataSet saved;
+    ASSERT_TRUE(saved.LoadFromFile(GetNameArkAllievo(1)));
+    EXPECT_FALSE(saved.Lookup("IdMaster", {answered}, QStringLiteral("dtNormali")).isNull());
 }
 
 TEST_F(QuizFormTest, ExamChoiceOpensAComposedSheetAndComesBackToTheMenu) {

@@ -123,6 +123,16 @@ TEST_F(MessageBoxes, QueryShowsCaptionAndBodyButNotTheTechnicalLine) {
     EXPECT_EQ(script.shownDialogs().last().text, QString::fromUtf8("Impossibile continuare: è già aperto"));
 }
 
+// A box is found on the screen by its caption, its window's title, as the program's windows are
+// by theirs; a box without a caption keeps the program's name.
+TEST_F(MessageBoxes, ABoxsWindowIsTitledByItsCaption) {
+    MessageDialog query(&login, QStringLiteral("Sicronizzazione client/server"), QStringLiteral("Procedere?"),
+                        Qt::AlignCenter, {{QStringLiteral("Si"), 1}});
+    EXPECT_EQ(query.windowTitle(), QStringLiteral("Sicronizzazione client/server"));
+    MessageDialog notice(&login, QString(), QStringLiteral("Fatto."), Qt::AlignCenter, {{QStringLiteral("Ok"), 1}});
+    EXPECT_NE(notice.windowTitle(), QStringLiteral("Sicronizzazione client/server"));
+}
+
 TEST_F(MessageBoxes, ShowMessageHidesTheTechnicalLineUnlessCtrlIsHeld) {
     script.pushAnswer("Ok");
     messages().vTShowMessage(nullptr, {"File non trovato.", "Controllare il percorso.", "TRec.Apri - guasto"});
