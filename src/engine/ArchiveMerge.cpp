@@ -162,7 +162,7 @@ void addSheets(const PendingWork& work, ClientDataSet& archive, ClientDataSet& h
         report.lastSheetNumber = number;
     }
     if (report.sheetsAdded > 0 && stored.highest() > counter && hasCounter && archive.GotoBookmark(*counterRecord)) {
-        setCell(archive, kCounter, QString::number(stored.highest()));
+        report.cellsWritten += setCell(archive, kCounter, QString::number(stored.highest()));
         if (archive.DataSetState() == ClientDataSet::State::Edit)
             archive.Post();
     }

@@ -13,7 +13,7 @@ struct MergeReport {
     int sheetsAlreadyThere = 0; // delivered before: never stored twice
     int lastSheetNumber = 0;    // the number the last sheet added got
 
-    bool archiveChanged() const { return cellsWritten > 0 || sheetsAdded > 0; }
+    bool archiveChanged() const { return cellsWritten > 0; } // the counter included
 };
 
 // Brings pending work into a student's question archive and exam-sheet history as they are now on

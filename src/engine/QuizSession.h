@@ -115,7 +115,8 @@ public:
     // Reads (rwRead) or raises (rwWrite) the exam-sheet counter of the archive; rwWrite also appends
     // the history record of the sheet in ArrDomandeEsame (numDomande positions, TotErroriSk errors)
     // and saves archive and history, the archive first so that the counter it carries is never
-    // behind the history. Returns the counter, -1 on failure. The prefixes name the exam window in
+    // behind the history (one delivery, StudentSync). Returns the sheet's number (after any another
+    // station stored meanwhile), -1 on failure. The prefixes name the exam window in
     // the log lines and messages ("TFNewSim", "TFSimCde" ...): `prefissoConteggio` the first line
     // and the counter's failure, `prefissoStorico` the history's failure and the last line,
     // `prefissoMessaggioStorico` (when not empty) the history failure's message.

@@ -182,9 +182,9 @@ int QuizSession::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDoman
     int result = raiseOrReadCounter(Mode, prefissoConteggio);
     if (Mode == rwWrite) {
         const int numScheda = qMax(result, 0);
-        // The raised counter reaches the disk before the history record that carries it, so an
-        // abrupt end can leave a number unused but never hand the same number to two sheets.
-        SaveDatabaseAllievo();
+        // The answers, the raised counter and the sheet reach the files in one delivery, the
+        // archive before the history: an abrupt end can leave a number unused but never hand the
+        // same number to two sheets.
         if (!m_storico || !m_storico->Active())
             OpenArchivioStorico(studentSession().CodiceAllievo);
         const QString detail = QStringLiteral("Mode: ") + enumName(Mode) + QStringLiteral(" - numSchedeEsame: ") +
@@ -217,6 +217,7 @@ int QuizSession::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDoman
                               QStringLiteral("È avvenuto un errore durante l'accesso al database storico schede."),
                               ownerMessaggio + QStringLiteral(".StoreSchedaEsame() - ") + detail +
                                   QStringLiteral(" - ") + error);
+                SaveDatabaseAllievo();
             } else if (!SaveDatabaseStorico()) {
                 result = -1;
             } else if (m_lastDelivery.sheetsAdded > 0 && m_lastDelivery.lastSheetNumber != numScheda) {
@@ -228,6 +229,7 @@ int QuizSession::StoreSchedaEsame(TReadWrite Mode, int TotErroriSk, int numDoman
             }
         } else {
             result = -1;
+            SaveDatabaseAllievo();
         }
     }
     logStatus(owner + QStringLiteral(".StoreSchedaEsame() - End accesso allo storico schede = ") +
