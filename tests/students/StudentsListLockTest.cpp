@@ -3,6 +3,7 @@
 #include "core/InstallPaths.h"
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
+#include "students/StudentFilesLock.h"
 #include "students/StudentsListLock.h"
 
 #include <QDateTime>
@@ -197,4 +198,29 @@ TEST_F(StudentsListLockTest, ALockNameThatIsNoRegularFileIsRefusedAtOnceAndLeftA
     struct stat info {};
     ASSERT_EQ(::lstat(QFile::encodeName(lockFile).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// A student's lock beside his archive: shared by the writers one process nests (the register's
+// edit builds his archives), kept until the outer one lets go; a missing folder (a share that is
+// not there) is not made.
+TEST_F(StudentsListLockTest, AStudentsLockIsSharedWithinAProcessAndNeverMakesItsFolder) {
+    const QString archive = installPaths().PathAll + QStringLiteral("NQA0007.RKD");
+    QDir().mkpath(installPaths().PathAll);
+    EXPECT_EQ(StudentFilesLock::fileName(archive), installPaths().PathAll + QStringLiteral("NQA0007.lck"));
+    {
+        StudentFilesLock outer(archive, 200);
+        ASSERT_TRUE(outer.acquire());
+        {
+            StudentFilesLock inner(archive, 200);
+            EXPECT_TRUE(inner.acquire());
+        }
+        EXPECT_TRUE(QFile::exists(StudentFilesLock::fileName(archive))) << "the inner holder does not let go";
+    }
+    EXPECT_FALSE(QFile::exists(StudentFilesLock::fileName(archive)));
+
+    const QString away = installPaths().PathAll + QStringLiteral("via/NQA0007.RKD");
+    StudentFilesLock missing(away, 200);
+    EXPECT_FALSE(missing.acquire());
+    EXPECT_FALSE(missing.errorString().isEmpty());
+    EXPECT_FALSE(QDir(installPaths().PathAll + QStringLiteral("via")).exists());
 }
