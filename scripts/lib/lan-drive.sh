@@ -233,7 +233,7 @@ lan_check_cuts() { # cuts, tree
         [ "$told" -gt "$before" ] || lan_fail "cut $cut: client1 did not say that the server cannot be reached"
         lan_share_resume
         # The mount finds the server again within a second or two; an answer given before that
-        # is kept in memory like the others, and the next one saves them all.
+        # is kept on the station like the others, and the next one saves them all.
         lan_until 30 test -r "$LAN_SHARE_ROOT/Allievi/Allievi.rec" || lan_fail "cut $cut: the share did not come back"
         for _ in 1 2 3; do
             lan_answer client1
