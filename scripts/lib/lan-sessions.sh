@@ -137,17 +137,6 @@ lan_client_start() { # name
     [[ " ${stations[*]} " == *" $1 "* ]] || stations+=("$1")
 }
 
-# A whole A/B sheet from the main menu, stored; back to the main menu.
-lan_sheet_take() { # station
-    local name="$1" good menus
-    lan_sheet_fill "$name"
-    menus="$(lan_station_count "$name" "$LAN_MENU_LINE")"
-    good="$(lan_station_count "$name" "$LAN_SHEET_STORED_LINE = True")"
-    lan_station_key "$name" Return
-    lan_station_wait "$name" "$LAN_SHEET_STORED_LINE = True" $((good + 1)) 30 || lan_fail "$name: the sheet was not stored"
-    lan_sheet_leave "$name" "$menus"
-}
-
 # One student (0001) on two stations, alternating answers, each ending a whole exam sheet, then
 # both ended: the first by a logout, the other (the older session) by SIGTERM, or by SIGKILL when
 # `ending` says "kill". Every answer of both and both sheets must be in the server's files.
@@ -258,21 +247,6 @@ lan_check_end_during_cut() { # tree, station, code, way (logout/hup/term/kill/po
     fi
     [ "$(lan_sheet_numbers "$history")" -eq "$(lan_sheet_count "$history")" ] || lan_fail "$way during a cut: two sheets with one number"
     lan_say "$way during a cut: $(sort -u "$ids" | wc -l) answers of $code${sheet:+ and a whole sheet} kept on $name, in the server's files once the share was back"
-}
-
-# The filled sheet ended with the share cut off: told in Italian, the outage's box and then the
-# result's dialog closed; back in the main menu.
-lan_sheet_end_during_cut() { # station
-    local name="$1" stored menus outages
-    stored="$(lan_station_count "$name" "$LAN_SHEET_STORED_LINE")"
-    menus="$(lan_station_count "$name" "$LAN_MENU_LINE")"
-    outages="$(lan_station_count "$name" "$LAN_OUTAGE_TEXT")"
-    lan_station_key "$name" Return
-    lan_station_wait "$name" "$LAN_OUTAGE_TEXT" $((outages + 1)) 60 || lan_fail "$name: a sheet's save during a cut was not told in Italian"
-    sleep 0.5
-    lan_station_key "$name" Return
-    lan_station_wait "$name" "$LAN_SHEET_STORED_LINE" $((stored + 1)) 60 || lan_fail "$name: the sheet's end did not come during the cut"
-    lan_sheet_leave "$name" "$menus"
 }
 
 # The teacher edits a student in the server's register (his first name; the edit rewrites his

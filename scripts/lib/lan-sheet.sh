@@ -63,40 +63,52 @@ lan_sheet_leave() { # station, menu lines before
     lan_fail "$1: the ended sheet did not go back to the main menu"
 }
 
+# A whole A/B sheet from the main menu, stored; back to the main menu.
+lan_sheet_take() { # station
+    local name="$1" good menus
+    lan_sheet_fill "$name"
+    menus="$(lan_station_count "$name" "$LAN_MENU_LINE")"
+    good="$(lan_station_count "$name" "$LAN_SHEET_STORED_LINE = True")"
+    lan_station_key "$name" Return
+    lan_station_wait "$name" "$LAN_SHEET_STORED_LINE = True" $((good + 1)) 30 || lan_fail "$name: the sheet was not stored"
+    lan_sheet_leave "$name" "$menus"
+}
+
+# The filled sheet ended with the share cut off: told in Italian, the outage's box and then the
+# result's dialog closed; back in the main menu.
+lan_sheet_end_during_cut() { # station
+    local name="$1" stored menus outages
+    stored="$(lan_station_count "$name" "$LAN_SHEET_STORED_LINE")"
+    menus="$(lan_station_count "$name" "$LAN_MENU_LINE")"
+    outages="$(lan_station_count "$name" "$LAN_OUTAGE_TEXT")"
+    lan_station_key "$name" Return
+    lan_station_wait "$name" "$LAN_OUTAGE_TEXT" $((outages + 1)) 60 || lan_fail "$name: a sheet's save during a cut was not told in Italian"
+    sleep 0.5
+    lan_station_key "$name" Return
+    lan_station_wait "$name" "$LAN_SHEET_STORED_LINE" $((stored + 1)) 60 || lan_fail "$name: the sheet's end did not come during the cut"
+    lan_sheet_leave "$name" "$menus"
+}
+
 lan_check_sheets() { # tree
-    local tree="$1" name=client1 code="${LAN_STUDENTS[0]}" history sheets since stored good menus outages back
+    local tree="$1" name=client1 code="${LAN_STUDENTS[0]}" history sheets since back
     history="$tree/Schede/STS$code.RKD"
     sheets="$(lan_sheet_count "$history")"
     lan_practice_leave "$name"
 
     # A whole sheet stored over the share.
     since="$(date '+%Y-%m-%d %H:%M:%S')"
-    lan_sheet_fill "$name"
-    menus="$(lan_station_count "$name" "$LAN_MENU_LINE")"
-    good="$(lan_station_count "$name" "$LAN_SHEET_STORED_LINE = True")"
-    lan_station_key "$name" Return
-    lan_station_wait "$name" "$LAN_SHEET_STORED_LINE = True" $((good + 1)) 30 || lan_fail "$name: the sheet was not stored"
+    lan_sheet_take "$name"
     [ "$(lan_sheet_count "$history")" -eq $((sheets + 1)) ] || lan_fail "$name: the sheet is not in the server's history"
     lan_sheet_check_last "$history" "$since" "sheet over the share"
-    lan_sheet_leave "$name" "$menus"
     lan_say "$name: a whole exam sheet of $code stored over the share, read back from the server's history"
 
     # The server cut off as the next sheet is stored: told in Italian, the sheet kept on the station,
     # and written with the first save once the share is back.
     since="$(date '+%Y-%m-%d %H:%M:%S')"
     lan_sheet_fill "$name"
-    stored="$(lan_station_count "$name" "$LAN_SHEET_STORED_LINE")"
-    menus="$(lan_station_count "$name" "$LAN_MENU_LINE")"
-    outages="$(lan_station_count "$name" "$LAN_OUTAGE_TEXT")"
     back="$(lan_station_count "$name" "Server di nuovo raggiungibile")"
     lan_share_stop
-    lan_station_key "$name" Return
-    lan_station_wait "$name" "$LAN_OUTAGE_TEXT" $((outages + 1)) 60 || lan_fail "$name: a sheet's save during a cut was not told in Italian"
-    # The outage's box, then the result's dialog.
-    sleep 0.5
-    lan_station_key "$name" Return
-    lan_station_wait "$name" "$LAN_SHEET_STORED_LINE" $((stored + 1)) 60 || lan_fail "$name: the sheet's end did not come during the cut"
-    lan_sheet_leave "$name" "$menus"
+    lan_sheet_end_during_cut "$name"
     [ "$(lan_sheet_count "$history")" -eq $((sheets + 1)) ] || lan_fail "$name: the server's history changed during the cut"
     lan_share_resume
     lan_until 30 test -r "$LAN_SHARE_ROOT/Allievi/Allievi.rec" || lan_fail "the share did not come back after the sheet's cut"

@@ -167,6 +167,9 @@ private:
                       const QString& technicalLine);
     // The work waiting on the station for this archive, delivered before it is read.
     void deliverWaitingFor(const QString& archiveFile);
+    // One work waiting in `file`, delivered (`own`: the session's archive of those files, if open);
+    // on success the file goes and the log says so.
+    bool deliverWaiting(const PendingWork& work, const QString& file, ClientDataSet* own, QString* error);
     void scheduleRetry(int delayMs);
     bool rebuildArchive(int codice, TModalitaQuiz& modo);
     bool stickReachable();

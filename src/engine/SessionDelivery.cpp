@@ -23,6 +23,16 @@ QString deliveredLine(const PendingWork& work, const MergeReport& report) {
     return line;
 }
 
+QString stillWaitingLine(const QString& archive, const QString& error) {
+    return QStringLiteral("Risposte conservate sulla postazione ancora in attesa - File: ") + archive +
+           QStringLiteral(" - ") + error;
+}
+
+// A file of waiting work that could not be read (and was set aside).
+void logWaitingError(const QString& error) {
+    WriteLog(QString(), 2, QStringLiteral("Risposte in attesa sulla postazione - ") + error);
+}
+
 // What another station did to the same files meanwhile, when it shaped this delivery.
 void logMerge(const QString& file, const MergeReport& report) {
     if (report.newerAnswersKept == 0 && report.recordsElsewhere == 0)
@@ -75,28 +85,35 @@ void QuizSession::scheduleRetry(int delayMs) {
         m_retry->start(delayMs);
 }
 
+bool QuizSession::deliverWaiting(const PendingWork& work, const QString& file, ClientDataSet* own, QString* error) {
+    const Delivery delivery = deliverPendingWork(work, own);
+    if (!delivery.delivered) {
+        *error = delivery.error;
+        return false;
+    }
+    QFile::remove(file);
+    logMerge(work.archive, delivery.report);
+    WriteLog(QString(), 2, deliveredLine(work, delivery.report));
+    return true;
+}
+
 void QuizSession::deliverWaitingWork() {
     QStringList errors;
     const QList<PendingWorkStore::Waiting> waiting = m_sync.store().all(&errors);
     for (const QString& error : errors)
-        WriteLog(QString(), 2, QStringLiteral("Risposte in attesa sulla postazione - ") + error);
+        logWaitingError(error);
     bool left = false;
     for (const PendingWorkStore::Waiting& item : waiting) {
         ClientDataSet* own = m_allievo && m_allievo->Active() && sameFile(m_allievo->FileName(), item.work.archive)
                                  ? m_allievo.get()
                                  : nullptr;
-        const Delivery delivery = deliverPendingWork(item.work, own);
-        if (!delivery.delivered) {
-            left = true;
-            WriteLog(QString(), 5,
-                     QStringLiteral("Risposte conservate sulla postazione ancora in attesa - File: ") +
-                         item.work.archive + QStringLiteral(" - ") + delivery.error);
+        QString error;
+        if (deliverWaiting(item.work, item.file, own, &error)) {
+            m_shareOutage.saveSucceeded(item.work.archive);
             continue;
         }
-        QFile::remove(item.file);
-        logMerge(item.work.archive, delivery.report);
-        WriteLog(QString(), 2, deliveredLine(item.work, delivery.report));
-        m_shareOutage.saveSucceeded(item.work.archive);
+        left = true;
+        WriteLog(QString(), 5, stillWaitingLine(item.work.archive, error));
     }
     if (left)
         scheduleRetry(RetryMs);
@@ -106,20 +123,11 @@ void QuizSession::deliverWaitingFor(const QString& archiveFile) {
     QString error;
     const PendingWork work = m_sync.store().read(archiveFile, &error);
     if (!error.isEmpty())
-        WriteLog(QString(), 2, QStringLiteral("Risposte in attesa sulla postazione - ") + error);
-    if (work.isEmpty())
+        logWaitingError(error);
+    if (work.isEmpty() || deliverWaiting(work, m_sync.store().fileFor(archiveFile), nullptr, &error))
         return;
-    const Delivery delivery = deliverPendingWork(work);
-    if (!delivery.delivered) {
-        WriteLog(QString(), 2,
-                 QStringLiteral("Risposte conservate sulla postazione ancora in attesa - File: ") + archiveFile +
-                     QStringLiteral(" - ") + delivery.error);
-        scheduleRetry(RetryMs);
-        return;
-    }
-    m_sync.store().remove(archiveFile, &error);
-    logMerge(archiveFile, delivery.report);
-    WriteLog(QString(), 2, deliveredLine(work, delivery.report));
+    WriteLog(QString(), 2, stillWaitingLine(archiveFile, error));
+    scheduleRetry(RetryMs);
 }
 
 bool QuizSession::bringToFiles(const QString& reportedFile, const QString& logLine, const QString& userLine,
@@ -133,7 +141,7 @@ bool QuizSession::bringToFiles(const QString& reportedFile, const QString& logLi
     const StudentSync::Result result = m_sync.save(m_allievo.get(), archiveFile, m_storico.get(), historyFile);
     m_lastDelivery = result.delivery.report;
     if (!result.error.isEmpty() && result.outcome == StudentSync::Outcome::Saved)
-        WriteLog(QString(), 2, QStringLiteral("Risposte in attesa sulla postazione - ") + result.error);
+        logWaitingError(result.error);
     logMerge(archiveFile, result.delivery.report);
     switch (result.outcome) {
     case StudentSync::Outcome::Saved:

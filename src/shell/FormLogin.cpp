@@ -453,6 +453,12 @@ void TFormLogin::TimerActivateTimer() {
         EdUser->setFocus();
         KeyBoard->show();
         TrkToolsText::Delay(5);
+        // A box opened over the login meanwhile (the logout's notice) stays in front of it: on a
+        // kiosk without a window manager it would be left hidden behind the whole screen.
+        if (QWidget* box = QApplication::activeModalWidget(); box && box != this) {
+            box->raise();
+            box->activateWindow();
+        }
     }
     TimerActivate->stop();
 }
