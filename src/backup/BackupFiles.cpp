@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <optional>
 #include <sys/stat.h>
@@ -157,4 +158,21 @@ BackupFolder restoreFolderOf(const QString& storedName, QString* canonical) {
         return BackupFolder::Archives;
     }
     return BackupFolder::None;
+}
+
+int studentCount(const QStringList& storedNames) {
+    QSet<int> codes;
+    for (const QString& name : storedNames) {
+        const QRegularExpressionMatch m = archiveName().match(name.toUpper());
+        if (m.hasMatch() && (m.captured(1) == kArchiveKinds[0] || m.captured(1) == kArchiveKinds[2]))
+            codes.insert(m.captured(2).toInt());
+    }
+    return int(codes.size());
+}
+
+BackupSummary summarizeBackup(const QString& fileName, const QList<VtbEntry>& entries) {
+    QStringList names;
+    for (const VtbEntry& e : entries)
+        names << e.name;
+    return {QFileInfo(fileName).lastModified(), studentCount(names)};
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "backup/VtbEntry.h"
 #include "backup/VtbWriter.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,7 @@ struct BackupFileList {
     QStringList missingCopies; // "Allievi0.Rec", "Allievi1.Rec" not there: copies never made
     QStringList missing;       // histories not beside their archives (folder + name)
     QStringList skipped;       // names left out, each with the reason
-    int students = 0;          // question or stick archives found
+    int students = 0;          // question or stick archives found (a student may have both)
     bool hasStudentsList = false;
 };
 
@@ -32,3 +34,13 @@ BackupFileList listBackupFiles(const QString& studentsFolder, const QString& arc
 // "..", other files). canonical receives the spelling the file is written with.
 enum class BackupFolder { None, Students, Archives };
 BackupFolder restoreFolderOf(const QString& storedName, QString* canonical = nullptr);
+
+// Students whose question or stick archive is among the stored names, each once.
+int studentCount(const QStringList& storedNames);
+
+// What a teacher is told of a backup before it replaces the school's data.
+struct BackupSummary {
+    QDateTime made; // the file's last write: a backup is written once, whole
+    int students = 0;
+};
+BackupSummary summarizeBackup(const QString& fileName, const QList<VtbEntry>& entries);

@@ -154,6 +154,14 @@ bool BackupRestore::restore(const QString& studentsFolder, const QString& archiv
             m_error = refusal;
             return false;
         }
+        // An old file a restore given up left aside may be a student's only copy: never replaced.
+        if (const QString aside = RestoreJournal::asideName(t.path);
+            QFileInfo(aside).exists() || QFileInfo(aside).isSymLink()) {
+            m_error = QString::fromUtf8("\"%1\" è rimasto da un ripristino precedente: spostarlo altrove prima di "
+                                        "ripristinare")
+                          .arg(aside);
+            return false;
+        }
     }
     QStringList folders; // each once, in the order of their first file
     for (const Target& t : targets)
@@ -211,7 +219,6 @@ bool BackupRestore::restore(const QString& studentsFolder, const QString& archiv
         // The spelling found in the folder: the next start finds the files under the same names.
         file.folder = restoreFolderOf(t.entry.name);
         file.name = QFileInfo(t.path).fileName();
-        file.existed = QFileInfo::exists(t.path);
         file.size = t.entry.size;
         files.append(file);
     }

@@ -7,6 +7,8 @@
 #include "platform/SaveFile.h"
 #include "platform/SystemErrorText.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +24,10 @@ namespace {
 const QString kJournal = QStringLiteral("Ripristino.vt-journal");
 const QString kStaged = QStringLiteral(".vtbrst");
 const QString kAside = QStringLiteral(".vtbold");
-const QByteArray kHeader = "vantorigo restore 1";
+const QString kAbandoned = QStringLiteral("Ripristino abbandonato %1");
+constexpr QDir::Filters kAnyEntry = QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+// Version 1 named no file's identity: a journal of it is not trusted to move anything.
+const QByteArray kHeader = "vantorigo restore 2";
 const QByteArray kForward = "forward";
 const QByteArray kBack = "back";
 // Three list files and four files for each of 999 students, with room to spare.
@@ -37,6 +42,22 @@ std::optional<struct stat> entryAt(const QString& name) {
     if (::lstat(nativeName(name).constData(), &info) != 0)
         return std::nullopt;
     return info;
+}
+
+qint64 modifiedNs(const struct stat& info) {
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+// A file of one name only: moving it into the tree never shares a student's data with a file
+// elsewhere, and removing it loses nothing anyone else names.
+bool soleRegularFile(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_nlink == 1;
+}
+
+// What a restore cut short before its journal may have left: a staged file, one name only.
+bool removableLeftover(const QString& name) {
+    const auto info = entryAt(name);
+    return info && soleRegularFile(*info);
 }
 
 bool moveTo(const QString& from, const QString& to, QString* error) {
@@ -62,17 +83,18 @@ QString folderWithSlash(const QString& folder) {
 } // namespace
 
 RestoreJournal::Way RestoreJournal::decide(bool goingBack, const QList<Found>& files) {
+    for (const Found& f : files)
+        if (f.target == Entry::Other || (f.aside != Entry::Absent && f.aside != Entry::Old))
+            return Way::Stuck;
     if (goingBack)
         return Way::Back;
     bool forward = true;
     bool back = true;
     for (const Found& f : files) {
         // A new file is staged whole, or already in place with nothing staged left.
-        const bool newThere = f.staged == Found::Staged::Whole || (f.staged == Found::Staged::Absent && f.targetIsNew);
-        forward = forward && newThere;
-        // The old file is moved aside, or still under its name with its new one not yet in place.
-        const bool oldThere = !f.existed || f.aside || (f.target && f.staged != Found::Staged::Absent);
-        back = back && oldThere;
+        forward = forward && (f.staged == Entry::New || (f.staged == Entry::Absent && f.target == Entry::New));
+        // The old file is moved aside, or still under its name.
+        back = back && (!f.existed || f.aside == Entry::Old || f.target == Entry::Old);
     }
     return forward ? Way::Forward : back ? Way::Back : Way::Stuck;
 }
@@ -115,11 +137,16 @@ bool RestoreJournal::fail(const QString& error) {
     return false;
 }
 
+bool RestoreJournal::failAt(const QString& path) {
+    return fail(QString::fromUtf8("\"%1\" non è un file del ripristino: lasciato com'è").arg(path));
+}
+
 bool RestoreJournal::save(bool goingBack) {
     QByteArray bytes = kHeader + '\n' + (goingBack ? kBack : kForward) + '\n';
     for (const File& f : std::as_const(m_files))
         bytes += QByteArray(f.folder == BackupFolder::Students ? "S " : "A ") + (f.existed ? "1 " : "0 ") +
-                 QByteArray::number(f.size) + ' ' + f.name.toLatin1() + '\n';
+                 QByteArray::number(f.size) + ' ' + QByteArray::number(f.newTime) + ' ' +
+                 QByteArray::number(f.oldSize) + ' ' + QByteArray::number(f.oldTime) + ' ' + f.name.toLatin1() + '\n';
     QString error;
     if (!platform::saveFile(fileName(m_students), bytes, &error))
         return fail(error);
@@ -129,11 +156,25 @@ bool RestoreJournal::save(bool goingBack) {
 
 bool RestoreJournal::record(const QList<File>& files) {
     m_files = files;
+    for (File& f : m_files) {
+        const QString target = pathOf(f);
+        const auto staged = entryAt(stagedName(target));
+        if (!staged || !soleRegularFile(*staged) || quint64(staged->st_size) != f.size)
+            return fail(QString::fromUtf8("\"%1\": il file preparato non è quello atteso").arg(stagedName(target)));
+        f.newTime = modifiedNs(*staged);
+        const auto old = entryAt(target);
+        f.existed = old.has_value();
+        f.oldSize = old ? quint64(old->st_size) : 0;
+        f.oldTime = old ? modifiedNs(*old) : 0;
+    }
     return save(false);
 }
 
 bool RestoreJournal::load() {
     const QString journal = fileName(m_students);
+    // A link under the journal's name would let any file elsewhere say what to move here.
+    if (const auto info = entryAt(journal); !info || !S_ISREG(info->st_mode))
+        return fail(QString::fromUtf8("\"%1\" non è un file: lasciato com'è").arg(journal));
     QString error;
     const std::optional<QByteArray> bytes = platform::readRegularFile(journal, kLargestJournal, &error);
     if (!bytes)
@@ -148,17 +189,22 @@ bool RestoreJournal::load() {
             continue;
         const QList<QByteArray> fields = line.split(' ');
         File f;
-        bool sized = false;
-        if (fields.size() == 4) {
+        bool numbers = false;
+        if (fields.size() == 7) {
             f.folder = fields[0] == "S"   ? BackupFolder::Students
                        : fields[0] == "A" ? BackupFolder::Archives
                                           : BackupFolder::None;
             f.existed = fields[1] == "1";
-            f.size = fields[2].toULongLong(&sized);
-            f.name = QString::fromLatin1(fields[3]);
+            bool ok[4] = {};
+            f.size = fields[2].toULongLong(&ok[0]);
+            f.newTime = fields[3].toLongLong(&ok[1]);
+            f.oldSize = fields[4].toULongLong(&ok[2]);
+            f.oldTime = fields[5].toLongLong(&ok[3]);
+            numbers = ok[0] && ok[1] && ok[2] && ok[3];
+            f.name = QString::fromLatin1(fields[6]);
         }
         // Only the names a backup holds, in their own folder: a journal never moves anything else.
-        if (!sized || (fields[1] != "0" && fields[1] != "1") || f.folder == BackupFolder::None ||
+        if (!numbers || (fields[1] != "0" && fields[1] != "1") || f.folder == BackupFolder::None ||
             restoreFolderOf(f.name) != f.folder)
             return fail(
                 QStringLiteral("\"%1\": voce non valida: %2").arg(journal, QString::fromLatin1(line.left(200))));
@@ -167,35 +213,73 @@ bool RestoreJournal::load() {
     return true;
 }
 
+namespace {
+
+// Renaming keeps a file's size and modification time: the new file is known by the staged one's,
+// wherever it stands, and the old one by its own, and nothing else is taken for either.
+RestoreJournal::Entry entryOf(const QString& name, const RestoreJournal::File& file) {
+    using Entry = RestoreJournal::Entry;
+    const auto info = entryAt(name);
+    if (!info)
+        return Entry::Absent;
+    if (!S_ISREG(info->st_mode))
+        return Entry::Other;
+    const quint64 size = quint64(info->st_size);
+    const qint64 time = modifiedNs(*info);
+    if (soleRegularFile(*info) && size == file.size && time == file.newTime)
+        return Entry::New;
+    if (file.existed && size == file.oldSize && time == file.oldTime)
+        return Entry::Old;
+    return Entry::Other;
+}
+
+} // namespace
+
 RestoreJournal::Found RestoreJournal::look(const File& file) const {
     const QString target = pathOf(file);
     Found found;
     found.existed = file.existed;
-    if (const auto t = entryAt(target)) {
-        found.target = true;
-        found.targetIsNew = S_ISREG(t->st_mode) && quint64(t->st_size) == file.size;
-    }
-    if (const auto s = entryAt(stagedName(target)))
-        found.staged =
-            S_ISREG(s->st_mode) && quint64(s->st_size) == file.size ? Found::Staged::Whole : Found::Staged::Wrong;
-    found.aside = entryAt(asideName(target)).has_value();
+    found.target = entryOf(target, file);
+    found.staged = entryOf(stagedName(target), file);
+    found.aside = entryOf(asideName(target), file);
     return found;
 }
 
-RestoreJournal::Way RestoreJournal::way() const {
+RestoreJournal::Way RestoreJournal::way() {
     QList<Found> found;
-    for (const File& f : m_files)
+    for (const File& f : std::as_const(m_files))
         found.append(look(f));
-    return decide(m_goingBack, found);
+    const Way way = decide(m_goingBack, found);
+    if (way != Way::Stuck)
+        return way;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const QString target = pathOf(m_files[i]);
+        if (found[i].target == Entry::Other)
+            return failAt(target), way;
+        if (found[i].aside != Entry::Absent && found[i].aside != Entry::Old)
+            return failAt(asideName(target)), way;
+    }
+    for (qsizetype i = 0; i < found.size(); ++i)
+        if (found[i].staged != Entry::New && found[i].target != Entry::New && found[i].existed &&
+            found[i].target != Entry::Old && found[i].aside != Entry::Old)
+            return fail(QStringLiteral("di \"%1\" mancano sia il file nuovo sia quello precedente")
+                            .arg(pathOf(m_files[i]))),
+                   way;
+    fail(QStringLiteral("mancano sia file nuovi sia file precedenti"));
+    return way;
 }
 
 bool RestoreJournal::finish() {
-    for (const File& f : std::as_const(m_files))
-        if (!removeEntry(asideName(pathOf(f)), &m_error))
+    for (const File& f : std::as_const(m_files)) {
+        const QString aside = asideName(pathOf(f));
+        if (entryOf(aside, f) == Entry::Old && !removeEntry(aside, &m_error))
             return false;
+    }
+    // The old files are gone for good before the journal that could put them back.
+    platform::syncFolderEntries(folders());
     if (!removeEntry(fileName(m_students), &m_error))
         return false;
-    platform::syncFolderEntries(folders());
+    platform::syncFolderEntries({m_students});
     return true;
 }
 
@@ -204,10 +288,20 @@ bool RestoreJournal::forward() {
     // files are already there.
     for (const File& f : std::as_const(m_files)) {
         const QString target = pathOf(f);
-        if (!entryAt(stagedName(target)))
+        const Found found = look(f);
+        if (found.staged != Entry::New) {
+            if (found.target != Entry::New)
+                return failAt(target);
             continue; // in place already
-        if (entryAt(target) && !entryAt(asideName(target)) && !moveTo(target, asideName(target), &m_error))
-            return false;
+        }
+        if (found.aside != Entry::Absent && found.aside != Entry::Old)
+            return failAt(asideName(target));
+        if (found.target == Entry::Old && found.aside == Entry::Absent) {
+            if (!moveTo(target, asideName(target), &m_error))
+                return false;
+        } else if (found.target != Entry::Absent) {
+            return failAt(target);
+        }
         if (!moveTo(stagedName(target), target, &m_error))
             return false;
     }
@@ -220,26 +314,66 @@ bool RestoreJournal::back() {
         return false;
     for (const File& f : std::as_const(m_files)) {
         const QString target = pathOf(f);
-        const bool staged = entryAt(stagedName(target)).has_value();
-        if (entryAt(asideName(target))) {
+        const Found found = look(f);
+        if (found.aside == Entry::Old) {
+            if (found.target != Entry::Absent && found.target != Entry::New)
+                return failAt(target);
             if (!moveTo(asideName(target), target, &m_error))
                 return false;
-        } else if (!f.existed && !staged && !removeEntry(target, &m_error)) {
+        } else if (!f.existed && found.target == Entry::New && !removeEntry(target, &m_error)) {
             return false; // a file the restore added
         }
-        if (!removeEntry(stagedName(target), &m_error))
+        if (found.staged == Entry::New && !removeEntry(stagedName(target), &m_error))
             return false;
     }
     platform::syncFolderEntries(folders());
     return finish();
 }
 
+QStringList RestoreJournal::abandon() {
+    const QString journal = fileName(m_students);
+    if (!entryAt(journal)) {
+        fail(QStringLiteral("nessun ripristino interrotto in \"%1\"").arg(m_students));
+        return {};
+    }
+    // The journal and the old files it had moved aside go, as they are, into a folder of their
+    // own beside the data: nothing is lost, and a new restore finds the names free.
+    const QString kept = kAbandoned.arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    QStringList made;
+    const auto moveInto = [&](const QString& folder, const QString& name) {
+        const QString into = folderWithSlash(folder) + kept + QLatin1Char('/');
+        if (!made.contains(into)) {
+            if (!QDir().mkpath(into))
+                return fail(QStringLiteral("impossibile creare la cartella \"%1\"").arg(into));
+            made << into;
+        }
+        return moveTo(folderWithSlash(folder) + name, into + name, &m_error);
+    };
+    if (!moveInto(m_students, kJournal))
+        return {};
+    for (const QString& folder : folders())
+        for (const QString& name : QDir(folder).entryList({QLatin1Char('*') + kAside}, kAnyEntry))
+            if (!moveInto(folder, name))
+                return {};
+    platform::syncFolderEntries(folders() + made);
+    return made;
+}
+
 namespace {
 
-constexpr QDir::Filters kAnyEntry = QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
-
+// A restore cut short before its journal left staged files, and a journal's save its copies. Old
+// files moved aside are never among them: with no journal naming them they may be the only copy
+// of a student's file (a restore given up), and they stay.
 QStringList leftoverFilters() {
-    return {QLatin1Char('*') + kStaged, QLatin1Char('*') + kAside, kJournal + QStringLiteral(".??????")};
+    return {QLatin1Char('*') + kStaged, kJournal + QStringLiteral(".??????")};
+}
+
+QStringList removableLeftovers(const QString& folder) {
+    QStringList names;
+    for (const QString& name : QDir(folder).entryList(leftoverFilters(), kAnyEntry))
+        if (removableLeftover(folder + name))
+            names << name;
+    return names;
 }
 
 QStringList restoreFolders(const QString& studentsFolder, const QString& archivesFolder) {
@@ -257,13 +391,15 @@ bool interruptedRestoreLeft(const QString& studentsFolder, const QString& archiv
     if (entryAt(RestoreJournal::fileName(studentsFolder)))
         return true;
     for (const QString& folder : restoreFolders(studentsFolder, archivesFolder))
-        if (!QDir(folder).entryList(leftoverFilters(), kAnyEntry).isEmpty())
+        if (!removableLeftovers(folder).isEmpty())
             return true;
     return false;
 }
 
 RestoreRecovery finishInterruptedRestore(const QString& studentsFolder, const QString& archivesFolder) {
     RestoreRecovery recovery;
+    recovery.studentsFolder = studentsFolder;
+    recovery.archivesFolder = archivesFolder;
     if (studentsFolder.isEmpty())
         return recovery;
     RestoreJournal journal(studentsFolder, archivesFolder);
@@ -286,7 +422,7 @@ RestoreRecovery finishInterruptedRestore(const QString& studentsFolder, const QS
             break;
         case RestoreJournal::Way::Stuck:
             recovery.outcome = Outcome::Failed;
-            recovery.error = QStringLiteral("mancano sia file nuovi sia file precedenti");
+            recovery.error = journal.errorString();
             return recovery;
         }
         if (recovery.outcome == Outcome::Failed) {
@@ -297,7 +433,7 @@ RestoreRecovery finishInterruptedRestore(const QString& studentsFolder, const QS
     // No journal (any more): what is left is a restore's cut short before it, or copies of a
     // journal's own save; the lock held says no restore is running.
     for (const QString& folder : restoreFolders(studentsFolder, archivesFolder))
-        for (const QString& name : QDir(folder).entryList(leftoverFilters(), kAnyEntry))
+        for (const QString& name : removableLeftovers(folder))
             if (::unlink(nativeName(folder + name).constData()) == 0)
                 recovery.removed << folder + name;
     if (!recovery.removed.isEmpty()) {
@@ -322,28 +458,39 @@ QString RestoreRecovery::logLine() const {
         return QStringLiteral("Ripristino interrotto annullato, archivi come prima del ripristino - Num.files: %1")
             .arg(files);
     case Outcome::Failed:
-        return QStringLiteral("Ripristino interrotto non concluso - Eccezione: ") + error;
+        return QStringLiteral("Ripristino interrotto non concluso - Eccezione: ") + error +
+               QStringLiteral(" - Per rinunciare lasciando i file come sono: ") + abandonCommand();
     }
     return {};
 }
 
+QString RestoreRecovery::abandonCommand() const {
+    // Installed, the tools sit beside the program; elsewhere the tool's name alone.
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/vt-backup");
+    const QString tool = QFileInfo(beside).isExecutable() ? beside : QStringLiteral("vt-backup");
+    return QStringLiteral("%1 abandon \"%2\" \"%3\"").arg(tool, studentsFolder, archivesFolder);
+}
+
 QStringList RestoreRecovery::notice() const {
+    // The last line is the technical one, which a box keeps hidden.
+    const QString technical = QStringLiteral("RestoreJournal - ") + logLine();
     switch (outcome) {
     case Outcome::Nothing:
         return {};
     case Outcome::LeftoversRemoved:
         return {QString::fromUtf8("Il ripristino del backup era stato interrotto prima di sostituire gli archivi:"),
-                QString::fromUtf8("gli archivi degli allievi sono quelli di prima del ripristino.")};
+                QString::fromUtf8("gli archivi degli allievi sono quelli di prima del ripristino."), technical};
     case Outcome::Finished:
         return {QString::fromUtf8("Il ripristino del backup era stato interrotto ed è stato completato ora:"),
-                QString::fromUtf8("gli archivi degli allievi sono quelli del backup.")};
+                QString::fromUtf8("gli archivi degli allievi sono quelli del backup."), technical};
     case Outcome::Undone:
         return {QString::fromUtf8("Il ripristino del backup era stato interrotto ed è stato annullato:"),
-                QString::fromUtf8("gli archivi degli allievi sono quelli di prima del ripristino.")};
+                QString::fromUtf8("gli archivi degli allievi sono quelli di prima del ripristino."), technical};
     case Outcome::Failed:
         return {QString::fromUtf8("Il ripristino del backup era stato interrotto e non è stato possibile concluderlo."),
                 QString::fromUtf8("Non modificare gli archivi degli allievi prima di averne verificato le cause."),
-                QStringLiteral("RestoreJournal - ") + error};
+                QString::fromUtf8("Per rinunciare al ripristino lasciando tutti i file come sono, eseguire:"),
+                abandonCommand(), QStringLiteral("RestoreJournal - ") + error};
     }
     return {};
 }

@@ -5,36 +5,42 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 namespace {
 
 using Found = RestoreJournal::Found;
-using Staged = Found::Staged;
+using Entry = RestoreJournal::Entry;
 using Way = RestoreJournal::Way;
 
-// existed, target, targetIsNew, staged, aside
-Found found(bool existed, bool target, bool targetIsNew, Staged staged, bool aside) {
+// What is under the target's, the staged and the aside name.
+Found found(bool existed, Entry target, Entry staged, Entry aside) {
     Found f;
     f.existed = existed;
     f.target = target;
-    f.targetIsNew = targetIsNew;
     f.staged = staged;
     f.aside = aside;
     return f;
 }
 
 // Each state a file of a restore passes through, as a cut leaves it.
-const Found kNotYetMoved = found(true, true, false, Staged::Whole, false);
-const Found kMovedAside = found(true, false, false, Staged::Whole, true);
-const Found kInPlace = found(true, true, true, Staged::Absent, true);
-const Found kAsideDropped = found(true, true, true, Staged::Absent, false);
-const Found kAddedNotYet = found(false, false, false, Staged::Whole, false);
-const Found kAddedInPlace = found(false, true, true, Staged::Absent, false);
-// What no cut leaves: a staged file gone or torn.
-const Found kStagedLost = found(true, true, false, Staged::Absent, false);
-const Found kStagedTorn = found(true, true, false, Staged::Wrong, false);
-const Found kStagedTornOldAside = found(true, false, false, Staged::Wrong, true);
+const Found kNotYetMoved = found(true, Entry::Old, Entry::New, Entry::Absent);
+const Found kMovedAside = found(true, Entry::Absent, Entry::New, Entry::Old);
+const Found kInPlace = found(true, Entry::New, Entry::Absent, Entry::Old);
+const Found kAsideDropped = found(true, Entry::New, Entry::Absent, Entry::Absent);
+const Found kAddedNotYet = found(false, Entry::Absent, Entry::New, Entry::Absent);
+const Found kAddedInPlace = found(false, Entry::New, Entry::Absent, Entry::Absent);
+// What no cut leaves: a staged file gone or torn, a file saved since, a link put aside.
+const Found kStagedLost = found(true, Entry::Old, Entry::Absent, Entry::Absent);
+const Found kStagedTorn = found(true, Entry::Old, Entry::Other, Entry::Absent);
+const Found kStagedTornOldAside = found(true, Entry::Absent, Entry::Other, Entry::Old);
+const Found kSavedSince = found(true, Entry::Other, Entry::New, Entry::Absent);
+const Found kAddedOverAFile = found(false, Entry::Other, Entry::Absent, Entry::Absent);
+const Found kAsideNotTheOldFile = found(true, Entry::New, Entry::Absent, Entry::Other);
 
 } // namespace
 
@@ -51,10 +57,14 @@ TEST(RestoreJournal, AHalfDoneRestoreGoesForwardWhileEveryNewFileIsThereElseBack
         {"all in place, old files being dropped", false, {kAsideDropped, kInPlace, kAddedInPlace}, Way::Forward},
         {"a staged file torn, nothing moved", false, {kNotYetMoved, kStagedTorn}, Way::Back},
         {"a staged file torn, some in place", false, {kInPlace, kAddedInPlace, kStagedTornOldAside}, Way::Back},
-        {"a staged file lost after others were placed", false, {kInPlace, kMovedAside, kStagedLost}, Way::Stuck},
+        {"a staged file lost, its old file still in place", false, {kInPlace, kMovedAside, kStagedLost}, Way::Back},
         {"an old file dropped and a new one torn", false, {kAsideDropped, kStagedTorn}, Way::Stuck},
         {"already going back, files as left", true, {kNotYetMoved, kAsideDropped, kAddedNotYet}, Way::Back},
         {"no files", false, {}, Way::Forward},
+        {"a file saved since under a target's name", false, {kNotYetMoved, kSavedSince}, Way::Stuck},
+        {"an added file's name holding another file", false, {kAddedOverAFile}, Way::Stuck},
+        {"an aside that is not the old file", false, {kInPlace, kAsideNotTheOldFile}, Way::Stuck},
+        {"going back over a file not the restore's", true, {kMovedAside, kSavedSince}, Way::Stuck},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RestoreJournal::decide(c.goingBack, c.files), c.way) << c.what;
@@ -157,11 +167,15 @@ TEST(RestoreJournal, TheStartFinishesARestoreCutWhilePlacingOrUndoesItWhenANewFi
         EXPECT_EQ(tree.snapshot(), bad ? tree.oldTree : tree.newTree);
         EXPECT_FALSE(interruptedRestoreLeft(tree.stu, tree.all));
         EXPECT_FALSE(recovery.logLine().isEmpty());
-        EXPECT_FALSE(recovery.notice().isEmpty());
+        // Both lines for the teacher, then the technical one a box keeps hidden.
+        ASSERT_EQ(recovery.notice().size(), 3);
+        EXPECT_TRUE(recovery.notice()[1].startsWith("gli archivi degli allievi sono quelli"));
+        EXPECT_TRUE(recovery.notice()[2].startsWith("RestoreJournal - "));
     }
 }
 
-// Cut before its journal: only staged files, which go; the sweep of interrupted saves never takes
+// Cut before its journal: only staged files, which go. An old file moved aside with no journal
+// naming it stays, as it may be a student's only copy; the sweep of interrupted saves never takes
 // a restore's files, which are the journal's to keep or drop.
 TEST(RestoreJournal, StagedFilesWithNoJournalGoAndTheSavesSweepLeavesARestoresFilesAlone) {
     BackupTree tree;
@@ -179,15 +193,19 @@ TEST(RestoreJournal, StagedFilesWithNoJournalGoAndTheSavesSweepLeavesARestoresFi
               QStringList());
     const RestoreRecovery recovery = finishInterruptedRestore(tree.stu, tree.all);
     EXPECT_EQ(recovery.outcome, RestoreRecovery::Outcome::LeftoversRemoved);
-    EXPECT_EQ(tree.snapshot(), (QMap<QString, QByteArray>{{tree.all + "NQA0001.RKD", "archivio"}}));
+    EXPECT_EQ(tree.snapshot(),
+              (QMap<QString, QByteArray>{{tree.all + "NQA0001.RKD", "archivio"}, {aside, "archivio vecchio"}}));
+    EXPECT_FALSE(interruptedRestoreLeft(tree.stu, tree.all));
 }
 
 // A journal that is none of ours (planted, or naming files a backup never holds) moves nothing.
 TEST(RestoreJournal, AJournalNotOfARestoreIsRefusedAndNothingMoves) {
     for (const QByteArray& planted :
-         {QByteArray("vantorigo restore 1\nforward\nA 1 3 ../fuori.RKD\n"),
-          QByteArray("vantorigo restore 1\nforward\nA 1 3 Allievi.rec\n"), QByteArray("altro\n"),
-          QByteArray("vantorigo restore 1\nforward\nS 1 x Allievi.rec\n")}) {
+         {QByteArray("vantorigo restore 2\nforward\nA 1 3 0 0 0 ../fuori.RKD\n"),
+          QByteArray("vantorigo restore 2\nforward\nA 1 3 0 0 0 Allievi.rec\n"), QByteArray("altro\n"),
+          QByteArray("vantorigo restore 2\nforward\nS 1 x 0 0 0 Allievi.rec\n"),
+          // A journal that names no file's identity cannot tell the restore's files from others.
+          QByteArray("vantorigo restore 1\nforward\nS 0 99 Allievi.rec\n")}) {
         BackupTree tree;
         BackupTree::put(tree.stu + "Allievi.rec", "elenco");
         BackupTree::put(RestoreJournal::stagedName(tree.stu + "Allievi.rec"), "xyz");
@@ -196,7 +214,8 @@ TEST(RestoreJournal, AJournalNotOfARestoreIsRefusedAndNothingMoves) {
         const RestoreRecovery recovery = finishInterruptedRestore(tree.stu, tree.all);
         EXPECT_EQ(recovery.outcome, RestoreRecovery::Outcome::Failed) << planted.constData();
         EXPECT_EQ(tree.snapshot(), before);
-        EXPECT_EQ(recovery.notice().size(), 3);
+        EXPECT_EQ(recovery.notice().size(), 5);
+        EXPECT_TRUE(recovery.notice()[3].contains("abandon")) << qPrintable(recovery.notice()[3]);
     }
 }
 
@@ -214,4 +233,131 @@ TEST(RestoreJournal, ATargetSpeltInLowerCaseIsFinishedUnderItsOwnName) {
               0);
     EXPECT_EQ(finishInterruptedRestore(tree.stu, tree.all).outcome, RestoreRecovery::Outcome::Finished);
     EXPECT_EQ(tree.snapshot(), (QMap<QString, QByteArray>{{target, "nuovo"}}));
+}
+
+namespace {
+
+void setModified(const QString& path, qint64 ns) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(ns / 1000000000), long(ns % 1000000000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+qint64 modified(const QString& path) {
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+// A journal whose files are not, or no longer, the restore's own (planted by hand, copied with a
+// folder, or outlived by the files it names) moves and removes nothing but the restore's own
+// files: whatever else stands under a name is left as it is, and the restore is reported as one
+// that cannot be finished, with the way to give it up.
+TEST(RestoreJournal, NothingButTheRestoresOwnFilesIsEverMovedOrRemoved) {
+    struct Case {
+        const char* what;
+        std::function<void(JournalTree&)> plant;
+        RestoreRecovery::Outcome outcome;
+    };
+    using Outcome = RestoreRecovery::Outcome;
+    const QString outsideName = QStringLiteral("fuori.RKD");
+    const Case cases[] = {
+        {"a journal written by hand saying the list and 0003's archive were added",
+         [](JournalTree& t) {
+             for (const QString& staged : QDir(t.all).entryList({"*.vtbrst"}) + QStringList{})
+                 QFile::remove(t.all + staged);
+             QFile::remove(RestoreJournal::stagedName(t.stu + "Allievi.rec"));
+             BackupTree::put(RestoreJournal::fileName(t.stu),
+                             "vantorigo restore 2\nforward\nS 0 14 0 0 0 Allievi.rec\nA 0 16 0 0 0 NQA0003.RKD\n");
+         },
+         Outcome::Failed},
+        {"0001 saved again since the journal",
+         [](JournalTree& t) { BackupTree::put(t.all + "NQA0001.RKD", "archivio salvato dopo"); }, Outcome::Failed},
+        {"an aside that is a link over the real archive",
+         [](JournalTree& t) {
+             ASSERT_EQ(::symlink(QFile::encodeName(t.all + "NQA0003.RKD").constData(),
+                                 QFile::encodeName(RestoreJournal::asideName(t.all + "NQA0001.RKD")).constData()),
+                       0);
+         },
+         Outcome::Failed},
+        {"a staged file that is a hard link to a file outside the tree, identical in all else",
+         [&](JournalTree& t) {
+             const QString staged = RestoreJournal::stagedName(t.all + "NQA0002.RKD");
+             const QString outside = t.dir.path() + "/" + outsideName;
+             const qint64 time = modified(staged);
+             BackupTree::put(outside, BackupTree::get(staged));
+             setModified(outside, time);
+             QFile::remove(staged);
+             ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(staged).constData()), 0);
+         },
+         Outcome::Undone},
+        {"0001 gone under all its names",
+         [](JournalTree& t) {
+             QFile::remove(t.all + "NQA0001.RKD");
+             QFile::remove(RestoreJournal::stagedName(t.all + "NQA0001.RKD"));
+         },
+         Outcome::Failed},
+        {"a journal that is itself a link",
+         [](JournalTree& t) {
+             const QString journal = RestoreJournal::fileName(t.stu);
+             const QString elsewhere = t.dir.path() + "/journal";
+             ASSERT_TRUE(QFile::rename(journal, elsewhere));
+             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(journal).constData()), 0);
+         },
+         Outcome::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JournalTree tree;
+        c.plant(tree);
+        const QString outside = tree.dir.path() + "/" + outsideName;
+        const QByteArray outsideBefore = BackupTree::get(outside);
+        const QMap<QString, QByteArray> before = tree.snapshot();
+        const RestoreRecovery recovery = finishInterruptedRestore(tree.stu, tree.all);
+        EXPECT_EQ(recovery.outcome, c.outcome) << qPrintable(recovery.error);
+        EXPECT_EQ(BackupTree::get(outside), outsideBefore);
+        if (c.outcome == Outcome::Failed) {
+            EXPECT_EQ(tree.snapshot(), before);
+            EXPECT_TRUE(recovery.notice().join('\n').contains(" abandon \"" + tree.stu + "\" \"" + tree.all + "\""))
+                << qPrintable(recovery.notice().join('\n'));
+            EXPECT_TRUE(recovery.logLine().contains("abandon"));
+        } else {
+            // Back to the old files; the link was neither put in place nor removed.
+            QMap<QString, QByteArray> expected = tree.oldTree;
+            const QString link = RestoreJournal::stagedName(tree.all + "NQA0002.RKD");
+            expected.insert(link, BackupTree::get(link));
+            EXPECT_EQ(tree.snapshot(), expected);
+        }
+    }
+}
+
+// A restore that cannot be finished blocks every new one until it is given up; giving it up moves
+// the journal alone out of the way, and every file stays as it was.
+TEST(RestoreJournal, GivingUpARestoreThatCannotBeFinishedKeepsEveryFile) {
+    JournalTree tree;
+    const QString a1 = tree.all + "NQA0001.RKD";
+    ASSERT_EQ(::rename(QFile::encodeName(a1).constData(), QFile::encodeName(RestoreJournal::asideName(a1)).constData()),
+              0);
+    QFile::remove(RestoreJournal::stagedName(a1));
+    // The list gone under all its names: neither way can be taken.
+    QFile::remove(tree.stu + "Allievi.rec");
+    QFile::remove(RestoreJournal::stagedName(tree.stu + "Allievi.rec"));
+    ASSERT_EQ(finishInterruptedRestore(tree.stu, tree.all).outcome, RestoreRecovery::Outcome::Failed);
+
+    // The journal and the old file it had put aside move, as they are, out of the way.
+    const QMap<QString, QByteArray> before = tree.snapshot();
+    RestoreJournal journal(tree.stu, tree.all);
+    const QStringList kept = journal.abandon();
+    ASSERT_EQ(kept.size(), 2) << qPrintable(journal.errorString());
+    EXPECT_TRUE(kept[0].startsWith(tree.stu + "Ripristino abbandonato ")) << qPrintable(kept[0]);
+    QMap<QString, QByteArray> expected = before;
+    expected.insert(kept[0] + "Ripristino.vt-journal", expected.take(RestoreJournal::fileName(tree.stu)));
+    expected.insert(kept[1] + "NQA0001.RKD.vtbold", expected.take(RestoreJournal::asideName(a1)));
+    EXPECT_EQ(tree.snapshot(), expected);
+
+    // What is left is no restore to finish: its staged files go.
+    EXPECT_EQ(finishInterruptedRestore(tree.stu, tree.all).outcome, RestoreRecovery::Outcome::LeftoversRemoved);
+    EXPECT_FALSE(interruptedRestoreLeft(tree.stu, tree.all));
+    EXPECT_TRUE(RestoreJournal(tree.stu, tree.all).abandon().isEmpty());
 }

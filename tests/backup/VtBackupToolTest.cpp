@@ -22,9 +22,12 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun vtBackup(const QStringList& args) {
+// `input` is what the person types; then the input ends.
+ToolRun vtBackup(const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
     p.start(QStringLiteral(VT_BACKUP_TOOL), args);
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
@@ -37,11 +40,14 @@ TEST(VtBackupTool, CreateListVerifyAndRestoreASchool) {
     BackupTree::put(tree.stu + "Allievi.rec", BackupTree::contents(1, 968));
     BackupTree::put(tree.all + "NQA0001.RKD", BackupTree::contents(2, 70000));
     BackupTree::put(tree.all + "STS0001.RKD", BackupTree::contents(3, 900));
+    // The same student's stick archive: still one student.
+    BackupTree::put(tree.all + "VTK0001.RKD", BackupTree::contents(4, 900));
+    BackupTree::put(tree.all + "STK0001.RKD", BackupTree::contents(5, 90));
     const QString file = tree.dir.path() + "/scuola.vtb";
 
     const ToolRun created = vtBackup({"create", tree.stu, tree.all, file});
     EXPECT_EQ(created.exitCode, 0) << qPrintable(created.err);
-    EXPECT_TRUE(created.out.contains("3 file, 1 allievi")) << qPrintable(created.out);
+    EXPECT_TRUE(created.out.contains("5 file, 1 allievi")) << qPrintable(created.out);
     EXPECT_TRUE(created.err.contains("Allievi0.Rec")); // skipped, said so
 
     const ToolRun listed = vtBackup({"list", file});
@@ -50,9 +56,21 @@ TEST(VtBackupTool, CreateListVerifyAndRestoreASchool) {
     EXPECT_TRUE(listed.out.contains("Verifica: backup integro"));
     EXPECT_EQ(vtBackup({"verify", file}).exitCode, 0);
 
+    // Asked first; anything but "s", the end of the input included, replaces nothing.
     BackupTree target;
-    const ToolRun restored = vtBackup({"restore", file, target.stu, target.all});
+    BackupTree::put(target.stu + "Allievi.rec", "lavoro di oggi");
+    for (const QByteArray& answer : {QByteArray(), QByteArray("\n"), QByteArray("n\n"), QByteArray("sicuro\n")}) {
+        const ToolRun declined = vtBackup({"restore", file, target.stu, target.all}, answer);
+        EXPECT_EQ(declined.exitCode, 1) << answer.constData();
+        EXPECT_TRUE(declined.out.contains("contiene gli archivi di 1 allievi")) << qPrintable(declined.out);
+        EXPECT_TRUE(declined.out.contains("[s/N]"));
+        EXPECT_TRUE(declined.err.contains("ripristino annullato, nessun file modificato"));
+        EXPECT_EQ(BackupTree::get(target.stu + "Allievi.rec"), "lavoro di oggi");
+    }
+    const ToolRun restored = vtBackup({"restore", file, target.stu, target.all}, "s\n");
     EXPECT_EQ(restored.exitCode, 0) << qPrintable(restored.err);
+    EXPECT_TRUE(restored.out.contains("5 file ripristinati, gli archivi di 1 allievi sono quelli del backup del"))
+        << qPrintable(restored.out);
     EXPECT_EQ(BackupTree::get(target.stu + "Allievi.rec"), BackupTree::get(tree.stu + "Allievi.rec"));
     EXPECT_EQ(BackupTree::get(target.all + "NQA0001.RKD"), BackupTree::get(tree.all + "NQA0001.RKD"));
     EXPECT_EQ(BackupTree::get(target.all + "STS0001.RKD"), BackupTree::get(tree.all + "STS0001.RKD"));
@@ -197,4 +215,37 @@ TEST(VtBackupTool, AStoppedBackupLeavesNoCopyAndAKilledOnesCopyGoesAtTheNextStar
     }
     EXPECT_EQ(vtBackup({"create", tree.stu, tree.all, tree.bak + "scuola.vtb"}).exitCode, 0);
     EXPECT_EQ(QDir(tree.bak).entryList(QDir::Files | QDir::Hidden), QStringList({"appunti.txt.backup", "scuola.vtb"}));
+}
+
+// A restore cut short whose journal can no longer be finished (a file gone under all its names)
+// blocks every restore and says how to give it up; giving it up moves nothing but the journal,
+// and the next restore runs.
+TEST(VtBackupTool, ARestoreThatCannotBeFinishedIsGivenUpWithEveryFileKept) {
+    BackupTree tree;
+    BackupTree::put(tree.stu + "Allievi.rec", "elenco");
+    BackupTree::put(tree.all + "NQA0001.RKD", "archivio");
+    const QString file = tree.dir.path() + "/scuola.vtb";
+    ASSERT_EQ(vtBackup({"create", tree.stu, tree.all, file}).exitCode, 0);
+    BackupTree::put(tree.all + "NQA0001.RKD.vtbold", "archivio di prima");
+    BackupTree::put(tree.stu + "Ripristino.vt-journal", "vantorigo restore 2\nforward\nA 1 8 1 16 2 NQA0002.RKD\n");
+    const QMap<QString, QByteArray> before = tree.snapshot();
+
+    const ToolRun blocked = vtBackup({"restore", "--yes", file, tree.stu, tree.all});
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_TRUE(blocked.err.contains("non è stato possibile concluderlo")) << qPrintable(blocked.err);
+    EXPECT_TRUE(blocked.err.contains("abandon \"" + tree.stu + "\" \"" + tree.all + "\"")) << qPrintable(blocked.err);
+    EXPECT_EQ(tree.snapshot(), before);
+
+    const ToolRun given = vtBackup({"abandon", tree.stu, tree.all});
+    EXPECT_EQ(given.exitCode, 0) << qPrintable(given.err);
+    EXPECT_TRUE(given.out.contains("Ripristino abbandonato, nessun file modificato")) << qPrintable(given.out);
+    const QStringList kept = QDir(tree.stu).entryList({"Ripristino abbandonato *"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    QMap<QString, QByteArray> expected = before;
+    expected.insert(tree.stu + kept[0] + "/Ripristino.vt-journal", expected.take(tree.stu + "Ripristino.vt-journal"));
+    expected.insert(tree.all + kept[0] + "/NQA0001.RKD.vtbold", expected.take(tree.all + "NQA0001.RKD.vtbold"));
+    EXPECT_EQ(tree.snapshot(), expected);
+
+    EXPECT_EQ(vtBackup({"abandon", tree.stu, tree.all}).out, "Nessun ripristino interrotto da abbandonare.\n");
+    EXPECT_EQ(vtBackup({"restore", "--yes", file, tree.stu, tree.all}).exitCode, 0);
 }

@@ -198,9 +198,16 @@ TEST_F(VtDataTool, AFileOfATreeWithARestoreCutShortIsReadOnceTheRestoreIsFinishe
     old.write("archivio di prima");
     old.close();
     ASSERT_TRUE(QFile::copy(archive, target + ".vtbrst"));
+    // The journal names each file by its size and modification time, the new one's and the old one's.
+    const auto identity = [](const QString& path) {
+        struct stat info {};
+        ::lstat(QFile::encodeName(path).constData(), &info);
+        return QByteArray::number(qint64(info.st_size)) + ' ' +
+               QByteArray::number(qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec);
+    };
     QFile journal(tree + "Allievi/Ripristino.vt-journal");
     ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
-    journal.write("vantorigo restore 1\nforward\nA 1 " + QByteArray::number(QFileInfo(archive).size()) +
+    journal.write("vantorigo restore 2\nforward\nA 1 " + identity(target + ".vtbrst") + ' ' + identity(target) +
                   " NQA0001.RKD\n");
     journal.close();
 

@@ -328,6 +328,8 @@ TEST_F(RegisterPageTest, BackupPageMakesABackupAndRestoresItIntoTheRegister) {
     window->Pager_Impostazioni->setCurrentIndex(TFormOpzioni::kRegisterPage);
     window->ReloadSituazione(-1);
     EXPECT_EQ(window->EpSituazione->caption(), "Elenco allievi: un allievo in totale");
+    script.pushAnswer("Si");
+    script.pushAnswer("Ok");
     window->BtRestoreBackup->click();
     ASSERT_EQ(asked.size(), 3);
     EXPECT_FALSE(asked[2].save);

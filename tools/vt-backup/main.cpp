@@ -2,12 +2,12 @@
 // options window, with the same code the program uses.
 #include "backup/BackupFiles.h"
 #include "backup/BackupRestore.h"
+#include "backup/RestoreJournal.h"
 #include "backup/VtbReader.h"
 #include "backup/VtbWriter.h"
-#include "core/InstallPaths.h"
 #include "platform/SaveFile.h"
 #include "platform/ToolArguments.h"
-#include "startup/StartupSweep.h"
+#include "startup/ToolStart.h"
 #include "students/StudentsListLock.h"
 
 #include <QCoreApplication>
@@ -29,7 +29,12 @@ QString uso() {
         "della verifica\n"
         "  vt-backup verify FILE.vtb                        esce con 0 solo se il ripristino lo accetterebbe\n"
         "  vt-backup create CARTELLA_ALLIEVI CARTELLA_SCHEDE FILE.vtb\n"
-        "  vt-backup restore FILE.vtb CARTELLA_ALLIEVI CARTELLA_SCHEDE\n"
+        "  vt-backup restore [--yes] FILE.vtb CARTELLA_ALLIEVI CARTELLA_SCHEDE\n"
+        "                                                   chiede conferma prima di sostituire i dati, "
+        "salvo con --yes\n"
+        "  vt-backup abandon CARTELLA_ALLIEVI CARTELLA_SCHEDE\n"
+        "                                                   rinuncia a un ripristino interrotto che non si "
+        "conclude, lasciando tutti i file come sono\n"
         "CARTELLA_ALLIEVI contiene l'elenco Allievi.rec, CARTELLA_SCHEDE gli archivi NQA/STS/VTK/STK.\n");
 }
 
@@ -44,15 +49,6 @@ void stopOnSignals() {
         ::sigaction(signal, &action, nullptr);
 }
 
-// The data folders become the program's, cleared of what a crash left there as the program's
-// start clears them: a restore or a change of the list cut short is finished or undone first.
-void useFolders(const QString& students, const QString& archives, QTextStream& err) {
-    installPaths().PathStu = students;
-    installPaths().PathAll = archives;
-    const SweepReport report = sweepLeftovers({students, archives}, students, archives);
-    for (const QString& line : report.restoreNotice)
-        err << "vt-backup: " << line << "\n";
-}
 
 // The whole check a restore makes: the container, then the names.
 bool verify(const QString& file, QList<VtbEntry>& entries, QString& error) {
@@ -94,7 +90,7 @@ int verifyCommand(const QString& file, QTextStream& out, QTextStream& err) {
 }
 
 int create(const QString& students, const QString& archives, const QString& file, QTextStream& out, QTextStream& err) {
-    useFolders(students, archives, err);
+    startToolOnFolders(QStringLiteral("vt-backup"), students, archives, err);
     // Only backups' own copies: the folder may be anyone's.
     platform::removeStaleTemporaries(QFileInfo(file).absolutePath(), {QStringLiteral("*.vtb")});
     const BackupFileList list = listBackupFiles(students, archives);
@@ -115,15 +111,42 @@ int create(const QString& students, const QString& archives, const QString& file
         err << "vt-backup: " << writer.errorString() << "\n";
         return kFailed;
     }
-    out << file << ": " << writer.entriesWritten() << " file, " << list.students << " allievi\n";
+    QStringList names;
+    for (const VtbSource& source : list.files)
+        names << source.name;
+    out << file << ": " << writer.entriesWritten() << " file, " << studentCount(names) << " allievi\n";
     return kOk;
 }
 
-int restore(const QString& file, const QString& students, const QString& archives, QTextStream& out, QTextStream& err) {
-    useFolders(students, archives, err);
+QString madeOn(const BackupSummary& summary) {
+    return summary.made.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+}
+
+// Everything saved since the backup is lost: only "s" goes on, and a script says --yes.
+bool restoreConfirmed(const QString& file, const BackupSummary& summary, QTextStream& out) {
+    out << QString::fromUtf8("Il backup \"%1\" del %2 contiene gli archivi di %3 allievi.\n")
+               .arg(file, madeOn(summary))
+               .arg(summary.students)
+        << QString::fromUtf8("Tutti i dati degli allievi salvati dopo quel momento (risposte, schede d'esame, allievi "
+                             "nuovi o modificati) saranno sostituiti da quelli del backup e andranno persi.\n")
+        << "Ripristinare il backup? [s/N] ";
+    out.flush();
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == QLatin1String("s") || answer == QLatin1String("si") || answer == QString::fromUtf8("sì");
+}
+
+int restore(const QString& file, const QString& students, const QString& archives, bool yes, QTextStream& out,
+            QTextStream& err) {
+    startToolOnFolders(QStringLiteral("vt-backup"), students, archives, err);
     BackupRestore restore;
     if (!restore.check(file)) {
         err << "vt-backup: " << file << ": " << restore.errorString() << "\n";
+        return kFailed;
+    }
+    const BackupSummary summary = summarizeBackup(file, restore.entries());
+    if (!yes && !restoreConfirmed(file, summary, out)) {
+        err << "vt-backup: ripristino annullato, nessun file modificato\n";
         return kFailed;
     }
     StudentsListLock lock(students);
@@ -135,7 +158,35 @@ int restore(const QString& file, const QString& students, const QString& archive
         err << "vt-backup: " << restore.errorString() << "\n";
         return kFailed;
     }
-    out << file << ": " << restore.entries().size() << " file ripristinati\n";
+    out << file << ": " << restore.entries().size() << " file ripristinati, gli archivi di " << summary.students
+        << " allievi sono quelli del backup del " << madeOn(summary) << "\n";
+    return kOk;
+}
+
+// A restore whose journal names files that are neither the old nor the new ones blocks every
+// other restore; the teacher gives it up, and nothing but the journal moves.
+int abandon(const QString& students, const QString& archives, QTextStream& out, QTextStream& err) {
+    startToolOnFolders(QStringLiteral("vt-backup"), students, archives, err);
+    StudentsListLock lock(students);
+    if (!lock.acquire()) {
+        err << "vt-backup: " << lock.errorString() << "\n";
+        return kFailed;
+    }
+    if (!QFileInfo::exists(RestoreJournal::fileName(students)) &&
+        !QFileInfo(RestoreJournal::fileName(students)).isSymLink()) {
+        out << "Nessun ripristino interrotto da abbandonare.\n";
+        return kOk;
+    }
+    RestoreJournal journal(students, archives);
+    const QStringList kept = journal.abandon();
+    if (kept.isEmpty()) {
+        err << "vt-backup: " << journal.errorString() << "\n";
+        return kFailed;
+    }
+    out << QString::fromUtf8("Ripristino abbandonato, nessun file modificato. Il suo registro e i file che aveva messo "
+                             "da parte sono in:\n");
+    for (const QString& folder : kept)
+        out << "  " << folder << "\n";
     return kOk;
 }
 
@@ -163,8 +214,14 @@ int main(int argc, char** argv) {
         return verifyCommand(args[1], out, err);
     if (command == QLatin1String("create") && args.size() == 4)
         return create(args[1], args[2], args[3], out, err);
-    if (command == QLatin1String("restore") && args.size() == 4)
-        return restore(args[1], args[2], args[3], out, err);
+    if (command == QLatin1String("restore")) {
+        QStringList rest = args.mid(1);
+        const bool yes = rest.removeAll(QStringLiteral("--yes")) > 0;
+        if (rest.size() == 3)
+            return restore(rest[0], rest[1], rest[2], yes, out, err);
+    }
+    if (command == QLatin1String("abandon") && args.size() == 3)
+        return abandon(args[1], args[2], out, err);
     err << uso();
     return kUsage;
 }

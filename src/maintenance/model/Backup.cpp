@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/MessageService.h"
 #include "core/WaitCursor.h"
+#include "maintenance/model/InfoBakUpd.h"
 #include "platform/Clock.h"
 #include "settings/Opzioni.h"
 #include "settings/XmlIni.h"
@@ -51,6 +52,23 @@ bool TrkBackup::confirmed(const QString& NomeFile) {
         hooks.showBalloon(QStringLiteral("Backup completo Vantorigo"),
                           QStringLiteral("Esecuzione backup in corso... "));
     return true;
+}
+
+// A restore replaces everything every student did since the backup was made: Return, pressed by
+// habit, answers "No".
+bool TrkBackup::restoreConfirmed(const QString& NomeFile, const BackupSummary& summary) {
+    return messages().DialogQuery(
+               hooks.messageSender, pmaLeft,
+               {QStringLiteral("Ripristino backup Vantorigo"),
+                QString::fromUtf8("Il backup \"%1\" del %2 contiene gli archivi di %3 allievi.")
+                    .arg(QFileInfo(NomeFile).fileName(), TestoDataBakUpd(summary.made))
+                    .arg(summary.students),
+                QString::fromUtf8("Tutti i dati degli allievi salvati dopo quel momento (risposte, schede d'esame, "
+                                  "allievi nuovi o modificati) saranno sostituiti da quelli del backup e andranno "
+                                  "persi."),
+                QString::fromUtf8("Premendo \"Si\" verrà avviato il ripristino."),
+                QStringLiteral("[UrkUtils/RipristinoFullBakup()]\nNomeFile: ") + NomeFile},
+               MessageService::mrCancel) == MessageService::mrOk;
 }
 
 bool TrkBackup::EseguiFullBackup(const QString& NomeFile) {
@@ -122,9 +140,19 @@ bool TrkBackup::RipristinoFullBakup(const QString& NomeFile) {
     setProgress(0);
     BackupRestore restore(workers > 0 ? workers : OrderedWorkers::defaultCount());
     QString errore;
+    bool checked = false;
     {
         WaitCursor wait;
-        if (restore.check(NomeFile)) {
+        checked = restore.check(NomeFile);
+    }
+    const BackupSummary summary = summarizeBackup(NomeFile, restore.entries());
+    if (checked && !restoreConfirmed(NomeFile, summary)) {
+        WriteLog({}, 5, metodo + QStringLiteral(" > Ripristino annullato dall'utente - File: ") + NomeFile);
+        return false;
+    }
+    {
+        WaitCursor wait;
+        if (checked) {
             setProgressRange(int(restore.entries().size()) - 1);
             restore.progress = [this](int done, int) { setProgress(done); };
             StudentsListLock lock(installPaths().PathStu);
@@ -153,8 +181,17 @@ bool TrkBackup::RipristinoFullBakup(const QString& NomeFile) {
              metodo + QStringLiteral(" > End ripristino backup = %1 - File: %2 - Num.files: %3")
                           .arg(trueFalse(result), NomeFile)
                           .arg(files));
-    if (result)
+    if (result) {
         PlayBeep(4);
+        messages().vTShowMessage(
+            hooks.messageSender,
+            {QString::fromUtf8(
+                 "Ripristino completato: gli archivi di %1 allievi (%2 file) sono quelli del backup del %3.")
+                 .arg(summary.students)
+                 .arg(files)
+                 .arg(TestoDataBakUpd(summary.made)),
+             metodo + QStringLiteral(" - File: ") + NomeFile});
+    }
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup/BackupFiles.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -67,6 +69,7 @@ private:
     void setProgressRange(int maximum);
     void setProgress(int position);
     bool confirmed(const QString& NomeFile);
+    bool restoreConfirmed(const QString& NomeFile, const BackupSummary& summary);
     QString nomeAutoBackup() const;
 };
 

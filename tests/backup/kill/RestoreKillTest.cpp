@@ -135,7 +135,7 @@ protected:
 
     Child start(Path path) {
         if (path == Path::Tool)
-            return runTool({QStringLiteral("restore"), backup, stu, all});
+            return runTool({QStringLiteral("restore"), QStringLiteral("--yes"), backup, stu, all});
         // The program's restore: the options window's button runs this, under the list's lock.
         Child child;
         child.pid = ::fork();

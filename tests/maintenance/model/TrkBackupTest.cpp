@@ -4,6 +4,7 @@
 #include "backup/VtbWriter.h"
 #include "core/InstallPaths.h"
 #include "demo/DemoTree.h"
+#include "maintenance/model/InfoBakUpd.h"
 #include "support/FileTimes.h"
 
 #include <QRegularExpression>
@@ -77,15 +78,38 @@ TEST_F(TrkBackupTest, RestorePutsTheSchoolBackIntoItsTwoFolders) {
     BackupTree::put(installPaths().PathStu + "Allievi.rec", "cambiato");
     BackupTree::put(installPaths().PathAll + "STS0360.RKD", "cambiato");
     QFile::remove(installPaths().PathAll + "NQA0001.RKD");
+    const QMap<QString, QByteArray> changed = snapshot();
 
+    // Asked first, with what the backup holds; Return, pressed by habit, keeps today's data.
+    script.pushKey(Qt::Key_Return);
+    EXPECT_FALSE(backup.RipristinoFullBakup(file));
+    EXPECT_EQ(snapshot(), changed);
+    ASSERT_EQ(script.shownDialogs().size(), 1);
+    const ShownDialog question = script.shownDialogs()[0];
+    EXPECT_EQ(question.caption, "Ripristino backup Vantorigo");
+    EXPECT_TRUE(question.text.contains("Il backup \"b.vtb\" del " + TestoDataBakUpd(QFileInfo(file).lastModified()) +
+                                       " contiene gli archivi di 3 allievi."))
+        << qPrintable(question.text);
+    EXPECT_TRUE(question.text.contains("saranno sostituiti da quelli del backup")) << qPrintable(question.text);
+    EXPECT_TRUE(
+        logTexts(">STATUS:")
+            .contains("UrkUtils/TrkBackup.RipristinoFullBakup() > Ripristino annullato dall'utente - File: " + file));
+
+    // "Si": restored, and said so.
+    script.pushAnswer("Si");
+    script.pushAnswer("Ok");
     ASSERT_TRUE(backup.RipristinoFullBakup(file));
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(logTexts(">STATUS:")
                     .contains("UrkUtils/TrkBackup.RipristinoFullBakup() > End ripristino backup = "
                               "True - File: " +
                               file + " - Num.files: 9"));
+    ASSERT_EQ(script.shownDialogs().size(), 3);
+    EXPECT_TRUE(script.shownDialogs()[2].text.startsWith("Ripristino completato: gli archivi di 3 allievi (9 file)"))
+        << qPrintable(script.shownDialogs()[2].text);
     EXPECT_FALSE(backup.RipristinoFullBakup(installPaths().PathBak + "nessuno.vtb"));
-    EXPECT_TRUE(script.shownTexts().isEmpty());
+    EXPECT_EQ(script.shownDialogs().size(), 3);
+    EXPECT_TRUE(script.problems().isEmpty()) << qPrintable(script.problems().join('\n'));
 }
 
 TEST_F(TrkBackupTest, BadContainersChangeNothingAndSaySo) {
@@ -120,7 +144,9 @@ TEST_F(TrkBackupTest, BadContainersChangeNothingAndSaySo) {
     for (const auto& [what, bytes] : cases) {
         const QString file = installPaths().PathBak + "bad.vtb";
         BackupTree::put(file, bytes);
-        script.shownTexts();
+        // Only a stream read while it is written is found after the question.
+        if (QByteArray(what) == "damaged stream")
+            script.pushAnswer("Si");
         EXPECT_FALSE(backup.RipristinoFullBakup(file)) << what;
         EXPECT_EQ(snapshot(), before) << what;
         ASSERT_FALSE(script.shownTexts().isEmpty()) << what;
@@ -277,6 +303,8 @@ TEST_F(TrkBackupTest, TheDemoSchoolRoundTripsFileForFile) {
 
     installPaths().PathStu = tmp.path() + "nuova/Allievi/";
     installPaths().PathAll = tmp.path() + "nuova/Schede/";
+    script.pushAnswer("Si");
+    script.pushAnswer("Ok");
     ASSERT_TRUE(backup.RipristinoFullBakup(demoBackup));
     EXPECT_EQ(relative(), school);
 }
