@@ -433,11 +433,13 @@ void TFormKey::ParamListKeyClick(KeyDriveOptions::Option opzione) {
     case KeyDriveOptions::Format:
         if (!selezionata.isEmpty()) {
             Drives.FormattaDrive(selezionata, [&] {
+                // Return answers "No": a key pressed by habit must never wipe a stick.
                 return messages().DialogQuery(this, pmaCenter,
                                               {QStringLiteral("Formattazione chiavetta"),
                                                QString::fromUtf8("Tutti i dati dell'unità ") + selezionata +
                                                    QString::fromUtf8(" saranno cancellati.<br>Formattare l'unità?"),
-                                               QStringLiteral("TFormKey.FormattaDrive()")}) == MessageService::mrOk;
+                                               QStringLiteral("TFormKey.FormattaDrive()")},
+                                              MessageService::mrCancel) == MessageService::mrOk;
             });
             m_unita->opzioni().setMessage(Drives.LbSpKeyDrv);
             CaricaListaDrives();
@@ -471,7 +473,8 @@ void TFormKey::ParamListKeyClick(KeyDriveOptions::Option opzione) {
                                                    codice +
                                                    QString::fromUtf8(" con le risposte date.<br>Eliminare comunque "
                                                                      "Vantorigo dalla chiavetta?"),
-                                               QStringLiteral("TFormKey.PulisciChiavetta()")}) == MessageService::mrOk;
+                                               QStringLiteral("TFormKey.PulisciChiavetta()")},
+                                              MessageService::mrCancel) == MessageService::mrOk;
             });
         }
         WriteLog({}, 4,

@@ -83,7 +83,8 @@ public:
     bool AssegnaTipoDomande(TKeySeq k, int Voce);
     void AssegnaNumDomParziale(int Numero, std::optional<uint32_t> Argomenti);
     void Preimpostata(int indice);
-    // Progress of a writing on 0..1000; true (and the status says so) when the teacher asked to stop.
+    // Progress of a writing on 0..1000; true (and the status says so) when the teacher asked to stop
+    // before the bar is full.
     bool AvanzaProgresso(int Posizione);
     // Writes the current student's assignment onto the selected stick in three phases.
     bool Build_NewKey();

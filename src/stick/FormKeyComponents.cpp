@@ -78,10 +78,14 @@ void TFormKey::buildComponents() {
     connect(&m_unita->opzioni(), &KeyDriveOptions::optionChosen, this, &TFormKey::ParamListKeyClick);
     connect(m_assegnazione, &KeyAssignmentPage::pannelloScelto, this, [this](TKeySeq k) {
         SelezionaPannello(k);
-        m_assegnazione->espandi(k);
         ApriPannello(k);
     });
-    connect(m_assegnazione, &KeyAssignmentPage::voceScelta, this, &TFormKey::AssegnaTipoDomande);
+    // A way is chosen in its kind's panel: one unfolded earlier, with the reading or the presets
+    // shown since, becomes the open panel first.
+    connect(m_assegnazione, &KeyAssignmentPage::voceScelta, this, [this](TKeySeq k, int voce) {
+        SelezionaPannello(k);
+        AssegnaTipoDomande(k, voce);
+    });
     connect(m_assegnazione, &KeyAssignmentPage::preimpostataScelta, this, &TFormKey::Preimpostata);
     collegaImportazione();
     connect(m_assegnazione, &KeyAssignmentPage::cursoreSpostato, this, [this](int p) {

@@ -26,9 +26,20 @@
 
 // Writing the stick: the progress of each step and the button that starts it.
 
+namespace {
+
+// The bar's end: the transfer's last file is on the stick.
+constexpr int kScritturaCompleta = 1000;
+
+const QString kInterrotta = QStringLiteral("Attenzione! Operazione interrotta dall'utente.");
+
+} // namespace
+
 bool TFormKey::AvanzaProgresso(int Posizione) {
-    if (Stato.KeyOperation == koAbort) {
-        MostraStato(QStringLiteral("Attenzione! Operazione interrotta dall'utente."), true);
+    // A stop the writer meets only once the last file is copied has nothing left to stop: the
+    // stick is written whole.
+    if (Stato.KeyOperation == koAbort && Posizione < kScritturaCompleta) {
+        MostraStato(kInterrotta, true);
         m_scrittura->avanza(0);
         QCoreApplication::processEvents();
         return true;
@@ -89,7 +100,8 @@ bool TFormKey::Build_NewKey() {
                                         TrkToolsText::PadL0(Stato.AllievoCorrenteCod, 4) +
                                         QString::fromUtf8(".<br>Se non sono state importate andranno perse: "
                                                           "sovrascrivere la chiavetta?"),
-                                    QStringLiteral("TFormKey.Build_NewKey()")}) != MessageService::mrOk) {
+                                    QStringLiteral("TFormKey.Build_NewKey()")},
+                                   MessageService::mrCancel) != MessageService::mrOk) {
             Stato.KeyOperation = koAbort;
             AvanzaProgresso(0);
             return;
@@ -192,7 +204,8 @@ void TFormKey::BtKeyWriteClick() {
     m_assegnazione->abilita(KeyAssignmentPage::Tipi | KeyAssignmentPage::Preimpostate, false);
     AbilitaContatori(false);
     const bool scritta = Build_NewKey();
-    if (!scritta && Stato.KeyOperation != koAbort) {
+    const bool fermata = !scritta && Stato.KeyOperation == koAbort;
+    if (!scritta && !fermata) {
         PlayBeep(2);
         TrkToolsText::Delay(2000);
     }
@@ -223,6 +236,10 @@ void TFormKey::BtKeyWriteClick() {
             MostraStato(esito, false);
         }
     }
+    // The stick's check and the reset above rewrite the status line: the teacher is still told
+    // that the writing stopped at his request.
+    if (fermata)
+        MostraStato(kInterrotta, true);
     m_unita->setEnabled(true);
     m_scrittura->abilitaContenuti(true);
     m_assegnazione->abilita(KeyAssignmentPage::Tipi | KeyAssignmentPage::Preimpostate, true);

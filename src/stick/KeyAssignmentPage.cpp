@@ -48,13 +48,22 @@ KeyAssignmentPage::KeyAssignmentPage(QWidget* corpo, QWidget* parent) : QWidget(
 
     costruisciContatori(corpo);
 
-    connect(IbTipoDomande, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        QTreeWidgetItem* pannello = item->parent() ? item->parent() : item;
-        const auto k = static_cast<TKeySeq>(pannello->data(0, Qt::UserRole).toInt());
-        if (item->parent())
-            emit voceScelta(k, pannello->indexOfChild(item));
+    // A kind's panel opens however it is expanded (its arrow, the keyboard, a click on its row),
+    // so its counters are loaded before one of its ways can be chosen. A click on an open row
+    // opens it again; a double click must not fold the row its first click unfolded.
+    IbTipoDomande->setExpandsOnDoubleClick(false);
+    const auto tipo = [](QTreeWidgetItem* pannello) {
+        return static_cast<TKeySeq>(pannello->data(0, Qt::UserRole).toInt());
+    };
+    connect(IbTipoDomande, &QTreeWidget::itemExpanded, this,
+            [this, tipo](QTreeWidgetItem* pannello) { emit pannelloScelto(tipo(pannello)); });
+    connect(IbTipoDomande, &QTreeWidget::itemClicked, this, [this, tipo](QTreeWidgetItem* item) {
+        if (QTreeWidgetItem* pannello = item->parent())
+            emit voceScelta(tipo(pannello), pannello->indexOfChild(item));
+        else if (item->isExpanded())
+            emit pannelloScelto(tipo(item));
         else
-            emit pannelloScelto(k);
+            item->setExpanded(true);
     });
     connect(IbCustomKeys, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit preimpostataScelta(IbCustomKeys->row(item)); });
@@ -192,12 +201,9 @@ void KeyAssignmentPage::segnaVoce(TKeySeq k, bool perArgomento) {
     QTreeWidgetItem* pannello = IbTipoDomande->topLevelItem(k);
     if (!pannello || pannello->childCount() == 0)
         return;
+    // Marking a way may unfold its kind to show it: the kind is already the chosen one.
+    const QSignalBlocker senzaApertura(IbTipoDomande);
     IbTipoDomande->setCurrentItem(pannello->child(perArgomento && pannello->childCount() > 1 ? 1 : 0));
-}
-
-void KeyAssignmentPage::espandi(TKeySeq k) {
-    if (QTreeWidgetItem* pannello = IbTipoDomande->topLevelItem(k))
-        pannello->setExpanded(true);
 }
 
 void KeyAssignmentPage::mostraPreimpostate(bool visibili) {

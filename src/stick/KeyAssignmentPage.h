@@ -55,7 +55,6 @@ public:
     void mostraParziale(int numero, int schede);
     // Marks the kind's way of choosing: by topic or in mixed order.
     void segnaVoce(TKeySeq k, bool perArgomento);
-    void espandi(TKeySeq k);
     void mostraPreimpostate(bool visibili);
     // Marks preset `indice` (-1: none) and returns its caption.
     QString segnaPreimpostata(int indice);
@@ -64,7 +63,8 @@ public:
     int massimo() const;
 
 signals:
-    // A kind's own row, or one of its ways (0 mixed order or exam sheets, 1 by topic).
+    // A kind's panel opened (its row clicked or the kind expanded), or one of its ways chosen
+    // (0 mixed order or exam sheets, 1 by topic).
     void pannelloScelto(TKeySeq k);
     void voceScelta(TKeySeq k, int voce);
     void preimpostataScelta(int indice);

@@ -39,6 +39,7 @@ KeyWritingPage::KeyWritingPage(QWidget* corpo, QWidget* parent) : QWidget(parent
     SpProgress = new QWidget(this);
     auto* progresso = new QHBoxLayout(SpProgress);
     ProgressBar = new QProgressBar(SpProgress);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setRange(0, 1000);
     ProgressBar->setFixedHeight(28);
     progresso->addWidget(ProgressBar);

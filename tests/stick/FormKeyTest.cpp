@@ -22,16 +22,19 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -77,6 +80,13 @@ protected:
     static QSpinBox& parziale(TFormKey& w) { return *w.findChild<QSpinBox*>("SsParziale"); }
     static QSpinBox& totale(TFormKey& w) { return *w.findChild<QSpinBox*>("SsTotale"); }
     static QLabel& tipoSel(TFormKey& w) { return *w.findChild<QLabel*>("LbTipoSel"); }
+    // The counters' step buttons, "-" and "+".
+    static QToolButton& passo(TFormKey& w, const QString& segno) {
+        for (QToolButton* b : w.findChildren<QToolButton*>())
+            if (b->text() == segno)
+                return *b;
+        throw std::runtime_error("no step button");
+    }
     // The writing page's button and contents, as the teacher reaches them.
     static QPushButton& scrittura(TFormKey& w) { return *w.findChild<QPushButton*>("BtKeyWrite"); }
     static ModeSlider& audio(TFormKey& w) { return *w.findChild<ModeSlider*>("SlModAudio"); }
@@ -164,6 +174,68 @@ TEST_F(FormKeyTest, OpeningAKindKeepsItsTopicsAndMixedOrderEmptiesThem) {
     });
 }
 
+// However the teacher reaches a kind (its arrow, the keyboard, its row), its panel opens and the
+// counters come alive; a way chosen in an unfolded kind takes its counters along, also after a kind
+// with none left.
+TEST_F(FormKeyTest, AKindReachedAnyWayHasLiveCounters) {
+    ASSERT_TRUE(writeArchive(2, {}, 50, "0")); // 50 normal questions, no doubtful ones
+    drives.fake.plug(root() + "E");
+    enum Via { Freccia, Tastiera, Riga };
+    for (const Via via : {Freccia, Tastiera, Riga}) {
+        SCOPED_TRACE(via);
+        apri("0002", [&](TFormKey& w) {
+            QTreeWidget& albero = tipi(w);
+            const auto clic = [&](QTreeWidgetItem* item, int x = -1) {
+                const QRect r = albero.visualItemRect(item);
+                QTest::mouseClick(albero.viewport(), Qt::LeftButton, {},
+                                  QPoint(x < 0 ? r.center().x() : x, r.center().y()));
+            };
+            const auto vivi = [&] {
+                for (QWidget* c :
+                     std::initializer_list<QWidget*>{&cursore(w), &parziale(w), &passo(w, "-"), &passo(w, "+")})
+                    if (!c->isEnabled())
+                        return false;
+                return true;
+            };
+            QTreeWidgetItem* normali = albero.topLevelItem(ksNormali);
+            ASSERT_TRUE(w.findChild<KeyReadingPage*>()->isVisible());
+            ASSERT_FALSE(vivi());
+            switch (via) {
+            case Freccia:
+                clic(normali, albero.visualItemRect(normali).left() - albero.indentation() / 2);
+                break;
+            case Tastiera:
+                albero.setCurrentItem(normali);
+                QTest::keyClick(&albero, Qt::Key_Right);
+                break;
+            case Riga:
+                clic(normali);
+                break;
+            }
+            ASSERT_TRUE(normali->isExpanded());
+            EXPECT_FALSE(w.findChild<KeyReadingPage*>()->isVisible());
+            EXPECT_TRUE(vivi());
+
+            clic(normali->child(0)); // "Mischiate in ordine misto"
+            EXPECT_EQ(tipoSel(w).text(), "Numero di domande NORMALI in ordine misto (max 50)");
+            ASSERT_TRUE(vivi());
+            passo(w, "+").click();
+            EXPECT_EQ(parziale(w).value(), 30);
+            EXPECT_EQ(w.Stato.Assegnazione.ArrDomkeySeq[ksNormali].NumeroDomande, 30);
+
+            clic(albero.topLevelItem(ksDubbie));
+            EXPECT_FALSE(vivi()) << "no doubtful questions";
+            clic(normali->child(0));
+            EXPECT_TRUE(vivi());
+            w.VerificaDriveSelezionato(); // the stick examined again: the reading panel is back
+            ASSERT_FALSE(vivi());
+            clic(normali->child(0));
+            EXPECT_FALSE(w.findChild<KeyReadingPage*>()->isVisible());
+            EXPECT_TRUE(vivi());
+        });
+    }
+}
+
 TEST_F(FormKeyTest, WithoutASticksTheKindsWaitAndNothingIsEjected) {
     ASSERT_TRUE(writeArchive(2, {}, 20));
     drives.fake.plug(root() + "E").freeBytes = -1; // free space unknown: not ready
@@ -194,6 +266,39 @@ TEST_F(FormKeyTest, TheDriveOptionsOpenUnderTheListAndEjectTheSelectedStick) {
         EXPECT_FALSE(opzioni->isVisible());
         EXPECT_TRUE(w.findChild<QLabel*>("LbSpKeyDrv")->text().isEmpty());
     });
+}
+
+// Formatting wipes the stick: Return on its question answers "No".
+// Questions whose "Si" erases the stick: Return, pressed by habit, erases nothing.
+TEST_F(FormKeyTest, ReturnOnAQuestionThatWouldEraseTheStickErasesNothing) {
+    struct Case {
+        KeyDriveOptions::Option option;
+        const char* caption;
+    };
+    for (const Case& c : {Case{KeyDriveOptions::Format, "Formattazione chiavetta"},
+                          Case{KeyDriveOptions::Clear, "Pulizia chiavetta"}}) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_TRUE(writeArchive(2, {}, 20));
+        FakeStick chiavetta(root() + "E"); // 0002's stick, with the answers given on it
+        ASSERT_TRUE(chiavetta.writeComplete(mqAuto, 2));
+        drives.fake.plug(root() + "E");
+        apri("0002", [&](TFormKey& w) {
+            opzioniUnita(w).click();
+            auto* righe = w.findChild<QListWidget*>("ParamListKey");
+            ASSERT_TRUE(righe);
+            const qsizetype prima = script.shownDialogs().size();
+            script.pushKey(Qt::Key_Return);
+            emit righe->itemClicked(righe->item(c.option));
+            const QList<ShownDialog> mostrati = script.shownDialogs().mid(prima);
+            const auto domanda = std::find_if(mostrati.cbegin(), mostrati.cend(),
+                                              [&](const ShownDialog& d) { return d.caption == c.caption; });
+            ASSERT_NE(domanda, mostrati.cend());
+            EXPECT_EQ(domanda->buttons, QStringList({"Si", "No"}));
+            EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
+            EXPECT_TRUE(drives.fake.requests.filter("format").isEmpty());
+            EXPECT_TRUE(QFileInfo(root() + "E/Vantorigo/VTK0002.RKD").isFile());
+        });
+    }
 }
 
 // The school's two screens of 768 lines. The stick window takes the options window's place and
@@ -339,6 +444,17 @@ protected:
 
     QString scuola() const { return folder.path() + "demo/"; }
 
+    // What the program logged so far.
+    static QString registro() {
+        QString log;
+        for (const QFileInfo& file : QDir(platform::executableDir() + "ErrorLog").entryInfoList(QDir::Files)) {
+            QFile f(file.filePath());
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            log += QString::fromUtf8(f.readAll());
+        }
+        return log;
+    }
+
     // Up to 30 normal questions assigned, as a writing needs.
     static void assegnaNormali(TFormKey& w) {
         w.SelezionaPannello(ksNormali);
@@ -404,15 +520,61 @@ TEST_F(FormKeyWriteTest, AWritingTheTeacherStopsIsLoggedAsAStop) {
         EXPECT_FALSE(QFileInfo(root() + "E/Vantorigo/VTK0001.RKD").exists());
     });
     ASSERT_TRUE(aperta);
-    QString log;
-    for (const QFileInfo& file : QDir(platform::executableDir() + "ErrorLog").entryInfoList(QDir::Files)) {
-        QFile f(file.filePath());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        log += QString::fromUtf8(f.readAll());
-    }
+    const QString log = registro();
     EXPECT_TRUE(log.contains(">STATUS: TFormKey.Build_NewKey() > Scrittura interrotta dall'utente"))
         << log.toStdString();
     EXPECT_FALSE(log.contains(">ERRORE: TFormKey.Build_NewKey()"));
+}
+
+// "SCRITTURA" pressed again stops the writing, and the status line keeps saying so once the
+// window has examined the stick again, until the teacher's next choice.
+TEST_F(FormKeyWriteTest, AStopByTheWriteButtonStaysOnTheStatusLine) {
+    drives.fake.plug(root() + "E");
+    drives.fake.free[root() + "E/Vantorigo"] = qint64(1) << 32;
+    const bool aperta = apri("0001", [&](TFormKey& w) {
+        ASSERT_NO_FATAL_FAILURE(assegnaNormali(w));
+        QTimer::singleShot(0, &scrittura(w), &QPushButton::click);
+        scrittura(w).click();
+        EXPECT_EQ(w.LbStatus->text(), "Attenzione! Operazione interrotta dall'utente.");
+        EXPECT_TRUE(w.Stato.LbStatusErrore);
+        EXPECT_NE(tipoSel(w).text(), "Errore! Caricamento chiavetta non riuscito.");
+        EXPECT_EQ(scrittura(w).text(), "SCRITTURA");
+        EXPECT_EQ(w.Stato.KeyOperation, koNone);
+        EXPECT_FALSE(QFileInfo(root() + "E/Vantorigo/VTK0001.RKD").exists());
+
+        emit tipi(w).itemClicked(tipi(w).topLevelItem(ksNormali), 0);
+        EXPECT_TRUE(w.LbStatus->text().startsWith("Numero di domande da scrivere sulla chiavetta"));
+    });
+    EXPECT_TRUE(aperta);
+}
+
+// A stop asked while the last file is copied reaches the writer only once the stick is whole: the
+// stick is reported and ejected as written, and nothing logs a stop.
+TEST_F(FormKeyWriteTest, AStopThatComesAfterTheLastCopyLeavesAWrittenStick) {
+    drives.fake.plug(root() + "E");
+    drives.fake.free[root() + "E/Vantorigo"] = qint64(1) << 32;
+    const bool aperta = apri("0001", [&](TFormKey& w) {
+        ASSERT_NO_FATAL_FAILURE(assegnaNormali(w));
+        auto* barra = w.findChild<QProgressBar*>("ProgressBar");
+        ASSERT_TRUE(barra);
+        bool fermata = false;
+        // The archive goes onto the stick just before "Allievo.dat", the last file.
+        const auto osserva = QObject::connect(barra, &QProgressBar::valueChanged, &w, [&] {
+            if (!fermata && QFileInfo::exists(root() + "E/Vantorigo/VTK0001.RKD")) {
+                fermata = true;
+                scrittura(w).click();
+            }
+        });
+        scrittura(w).click();
+        QObject::disconnect(osserva);
+        EXPECT_TRUE(fermata);
+        EXPECT_TRUE(QFileInfo(root() + "E/Vantorigo/Allievo.dat").isFile());
+        EXPECT_EQ(w.LbStatus->text(),
+                  QString::fromUtf8("Chiavetta scritta e verificata. È ora possibile disconnetterla in sicurezza."));
+        EXPECT_EQ(drives.fake.requests.filter("eject"), QStringList({"eject " + root() + "E"}));
+    });
+    EXPECT_TRUE(aperta);
+    EXPECT_FALSE(registro().contains("interrotta")) << registro().toStdString();
 }
 
 // A stick plugged in while E: is being written shows in the list but takes nothing over: the
