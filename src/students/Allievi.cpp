@@ -451,7 +451,7 @@ bool TrkAllievi::CheckAndMakeAllievo(const QString& CodiceAllievo, TModalitaQuiz
             sostituibile = conservaArchiviIllegibili(codice, nomeArchivio, archivio.ErrorString());
     }
     const bool esito = !aperto && codice > 0 ? sostituibile && CreaArchivioAllievo(codice, ModoQuiz) : aperto;
-    WriteLog({}, 2,
+    WriteLog({}, esito ? 5 : 2,
              QStringLiteral("TrkAllievi.CheckAndMakeAllievo() > Check e Rebuild database allievo ") + nomeArchivio +
                  QStringLiteral(": ") + boolText(esito));
     return esito;

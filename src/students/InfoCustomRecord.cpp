@@ -30,22 +30,42 @@ QString testoData(const QDateTime& value, const TFormatSettings& fs) {
                           value, fs);
 }
 
-// The desktop locale's settings, worked out again only when that locale changes: they cost more
-// than the dates a login reads and writes with them.
-const TFormatSettings& impostazioniDelDesktop() {
+// The desktop locale's settings and the texts of the program's two empty dates under them.
+struct FormatoDelDesktop {
+    TFormatSettings impostazioni;
+    QString dataNulla;
+    QString dataZero;
+    explicit FormatoDelDesktop(const QLocale& locale)
+        : impostazioni(FormatSettingsFromLocale(locale)), dataNulla(testoData(DataNulla, impostazioni)),
+          dataZero(testoData(zeroDateTime(), impostazioni)) {}
+};
+
+// Worked out again only when the desktop's locale changes: they cost more than the dates a login
+// reads and writes with them.
+const FormatoDelDesktop& formatoDelDesktop() {
     thread_local QLocale locale;
-    thread_local TFormatSettings impostazioni = FormatSettingsFromLocale(locale);
+    thread_local FormatoDelDesktop formato(locale);
     const QLocale adesso;
     if (adesso != locale) {
         locale = adesso;
-        impostazioni = FormatSettingsFromLocale(locale);
+        formato = FormatoDelDesktop(locale);
     }
-    return impostazioni;
+    return formato;
 }
 
+// A two-digit year is read in the current century, so the texts of the program's two empty dates,
+// DataNulla (1900) and the zero date (1899), would come back as 1 January 2000 and 30 December 2099:
+// a permit long expired, or one not due for decades. Their own texts mean them; no permit or login
+// falls on those two moments of 2000 and 2099.
 QDateTime data(const QString& text, const QDateTime& predefinita) {
+    const FormatoDelDesktop& formato = formatoDelDesktop();
+    const QString testo = text.trimmed();
+    if (testo == formato.dataNulla)
+        return DataNulla;
+    if (testo == formato.dataZero)
+        return zeroDateTime();
     QDateTime value;
-    return TryStrToDateTime(text.trimmed(), value, impostazioniDelDesktop()) ? value : predefinita;
+    return TryStrToDateTime(testo, value, formato.impostazioni) ? value : predefinita;
 }
 
 // The question-text language is also the interface column, which has four languages.
@@ -253,7 +273,7 @@ bool ScriviInfoCustom(ClientDataSet& archivio, const TInfoCustomAllievo& info) {
         std::optional<QString> data;
         std::optional<QString> info;
     };
-    const TFormatSettings& fs = impostazioniDelDesktop();
+    const TFormatSettings& fs = formatoDelDesktop().impostazioni;
     const Voce voci[] = {
         {1, QString::number(info.NumSchedeEsa), info.Cogn_Allievo},
         {2, QString::number(info.ModalitaQuiz), info.Nome_Allievo},

@@ -51,6 +51,12 @@ void expectSessionUntouched() {
     EXPECT_EQ(studentSession().InfoCustomAllievo.VolumeAuQuiz, 33);
 }
 
+// The log takes every level while it lives, status lines included.
+struct FullLog {
+    FullLog() { ModoLogging = 2; }
+    ~FullLog() { ModoLogging = 1; }
+};
+
 } // namespace
 
 using StudentsOperations = StudentsTest;
@@ -295,7 +301,12 @@ TEST_F(StudentsOperations, EditChangesNothingWithoutAMatchingRecord) {
         QStringLiteral("Errore durante di accesso al database della situazione allievi.")));
 }
 
+// Each check logs its outcome: a success as a status line, only a failure as an error.
 TEST_F(StudentsOperations, CheckAndMakeRebuildsMissingOrUnreadableArchives) {
+    ScopedFakeClock time(QDateTime(QDate(2026, 5, 6), QTime(9, 0)));
+    const FullLog fullLog;
+    const QString logFile = logwriter::logFileFor(time.clock.now().date());
+    QFile::remove(logFile);
     ASSERT_TRUE(archives.fake.creaArchiviAllievo(1, mqAuto));
     writeFile(GetNameArkAllievo(2), QByteArray("not a data set"));
     archives.fake.requests.clear();
@@ -308,10 +319,20 @@ TEST_F(StudentsOperations, CheckAndMakeRebuildsMissingOrUnreadableArchives) {
     EXPECT_EQ(archives.fake.requests, expected);
     ClientDataSet rebuilt;
     EXPECT_TRUE(rebuilt.LoadFromFile(GetNameArkAllievo(2)));
+
+    const QString log = QString::fromUtf8(readFile(logFile));
+    const QString check = QStringLiteral(" TrkAllievi.CheckAndMakeAllievo() > Check e Rebuild database allievo ");
+    for (int code : {1, 2, 3})
+        EXPECT_TRUE(log.contains(QStringLiteral(">STATUS:") + check + GetNameArkAllievo(code) + QStringLiteral(": True")))
+            << code << "\n" << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral(">ERRORE:") + check + GetNameArkAllievo(0) + QStringLiteral(": False")))
+        << qPrintable(log);
+    EXPECT_EQ(log.count(QStringLiteral(">ERRORE:") + check), 1) << qPrintable(log);
 }
 
 TEST_F(StudentsOperations, AnArchiveThatDoesNotLoadIsKeptAsideBeforeANewOneIsBuilt) {
     ScopedFakeClock time(QDateTime(QDate(2026, 5, 4), QTime(17, 30, 5)));
+    const FullLog fullLog; // the rebuild's own line is a status line
     ASSERT_TRUE(archives.fake.creaArchiviAllievo(12, mqAuto));
     QByteArray truncated = readFile(GetNameArkAllievo(12));
     truncated.chop(truncated.size() / 2);

@@ -158,6 +158,41 @@ TEST_F(CustomRecordFromFile, DamagedEmptyOrForeignArchivesAreReportedAsSuch) {
     }
 }
 
+// The program's two empty dates are written with a two-digit year under most desktops: they read
+// back as themselves, not as 1 January 2000 (a permit long expired) or 30 December 2099, and a real
+// date of those years still reads as written.
+TEST(CustomRecordDates, EmptyDatesReadBackEmptyUnderEveryDesktopsLocale) {
+    struct RestoreLocale {
+        QLocale saved;
+        ~RestoreLocale() { QLocale::setDefault(saved); }
+    } restore{QLocale()};
+    const QDateTime dates[] = {DataNulla, zeroDateTime(), QDateTime(QDate(2027, 6, 15), QTime(0, 0)),
+                               QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(2099, 12, 30), QTime(9, 30))};
+    for (const QLocale& locale : {QLocale(QLocale::Italian, QLocale::Italy), QLocale::c(),
+                                  QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        for (const QDateTime& date : dates) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + date.toString(Qt::ISODate).toStdString());
+            ClientDataSet archive;
+            archive.AddFieldDef(QStringLiteral("nRec"), FieldKind::AutoInc);
+            archive.AddFieldDef(QStringLiteral("Data"), FieldKind::String, 4);
+            archive.AddFieldDef(QStringLiteral("Info"), FieldKind::String, 20);
+            ASSERT_TRUE(archive.CreateDataSet());
+            for (int n = 1; n <= 7; ++n)
+                ASSERT_TRUE(archive.Append() && archive.Post());
+            TInfoCustomAllievo written = InfoCustomIniziale(mqAuto);
+            written.LastAppLogin = date;
+            written.DtScadenzaFR = date;
+            ASSERT_TRUE(ScriviInfoCustom(archive, written));
+            TInfoCustomAllievo read;
+            read.LastAppLogin = read.DtScadenzaFR = QDateTime();
+            ASSERT_TRUE(LeggiInfoCustom(archive, read));
+            EXPECT_EQ(read.DtScadenzaFR.toString(Qt::ISODate).toStdString(), date.toString(Qt::ISODate).toStdString());
+            EXPECT_EQ(read.LastAppLogin.toString(Qt::ISODate).toStdString(), date.toString(Qt::ISODate).toStdString());
+        }
+    }
+}
+
 // Only the head is read: a fault further on shows when the archive is opened, not in the register.
 TEST_F(CustomRecordFromFile, AFaultAfterTheFirstRecordsIsLeftToTheArchivesOpening) {
     QFile model(GetNameArkAllievo(1));

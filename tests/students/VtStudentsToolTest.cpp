@@ -1,3 +1,4 @@
+#include "backup/RestoreJournal.h"
 #include "students/InfoCustomRecord.h"
 #include "students/RecAll.h"
 #include "support/FakeStudentArchiveService.h"
@@ -35,6 +36,24 @@ ToolRun vtStudents(const QStringList& args) {
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// A students list of these records, as an older program or the demo writes it, in the tree's
+// folder of the list; the archives' folder beside it.
+void writeList(const QString& tree, const QList<QStringList>& students) {
+    QByteArray bytes;
+    for (const QStringList& s : students) {
+        REC_ALL rec;
+        rec.Codice = s[0];
+        rec.Cognome = s[1];
+        rec.CatPat = s[2];
+        rec.Presenza = 'S';
+        bytes += rec.toBytes();
+    }
+    QDir().mkpath(tree + QStringLiteral("/Schede"));
+    ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/Allievi")));
+    QFile list(tree + QStringLiteral("/Allievi/Allievi.rec"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly) && list.write(bytes) == bytes.size());
 }
 
 } // namespace
@@ -133,6 +152,75 @@ TEST(VtStudentsTool, EditsAndDeletesByCode) {
         EXPECT_FALSE(run.err.isEmpty()) << qPrintable(r.args.join(' '));
     }
     EXPECT_EQ(vtStudents({"list", listFile}).out, QStringLiteral("0001\tS\tRossi\tPaolo\tKB\n"));
+}
+
+// An edit keeps the student's own category, one the register still offers or not ("AB" of older
+// lists and of the demo, the moped "CG"); a new category, or a new student's, must be one the
+// register offers.
+TEST(VtStudentsTool, AnEditKeepsTheStudentsOwnCategoryAndANewOneIsOneTheRegisterOffers) {
+    TestFolder folder;
+    const QString tree = folder.file(QStringLiteral("dati"));
+    writeList(tree, {{"0001", "Rossi", "AB"}, {"0002", "Verdi", "CG"}});
+    const QString listFile = tree + QStringLiteral("/Allievi/Allievi.rec");
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* list; // afterwards
+    } steps[] = {
+        {{"edit", tree, "1", "--nome", "Paolo"}, 0, "0001\tS\tRossi\tPaolo\tAB\n0002\tS\tVerdi\t\tCG\n"},
+        {{"edit", tree, "1", "--categoria", "ab"}, 0, "0001\tS\tRossi\tPaolo\tAB\n0002\tS\tVerdi\t\tCG\n"},
+        {{"edit", tree, "2", "--telefono", "051 1234567"}, 0, "0001\tS\tRossi\tPaolo\tAB\n0002\tS\tVerdi\t\tCG\n"},
+        {{"edit", tree, "1", "--categoria", "ZZ"}, 2, "0001\tS\tRossi\tPaolo\tAB\n0002\tS\tVerdi\t\tCG\n"},
+        {{"edit", tree, "1", "--categoria", "CG"}, 2, "0001\tS\tRossi\tPaolo\tAB\n0002\tS\tVerdi\t\tCG\n"},
+        {{"edit", tree, "1", "--categoria", ""}, 2, "0001\tS\tRossi\tPaolo\tAB\n0002\tS\tVerdi\t\tCG\n"},
+        {{"add", tree, "--cognome", "Neri", "--categoria", "AB"}, 2, "0001\tS\tRossi\tPaolo\tAB\n0002\tS\tVerdi\t\tCG\n"},
+        {{"edit", tree, "1", "--categoria", "b"}, 0, "0001\tS\tRossi\tPaolo\tB\n0002\tS\tVerdi\t\tCG\n"},
+        {{"edit", tree, "1", "--categoria", "AB"}, 2, "0001\tS\tRossi\tPaolo\tB\n0002\tS\tVerdi\t\tCG\n"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.args.join(' ').toStdString());
+        const ToolRun run = vtStudents(step.args);
+        EXPECT_EQ(run.exitCode, step.exitCode) << qPrintable(run.err);
+        if (step.exitCode != 0) {
+            EXPECT_TRUE(run.err.contains("sconosciuta; valori ammessi: AM A B C1")) << qPrintable(run.err);
+        }
+        EXPECT_EQ(vtStudents({"list", listFile}).out, QLatin1String(step.list));
+    }
+}
+
+// A restore killed while it put its files in place left the list moved aside and the new one not
+// yet in its place: the list is read as the program's start leaves the tree, the restore finished.
+TEST(VtStudentsTool, AListOfATreeWhoseRestoreWasCutShortShowsTheRestoreFinished) {
+    TestFolder folder;
+    const QString tree = folder.file(QStringLiteral("dati"));
+    writeList(tree, {{"0001", "Rossi", "B"}});
+    const QString stu = tree + QStringLiteral("/Allievi/");
+    const QString listFile = stu + QStringLiteral("Allievi.rec");
+    QByteArray restored;
+    for (const char* name : {"Rossi", "Bianchi"}) {
+        REC_ALL rec;
+        rec.Codice = QStringLiteral("%1").arg(restored.size() / REC_ALL::Size + 1, 4, 10, QLatin1Char('0'));
+        rec.Cognome = QLatin1String(name);
+        rec.CatPat = QStringLiteral("B");
+        rec.Presenza = 'S';
+        restored += rec.toBytes();
+    }
+    RestoreJournal journal(stu, tree + QStringLiteral("/Schede/"));
+    const RestoreJournal::File file{BackupFolder::Students, QStringLiteral("Allievi.rec"), true,
+                                    quint64(restored.size())};
+    QFile staged(RestoreJournal::stagedName(journal.pathOf(file)));
+    ASSERT_TRUE(staged.open(QIODevice::WriteOnly) && staged.write(restored) == restored.size());
+    staged.close();
+    ASSERT_TRUE(journal.record({file})) << qPrintable(journal.errorString());
+    ASSERT_TRUE(QFile::rename(listFile, RestoreJournal::asideName(listFile)));
+
+    const ToolRun list = vtStudents({"list", listFile});
+    EXPECT_EQ(list.exitCode, 0) << qPrintable(list.err);
+    EXPECT_EQ(list.out, QStringLiteral("0001\tS\tRossi\t\tB\n0002\tS\tBianchi\t\tB\n"));
+    EXPECT_TRUE(list.err.startsWith("vt-students: Il ripristino del backup era stato interrotto ed è stato completato"))
+        << qPrintable(list.err);
+    EXPECT_FALSE(QFileInfo::exists(RestoreJournal::fileName(stu)));
+    EXPECT_FALSE(QFileInfo::exists(RestoreJournal::asideName(listFile)));
 }
 
 TEST(VtStudentsTool, AListThatIsNoRegularFileIsRefusedAtOnce) {

@@ -6,7 +6,10 @@
 #include "demo/DemoMasters.h"
 #include "demo/DemoStatements.h"
 #include "platform/Cp1252.h"
+#include "demo/DemoStudentWork.h"
+#include "students/AllieviFile.h"
 #include "students/InfoCustomRecord.h"
+#include "students/StoredDetail.h"
 #include "support/TestEnvironment.h"
 #include "toolbox/TrkTools.h"
 
@@ -118,6 +121,48 @@ TEST(DemoTree, InstallationIsCompleteAndNeverOverwritten) {
     EXPECT_TRUE(error.contains(QStringLiteral("contiene già dei file")));
 }
 
+namespace {
+
+void buildSmallDemoTree(const QString& root) {
+    demo::DemoTreeOptions options;
+    options.small = true;
+    QString error;
+    ASSERT_TRUE(demo::buildDemoTree(root, options, &error)) << error.toStdString();
+}
+
+} // namespace
+
+// Every student of the demo reads back, through the program's readers, what a student the
+// program makes carries: the volumes of a new student, and in his archive the permit expiry the
+// register reads from the list (student 0001 with the practice the full tree gives him).
+TEST(DemoTree, StudentsReadBackTheVolumesOfANewStudentAndTheListsPermitExpiry) {
+    TestFolder folder;
+    const QString root = folder.file(QStringLiteral("tree/"));
+    ASSERT_NO_FATAL_FAILURE(buildSmallDemoTree(root));
+    QString error;
+    ASSERT_TRUE(demo::writeStudentWork(root, 1, demo::demoStudentWork(), QDateTime(QDate(2026, 11, 30), QTime(10, 0)),
+                                       &error))
+        << error.toStdString();
+
+    FileAllievi list;
+    ASSERT_TRUE(list.carica(root + QStringLiteral("Allievi/Allievi.rec"))) << list.errore().toStdString();
+    ASSERT_EQ(list.count(), 8);
+    const TInfoCustomAllievo newStudent = InfoCustomIniziale(mqAuto);
+    for (int i = 0; i < list.count(); ++i) {
+        const REC_ALL rec = list.record(i);
+        SCOPED_TRACE(rec.Codice.toStdString() + " " + rec.ScadFr.toStdString());
+        TInfoCustomAllievo info; // no defaults: every item must come from the archive
+        ASSERT_EQ(LeggiInfoCustomDaFile(root + QStringLiteral("Schede/NQA") + rec.Codice + QStringLiteral(".RKD"),
+                                        info, &error),
+                  LetturaInfoCustom::Letta)
+            << error.toStdString();
+        EXPECT_EQ(info.VolumeAuQuiz, newStudent.VolumeAuQuiz);
+        EXPECT_EQ(info.VolumeMMedia, newStudent.VolumeMMedia);
+        EXPECT_EQ(info.DtScadenzaFR.toString(Qt::ISODate).toStdString(),
+                  scadenzaFoglioRosa(rec.ScadFr).toString(Qt::ISODate).toStdString());
+    }
+}
+
 } // namespace
 
 namespace {
@@ -127,10 +172,8 @@ namespace {
 TEST(DemoTree, TheAnsweredStickHoldsWhatTheStickEditionWrites) {
     TestFolder folder;
     const QString root = folder.file(QStringLiteral("tree/"));
-    demo::DemoTreeOptions options;
-    options.small = true;
+    ASSERT_NO_FATAL_FAILURE(buildSmallDemoTree(root));
     QString error;
-    ASSERT_TRUE(demo::buildDemoTree(root, options, &error)) << error.toStdString();
     installPaths().PathRdb = root;
     ASSERT_TRUE(demo::writeAnsweredStick(root, &error)) << error.toStdString();
     installPaths() = InstallPaths();

@@ -2,15 +2,13 @@
 #include "CsvImport.h"
 #include "DataDump.h"
 
-#include "core/InstallPaths.h"
 #include "dataset/ClientDataSet.h"
 #include "dataset/DataPacket.h"
 #include "platform/RegularFile.h"
 #include "platform/ToolArguments.h"
-#include "startup/StartupSweep.h"
+#include "startup/ToolStart.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -47,27 +45,13 @@ QString formOf(const QString& path) {
                : QStringLiteral("XML");
 }
 
-// A file of a school's data tree, "<tree>/Allievi/" or "<tree>/Schede/" as vt-students takes it:
-// the tree is cleared first as the program's start clears it, so that a restore or a change of
-// the list cut short is finished or undone before anything reads or writes there.
-void clearTreeOf(const QString& file) {
-    const QDir folder = QFileInfo(file).absoluteDir();
-    if (folder.dirName() != QLatin1String("Allievi") && folder.dirName() != QLatin1String("Schede"))
-        return;
-    const QString tree = QFileInfo(folder.absolutePath()).absolutePath() + QLatin1Char('/');
-    if (!QFileInfo(tree + QStringLiteral("Allievi")).isDir())
-        return;
-    installPaths().PathStu = tree + QStringLiteral("Allievi/");
-    installPaths().PathAll = tree + QStringLiteral("Schede/");
-    const SweepReport report = sweepLeftovers({installPaths().PathStu, installPaths().PathAll}, installPaths().PathStu,
-                                              installPaths().PathAll);
-    for (const QString& line : report.restoreNotice)
-        QTextStream(stderr) << "vt-data: " << line << '\n';
-}
-
 int run(const QStringList& args) {
+    // A file of a school's data tree is read or written as the program would find the tree: a
+    // restore or a change of the list cut short is finished or undone first.
+    QTextStream err(stderr);
     for (const QString& file : args.mid(1))
-        clearTreeOf(file);
+        startToolOnTreeOf(QStringLiteral("vt-data"), file, err);
+    err.flush();
     QTextStream out(stdout);
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
         out << kUsage;

@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "platform/PathMap.h"
-#include "startup/StartupSweep.h"
+#include "startup/ToolStart.h"
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
 #include "students/AllieviGrid.h"
@@ -21,25 +21,20 @@
 
 namespace {
 
-// The categories the register offers, and the moped CIG that older lists hold.
-QStringList categorieAmmesse() {
+// The categories the register offers a new student or a change of category.
+QStringList categorieOfferte() {
     QStringList codici;
     for (const CategoriaPatente& c : CategoriePatente())
         codici << c.codice;
-    return codici << QStringLiteral("CG");
+    return codici;
 }
-const QStringList kCategorie = categorieAmmesse();
 
 // The data tree's students folder and archives folder become the program's folders, cleared of
 // what a crash left there as the program's start clears them.
 void usaAlbero(const QString& albero, QTextStream& err) {
     installPaths().PathRdb = platform::PathMap::folder(albero);
-    installPaths().PathStu = installPaths().PathRdb + QStringLiteral("Allievi/");
-    installPaths().PathAll = installPaths().PathRdb + QStringLiteral("Schede/");
-    const SweepReport report = sweepLeftovers({installPaths().PathStu, installPaths().PathAll}, installPaths().PathStu,
-                                              installPaths().PathAll);
-    for (const QString& line : report.restoreNotice)
-        err << "vt-students: " << line << '\n';
+    startToolOnFolders(QStringLiteral("vt-students"), installPaths().PathRdb + QStringLiteral("Allievi/"),
+                       installPaths().PathRdb + QStringLiteral("Schede/"), err);
 }
 
 // A student's code as typed: one to four digits, 1 to 9999, written back with four. Anything else
@@ -117,7 +112,10 @@ bool lingueSenzaArchivio(const ValoriDettaglio& valori, const QString& codice4, 
 }
 
 // Puts the given values over the detail; false with a message for a value the register refuses.
-bool applicaValori(const ValoriDettaglio& valori, DettaglioAllievo& d, QTextStream& err) {
+// `categoriaPropria` is the student's category before the edit (empty for a new student): he keeps
+// it, offered or not, as the register keeps it (older lists hold categories it no longer offers).
+bool applicaValori(const ValoriDettaglio& valori, const QString& categoriaPropria, DettaglioAllievo& d,
+                   QTextStream& err) {
     const QList<QPair<QString, QString DettaglioAllievo::*>> testi = {
         {"cognome", &DettaglioAllievo::Cognome},   {"nome", &DettaglioAllievo::Nome},
         {"nascita", &DettaglioAllievo::DataN},     {"categoria", &DettaglioAllievo::CatPat},
@@ -131,7 +129,8 @@ bool applicaValori(const ValoriDettaglio& valori, DettaglioAllievo& d, QTextStre
         if (valori.contains(nome))
             d.*campo = valori.value(nome).trimmed();
     }
-    d.CatPat = d.CatPat.toUpper();
+    if (valori.contains(QStringLiteral("categoria")))
+        d.CatPat = d.CatPat.toUpper();
     // The login looks keys up in upper case: a key kept in lower case would never match.
     d.Chiave = d.Chiave.toUpper();
     if (d.Cognome.isEmpty()) {
@@ -146,9 +145,9 @@ bool applicaValori(const ValoriDettaglio& valori, DettaglioAllievo& d, QTextStre
             return false;
         }
     }
-    if (!kCategorie.contains(d.CatPat)) {
-        err << "vt-students: categoria \"" << d.CatPat << "\" sconosciuta; valori ammessi: " << kCategorie.join(' ')
-            << ".\n";
+    if (d.CatPat != categoriaPropria && !categorieOfferte().contains(d.CatPat)) {
+        err << "vt-students: categoria \"" << d.CatPat << "\" sconosciuta; valori ammessi: "
+            << categorieOfferte().join(' ') << ".\n";
         return false;
     }
     return leggiLingua(valori, QStringLiteral("lingua-quiz"), 2, d.LinguaQuiz, err) &&
@@ -174,7 +173,8 @@ const QList<QPair<QString, QString>>& opzioniDettaglio() {
         {"cognome", "cognome (obbligatorio)"},
         {"nome", "nome"},
         {"nascita", "data di nascita gg/mm/aa"},
-        {"categoria", "categoria della patente (obbligatoria): " + kCategorie.join(' ')},
+        {"categoria", "categoria della patente: " + categorieOfferte().join(' ') +
+                          " (un nuovo allievo ha B se non è data; modificato, l'allievo tiene la sua)"},
         {"scadenza", "scadenza del foglio rosa gg/mm/aa"},
         {"chiave", "chiave di accesso"},
         {"telefono", "telefono"},
@@ -191,6 +191,9 @@ const QList<QPair<QString, QString>>& opzioniDettaglio() {
 }
 
 int elencaAllievi(const QString& fileAllievi, QTextStream& out, QTextStream& err) {
+    // A list of a data tree is read as the program would find it: a restore or a change of the
+    // list cut short is finished or undone first, never shown half done.
+    startToolOnTreeOf(QStringLiteral("vt-students"), fileAllievi, err);
     FileAllievi lista;
     if (!lista.carica(fileAllievi)) {
         err << "vt-students: impossibile leggere \"" << fileAllievi << "\": " << lista.errore() << '\n';
@@ -208,7 +211,8 @@ int aggiungiAllievo(const QString& albero, const ValoriDettaglio& valori, QTextS
     DettaglioAllievo d;
     d.CatPat = QStringLiteral("B");
     usaAlbero(albero, err);
-    if (lingueSenzaArchivio(valori, {}, err) || !applicaValori(valori, d, err) || !chiaveLibera(d.Chiave, {}, err))
+    if (lingueSenzaArchivio(valori, {}, err) || !applicaValori(valori, {}, d, err) ||
+        !chiaveLibera(d.Chiave, {}, err))
         return 2;
     QString errore;
     if (!QDir().mkpath(installPaths().PathStu) || !QDir().mkpath(installPaths().PathAll) || !preparaElenco(errore)) {
@@ -244,7 +248,7 @@ int modificaAllievo(const QString& albero, const QString& codice, const ValoriDe
     rkAllievi.LeggiSlLinguaggi(codice4, riga, griglia);
     DettaglioAllievo d = DettaglioDaRiga(griglia, riga);
     const QString categoriaPrima = d.CatPat;
-    if (!applicaValori(valori, d, err) || !chiaveLibera(d.Chiave, codice4, err))
+    if (!applicaValori(valori, categoriaPrima, d, err) || !chiaveLibera(d.Chiave, codice4, err))
         return 2;
     // A new category needs archives of its own kind: the old ones go, as in the register, in the
     // same step as the record.

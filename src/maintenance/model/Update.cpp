@@ -86,23 +86,19 @@ void TrkUpdate::Installa(const QString& copia) {
         platform::removeInstallerCopy(copia);
 }
 
-bool TrkUpdate::DownloadURL_NoCache(const QString& aUrl, QString& s) {
+bool TrkUpdate::DownloadURL_NoCache(const QString& aUrl, QString& s, QString& errore) {
     s.clear();
-    QString errore;
+    errore.clear();
     // Whoever could change the page on its way could offer any build: like the installer, it
     // comes only over a checked connection.
     if (QUrl(aUrl).scheme() != QLatin1String("https")) {
-        WriteLog({}, 2,
-                 QStringLiteral("UrkUtils/DownloadURL_NoCache() > ") + aUrl +
-                     QStringLiteral(" - Indirizzo rifiutato: la pagina degli aggiornamenti si legge solo in https"));
+        errore = QStringLiteral("Indirizzo rifiutato: la pagina degli aggiornamenti si legge solo in https");
         return false;
     }
     platform::NetworkBackend* backend = updatesite::rete(errore);
     QByteArray body;
-    if (!backend || !backend->fetchPage(aUrl, kPageTimeoutMs, kPaginaMassima, body, errore)) {
-        WriteLog({}, 2, QStringLiteral("UrkUtils/DownloadURL_NoCache() > ") + aUrl + QStringLiteral(" - ") + errore);
+    if (!backend || !backend->fetchPage(aUrl, kPageTimeoutMs, kPaginaMassima, body, errore))
         return false;
-    }
     s = QString::fromLatin1(body);
     return true;
 }
@@ -139,10 +135,15 @@ bool TrkUpdate::InternetUpdates(bool SoloCheck) {
     StatusDownld = sdDafare;
     etichetta(QStringLiteral("Connessione in corso..."));
     QString pagina;
+    QString mancata; // why the page could not be read: address and reason, for the one log line
     bool paginaLetta = false;
     if (rkTools.IsConnectedToInternet()) {
         etichetta(QStringLiteral("Verifica presenza aggiornamenti in corso..."));
-        paginaLetta = DownloadURL_NoCache(updatesite::paginaAggiornamenti(), pagina) && pagina.size() >= kPaginaMinima;
+        const QString indirizzo = updatesite::paginaAggiornamenti();
+        QString errore;
+        if (!DownloadURL_NoCache(indirizzo, pagina, errore))
+            mancata = indirizzo + QStringLiteral(" - ") + errore;
+        paginaLetta = mancata.isEmpty() && pagina.size() >= kPaginaMinima;
         if (!paginaLetta)
             etichetta(QStringLiteral("File remoto ") + virgolette(QStringLiteral("SoftwareUpd")) +
                       QStringLiteral(" non accessibile."));
@@ -151,15 +152,18 @@ bool TrkUpdate::InternetUpdates(bool SoloCheck) {
     }
     if (!paginaLetta && m_controlloAutomatico) {
         // A server with no way out would otherwise meet this box at every idle check: the idle
-        // check notes it in the log and waits for its next period.
+        // check notes it in one log line, with the reason, and waits for its next period.
         m_sitoIrraggiungibile = platform::clock().now();
         WriteLog({}, 2,
                  QString::fromUtf8("TFormOpzioni.AutoUpgrades > Connessione a Internet non disponibile oppure il "
-                                   "server non è raggiungibile: nuovo controllo al prossimo periodo."));
+                                   "server non è raggiungibile: nuovo controllo al prossimo periodo.") +
+                     (mancata.isEmpty() ? QString() : QStringLiteral(" - ") + mancata));
         StatusDownld = sdErrore;
         return false;
     }
     if (!paginaLetta) {
+        if (!mancata.isEmpty())
+            WriteLog({}, 2, QStringLiteral("UrkUtils/DownloadURL_NoCache() > ") + mancata);
         messages().DialogQuery(hooks.messageSender, pmaOk,
                                {kTitolo,
                                 QString::fromUtf8("Connessione a Internet non disponibile oppure il server non è "

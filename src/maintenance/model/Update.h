@@ -58,7 +58,8 @@ public:
     // Reads the page and, unless SoloCheck, downloads and offers the installation. With SoloCheck
     // the answer is whether a download is needed.
     bool InternetUpdates(bool SoloCheck);
-    bool DownloadURL_NoCache(const QString& aUrl, QString& s);
+    // The page at aUrl; false with the reason in `errore`, which the caller logs.
+    bool DownloadURL_NoCache(const QString& aUrl, QString& s, QString& errore);
     // Downloads Source's signature, then Source, into Dest while the teacher waits.
     bool DownloadFile(const QString& Source, const QString& Dest);
     // Starts the download of FileDaScaricare into FileScaricato and returns at once; its end

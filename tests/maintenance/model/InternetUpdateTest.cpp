@@ -398,8 +398,8 @@ TEST_F(UpdateTest, AutomaticCheckFollowsTheHoursWithoutRereadingTheOpenWindowsOp
 }
 
 // A server with no way to the maker's site: the idle check, run each time the options window is
-// opened, never raises a box; it logs once and tries again only in its next period. The teacher's
-// own check still says why it cannot go on.
+// opened, never raises a box; it logs one error line, with the reason, and tries again only in its
+// next period. The teacher's own check still says why it cannot go on.
 TEST_F(UpdateTest, AnIdleCheckThatCannotReachTheSiteLogsOncePerPeriodAndShowsNoBox) {
     ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", kPrima);
     const QString line = "nuovo controllo al prossimo periodo";
@@ -416,17 +416,23 @@ TEST_F(UpdateTest, AnIdleCheckThatCannotReachTheSiteLogsOncePerPeriodAndShowsNoB
         Opzioni.DataLastUpdate = DataNulla;
         facts.fake.connected = c.connected;
         net.pages.clear();
-        const auto attempts = [&] {
+        const auto logged = [&](const QString& part) {
             QFile f(logwriter::logFileFor(time.clock.now().date()));
-            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).count(line) : 0;
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).count(part) : 0;
         };
+        const auto attempts = [&] { return logged(line); };
         const int before = attempts();
+        const int errorsBefore = logged(">ERRORE:");
+        const QString withReason = line + ". - " + updatesite::paginaAggiornamenti() + " - ";
+        const int reasonsBefore = logged(withReason);
         for (int opened = 0; opened < 5; ++opened) {
             EXPECT_FALSE(rkUpdate.AutoUpgrades());
             time.clock.advanceMs(10 * 60 * 1000);
         }
         EXPECT_TRUE(script.shownTexts().isEmpty()) << script.shownTexts().join('\n').toStdString();
         EXPECT_EQ(attempts() - before, 1);
+        EXPECT_EQ(logged(">ERRORE:") - errorsBefore, 1) << "one failure, one error line";
+        EXPECT_EQ(logged(withReason) - reasonsBefore, c.connected ? 1 : 0) << "the line says where and why";
 
         time.clock.advanceMs(24 * 3600 * 1000LL);
         const int dayBefore = attempts();

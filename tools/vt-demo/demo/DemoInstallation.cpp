@@ -36,6 +36,13 @@ constexpr DemoStudent kStudents[] = {
 
 } // namespace
 
+QString permitExpiryOf(int code) {
+    for (const DemoStudent& s : kStudents)
+        if (QString::fromLatin1(s.codice).toInt() == code)
+            return QString::fromLatin1(s.scadenza);
+    return {};
+}
+
 bool writeStudentsList(const QString& fileName, QString* error) {
     FileAllievi list;
     int index = 0;

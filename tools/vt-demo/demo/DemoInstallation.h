@@ -14,6 +14,10 @@ inline constexpr char TeacherCode[] = "DOCENTE";
 // tells the school's sticks from others.
 inline constexpr char SchoolName[] = "Autoscuola Vantorigo";
 
+// The learner's permit expiry the demo's students list gives the student with this code, "dd/mm/yy"
+// as the register keeps it; empty for a student without one (or not in the list).
+QString permitExpiryOf(int code);
+
 // A students list with a handful of invented students of different licence kinds; one of them
 // logs in with a key ("GIULIA22") instead of his code.
 bool writeStudentsList(const QString& fileName, QString* error);

@@ -3,10 +3,13 @@
 #include "core/Globals.h"
 #include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
+#include "demo/DemoInstallation.h"
 #include "engine/DomandeEsame.h"
 #include "engine/QuizSession.h"
 #include "students/AllieviFile.h"
+#include "students/InfoCustomRecord.h"
 #include "students/QuizFiles.h"
+#include "students/StoredDetail.h"
 
 #include <QRandomGenerator>
 
@@ -127,7 +130,10 @@ bool writeStudentFiles(QString* error) {
     bool ok = true;
     for (const StudentPlan& piano : kPlans) {
         studentSession().ModoQuiz = ModalitaDaCodice(QLatin1String(piano.categoria));
-        studentSession().InfoCustomAllievo = TInfoCustomAllievo();
+        // What the register's insert gives a new student: the defaults of a new custom record and
+        // the permit expiry of the list, read as the register reads it.
+        studentSession().InfoCustomAllievo = InfoCustomIniziale(studentSession().ModoQuiz);
+        studentSession().InfoCustomAllievo.DtScadenzaFR = scadenzaFoglioRosa(permitExpiryOf(piano.codice));
         if (!session.creaArchiviAllievo(piano.codice, studentSession().ModoQuiz)) {
             *error = QStringLiteral("impossibile creare gli archivi dell'allievo %1").arg(piano.codice);
             ok = false;
