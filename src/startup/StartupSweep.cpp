@@ -4,8 +4,10 @@
 #include "platform/InstallerCopies.h"
 #include "platform/SaveFile.h"
 #include "students/StudentFilesChange.h"
+#include "students/StudentFilesLock.h"
 #include "students/StudentsListLock.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -45,6 +47,20 @@ SweepReport sweepLeftovers(const QStringList& dataFolders, const QString& studen
         report.removed << QStringLiteral("Copia privata di un aggiornamento eliminata - Cartella: ") + copy;
 
     finishInterruptedChangeAtStart();
+
+    // A student's lock whose writer was killed mid-save: taken over, which its rules allow only
+    // when the holder is gone, and let go.
+    if (!archivesFolder.isEmpty()) {
+        const QDir archives(archivesFolder);
+        for (const QString& name : archives.entryList({QStringLiteral("NQA????.lck"), QStringLiteral("VTK????.lck")},
+                                                      QDir::Files | QDir::Hidden | QDir::System)) {
+            const QString archive = archives.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".RKD"));
+            StudentFilesLock lock(archive, 0);
+            if (lock.acquire())
+                report.removed << QStringLiteral("Blocco di un allievo abbandonato eliminato - File: ") +
+                                      archives.filePath(name);
+        }
+    }
 
     const QString lockFile = StudentsListLock::fileName(studentsFolder);
     if (!studentsFolder.isEmpty() && QFileInfo(lockFile).exists()) {

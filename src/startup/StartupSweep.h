@@ -14,8 +14,8 @@
 //   when an installer started by an earlier run has done its work;
 // - a change of the students list and a student's files cut short (students/StudentFilesChange.h),
 //   finished or undone, unless a station holds the list's lock (it finishes its own);
-// - the students list's lock in `studentsFolder` when its holder is gone (a restore or a writer
-//   killed mid-way), by the lock's own rules.
+// - the students list's lock in `studentsFolder`, and each student's lock in `archivesFolder`, when
+//   its holder is gone (a restore or a writer killed mid-way), by the lock's own rules.
 struct SweepReport {
     QStringList removed;       // one line per thing removed, for the log
     QString restore;           // what became of a restore cut short, for the log; empty when none

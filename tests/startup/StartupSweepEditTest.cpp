@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -45,4 +46,24 @@ TEST(StartupSweep, AnEditCutShortBeforeItsJournalIsUndoneAtTheNextStart) {
     EXPECT_EQ(QDir(installPaths().PathStu).entryList(QDir::Files), QStringList({"Allievi.rec"}));
     EXPECT_EQ(QDir(installPaths().PathAll).entryList(QDir::Files), QStringList({"NQA0002.RKD"}));
     ResetGlobalsForTesting();
+}
+
+// A writer killed while holding a student's lock leaves its file behind; the next start lets go
+// of it, as a writer of that student would take it over. Anything else under such a name stays.
+TEST(StartupSweep, AStudentsLockWhoseHolderIsGoneIsLetGoAtTheNextStart) {
+    TestFolder tree;
+    const QString stu = tree.path() + QStringLiteral("Allievi/");
+    const QString all = tree.path() + QStringLiteral("Schede/");
+    QDir().mkpath(stu);
+    QDir().mkpath(all);
+    put(all + "NQA0002.RKD", "archivio");
+    // A lock file as its holder writes it: process, program, host; that process long gone.
+    put(all + "NQA0002.lck", "2147483646\nvt-students\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    ASSERT_EQ(QFile::link(all + "NQA0002.RKD", all + "VTK0003.lck"), true);
+
+    const SweepReport report = sweepLeftovers({stu, all}, stu, all);
+
+    EXPECT_EQ(QDir(all).entryList(QDir::Files | QDir::System), QStringList({"NQA0002.RKD", "VTK0003.lck"}));
+    EXPECT_TRUE(report.removed.join('\n').contains("NQA0002.lck")) << qPrintable(report.removed.join('\n'));
+    EXPECT_EQ(get(all + "NQA0002.RKD"), "archivio");
 }

@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
+#include "startup/StartupSweep.h"
 #include "students/RecAll.h"
 #include "students/StudentFilesChange.h"
 #include "support/DataTreeSnapshot.h"
@@ -98,7 +99,7 @@ protected:
         }
         edit->waitForFinished(60000);
         const bool inCommit = QFile::exists(StudentFilesChange::journalName(installPaths().PathStu));
-        finishInterruptedChangeAtStart();
+        sweepLeftovers({}, installPaths().PathStu, installPaths().PathAll);
         return inCommit;
     }
 
