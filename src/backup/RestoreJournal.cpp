@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -76,27 +77,46 @@ bool removeEntry(const QString& name, QString* error) {
     return false;
 }
 
+QString notTheRestores(const QString& path) {
+    return QString::fromUtf8("\"%1\" non è un file del ripristino: lasciato com'è").arg(path);
+}
+
 QString folderWithSlash(const QString& folder) {
     return platform::PathMap::withTrailingSlash(folder);
 }
 
 } // namespace
 
+namespace {
+
+using Entry = RestoreJournal::Entry;
+using Found = RestoreJournal::Found;
+
+// Something under the target's or the aside's name that is not the restore's: nothing may move.
+bool holdsOther(const Found& f) {
+    return f.target == Entry::Other || (f.aside != Entry::Absent && f.aside != Entry::Old);
+}
+
+// The new file is staged whole, or already in place with nothing staged left.
+bool newThere(const Found& f) {
+    return f.staged == Entry::New || (f.staged == Entry::Absent && f.target == Entry::New);
+}
+
+// The old file is moved aside, or still under its name.
+bool oldThere(const Found& f) {
+    return !f.existed || f.aside == Entry::Old || f.target == Entry::Old;
+}
+
+} // namespace
+
 RestoreJournal::Way RestoreJournal::decide(bool goingBack, const QList<Found>& files) {
-    for (const Found& f : files)
-        if (f.target == Entry::Other || (f.aside != Entry::Absent && f.aside != Entry::Old))
-            return Way::Stuck;
+    if (std::any_of(files.cbegin(), files.cend(), holdsOther))
+        return Way::Stuck;
     if (goingBack)
         return Way::Back;
-    bool forward = true;
-    bool back = true;
-    for (const Found& f : files) {
-        // A new file is staged whole, or already in place with nothing staged left.
-        forward = forward && (f.staged == Entry::New || (f.staged == Entry::Absent && f.target == Entry::New));
-        // The old file is moved aside, or still under its name.
-        back = back && (!f.existed || f.aside == Entry::Old || f.target == Entry::Old);
-    }
-    return forward ? Way::Forward : back ? Way::Back : Way::Stuck;
+    if (std::all_of(files.cbegin(), files.cend(), newThere))
+        return Way::Forward;
+    return std::all_of(files.cbegin(), files.cend(), oldThere) ? Way::Back : Way::Stuck;
 }
 
 QString RestoreJournal::fileName(const QString& studentsFolder) {
@@ -138,7 +158,7 @@ bool RestoreJournal::fail(const QString& error) {
 }
 
 bool RestoreJournal::failAt(const QString& path) {
-    return fail(QString::fromUtf8("\"%1\" non è un file del ripristino: lasciato com'è").arg(path));
+    return fail(notTheRestores(path));
 }
 
 bool RestoreJournal::save(bool goingBack) {
@@ -250,23 +270,23 @@ RestoreJournal::Way RestoreJournal::way() {
     for (const File& f : std::as_const(m_files))
         found.append(look(f));
     const Way way = decide(m_goingBack, found);
-    if (way != Way::Stuck)
-        return way;
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        const QString target = pathOf(m_files[i]);
-        if (found[i].target == Entry::Other)
-            return failAt(target), way;
-        if (found[i].aside != Entry::Absent && found[i].aside != Entry::Old)
-            return failAt(asideName(target)), way;
-    }
-    for (qsizetype i = 0; i < found.size(); ++i)
-        if (found[i].staged != Entry::New && found[i].target != Entry::New && found[i].existed &&
-            found[i].target != Entry::Old && found[i].aside != Entry::Old)
-            return fail(QStringLiteral("di \"%1\" mancano sia il file nuovo sia quello precedente")
-                            .arg(pathOf(m_files[i]))),
-                   way;
-    fail(QStringLiteral("mancano sia file nuovi sia file precedenti"));
+    if (way == Way::Stuck)
+        m_error = whyStuck(found);
     return way;
+}
+
+QString RestoreJournal::whyStuck(const QList<Found>& found) const {
+    const auto other = std::find_if(found.cbegin(), found.cend(), holdsOther);
+    if (other != found.cend()) {
+        const QString target = pathOf(m_files[other - found.cbegin()]);
+        return notTheRestores(other->target == Entry::Other ? target : asideName(target));
+    }
+    const auto lost =
+        std::find_if(found.cbegin(), found.cend(), [](const Found& f) { return !newThere(f) && !oldThere(f); });
+    if (lost != found.cend())
+        return QStringLiteral("di \"%1\" mancano sia il file nuovo sia quello precedente")
+            .arg(pathOf(m_files[lost - found.cbegin()]));
+    return QStringLiteral("mancano sia file nuovi sia file precedenti");
 }
 
 bool RestoreJournal::finish() {

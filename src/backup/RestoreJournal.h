@@ -89,6 +89,8 @@ private:
     bool save(bool goingBack);
     QStringList folders() const;
     Found look(const File& file) const;
+    // Why no way can be taken: the first name holding something else, or a file neither new nor old.
+    QString whyStuck(const QList<Found>& found) const;
     bool fail(const QString& error);
     bool failAt(const QString& path);
 
