@@ -72,3 +72,62 @@ TEST(StartupSweep, ARestoreKilledMidwayLeavesNothingAfterTheNextStart) {
     StudentsListLock next(tree.stu, 0);
     EXPECT_TRUE(next.acquire()) << qPrintable(next.errorString());
 }
+
+// A restore that cannot be finished (the list saved again under its name meanwhile) keeps its old
+// files moved aside and its staged ones for the teacher to look into: they have the form of an
+// interrupted save's copies, and the sweep of those takes none of them, however old.
+TEST(StartupSweep, AStuckRestoresAsideAndStagedFilesAreSparedHoweverOld) {
+    BackupTree tree;
+    const QString list = tree.stu + "Allievi.rec";
+    const QString archive = tree.all + "NQA0001.RKD";
+    const QList<std::pair<QString, QByteArray>> files = {{list, "elenco vecchio"},
+                                                         {archive, "archivio vecchio"},
+                                                         {RestoreJournal::stagedName(list), "elenco nuovo"},
+                                                         {RestoreJournal::stagedName(archive), "archivio nuovo"}};
+    const QDateTime lastMonth = QDateTime::currentDateTime().addDays(-30);
+    for (const auto& [path, bytes] : files) {
+        BackupTree::put(path, bytes);
+        ASSERT_TRUE(setFileTimes(path, lastMonth, lastMonth));
+    }
+    RestoreJournal journal(tree.stu, tree.all);
+    ASSERT_TRUE(journal.record(
+        {{BackupFolder::Archives, "NQA0001.RKD", false, 14}, {BackupFolder::Students, "Allievi.rec", false, 12}}))
+        << qPrintable(journal.errorString());
+    for (const QString& target : {list, archive})
+        ASSERT_TRUE(QFile::rename(target, RestoreJournal::asideName(target)));
+    BackupTree::put(list, "elenco salvato dopo");
+    const QMap<QString, QByteArray> before = tree.snapshot();
+
+    const SweepReport report = sweepLeftovers({tree.stu, tree.all}, tree.stu, tree.all);
+
+    EXPECT_TRUE(report.restore.startsWith("Ripristino interrotto non concluso")) << qPrintable(report.restore);
+    EXPECT_EQ(report.removed, QStringList());
+    EXPECT_EQ(tree.snapshot(), before);
+}
+
+// Another station may be saving over the share right now: a save's temporary younger than a
+// minute stays, an older one goes, in every data folder swept.
+TEST(StartupSweep, ASavesTemporaryGoesOnlyOnceAMinuteOld) {
+    BackupTree tree;
+    struct Case {
+        QString path;
+        int ageSecs;
+        bool removed;
+    };
+    const Case cases[] = {
+        {tree.stu + "Allievi.rec.Ab12Cd", 20, false}, {tree.stu + "Allievi.rec.Zz98Yy", 120, true},
+        {tree.all + "NQA0001.RKD.q1w2e3", 40, false}, {tree.all + "NQA0001.RKD.x9Y8z7", 120, true},
+        {tree.bak + "Backup.vtb.k3j4h5", 40, false},  {tree.bak + "Backup.vtb.m6n7b8", 3600, true},
+    };
+    for (const Case& c : cases) {
+        BackupTree::put(c.path, "dati personali");
+        const QDateTime written = QDateTime::currentDateTime().addSecs(-c.ageSecs);
+        ASSERT_TRUE(setFileTimes(c.path, written, written));
+    }
+
+    const SweepReport report = sweepLeftovers({tree.stu, tree.all, tree.bak}, tree.stu, tree.all);
+
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(c.path), !c.removed) << qPrintable(c.path) << " " << c.ageSecs << " s";
+    EXPECT_EQ(report.removed.size(), 3) << qPrintable(report.removed.join('\n'));
+}
