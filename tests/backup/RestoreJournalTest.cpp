@@ -1,5 +1,7 @@
 #include "backup/BackupTree.h"
 
+#include "CutAfterRename.h"
+
 #include "backup/RestoreJournal.h"
 #include "platform/SaveFile.h"
 
@@ -7,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -174,6 +177,32 @@ TEST(RestoreJournal, TheStartFinishesARestoreCutWhilePlacingOrUndoesItWhenANewFi
     }
 }
 
+// An undo cut right after its first old file moved back, the new one still staged (so that every
+// new file is still somewhere and the restore could as well go forward), goes on back at the next
+// start: the journal said so before that first move.
+TEST(RestoreJournal, AnUndoCutShortAndStartedAgainStillEndsUndone) {
+    JournalTree tree;
+    const QString a1 = tree.all + "NQA0001.RKD";
+    tree.rename(a1, RestoreJournal::asideName(a1)); // the restore was cut between 0001's two renames
+    const pid_t undo = fork();
+    if (undo == 0) {
+        RestoreJournal journal(tree.stu, tree.all);
+        cutAfterRenaming(RestoreJournal::asideName("").toLatin1());
+        _exit(journal.load() && journal.back() ? 1 : 2); // not cut
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(undo, &status, 0), undo);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the undo was not cut: " << status;
+    ASSERT_EQ(BackupTree::get(a1), "archivio vecchio");
+    ASSERT_TRUE(QFileInfo::exists(RestoreJournal::stagedName(a1)));
+    EXPECT_TRUE(BackupTree::get(RestoreJournal::fileName(tree.stu)).contains("\nback\n"));
+
+    const RestoreRecovery recovery = finishInterruptedRestore(tree.stu, tree.all);
+
+    EXPECT_EQ(recovery.outcome, RestoreRecovery::Outcome::Undone) << qPrintable(recovery.error);
+    EXPECT_EQ(tree.snapshot(), tree.oldTree);
+}
+
 // Cut before its journal: only staged files, which go. An old file moved aside with no journal
 // naming it stays, as it may be a student's only copy; the sweep of interrupted saves never takes
 // a restore's files, which are the journal's to keep or drop.
@@ -249,6 +278,32 @@ qint64 modified(const QString& path) {
 }
 
 } // namespace
+
+// A journal line naming a file outside its own folder (an archive's name in the students folder, a
+// path climbing out of the archives folder) is refused, though its file stands staged whole and
+// every other line could be finished: the journal is none of ours and nothing moves.
+TEST(RestoreJournal, ALineNamingAFileOutsideItsOwnFolderStopsTheWholeJournal) {
+    // Both lines lead to the same staged file, beside the students list.
+    for (const QByteArray& line :
+         {QByteArray("S 0 %1 %2 0 0 NQA0005.RKD"), QByteArray("A 0 %1 %2 0 0 ../Allievi/NQA0005.RKD")}) {
+        SCOPED_TRACE(line.constData());
+        JournalTree tree;
+        const QString staged = RestoreJournal::stagedName(tree.stu + "NQA0005.RKD");
+        const QByteArray bytes = "archivio fuori posto";
+        BackupTree::put(staged, bytes);
+        const QString journal = RestoreJournal::fileName(tree.stu);
+        BackupTree::put(journal, BackupTree::get(journal) +
+                                     QString::fromLatin1(line).arg(bytes.size()).arg(modified(staged)).toLatin1() +
+                                     '\n');
+        const QMap<QString, QByteArray> before = tree.snapshot();
+
+        const RestoreRecovery recovery = finishInterruptedRestore(tree.stu, tree.all);
+
+        EXPECT_EQ(recovery.outcome, RestoreRecovery::Outcome::Failed);
+        EXPECT_TRUE(recovery.error.contains("voce non valida")) << qPrintable(recovery.error);
+        EXPECT_EQ(tree.snapshot(), before);
+    }
+}
 
 // A journal whose files are not, or no longer, the restore's own (planted by hand, copied with a
 // folder, or outlived by the files it names) moves and removes nothing but the restore's own
