@@ -3,6 +3,7 @@
 #include "platform/SaveFile.h"
 #include "platform/ToolArguments.h"
 
+#include "ShortReads.h"
 #include "support/TestEnvironment.h"
 
 #include <QDateTime>
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -136,6 +139,95 @@ TEST(RegularFile, AReaderStampsTheFileItReadsNotWhatTheNameLaterLeadsTo) {
     EXPECT_TRUE(missing.missing());
     EXPECT_FALSE(missing.stamp().matches(missing.stamp()));
     EXPECT_FALSE(missing.readAll(100));
+}
+
+// A file one byte past the limit is refused however it arrives: in many pieces of a size the limit
+// is a multiple of (a file announced as empty when it was opened and written since, a stream that
+// tells no size), the reader goes one byte past the limit and never hands over the file cut to it.
+TEST(RegularFile, AFileOneBytePastTheLimitIsRefusedWhenItArrivesInManyPieces) {
+    constexpr qint64 piece = 64 * 1024;
+    constexpr qint64 limit = 16 * piece;
+    for (const qint64 size : {limit, limit + 1}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes(size, 'p');
+        TestFolder tmp;
+        writeFile(tmp.file("crescente.rkd"), {});
+        platform::RegularFileReader reader;
+        ASSERT_TRUE(reader.open(tmp.file("crescente.rkd")));
+        writeFile(tmp.file("crescente.rkd"), bytes);
+        QString error;
+        const std::optional<QByteArray> read = reader.readAll(limit, &error);
+        EXPECT_EQ(read.has_value(), size <= limit) << (read ? read->size() : -1);
+        if (size > limit) {
+            EXPECT_TRUE(error.contains("supera i 1048576 byte")) << error.toStdString();
+        }
+
+        RequestLog stream(bytes, true);
+        EXPECT_EQ(platform::readAtMost(stream, limit).size(), size);
+    }
+}
+
+// A network share may answer a read with fewer bytes than asked long before the file's end: the
+// reader goes on to the size the file announced.
+TEST(RegularFile, AFileWhoseReadsComeBackShortIsReadWholeUpToItsAnnouncedSize) {
+    TestFolder tmp;
+    QByteArray bytes(300 * 1024 + 7, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 % 251);
+    writeFile(tmp.file("storico.rkd"), bytes);
+    for (const qint64 piece : {1, 1000, 4096, 64 * 1024}) {
+        SCOPED_TRACE(piece);
+        const ShortReads share(piece);
+        EXPECT_TRUE(platform::readRegularFile(tmp.file("storico.rkd"), bytes.size()) == bytes);
+    }
+}
+
+// The shortened reads stand for a share's answers in parts: like the system's read of a pipe fed
+// in pieces, each brings at most a piece, in order, and the next goes on where it stopped.
+TEST(RegularFile, ShortenedReadsAnswerAsTheSystemReadsAPipeFedInPieces) {
+    TestFolder tmp;
+    const QByteArray bytes = "abcdefghij";
+    writeFile(tmp.file("dieci.bin"), bytes);
+    constexpr qint64 piece = 4;
+    const auto readAll = [](int fd, const std::function<void()>& beforeEachRead) {
+        QList<QByteArray> answers;
+        for (;;) {
+            beforeEachRead();
+            char buffer[64];
+            iovec whole{buffer, sizeof buffer};
+            const ssize_t got = ::readv(fd, &whole, 1);
+            if (got <= 0)
+                return answers;
+            answers << QByteArray(buffer, got);
+        }
+    };
+
+    const int file = ::open(QFile::encodeName(tmp.file("dieci.bin")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(file, 0);
+    QList<QByteArray> shortened;
+    {
+        const ShortReads share(piece);
+        shortened = readAll(file, [] {});
+    }
+    ::close(file);
+
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    qsizetype fed = 0;
+    const QList<QByteArray> system = readAll(pipe[0], [&] {
+        if (fed < bytes.size()) {
+            const QByteArray next = bytes.mid(fed, piece);
+            ASSERT_EQ(::write(pipe[1], next.constData(), size_t(next.size())), next.size());
+            fed += next.size();
+        } else if (pipe[1] >= 0) {
+            ::close(pipe[1]);
+            pipe[1] = -1;
+        }
+    });
+    ::close(pipe[0]);
+
+    EXPECT_EQ(shortened, (QList<QByteArray>{"abcd", "efgh", "ij"}));
+    EXPECT_EQ(shortened, system);
 }
 
 TEST(SaveFile, StaleTemporaryCopiesOfAnInterruptedSaveAreRemovedFreshOnesKept) {
