@@ -32,6 +32,16 @@ void rimuoviConFirma(const QString& file) {
     QFile::remove(file + QStringLiteral(".sig"));
 }
 
+// A download the server answered as done without a single byte is no file at all: it fails with
+// that reason, not with one about a damaged file.
+bool scaricato(const platform::DownloadResult& fine) {
+    return fine.ok && fine.bytes > 0;
+}
+
+QString motivoFallimento(const platform::DownloadResult& fine) {
+    return fine.ok && fine.bytes <= 0 ? QStringLiteral("nessun dato ricevuto") : fine.error;
+}
+
 } // namespace
 
 bool TrkUpdate::scarica(const platform::DownloadRequest& request, QString& errore) {
@@ -63,11 +73,8 @@ bool TrkUpdate::scarica(const platform::DownloadRequest& request, QString& error
         errore = QStringLiteral("Download interrotto dall'utente.");
         return false;
     }
-    if (fine->ok && fine->bytes <= 0)
-        errore = QStringLiteral("nessun dato ricevuto");
-    else
-        errore = fine->error;
-    return fine->ok && fine->bytes > 0;
+    errore = motivoFallimento(*fine);
+    return scaricato(*fine);
 }
 
 bool TrkUpdate::DownloadFile(const QString& Source, const QString& Dest) {
@@ -137,12 +144,11 @@ void TrkUpdate::AvviaDownloadInBackground() {
 void TrkUpdate::dopoFirmaScaricata(const platform::DownloadResult& result) {
     m_job.reset();
     QString errore;
-    platform::NetworkBackend* backend = result.ok ? updatesite::rete(errore) : nullptr;
+    platform::NetworkBackend* backend = scaricato(result) ? updatesite::rete(errore) : nullptr;
     if (!backend) {
         platform::DownloadResult fallito = result;
         fallito.ok = false;
-        if (result.ok)
-            fallito.error = errore;
+        fallito.error = scaricato(result) ? errore : motivoFallimento(result);
         fineBackground(fallito);
         return;
     }
@@ -163,8 +169,8 @@ void TrkUpdate::fineBackground(const platform::DownloadResult& result) {
     m_job.reset();
     FileDaScaricare = m_sourceBackground;
     FileScaricato = m_destBackground;
-    QString motivo = result.error;
-    const bool buono = result.ok && result.bytes > 0 && FirmaValida(FileScaricato, motivo);
+    QString motivo = motivoFallimento(result);
+    const bool buono = scaricato(result) && FirmaValida(FileScaricato, motivo);
     if (buono) {
         PlayBeep(4);
         FileDownloaded(sdScaricato);

@@ -178,6 +178,45 @@ TEST_F(UpdateTest, NothingIsOfferedUnlessItsSignatureVerifies) {
     }
 }
 
+// A server may answer a download as done without a single byte: the update fails with that reason
+// in its log line, not with a damaged file's, while the teacher waits and in the background alike,
+// and nothing is offered or left.
+TEST_F(UpdateTest, ADownloadAnsweredWithNoBytesFailsWithItsOwnReason) {
+    const QString installer = installPaths().PathBak + newer();
+    const auto logLines = [this](const QString& text) {
+        QFile f(logwriter::logFileFor(time.clock.now().date()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).count(text) : 0;
+    };
+    const struct {
+        const char* name;
+        const char* conferma;
+        QString empty;
+    } cases[] = {
+        {"installer, the teacher waiting", kPrima, newer()},
+        {"signature, the teacher waiting", kPrima, newer() + ".sig"},
+        {"installer, in the background", kDopo, newer()},
+        {"signature, in the background", kDopo, newer() + ".sig"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedOption conferma(Opzioni.Param_EBakUpd, "PConfermaUpdate", c.conferma);
+        rkUpdate.ResetForTesting();
+        site();
+        net.files[updatesite::indirizzoFile(c.empty)] = QByteArray();
+        FakeMessages boxes;
+        boxes.answers = {MessageService::mrOk}; // the download, when asked
+        const int before = logLines("nessun dato ricevuto");
+
+        EXPECT_FALSE(rkUpdate.TestUpgrades());
+        waitWhileDownloading();
+
+        EXPECT_EQ(logLines("nessun dato ricevuto"), before + 1);
+        EXPECT_EQ(rkUpdate.StatusDownld, sdErrore);
+        EXPECT_FALSE(QFileInfo::exists(installer));
+        EXPECT_TRUE(shell.fake.requests.isEmpty());
+    }
+}
+
 // Any station can write the shared backup folder: an installer put there while the teacher reads
 // the installation question is not what starts, on every path that starts one.
 TEST_F(UpdateTest, AnInstallerSwappedWhileTheTeacherReadsTheQuestionIsNotStarted) {
