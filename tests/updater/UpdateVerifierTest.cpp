@@ -1,4 +1,5 @@
 #include "updater/UpdateVerifier.h"
+#include "updater/UpdateInstallation.h"
 
 #include "support/TestEnvironment.h"
 
@@ -127,6 +128,49 @@ TEST_F(UpdateVerifierTest, OnlyTheMakersNewerVantorigoPackageIsInstalled) {
     EXPECT_TRUE(copiesLeft().isEmpty());
 }
 
+// Root's folder keeps no package once the install command has answered, whatever it answered:
+// the verified copy is there while the command runs, and gone after.
+TEST_F(UpdateVerifierTest, RootsHelperLeavesNoCopyAfterTheInstallSucceedsOrFails) {
+    const QByteArray good = package("vantorigo", "1.00.017");
+    struct Case {
+        const char* name;
+        QStringList command; // the copy follows
+        int status;
+    };
+    const Case cases[] = {
+        {"installed", {"/bin/sh", "-c", "test -s \"$0\" && exit 0; exit 9"}, 0},
+        {"refused by the package manager", {"/bin/sh", "-c", "test -s \"$0\" && exit 100; exit 9"}, 100},
+        {"killed", {"/bin/sh", "-c", "test -s \"$0\" && kill -9 $$; exit 9"}, 1},
+        {"not started", {tmp.path() + "nessun-programma"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString ran;
+        UpdateInstallation installation{work, maker.publicKey, "1.00.016"};
+        installation.installCommand = [&](const QString& copy) {
+            ran = copy;
+            return c.command + QStringList{copy};
+        };
+        QString error;
+        EXPECT_EQ(installOfferedUpdate(installation, offer(good, maker.sign(good)), error), c.status);
+        EXPECT_EQ(error, "");
+        EXPECT_TRUE(ran.startsWith(work + "/")) << ran.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(ran));
+        EXPECT_EQ(copiesLeft(), QStringList());
+    }
+
+    // A refused package is never handed to the command.
+    UpdateInstallation installation{work, maker.publicKey, "1.00.017"};
+    installation.installCommand = [](const QString&) -> QStringList {
+        ADD_FAILURE() << "a refused package was installed";
+        return {};
+    };
+    QString error;
+    EXPECT_EQ(installOfferedUpdate(installation, offer(good, maker.sign(good)), error), 1);
+    EXPECT_TRUE(error.contains("non è più recente")) << error.toStdString();
+    EXPECT_EQ(copiesLeft(), QStringList());
+}
+
 TEST_F(UpdateVerifierTest, SpecialFilesAreNotRead) {
     const QString fifo = tmp.path() + "cache/vantorigo_1.00.017_all.deb";
     QDir().mkpath(tmp.path() + "cache");
@@ -145,9 +189,16 @@ TEST_F(UpdateVerifierTest, TheKeyIsTrustedOnlyFromItsOwnersFile) {
     QString error;
     EXPECT_EQ(readTrustedKey(key, getuid(), error), maker.publicKey);
     EXPECT_FALSE(readTrustedKey(key, getuid() + 1, error)) << "another owner";
-    ::chmod(QFile::encodeName(key).constData(), 0666);
-    EXPECT_FALSE(readTrustedKey(key, getuid(), error)) << "writable by others";
-    ::chmod(QFile::encodeName(key).constData(), 0644);
+    // Anyone but its owner who could write it could choose what root installs.
+    for (const mode_t mode : {0666, 0664, 0646, 0620, 0602}) {
+        ::chmod(QFile::encodeName(key).constData(), mode);
+        EXPECT_FALSE(readTrustedKey(key, getuid(), error)) << "writable by others: " << std::oct << mode;
+        EXPECT_TRUE(error.startsWith("Chiave di verifica non attendibile")) << error.toStdString();
+    }
+    for (const mode_t mode : {0400, 0600, 0644}) {
+        ::chmod(QFile::encodeName(key).constData(), mode);
+        EXPECT_EQ(readTrustedKey(key, getuid(), error), maker.publicKey) << std::oct << mode;
+    }
     put(key, "19c1446f");
     EXPECT_FALSE(readTrustedKey(key, getuid(), error)) << "too short";
     const QString link = tmp.path() + "link-key";

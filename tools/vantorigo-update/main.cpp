@@ -3,11 +3,10 @@
 // there with the key the package installed (signature, name "vantorigo", a version newer than
 // the installed one) and only then installed by apt, which waits for a busy package manager.
 
-#include "updater/UpdateVerifier.h"
+#include "updater/UpdateInstallation.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTextStream>
 
 #include <unistd.h>
@@ -23,21 +22,6 @@ QString installedVersion() {
     if (!query.waitForFinished(60000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
         return {};
     return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
-}
-
-int install(const QString& copy) {
-    const QStringList command = aptInstallCommand(copy);
-    QProcess apt;
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
-    environment.insert(QStringLiteral("DEBIAN_FRONTEND"), QStringLiteral("noninteractive"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    apt.setProcessEnvironment(environment);
-    apt.setProcessChannelMode(QProcess::ForwardedChannels);
-    apt.start(command.first(), command.mid(1));
-    if (!apt.waitForStarted() || !apt.waitForFinished(-1))
-        return 1;
-    return apt.exitStatus() == QProcess::NormalExit ? apt.exitCode() : 1;
 }
 
 } // namespace
@@ -60,13 +44,8 @@ int main(int argc, char** argv) {
         err << "vantorigo-update: " << error << '\n';
         return 1;
     }
-    const UpdateVerifier verifier(kWorkFolder, *key, installedVersion());
-    const QString copy = verifier.verify(args.at(1), error);
-    if (copy.isEmpty()) {
+    const int status = installOfferedUpdate({kWorkFolder, *key, installedVersion()}, args.at(1), error);
+    if (!error.isEmpty())
         err << "vantorigo-update: " << error << '\n';
-        return 1;
-    }
-    const int status = install(copy);
-    verifier.discard(copy);
     return status;
 }
