@@ -4,14 +4,17 @@
 
 #include <QDir>
 
+#include <fcntl.h>
 #include <set>
 
 namespace powercut {
 
 namespace {
 
-bool endsAStep(Operation operation) {
-    switch (operation) {
+bool endsAStep(const Record& record) {
+    switch (record.operation) {
+    case Operation::Open:
+        return (record.flags & O_CREAT) != 0;
     case Operation::Sync:
     case Operation::SyncAll:
     case Operation::Rename:
@@ -67,7 +70,7 @@ int replayCuts(const Recording& recording, const QString& scratch, int states,
                const std::function<void(const CrashPoint&)>& check, QString* error) {
     std::vector<int> candidates;
     for (std::size_t i = 0; i < recording.records.size(); ++i)
-        if (endsAStep(recording.records[i].operation))
+        if (endsAStep(recording.records[i]))
             candidates.push_back(int(i) + 1);
     if (candidates.empty() || candidates.back() != int(recording.records.size()))
         candidates.push_back(int(recording.records.size()));

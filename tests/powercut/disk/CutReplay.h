@@ -21,8 +21,8 @@ struct CrashPoint {
 // How many crash states a writer's test goes through: VT_POWERCUT_STATES, else 120.
 int crashStatesWanted();
 
-// The crash states of a recorded run: cuts spread over the calls that change names or make data
-// durable (and the marks), each rebuilt with everything unsynced lost, nothing lost, the names
+// The crash states of a recorded run: cuts spread over the calls that make or change names or
+// make data durable (and the marks), each rebuilt with everything unsynced lost, nothing lost, the names
 // kept without the data, and mixes, about `states` in all. `check` is called on each, the state
 // rebuilt in `scratch`: it starts the writer again there and looks at the result. Returns the
 // number of states checked, or -1 with `error` when the log could not be replayed.
