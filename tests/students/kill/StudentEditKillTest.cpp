@@ -10,6 +10,7 @@
 #include "support/DataTreeSnapshot.h"
 #include "support/FakeStudentArchiveService.h"
 #include "support/FileEvents.h"
+#include "support/KillRounds.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -121,7 +122,7 @@ protected:
 TEST_F(StudentEditKillTest, KilledAtRandomMomentsTheTreeIsOldOrNewWhole) {
     ASSERT_NE(before, after);
     ASSERT_GT(eventsOfAnEdit, 5);
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < killRounds(100); ++round) {
         const int at = QRandomGenerator::global()->bounded(eventsOfAnEdit + 1);
         killAndRestart([at](const QString&, int count) { return count >= at; });
         expectOldOrNew(round);
@@ -130,7 +131,7 @@ TEST_F(StudentEditKillTest, KilledAtRandomMomentsTheTreeIsOldOrNewWhole) {
 
 TEST_F(StudentEditKillTest, KilledInsideItsCommitTheTreeIsOldOrNewWhole) {
     int inCommit = 0;
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < killRounds(100); ++round) {
         // From the journal's arrival on, a random number of the commit's own file events.
         const int extra = QRandomGenerator::global()->bounded(8);
         int journalAt = -1;
@@ -141,5 +142,5 @@ TEST_F(StudentEditKillTest, KilledInsideItsCommitTheTreeIsOldOrNewWhole) {
         });
         expectOldOrNew(round);
     }
-    EXPECT_GT(inCommit, 50) << "the kills land inside the commit";
+    EXPECT_GT(inCommit, killRounds(100) / 2) << "the kills land inside the commit";
 }
