@@ -72,4 +72,18 @@ QMap<QString, QByteArray> dataFilesOf(const FileTree& tree) {
     return files;
 }
 
+QString differences(const QMap<QString, QByteArray>& now, const QMap<QString, QByteArray>& expected) {
+    QStringList missing, extra, changed;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        if (!now.contains(it.key()))
+            missing << it.key();
+        else if (now.value(it.key()) != it.value())
+            changed << it.key();
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (!expected.contains(it.key()))
+            extra << it.key();
+    return QStringLiteral("missing: %1; in excess: %2; other bytes: %3")
+        .arg(missing.join(QLatin1Char(' ')), extra.join(QLatin1Char(' ')), changed.join(QLatin1Char(' ')));
+}
+
 } // namespace powercut

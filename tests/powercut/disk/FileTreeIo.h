@@ -20,4 +20,7 @@ namespace powercut {
 // removes them). A restore's own files stay in: nothing but its journal may leave them.
 QMap<QString, QByteArray> dataFilesOf(const FileTree& tree);
 
+// For a failing check: the names missing from `now`, those in excess and those with other bytes.
+QString differences(const QMap<QString, QByteArray>& now, const QMap<QString, QByteArray>& expected);
+
 } // namespace powercut
