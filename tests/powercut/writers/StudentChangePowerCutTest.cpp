@@ -1,6 +1,7 @@
-// A student's edit through the command-line tool (the list, its two copies and the student's
-// archive changed together), the power cut anywhere in it, then the data tree started again as
-// the program starts it: all the old files or all the new ones, the new ones once the tool ended.
+// A student's edit and a student's removal through the command-line tool (the list, its two
+// copies and the student's files changed together), the power cut anywhere in it, then the data
+// tree started again as the program starts it: all the old files or all the new ones, the new
+// ones once the tool ended.
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "disk/CutReplay.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-TEST(StudentEditPowerCut, TheStudentIsAllOldOrAllNewAfterACutAnywhere) {
+void expectOldOrNewAfterACutAnywhere(const QStringList& command) {
+    SCOPED_TRACE(command.join(' ').toStdString());
     ResetGlobalsForTesting();
     TestFolder folder;
     const QString disk = folder.file(QStringLiteral("dati/"));
@@ -63,6 +65,15 @@ TEST(StudentEditPowerCut, TheStudentIsAllOldOrAllNewAfterACutAnywhere) {
     ASSERT_GE(states, 0) << error.toStdString();
     EXPECT_GE(states, powercut::crashStatesWanted());
     ResetGlobalsForTesting();
+}
+
+TEST(StudentChangePowerCut, TheStudentIsAllOldOrAllNewAfterACutAnywhere) {
+    for (const QStringList& command :
+         {QStringList{QStringLiteral("edit"), QStringLiteral("2"), QStringLiteral("--nome"), QStringLiteral("Paolo"),
+                      QStringLiteral("--scadenza"), QStringLiteral("01/09/26"), QStringLiteral("--lingua-quiz"),
+                      QStringLiteral("1")},
+          QStringList{QStringLiteral("delete"), QStringLiteral("2")}})
+        expectOldOrNewAfterACutAnywhere(command);
 }
 
 } // namespace
