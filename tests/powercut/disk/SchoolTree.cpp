@@ -1,5 +1,6 @@
 #include "disk/SchoolTree.h"
 
+#include "backup/BackupTree.h"
 #include "backup/VtbWriter.h"
 #include "disk/FileTreeIo.h"
 
@@ -10,15 +11,7 @@ namespace powercut {
 namespace {
 
 QByteArray contents(int seed, int size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    quint32 x = 2463534242u + quint32(seed) * 7919u;
-    for (int i = 0; i < size; ++i) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        bytes[i] = char('A' + x % 23);
-    }
-    return bytes;
+    return BackupTree::contents(seed, size);
 }
 
 } // namespace

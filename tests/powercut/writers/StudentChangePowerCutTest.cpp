@@ -7,9 +7,9 @@
 #include "disk/CutReplay.h"
 #include "disk/FileTreeIo.h"
 #include "startup/StartupSweep.h"
-#include "students/RecAll.h"
 #include "support/FakeStudentArchiveService.h"
 #include "support/TestEnvironment.h"
+#include "support/ThreeStudentsList.h"
 
 #include <QDir>
 
@@ -22,18 +22,9 @@ void expectOldOrNewAfterACutAnywhere(const QStringList& command) {
     ResetGlobalsForTesting();
     TestFolder folder;
     const QString disk = folder.file(QStringLiteral("dati/"));
-    QByteArray list;
-    for (const auto& [codice, presenza] : {std::pair{"0001", 'C'}, std::pair{"0002", 'S'}, std::pair{"0003", 'S'}}) {
-        REC_ALL rec;
-        rec.Codice = QString::fromLatin1(codice);
-        rec.Presenza = presenza;
-        rec.Cognome = QStringLiteral("Neri");
-        rec.CatPat = QStringLiteral("B");
-        list += rec.toBytes();
-    }
     powercut::FileTree start;
     start.folders = QStringList{QStringLiteral("Allievi"), QStringLiteral("Schede")};
-    start.files.insert(QStringLiteral("Allievi/Allievi.rec"), list);
+    start.files.insert(QStringLiteral("Allievi/Allievi.rec"), threeStudentsList());
     QString error;
     ASSERT_TRUE(powercut::writeTree(start, disk, &error)) << error.toStdString();
     ASSERT_TRUE(FakeStudentArchiveService::writeArchive(disk + QStringLiteral("Schede/NQA0002.RKD"), 300));

@@ -5,13 +5,13 @@
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "startup/StartupSweep.h"
-#include "students/RecAll.h"
 #include "students/StudentFilesChange.h"
 #include "support/DataTreeSnapshot.h"
 #include "support/FakeStudentArchiveService.h"
 #include "support/FileEvents.h"
 #include "support/KillRounds.h"
 #include "support/TestEnvironment.h"
+#include "support/ThreeStudentsList.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,17 +52,7 @@ protected:
         root = tmp.path() + QStringLiteral("dati/");
         installPaths().PathStu = root + QStringLiteral("Allievi/");
         installPaths().PathAll = root + QStringLiteral("Schede/");
-        QByteArray list;
-        for (const auto& [codice, presenza] :
-             {std::pair{"0001", 'C'}, std::pair{"0002", 'S'}, std::pair{"0003", 'S'}}) {
-            REC_ALL rec;
-            rec.Codice = QString::fromLatin1(codice);
-            rec.Presenza = presenza;
-            rec.Cognome = QStringLiteral("Neri");
-            rec.CatPat = QStringLiteral("B");
-            list += rec.toBytes();
-        }
-        write(root, {{QStringLiteral("Allievi/Allievi.rec"), list}});
+        write(root, {{QStringLiteral("Allievi/Allievi.rec"), threeStudentsList()}});
         // Large enough that its writing takes a while.
         EXPECT_TRUE(FakeStudentArchiveService::writeArchive(root + QStringLiteral("Schede/NQA0002.RKD"), 4000));
         EXPECT_TRUE(FakeStudentArchiveService::writeHistory(root + QStringLiteral("Schede/STS0002.RKD"), {2, 5}));
