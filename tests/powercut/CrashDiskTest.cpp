@@ -27,16 +27,16 @@ Record call(Operation operation, int fd, const QString& path = {}, const QString
 }
 
 // A save as the program makes it: a temporary written, synced, renamed over the file, the folder
-// synced; `skip` leaves one of the two syncs out.
+// synced; `skip` leaves out the file's sync (Sync), the folder's (Unlink) or both (SyncAll).
 std::vector<Record> save(const QString& file, const QByteArray& bytes, Operation skip = Operation::Mark) {
     const QString temporary = file + QStringLiteral(".tmp001");
     std::vector<Record> calls{call(Operation::Open, 5, temporary, {}, {}, O_CREAT | O_EXCL | O_WRONLY),
                               call(Operation::Write, 5, {}, {}, bytes)};
-    if (skip != Operation::Sync)
+    if (skip != Operation::Sync && skip != Operation::SyncAll)
         calls.push_back(call(Operation::Sync, 5));
     calls.push_back(call(Operation::Close, 5));
     calls.push_back(call(Operation::Rename, -1, temporary, file));
-    if (skip != Operation::Unlink) { // the folder's sync
+    if (skip != Operation::Unlink && skip != Operation::SyncAll) { // the folder's sync
         calls.push_back(call(Operation::Open, 6, QStringLiteral("d"), {}, {}, O_DIRECTORY));
         calls.push_back(call(Operation::Sync, 6));
         calls.push_back(call(Operation::Close, 6));
@@ -78,10 +78,11 @@ TEST_F(CrashDiskTest, ASaveWithoutItsSyncsCanLoseOrEmptyTheFile) {
         Loss loss;
         QByteArray left;
     };
-    // Without the file's sync the new name can come with no bytes; without the folder's sync the
-    // old file comes back after the save was reported done.
-    for (const Case& c :
-         {Case{Operation::Sync, Loss::DataOnly, ""}, Case{Operation::Unlink, Loss::Everything, "old"}}) {
+    // Without the file's sync the new name can come with no bytes, even before the folder's sync
+    // when the names reach the disk first; without the folder's sync the old file comes back
+    // after the save was reported done.
+    for (const Case& c : {Case{Operation::Sync, Loss::DataOnly, ""}, Case{Operation::SyncAll, Loss::DataOnly, ""},
+                          Case{Operation::Unlink, Loss::Everything, "old"}}) {
         CrashDisk disk(start);
         for (const Record& r : save(QStringLiteral("d/a"), "new bytes", c.skipped))
             ASSERT_TRUE(disk.apply(r)) << disk.error().toStdString();

@@ -22,6 +22,11 @@ Recording recordRun(const QString& root, const QString& program, const QStringLi
     recorded.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VT_POWERCUT_SHIM));
     recorded.insert(QStringLiteral("VT_POWERCUT_ROOT"), root);
     recorded.insert(QStringLiteral("VT_POWERCUT_LOG"), log);
+    // In a sanitizer build the library comes before the sanitizer's runtime, which refuses that
+    // order unless told it is wanted.
+    const QString asan = recorded.value(QStringLiteral("ASAN_OPTIONS"));
+    recorded.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                                                        QStringLiteral("verify_asan_link_order=0"));
     QProcess run;
     run.setProcessEnvironment(recorded);
     run.setProcessChannelMode(QProcess::MergedChannels);
