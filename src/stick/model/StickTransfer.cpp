@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "platform/AppDirs.h"
 #include "platform/BuildMarker.h"
+#include "platform/DiskSync.h"
 #include "platform/Drives.h"
 #include "platform/FileStamp.h"
 #include "platform/PathMap.h"
@@ -367,6 +368,9 @@ bool TStickTransfer::WriteFileKey(const QString& Cartella, const QString& Cartel
         for (const TStickFile& f : std::as_const(layout))
             nomi << f.stickName;
         platform::removeStaleTemporaries(stick.folder(), nomi, 0);
+        // The previous student's archive, removed above, must not come back after a power cut
+        // on a stick already handed to the next student.
+        platform::syncFolderEntries({stick.folder()});
     }
     if (logging)
         logCopie(QStringLiteral("Copia file su: ") + CartellaKey, log, QStringLiteral("Move result: "), ok);

@@ -11,6 +11,7 @@
 #include "students/StudentsListLock.h"
 #include "support/DataTreeSnapshot.h"
 #include "support/FileEvents.h"
+#include "support/KillRounds.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -191,7 +192,7 @@ protected:
     void killedAtRandomMoments(Path path) {
         ASSERT_NE(before, after);
         ASSERT_GT(eventsOfARestore, 3 * kStudents);
-        for (int round = 0; round < 100; ++round) {
+        for (int round = 0; round < killRounds(100); ++round) {
             const int at = QRandomGenerator::global()->bounded(eventsOfARestore + 1);
             killAndRestart(path, [at](const QString&, int count) { return count >= at; });
             expectOldOrNew(round);
@@ -202,7 +203,7 @@ protected:
         // Moving the old file aside, putting the new one in its place, dropping the old one.
         const int eventsOfPlacing = 5 * int(after.size());
         int inSwap = 0;
-        for (int round = 0; round < 100; ++round) {
+        for (int round = 0; round < killRounds(100); ++round) {
             const int extra = QRandomGenerator::global()->bounded(eventsOfPlacing);
             int journalAt = -1;
             inSwap += killAndRestart(path, [&](const QString& event, int count) {
@@ -212,7 +213,7 @@ protected:
             });
             expectOldOrNew(round);
         }
-        EXPECT_GT(inSwap, 50) << "the kills land while the files are put in place";
+        EXPECT_GT(inSwap, killRounds(100) / 2) << "the kills land while the files are put in place";
     }
 
     TestFolder tmp;

@@ -6,6 +6,7 @@
 #include "platform/AppDirs.h"
 
 #include "support/FakeClock.h"
+#include "support/KillRounds.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,7 @@ TEST(LogKillTest, KillWhileWritingLosesNoLineItReported) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const QRegularExpression whole(QStringLiteral("^09:00:00 >ERRORE: corsa (\\d+) riga (\\d+) ") + Padding + '$');
     QList<int> reported; // per run, the last line the child said it had written
-    for (int run = 0; run < 20; ++run) {
+    for (int run = 0; run < killRounds(20); ++run) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QLatin1String(FolderVariable), folder);
         environment.insert(QLatin1String(RunVariable), QString::number(run));

@@ -10,6 +10,7 @@
 #include "students/QuizFiles.h"
 #include "support/DemoTreeFixture.h"
 #include "support/FileEvents.h"
+#include "support/KillRounds.h"
 #include "support/TestEnvironment.h"
 #include "widgets/DialogScript.h"
 
@@ -176,14 +177,14 @@ TEST(WaitingWorkKillTest, EveryAnswerAndSheetReportedArrivesOnceAfterAKill) {
     station.tree = demo.root();
     station.store = folder.file(QStringLiteral("postazione"));
     // Up to the 250th sheet, whose ordinal still fits the errors' byte.
-    for (int kill = 0; kill < 40 && station.next < 7 * 250 && !testing::Test::HasFatalFailure(); ++kill)
+    for (int kill = 0; kill < killRounds(40) && station.next < 7 * 250 && !testing::Test::HasFatalFailure(); ++kill)
         station.runAndKill(kill % 2 == 1);
     std::printf("%lld answers and %lld sheets reported given, %d kills as a history was put in place\n",
                 static_cast<long long>(station.answers.size()), static_cast<long long>(station.sheets.size()),
                 station.commits);
-    ASSERT_GT(station.answers.size(), 50);
-    ASSERT_GT(station.sheets.size(), 5);
-    EXPECT_GT(station.commits, 10);
+    ASSERT_GT(station.answers.size(), killRounds(40) * 5 / 4);
+    ASSERT_GT(station.sheets.size(), killRounds(40) / 8);
+    EXPECT_GT(station.commits, killRounds(40) / 4);
 
     ClientDataSet archive;
     ASSERT_TRUE(archive.LoadFromFile(GetNameArkAllievo(Code)));

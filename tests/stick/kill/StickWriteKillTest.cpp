@@ -9,6 +9,7 @@
 #include "stick/model/StickTransfer.h"
 #include "support/FakeDrives.h"
 #include "support/FakeStick.h"
+#include "support/KillRounds.h"
 #include "support/ScopedFake.h"
 #include "support/TestEnvironment.h"
 
@@ -261,11 +262,11 @@ TEST_F(StickWriteKillTest, AStickRewriteKilledAtAnyMomentStillStarts) {
     std::printf("A writing takes %lld us and makes %d file events.\n", duration, events);
 
     int killed = 0;
-    for (int round = 0; round < 80; ++round) {
+    for (int round = 0; round < killRounds(80); ++round) {
         const QString name = round % 2 ? QStringLiteral("same") : QStringLiteral("other");
         const int code = round % 2 ? 7 : 42;
         auto* random = QRandomGenerator::global();
-        if (round < 40) {
+        if (round < killRounds(80) / 2) {
             // At a random moment of the writing.
             const qint64 at = random->bounded(std::max<qint64>(duration, 1));
             killed += killAndWriteAgain(
@@ -299,8 +300,8 @@ TEST_F(StickWriteKillTest, AStickRewriteKilledAtAnyMomentStillStarts) {
         if (HasFailure())
             break;
     }
-    std::printf("%d of 80 writings were killed before they ended.\n", killed);
-    EXPECT_GE(killed, 50);
+    std::printf("%d of %d writings were killed before they ended.\n", killed, killRounds(80));
+    EXPECT_GE(killed, killRounds(80) * 5 / 8);
 }
 
 } // namespace

@@ -5,12 +5,13 @@
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "startup/StartupSweep.h"
-#include "students/RecAll.h"
 #include "students/StudentFilesChange.h"
 #include "support/DataTreeSnapshot.h"
 #include "support/FakeStudentArchiveService.h"
 #include "support/FileEvents.h"
+#include "support/KillRounds.h"
 #include "support/TestEnvironment.h"
+#include "support/ThreeStudentsList.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,17 +52,7 @@ protected:
         root = tmp.path() + QStringLiteral("dati/");
         installPaths().PathStu = root + QStringLiteral("Allievi/");
         installPaths().PathAll = root + QStringLiteral("Schede/");
-        QByteArray list;
-        for (const auto& [codice, presenza] :
-             {std::pair{"0001", 'C'}, std::pair{"0002", 'S'}, std::pair{"0003", 'S'}}) {
-            REC_ALL rec;
-            rec.Codice = QString::fromLatin1(codice);
-            rec.Presenza = presenza;
-            rec.Cognome = QStringLiteral("Neri");
-            rec.CatPat = QStringLiteral("B");
-            list += rec.toBytes();
-        }
-        write(root, {{QStringLiteral("Allievi/Allievi.rec"), list}});
+        write(root, {{QStringLiteral("Allievi/Allievi.rec"), threeStudentsList()}});
         // Large enough that its writing takes a while.
         EXPECT_TRUE(FakeStudentArchiveService::writeArchive(root + QStringLiteral("Schede/NQA0002.RKD"), 4000));
         EXPECT_TRUE(FakeStudentArchiveService::writeHistory(root + QStringLiteral("Schede/STS0002.RKD"), {2, 5}));
@@ -121,7 +112,7 @@ protected:
 TEST_F(StudentEditKillTest, KilledAtRandomMomentsTheTreeIsOldOrNewWhole) {
     ASSERT_NE(before, after);
     ASSERT_GT(eventsOfAnEdit, 5);
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < killRounds(100); ++round) {
         const int at = QRandomGenerator::global()->bounded(eventsOfAnEdit + 1);
         killAndRestart([at](const QString&, int count) { return count >= at; });
         expectOldOrNew(round);
@@ -130,7 +121,7 @@ TEST_F(StudentEditKillTest, KilledAtRandomMomentsTheTreeIsOldOrNewWhole) {
 
 TEST_F(StudentEditKillTest, KilledInsideItsCommitTheTreeIsOldOrNewWhole) {
     int inCommit = 0;
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < killRounds(100); ++round) {
         // From the journal's arrival on, a random number of the commit's own file events.
         const int extra = QRandomGenerator::global()->bounded(8);
         int journalAt = -1;
@@ -141,5 +132,5 @@ TEST_F(StudentEditKillTest, KilledInsideItsCommitTheTreeIsOldOrNewWhole) {
         });
         expectOldOrNew(round);
     }
-    EXPECT_GT(inCommit, 50) << "the kills land inside the commit";
+    EXPECT_GT(inCommit, killRounds(100) / 2) << "the kills land inside the commit";
 }
