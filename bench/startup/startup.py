@@ -2,8 +2,9 @@
 """Start-up benchmark: what a user waits for from the program's start to an exam sheet.
 
 Runs on its own Xvfb display (1366x768) and measures frames as the X server receives them,
-through frame_clock, which watches the screen's pixels from outside the programs. Every figure
-is the time to the settled picture of the window the user waits for, not to its first change:
+through frame_clock, which reads the screen from outside the programs each time the X server
+notes a drawing on it (the DAMAGE extension), never on the chance. Every figure is the time to
+the settled picture of the screen the user waits for, not to its first change:
 
   first frame   process start -> the first frame that holds the complete login window (captions
                 of the login panel and the touch keyboard included, as the settled login shows
@@ -12,12 +13,13 @@ is the time to the settled picture of the window the user waits for, not to its 
                 rotating order; the medians are compared: the target is at most 1.5 times the
                 baseline. startup_linked (the minimal window loading every library the program
                 links) and startup_text (the same with one line of text) tell where a difference
-                goes.
+                goes. In the two seconds after that frame the login must send no picture that
+                leaves the screen as it was (a repaint nobody sees, which a slow station pays for).
   libraries     at the login, after the start: the program's /proc/<pid>/maps holds no Qt
                 Multimedia, Qt Network or Qt PrintSupport library (they load on first use).
   login         Return on the login of student 0001 -> the first frame that holds the settled main
-                menu (frame_clock return-to-settled: every picture of the menu's area recorded
-                until it stands still), on a fresh program (a first login), on the demo
+                menu and the veil over the rest of the screen (frame_clock return-to-settled:
+                every picture of the screen recorded until it stands still), on a fresh program (a first login), on the demo
                 installation's full-size question bank; beside startup_return (a window that opens
                 a window of the menu's size on Return) measured the same way, in turns. Target: at
                 most 2 times startup_return.
@@ -178,12 +180,13 @@ def install_demo(build, session, env):
 
 
 def first_frame(clock, picture, command, env):
-    """(ms to the first frame showing the complete picture, MB resident at that moment)."""
+    """(ms to the first frame showing the complete picture, MB resident at that moment, pictures sent
+    in the next two seconds that left the screen as it was)."""
     result = subprocess.run([clock, "launch", "--picture", picture, *command], env=env, capture_output=True, text=True)
     if result.returncode != 0:
         raise RuntimeError(f"frame_clock launch {command[0]}: {result.stderr.strip()}")
-    ms, kb, _first_change = result.stdout.split()
-    return float(ms), int(kb) / 1024
+    ms, kb, _first_change, unchanged = result.stdout.split()
+    return float(ms), int(kb) / 1024, int(unchanged)
 
 
 def snapshot_window(clock, command, env, picture):
@@ -468,14 +471,16 @@ def run_setting(build, clock, windows, session, display, setting, args, photos):
         for name in names:
             first_frame(clock, pictures[name], commands[name], env)
         figures = {"times": {name: [] for name in names}, "shown_mb": {name: [] for name in names},
+                   "unchanged": {name: [] for name in names},
                    "logins": [], "bare_returns": [], "memory": [], "practices": [], "loaded": set(), "faults": []}
         for round_index in range(args.runs):
             # A rotating order keeps a load that comes and goes from favouring one program.
             shift = round_index % len(names)
             for name in names[shift:] + names[:shift]:
-                ms, mb = first_frame(clock, pictures[name], commands[name], env)
+                ms, mb, unchanged = first_frame(clock, pictures[name], commands[name], env)
                 figures["times"][name].append(ms)
                 figures["shown_mb"][name].append(mb)
+                figures["unchanged"][name].append(unchanged)
         return_baseline_run(clock, [windows["startup_return"]], env)
         for index in range(args.logins):
             menu_photo = os.path.join(photos, f"menu{index}.ppm")
@@ -499,12 +504,16 @@ def report(title, figures, args, compositor):
     """Prints one setting's figures; whether they meet the targets."""
     print(f"--- {title}; load average {' '.join(f'{value:.2f}' for value in os.getloadavg())} "
           f"({os.cpu_count()} processors)")
-    print(f"complete first frame {'':6} {'median':>9}   {'quartiles':^19}   resident  ({args.runs} runs each)")
+    print(f"complete first frame {'':6} {'median':>9}   {'quartiles':^19}   resident   unchanged pictures after "
+          f"({args.runs} runs each)")
     medians = {}
     for name, values in figures["times"].items():
         q1, q2, q3 = quartiles(values)
         medians[name] = q2
-        print(f"{name:27} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms   {statistics.median(figures['shown_mb'][name]):5.1f} MB")
+        print(f"{name:27} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms   {statistics.median(figures['shown_mb'][name]):5.1f} MB"
+              f"   {sum(figures['unchanged'][name])}")
+    wasted = sum(figures["unchanged"]["Vantorigo login"])
+    print(f"login pictures after the complete one that changed nothing: {wasted} in {args.runs} starts (target none)")
     ratio = medians["Vantorigo login"] / medians["minimal Qt window"]
     print(f"ratio {ratio:.2f} (target at most {TARGET_RATIO})")
     loaded = figures["loaded"]
@@ -525,7 +534,7 @@ def report(title, figures, args, compositor):
         print(f"PHOTOGRAPH FAULT: {fault}")
     if not figures["faults"]:
         print(f"photographs: {args.logins} menus and {args.logins} first questions show the settled windows")
-    return (ratio <= TARGET_RATIO and not loaded and login_ratio <= TARGET_LOGIN_RATIO and practice_ms <= target
+    return (ratio <= TARGET_RATIO and not wasted and not loaded and login_ratio <= TARGET_LOGIN_RATIO and practice_ms <= target
             and resident <= TARGET_MEMORY_MB and not figures["faults"])
 
 
