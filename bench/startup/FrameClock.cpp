@@ -4,9 +4,9 @@
 //   frame_clock launch [--picture FILE] PROGRAM [ARGS...]
 //       starts the program and prints the milliseconds from its start to its first frame, its
 //       resident memory then in kB, the milliseconds to the first change of the screen's pixels
-//       and how many pictures it sent in the next two seconds that left the screen as it was (a
-//       repaint nobody sees), then ends it with SIGTERM. The first frame is that first change;
-//       with --picture, the first frame whose steady pixels are those of the picture FILE (see
+//       and how many pictures of the whole screen it sent up to two seconds after that frame (a
+//       full-screen window sends one; each more is a repaint nobody sees), then ends it with SIGTERM. The first frame
+//       is that first change; with --picture, the first frame whose steady pixels are those of the picture FILE (see
 //       snapshot), all but a few strays: the complete picture, not a part of it.
 //   frame_clock snapshot FILE
 //       writes the screen as it stands into FILE, for launch --picture: a few shots over about
@@ -252,12 +252,23 @@ private:
     static constexpr std::size_t kMostAreasRead = 16;
     const Screen& m_screen;
     std::vector<uint8_t> m_pixels;
+
+public:
+    Area whole() const { return m_screen.whole(); }
 };
 
+// How many of the areas drawn are the whole of `screen`: each is a screenful sent.
+int wholeScreens(const std::vector<xcb_rectangle_t>& drawn, const Area& screen) {
+    return int(std::count_if(drawn.begin(), drawn.end(), [&](const xcb_rectangle_t& r) {
+        return r.x <= 0 && r.y <= 0 && r.x + r.width >= screen.width && r.y + r.height >= screen.height;
+    }));
+}
+
 // Waits for the next picture the child sends, into `copy`, and returns the milliseconds from
-// `start` to the server's notice of it; fails when the child ends or the time is up.
-double nextChildPicture(ScreenDamage& damage, ScreenCopy& copy, pid_t child, Clock::time_point start,
-                        const char* what) {
+// `start` to the server's notice of it, counting the screenfuls in it; fails when the child ends or
+// the time is up.
+double nextChildPicture(ScreenDamage& damage, ScreenCopy& copy, pid_t child, Clock::time_point start, const char* what,
+                        int& screenfuls) {
     for (;;) {
         if (waitpid(child, nullptr, WNOHANG) == child)
             Screen::fail((std::string("the program ended before showing ") + what).c_str());
@@ -269,6 +280,7 @@ double nextChildPicture(ScreenDamage& damage, ScreenCopy& copy, pid_t child, Clo
             damage.nextPicture(std::min(Clock::now() + std::chrono::milliseconds(50), start + kTimeout));
         if (!drawn.empty()) {
             const double ms = msSince(start);
+            screenfuls += wholeScreens(drawn, copy.whole());
             copy.update(drawn);
             return ms;
         }
@@ -283,6 +295,10 @@ constexpr std::size_t kStrayPixels = 16;
 // first picture draws nothing the picture did not already hold.
 constexpr auto kAfterPictureWatch = std::chrono::milliseconds(2000);
 
+// Before a start, the screen is taken as it stands once nothing was drawn for a pause.
+constexpr auto kQuietPause = std::chrono::milliseconds(100);
+constexpr auto kQuietWait = std::chrono::seconds(3);
+
 // How many steady pixels of `picture` the screen does not show.
 std::size_t missingPixels(const std::vector<uint8_t>& now, const std::vector<uint8_t>& picture) {
     std::size_t missing = 0;
@@ -296,6 +312,10 @@ int launch(char** command, const char* pictureFile) {
     const Area area = screen.whole();
     const std::vector<uint8_t> picture = pictureFile ? readPicture(pictureFile, area) : std::vector<uint8_t>();
     ScreenDamage damage(screen.connection(), screen.root());
+    // What an earlier program's end still draws (the ground under its window) is not this one's.
+    const Clock::time_point quietBy = Clock::now() + kQuietWait;
+    while (Clock::now() < quietBy && !damage.nextPicture(Clock::now() + kQuietPause).empty()) {
+    }
     ScreenCopy copy(screen);
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
@@ -305,28 +325,27 @@ int launch(char** command, const char* pictureFile) {
         execvp(command[0], command);
         _exit(127);
     }
-    const double firstChangeMs = nextChildPicture(damage, copy, child, start, "a window");
+    int screenfuls = 0;
+    const double firstChangeMs = nextChildPicture(damage, copy, child, start, "a window", screenfuls);
     double ms = firstChangeMs;
     if (!picture.empty()) {
         for (std::size_t missing = missingPixels(copy.pixels(), picture); missing > kStrayPixels;
              missing = missingPixels(copy.pixels(), picture)) {
             if (Clock::now() - start > kTimeout)
                 std::fprintf(stderr, "frame_clock: %zu pixels still differ from the picture\n", missing);
-            ms = nextChildPicture(damage, copy, child, start, "its picture");
+            ms = nextChildPicture(damage, copy, child, start, "its picture", screenfuls);
         }
     }
     const long residentAtPicture = residentKb(child);
-    // The pictures sent after the complete one that left the screen as it was: work nobody sees.
-    int unchanged = 0;
+    // A window as large as the screen sends it whole once; every screenful more, up to two seconds
+    // after the complete picture, is work nobody sees (the display's pictures of two notices of one
+    // mapping, sent together, are told apart only here, by their drawings).
     for (const Clock::time_point end = Clock::now() + kAfterPictureWatch; Clock::now() < end;) {
         const std::vector<xcb_rectangle_t> drawn = damage.nextPicture(end);
-        if (drawn.empty())
-            continue;
-        const std::vector<uint8_t> shown = copy.pixels();
+        screenfuls += wholeScreens(drawn, area);
         copy.update(drawn);
-        unchanged += shown == copy.pixels();
     }
-    std::printf("%.2f %ld %.2f %d\n", ms, residentAtPicture, firstChangeMs, unchanged);
+    std::printf("%.2f %ld %.2f %d\n", ms, residentAtPicture, firstChangeMs, screenfuls);
     std::fflush(stdout);
     endChild(child);
     return 0;

@@ -13,8 +13,9 @@ the settled picture of the screen the user waits for, not to its first change:
                 rotating order; the medians are compared: the target is at most 1.5 times the
                 baseline. startup_linked (the minimal window loading every library the program
                 links) and startup_text (the same with one line of text) tell where a difference
-                goes. In the two seconds after that frame the login must send no picture that
-                leaves the screen as it was (a repaint nobody sees, which a slow station pays for).
+                goes. Up to two seconds after that frame the login must have sent the whole
+                screen once: every screenful more is a repaint nobody sees, which a slow
+                station pays for.
   libraries     at the login, after the start: the program's /proc/<pid>/maps holds no Qt
                 Multimedia, Qt Network or Qt PrintSupport library (they load on first use).
   login         Return on the login of student 0001 -> the first frame that holds the settled main
@@ -180,13 +181,13 @@ def install_demo(build, session, env):
 
 
 def first_frame(clock, picture, command, env):
-    """(ms to the first frame showing the complete picture, MB resident at that moment, pictures sent
-    in the next two seconds that left the screen as it was)."""
+    """(ms to the first frame showing the complete picture, MB resident at that moment, pictures of
+    the whole screen sent up to two seconds after it)."""
     result = subprocess.run([clock, "launch", "--picture", picture, *command], env=env, capture_output=True, text=True)
     if result.returncode != 0:
         raise RuntimeError(f"frame_clock launch {command[0]}: {result.stderr.strip()}")
-    ms, kb, _first_change, unchanged = result.stdout.split()
-    return float(ms), int(kb) / 1024, int(unchanged)
+    ms, kb, _first_change, screenfuls = result.stdout.split()
+    return float(ms), int(kb) / 1024, int(screenfuls)
 
 
 def snapshot_window(clock, command, env, picture):
@@ -471,16 +472,16 @@ def run_setting(build, clock, windows, session, display, setting, args, photos):
         for name in names:
             first_frame(clock, pictures[name], commands[name], env)
         figures = {"times": {name: [] for name in names}, "shown_mb": {name: [] for name in names},
-                   "unchanged": {name: [] for name in names},
+                   "screenfuls": {name: [] for name in names},
                    "logins": [], "bare_returns": [], "memory": [], "practices": [], "loaded": set(), "faults": []}
         for round_index in range(args.runs):
             # A rotating order keeps a load that comes and goes from favouring one program.
             shift = round_index % len(names)
             for name in names[shift:] + names[:shift]:
-                ms, mb, unchanged = first_frame(clock, pictures[name], commands[name], env)
+                ms, mb, screenfuls = first_frame(clock, pictures[name], commands[name], env)
                 figures["times"][name].append(ms)
                 figures["shown_mb"][name].append(mb)
-                figures["unchanged"][name].append(unchanged)
+                figures["screenfuls"][name].append(screenfuls)
         return_baseline_run(clock, [windows["startup_return"]], env)
         for index in range(args.logins):
             menu_photo = os.path.join(photos, f"menu{index}.ppm")
@@ -504,16 +505,16 @@ def report(title, figures, args, compositor):
     """Prints one setting's figures; whether they meet the targets."""
     print(f"--- {title}; load average {' '.join(f'{value:.2f}' for value in os.getloadavg())} "
           f"({os.cpu_count()} processors)")
-    print(f"complete first frame {'':6} {'median':>9}   {'quartiles':^19}   resident   unchanged pictures after "
-          f"({args.runs} runs each)")
+    print(f"complete first frame {'':6} {'median':>9}   {'quartiles':^19}   resident  ({args.runs} runs each)")
     medians = {}
     for name, values in figures["times"].items():
         q1, q2, q3 = quartiles(values)
         medians[name] = q2
-        print(f"{name:27} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms   {statistics.median(figures['shown_mb'][name]):5.1f} MB"
-              f"   {sum(figures['unchanged'][name])}")
-    wasted = sum(figures["unchanged"]["Vantorigo login"])
-    print(f"login pictures after the complete one that changed nothing: {wasted} in {args.runs} starts (target none)")
+        print(f"{name:27} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms   {statistics.median(figures['shown_mb'][name]):5.1f} MB")
+    screenfuls = figures["screenfuls"]["Vantorigo login"]
+    wasted = sum(count - 1 for count in screenfuls)
+    print(f"screenfuls the login sent: {min(screenfuls)} – {max(screenfuls)} a start (target 1: the complete picture "
+          f"once)")
     ratio = medians["Vantorigo login"] / medians["minimal Qt window"]
     print(f"ratio {ratio:.2f} (target at most {TARGET_RATIO})")
     loaded = figures["loaded"]
