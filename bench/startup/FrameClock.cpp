@@ -540,6 +540,8 @@ int printSettled(const Screen& screen, ScreenDamage& damage, ScreenCopy& copy, W
     Clock::time_point lastChange = Clock::now();
     std::size_t sent = 0;
     double readingMs = 0;
+    // The pictures recorded when the window was known: none yet counts as its own.
+    std::size_t picturesAtMapping = watch.photographed ? 1 : 0;
     const auto record = [&](const std::vector<xcb_rectangle_t>& drawn) {
         // The picture's time is that of the server's notice, not of its reading.
         const double ms = msSince(start);
@@ -557,14 +559,18 @@ int printSettled(const Screen& screen, ScreenDamage& damage, ScreenCopy& copy, W
         const std::vector<xcb_rectangle_t> drawn =
             damage.nextPicture(std::min(lastChange + kSettledAfter, start + kTimeout), &others);
         for (xcb_generic_event_t* event : others) {
-            if (!watch.photographed)
+            if (!watch.photographed) {
                 watch.photographed = openedWindow(screen.connection(), event, watch);
+                picturesAtMapping = pictures.size();
+            }
             std::free(event);
         }
         if (!drawn.empty())
             record(drawn);
         const bool changed = pictures.size() > 1;
-        if (changed && watch.photographed && Clock::now() - lastChange >= kSettledAfter)
+        // A window mapped shows nothing until it draws: a long first paint is no stillness.
+        const bool drawnSinceMapping = watch.photographed && pictures.size() > picturesAtMapping;
+        if (changed && drawnSinceMapping && Clock::now() - lastChange >= kSettledAfter)
             break;
         if (!changed && Clock::now() - start > kNothingAfter)
             Screen::fail("nothing changed: the key or click had nothing to do (a book on its last page)");
