@@ -19,11 +19,9 @@ Without a compositing manager and without a sound server.
 import argparse
 import glob
 import os
-import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
@@ -97,14 +95,6 @@ def disk_read_mb(pid):
     return 0.0
 
 
-def peak_mb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024
-    raise RuntimeError("no VmHWM")
-
-
 def type_teacher(env):
     startup.xdotool(env, "mousemove", *startup.CODE_FIELD, "click", "1", "key", "ctrl+a", "BackSpace")
     startup.xdotool(env, "type", "--delay", "30", TEACHER)
@@ -128,7 +118,7 @@ def snapshot_register(clock, program, env, picture):
 
 def register_run(clock, program, env, folder, cold, photo):
     """(ms from Return to the settled register, peak MB, ms on a processor, ms waiting for one,
-    MB read from the disk) on a fresh program."""
+    MB read from the disk, the photograph) on a fresh program."""
     def steps(process):
         type_teacher(env)
         if cold:
@@ -143,8 +133,25 @@ def register_run(clock, program, env, folder, cold, photo):
         register_shown(program)
         running_before, queued_before, read_before = account.at(start)
         running, queued, read = account.at(start + ms / 1000)
-        return ms, peak_mb(process.pid), running - running_before, queued - queued_before, read - read_before
+        return (ms, startup.resident_mb(process.pid, "VmHWM"), running - running_before, queued - queued_before,
+                read - read_before, photo)
     return startup.running(program, env, steps)
+
+
+def report(cache, runs, clock, env, picture):
+    """Prints the figures of one state of the page cache; whether they meet the targets."""
+    faults = [f"{photo}: the photograph does not show the settled register"
+              for *_figures, photo in runs
+              if not startup.shows_picture(clock, env, photo, picture, startup.photo_area(photo))]
+    ms, mb, running, queued, disk = (statistics.median(column) for column in list(zip(*runs))[:5])
+    times = [run[0] for run in runs]
+    print(f"{cache} cache: Return -> settled register {ms:.1f} ms ({min(times):.1f} – {max(times):.1f}, {len(runs)} "
+          f"runs), peak {mb:.1f} MB; main thread on a processor {running:.1f} ms, waiting for one {queued:.1f} ms, "
+          f"blocked or waiting for the display {max(0.0, ms - running - queued):.1f} ms; {disk:.1f} MB read from the "
+          "disk")
+    for fault in faults:
+        print(f"PHOTOGRAPH FAULT: {fault}")
+    return ms <= TARGET_MS and mb <= TARGET_MB and not faults
 
 
 def main():
@@ -163,10 +170,7 @@ def main():
         if not os.access(path, os.X_OK):
             sys.exit(f"missing {path}: build Vantorigo, vt-demo, the modules, frame_clock and bench_register_scale")
 
-    session = tempfile.mkdtemp(prefix="vt-register-screen-")
-    server, display = startup.start_display()
-    met = True
-    try:
+    def work(session, display):
         env = startup.environment(session, display, sound=False)
         program = startup.install_demo(build, session, env)
         folder = data_folder(program)
@@ -177,30 +181,16 @@ def main():
         snapshot_register(clock, program, env, picture)
         print(f"{args.students} students; load average {' '.join(f'{v:.2f}' for v in os.getloadavg())} "
               f"({os.cpu_count()} processors)")
+        met = True
         for cache in ("warm", "cold"):
-            runs = []
-            faults = []
-            for index in range(args.runs):
-                photo = os.path.join(photos, f"register-{cache}{index}.ppm")
-                runs.append(register_run(clock, program, env, folder, cache == "cold", photo))
-                if not startup.shows_picture(clock, env, photo, picture, startup.photo_area(photo)):
-                    faults.append(f"{photo}: the photograph does not show the settled register")
-            ms, mb, running, queued, disk = (statistics.median(column) for column in zip(*runs))
-            print(f"{cache} cache: Return -> settled register {ms:.1f} ms ({min(r[0] for r in runs):.1f} – "
-                  f"{max(r[0] for r in runs):.1f}, {args.runs} runs), peak {mb:.1f} MB; main thread on a "
-                  f"processor {running:.1f} ms, waiting for one {queued:.1f} ms, blocked or drawing on the "
-                  f"server {max(0.0, ms - running - queued):.1f} ms; {disk:.1f} MB read from the disk")
-            for fault in faults:
-                print(f"PHOTOGRAPH FAULT: {fault}")
-            met = met and ms <= TARGET_MS and mb <= TARGET_MB and not faults
+            met = report(cache, [register_run(clock, program, env, folder, cache == "cold",
+                                              os.path.join(photos, f"register-{cache}{index}.ppm"))
+                                 for index in range(args.runs)], clock, env, picture) and met
         print(f"load average {' '.join(f'{v:.2f}' for v in os.getloadavg())}; targets at most {TARGET_MS} ms and "
               f"{TARGET_MB} MB")
-    finally:
-        server.terminate()
-        server.wait()
-        shutil.rmtree(session, ignore_errors=True)
-    sys.exit(0 if met else 1)
+        return met
 
+    startup.on_own_display("vt-register-screen-", work)
 
 if __name__ == "__main__":
     main()

@@ -230,12 +230,27 @@ def start_ended(program, env):
     return log_has(program, "End start application")
 
 
-def resident_mb(pid):
+def resident_mb(pid, field="VmRSS"):
+    """The process's resident memory now (VmRSS) or at its peak (VmHWM), in MB."""
     with open(f"/proc/{pid}/status") as status:
         for line in status:
-            if line.startswith("VmRSS:"):
+            if line.startswith(f"{field}:"):
                 return int(line.split()[1]) / 1024
-    raise RuntimeError("no VmRSS")
+    raise RuntimeError(f"no {field}")
+
+
+def on_own_display(prefix, work):
+    """work(session folder, display) on an X server and in a temporary folder of their own, both
+    gone afterwards; exits with 0 when it returns true (its targets met), else 1."""
+    session = tempfile.mkdtemp(prefix=prefix)
+    server, display = start_display()
+    try:
+        met = work(session, display)
+    finally:
+        server.terminate()
+        server.wait()
+        shutil.rmtree(session, ignore_errors=True)
+    sys.exit(0 if met else 1)
 
 
 class DisplayRefused(RuntimeError):
