@@ -7,12 +7,15 @@
 namespace platform {
 
 FilesReadAhead::FilesReadAhead(std::vector<File> files) : m_files(std::move(files)) {
-    m_thread = std::thread([this] { run(); });
+    // A reload that finds every student read before asks for nothing.
+    if (!m_files.empty())
+        m_thread = std::thread([this] { run(); });
 }
 
 FilesReadAhead::~FilesReadAhead() {
     m_stop = true;
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void FilesReadAhead::run() {
