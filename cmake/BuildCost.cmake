@@ -42,6 +42,7 @@ set(VT_PCH_TEST_EXTRA <gtest/gtest.h> <QTemporaryDir>)
 # compile on their own, outside the unity sources.
 set(VT_UNITY_SEPARATE
     tests/dataset/PacketHeadTest.cpp
+    tests/platform/MaskedClipReaderTest.cpp
     tests/platform/SafeFilesTest.cpp
     tests/platform/onxvfb/ModalKeyboardTest.cpp
     tests/simulators/FormCigSimTest.cpp

@@ -1,16 +1,22 @@
 // The teacher's register of a big school: its first opening with 100, 1,000 and 9,999 students,
-// each with an answered archive and a history of 0 to 40 sheets made by the demo's generators.
-// Eight students are made in full; the others' files are links to theirs (a school's disk would
-// hold 9,999 archives of about the same size, which a reader reads alike). Each size is opened in
-// a process of its own, so that its peak memory is the opening's: the time of a fresh register's
-// LoadSituazione into the options window's grid, shown, and the grid's paint (median of 5, after one
-// unmeasured opening), the process's peak resident memory,
-// and, up to 1,000 students, the data-set engine loading every student's whole archive, what the
-// register did before it read the custom record alone. Targets at 9,999 students: <= 1 s, <= 80 MB.
+// each with a year's work, an answered archive and a history of 40 sheets made by the demo's
+// generators. Eight students are made in full; the others' files are copies of theirs, every
+// student's files his own on the disk as a school's are (links to eight files would be read from
+// eight files' cached pages). Each size is opened in a process of its own, so that its peak memory
+// is the opening's: the time of a fresh register's LoadSituazione into the options window's grid,
+// shown, and the grid's paint (median of 5), with the page cache warm (after one unmeasured
+// opening) and cold (the students' files put out of the page cache before each opening, their
+// folder entries left cached), the process's peak resident memory, where the time off the
+// processor went (waiting for a processor, or blocked, with the bytes the disk gave), and, up to
+// 1,000 students, the data-set engine loading every student's whole archive, what the register did
+// before it read the custom record alone. Targets at 9,999 students: <= 1 s, <= 80 MB.
 //
 //   bench_register_scale [--school DIR] [STUDENTS...]     (default 100 1000 9999)
-//   bench_register_scale --open DIR                       opens the school left in DIR alone
-// With --school the school is made in DIR and left there (for a profiler, with --open).
+//   bench_register_scale --open DIR [--cold]              opens the school left in DIR alone
+//   bench_register_scale --grow DIR STUDENTS              makes DIR's school that big
+// With --school the school is made in DIR and left there (for a profiler, with --open); --grow
+// gives an installation's data folder (its Allievi/ and Schede/) that many students, copies of its
+// student 0001, for the register timed on the screen (register_screen.py).
 
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
@@ -33,6 +39,10 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
+#include "ProcessWaits.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -67,7 +77,7 @@ bool makeModelStudents(const QString& root) {
     const QDateTime now(QDate(2026, 11, 30), QTime(10, 0));
     for (int code = 1; code <= kModelStudents; ++code) {
         demo::StudentWorkPlan plan = demo::demoStudentWork();
-        plan.sheets = (code * 13) % 41; // 0 to 40
+        plan.sheets = 40; // a year's exam sheets
         plan.normal = 40 * code;
         plan.seed = quint32(code) * 7919u;
         if (!demo::writeStudentWork(root, code, plan, now, &error))
@@ -84,16 +94,19 @@ bool makeModelStudents(const QString& root) {
     return true;
 }
 
-// The students list of `students` and every student's two files.
-bool makeSchool(const QString& root, int students) {
-    for (int code = kModelStudents + 1; code <= students; ++code) {
-        const int model = (code - 1) % kModelStudents + 1;
+// The students list of `students` and every student's two files, copies of the first
+// `models` students' files, written to the disk so that the page cache may let them go.
+bool makeSchool(const QString& root, int students, int models = kModelStudents) {
+    for (int code = models + 1; code <= students; ++code) {
+        const int model = (code - 1) % models + 1;
         for (const auto& name : {&GetNameArkAllievo, &GetNameArkStorico}) {
-            QFile::remove(name(code));
-            if (!QFile::link(name(model), name(code)) && !QFile::copy(name(model), name(code)))
+            if (QFile::exists(name(code)))
+                continue;
+            if (!QFile::copy(name(model), name(code)))
                 return fail(QStringLiteral("files of student %1").arg(code));
         }
     }
+    ::sync();
     FileAllievi list;
     for (int code = 1; code <= students; ++code) {
         REC_ALL rec;
@@ -118,8 +131,25 @@ double peakMb() {
     return 0;
 }
 
-// In a process of its own: prints the median opening in ms, the peak memory and the rows shown.
-int openRegister(const QString& root) {
+// The students' files and the list out of the page cache, as after a start of the machine; the
+// folders' entries stay.
+void evictSchool(int students) {
+    QStringList files{installPaths().PathStu + QStringLiteral("Allievi.rec")};
+    for (int code = 1; code <= students; ++code)
+        files << GetNameArkAllievo(code) << GetNameArkStorico(code);
+    for (const QString& file : files) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+// In a process of its own: prints the median opening in ms, the peak memory, the rows shown and
+// the medians of where the time went (on a processor, waiting for one, blocked; MB read from the
+// disk, major faults, voluntary switches).
+int openRegister(const QString& root, bool cold) {
     usePaths(root);
     OperateMode = omVtScServer;
     int rows = 0;
@@ -140,9 +170,37 @@ int openRegister(const QString& root) {
         rows = register_.GrAllievi.RowCount() - 1;
     };
     open();
-    const double ms = bench::medianMs(open, kRuns);
-    std::printf("%.1f %.1f %d\n", ms, peakMb(), rows);
+    std::vector<double> walls, running, queued, blocked, diskMb, faults, switches;
+    for (int run = 0; run < kRuns; ++run) {
+        if (cold)
+            evictSchool(rows);
+        const bench::ProcessWaits before = bench::ProcessWaits::now();
+        QElapsedTimer timer;
+        timer.start();
+        open();
+        const double wall = timer.nsecsElapsed() / 1e6;
+        const bench::ProcessWaits spent = bench::ProcessWaits::now() - before;
+        walls.push_back(wall);
+        running.push_back(spent.runningMs);
+        queued.push_back(spent.queuedMs);
+        blocked.push_back(std::max(0.0, wall - spent.runningMs - spent.queuedMs));
+        diskMb.push_back(spent.diskReadMb);
+        faults.push_back(double(spent.majorFaults));
+        switches.push_back(double(spent.voluntarySwitches));
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("%.1f %.1f %d %.1f %.1f %.1f %.1f %.0f %.0f\n", median(walls), peakMb(), rows, median(running),
+                median(queued), median(blocked), median(diskMb), median(faults), median(switches));
     return 0;
+}
+
+// An installation's data folder grown to `students`, copies of its student 0001.
+int growSchool(const QString& root, int students) {
+    usePaths(root);
+    return students >= 1 && students <= 9999 && makeSchool(root, students, 1) ? 0 : 1;
 }
 
 // What each opening cost before: every student's whole archive loaded by the data-set engine.
@@ -163,8 +221,10 @@ int main(int argc, char** argv) {
     bench::offscreenUnlessChosen();
     QApplication app(argc, argv);
     bench::quietProgram();
-    if (argc == 3 && std::strcmp(argv[1], "--open") == 0)
-        return openRegister(QString::fromLocal8Bit(argv[2]));
+    if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "--cold") == 0)) && std::strcmp(argv[1], "--open") == 0)
+        return openRegister(QString::fromLocal8Bit(argv[2]), argc == 4);
+    if (argc == 4 && std::strcmp(argv[1], "--grow") == 0)
+        return growSchool(QString::fromLocal8Bit(argv[2]) + QLatin1Char('/'), std::atoi(argv[3]));
     QList<int> sizes;
     QString kept;
     for (int i = 1; i < argc; ++i) {
@@ -180,25 +240,34 @@ int main(int argc, char** argv) {
     if (!folder.isValid() || !QDir().mkpath(root) || !makeModelStudents(root))
         return 1;
     std::printf("load %s\n", bench::machineLoad().constData());
-    std::printf("%8s %12s %14s %10s %22s\n", "students", "opening ms", "us a student", "peak MB", "whole archives ms");
+    std::printf("%8s %6s %12s %14s %10s %12s %10s %10s %9s %7s %9s %20s\n", "students", "cache", "opening ms",
+                "us a student", "peak MB", "processor ms", "queued ms", "blocked ms", "disk MB", "faults", "switches",
+                "whole archives ms");
     bool met = true;
     for (const int students : sizes) {
         if (students < kModelStudents || students > 9999 || !makeSchool(root, students))
             return 1;
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open"), root});
-        if (!child.waitForFinished(600000) || child.exitCode() != 0)
-            return fail(QStringLiteral("the opening of %1 students failed").arg(students));
-        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        const double ms = figures.value(0).toDouble();
-        const double mb = figures.value(1).toDouble();
-        if (figures.value(2).toInt() != students)
-            return fail(QStringLiteral("%1 rows shown for %2 students").arg(QString(figures.value(2))).arg(students));
-        const QString before =
-            students <= 1000 ? QString::number(wholeArchiveLoadsMs(students), 'f', 1) : QStringLiteral("-");
-        std::printf("%8d %12.1f %14.1f %10.1f %22s\n", students, ms, 1000 * ms / students, mb, qPrintable(before));
-        if (students == 9999)
-            met = ms <= kTargetMs && mb <= kTargetMb;
+        for (const bool cold : {false, true}) {
+            QProcess child;
+            QStringList arguments{QStringLiteral("--open"), root};
+            if (cold)
+                arguments << QStringLiteral("--cold");
+            child.start(QCoreApplication::applicationFilePath(), arguments);
+            if (!child.waitForFinished(600000) || child.exitCode() != 0)
+                return fail(QStringLiteral("the opening of %1 students failed").arg(students));
+            const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+            const auto figure = [&](int i) { return figures.value(i).toDouble(); };
+            if (figures.value(2).toInt() != students)
+                return fail(
+                    QStringLiteral("%1 rows shown for %2 students").arg(QString(figures.value(2))).arg(students));
+            const QString before = !cold && students <= 1000 ? QString::number(wholeArchiveLoadsMs(students), 'f', 1)
+                                                             : QStringLiteral("-");
+            std::printf("%8d %6s %12.1f %14.1f %10.1f %12.1f %10.1f %10.1f %9.1f %7.0f %9.0f %20s\n", students,
+                        cold ? "cold" : "warm", figure(0), 1000 * figure(0) / students, figure(1), figure(3), figure(4),
+                        figure(5), figure(6), figure(7), figure(8), qPrintable(before));
+            if (students == 9999)
+                met = met && figure(0) <= kTargetMs && figure(1) <= kTargetMb;
+        }
     }
     std::printf("load %s; targets at 9,999 students: at most %.0f ms and %.0f MB\n", bench::machineLoad().constData(),
                 kTargetMs, kTargetMb);

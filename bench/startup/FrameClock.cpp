@@ -3,26 +3,28 @@
 //
 //   frame_clock launch [--picture FILE] PROGRAM [ARGS...]
 //       starts the program and prints the milliseconds from its start to its first frame, its
-//       resident memory then in kB and the milliseconds to the first change of the screen's
-//       pixels, then ends it with SIGTERM. The first frame is that first change; with --picture,
-//       the first frame whose steady pixels are those of the picture FILE (see snapshot), all but
-//       a few strays: the complete picture, not a part of it.
+//       resident memory then in kB, the milliseconds to the first change of the screen's pixels
+//       and how many pictures of the whole screen it sent up to two seconds after that frame (a
+//       full-screen window sends one; each more is a repaint nobody sees), then ends it with SIGTERM. The first frame
+//       is that first change; with --picture, the first frame whose steady pixels are those of the picture FILE (see
+//       snapshot), all but a few strays: the complete picture, not a part of it.
 //   frame_clock snapshot FILE
 //       writes the screen as it stands into FILE, for launch --picture: a few shots over about
 //       1.5 s, the pixels that change between them (a blinking caret) marked as not steady.
 //   frame_clock return-to-settled [--full] [--click X Y] [--ignore X Y WIDTH HEIGHT]... [--photo FILE]
 //       presses Return in the window with the keyboard focus (with --click, clicks that point of the
-//       screen in it instead: a button that no key presses), waits for the next window mapped
-//       that is neither small nor as large as the screen (a dialog-sized window such as a menu;
-//       with --full, the next one as large as the screen), records every picture its area shows
-//       until it has stood still for a while (the settled window), and prints the milliseconds
-//       from Return to the first of those pictures that already holds every steady pixel of the
-//       settled one, then those to the first change of the area. The areas given with --ignore
-//       (a clock) are left out of the comparison. With --photo, that first settled picture is
-//       written to FILE (binary PPM of the window's area, its place on the screen in a comment).
-//       With FRAME_CLOCK_PICTURES set in the environment, every picture recorded is listed on the
-//       standard error, with how much of the settled window it misses, and written into the folder
-//       it names (when it names one) as picture-<ms>.ppm.
+//       screen in it instead: a button that no key presses), records every picture of the whole
+//       screen until it has stood still for a while and the next window mapped that is neither
+//       small nor as large as the screen (a dialog-sized window such as a menu; with --full, the
+//       next one as large as the screen) has come (the settled screen: the window and whatever
+//       veils the rest), and prints the milliseconds from Return to the first of those pictures
+//       that already holds every steady pixel of the settled one, then those to the first change.
+//       The areas given with --ignore (a clock) are left out. With --photo, that first settled
+//       picture of the window's area is written to FILE (binary PPM, its place on the screen in
+//       a comment). With FRAME_CLOCK_PICTURES set in the environment, the number of pictures the
+//       server noted and the time each one's reading took are printed on the standard error, and
+//       every picture recorded is listed, with how much of the settled screen it misses, and
+//       written into the folder it names (when it names one) as picture-<ms>.ppm.
 //   frame_clock key-to-settled KEYSYM X Y WIDTH HEIGHT [--photo FILE]
 //       presses the key of that X key symbol (0xff53 is the right arrow) in the window with the
 //       keyboard focus and prints, as return-to-settled does, the milliseconds to the first picture
@@ -44,10 +46,12 @@
 //       the same, until the area shows a video picture: a good share of strongly coloured pixels,
 //       which a window's plain surfaces, frames and signs do not have.
 //
-// Pixels are sampled on a few rows of the watched area: a first frame of any real window changes
-// them, and reading five rows costs the server far less than reading the whole screen. Only the
-// complete picture needs the whole screen, and only once the first frame has come; a settled
-// window is read whole, its own area only, at every look.
+// launch, return-to-settled and key-to-settled read the screen only when the X server notes that
+// something was drawn (ScreenDamage.h), and then only what was drawn: reading the screen over and
+// over costs the server, and so the program watched, as much as the drawing it times. The other
+// commands sample a few rows of their area, which costs the server far less than the whole.
+
+#include "ScreenDamage.h"
 
 #include <xcb/xcb.h>
 
@@ -61,8 +65,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,14 +208,99 @@ int snapshot(const char* fileName) {
     return file ? 0 : 2;
 }
 
+// The screen's pixels as the server's notices say they change: only what was drawn is read again.
+class ScreenCopy {
+public:
+    explicit ScreenCopy(const Screen& screen) : m_screen(screen), m_pixels(screen.image()) {}
+
+    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+
+    // Reads the areas drawn; returns the milliseconds the reading took.
+    double update(const std::vector<xcb_rectangle_t>& drawn) {
+        const Clock::time_point start = Clock::now();
+        const Area whole = m_screen.whole();
+        std::vector<Area> areas;
+        for (const xcb_rectangle_t& r : drawn) {
+            const int x0 = std::max<int>(r.x, 0), y0 = std::max<int>(r.y, 0);
+            const int x1 = std::min<int>(r.x + r.width, whole.width), y1 = std::min<int>(r.y + r.height, whole.height);
+            if (x1 > x0 && y1 > y0)
+                areas.push_back({x0, y0, x1 - x0, y1 - y0});
+        }
+        // Many small strips cost more in requests than the one area around them.
+        if (areas.size() > kMostAreasRead) {
+            Area box = areas.front();
+            for (const Area& a : areas) {
+                const int x1 = std::max(box.x + box.width, a.x + a.width),
+                          y1 = std::max(box.y + box.height, a.y + a.height);
+                box.x = std::min(box.x, a.x);
+                box.y = std::min(box.y, a.y);
+                box.width = x1 - box.x;
+                box.height = y1 - box.y;
+            }
+            areas = {box};
+        }
+        for (const Area& a : areas) {
+            const std::vector<uint8_t> drawnPixels = m_screen.image(a);
+            for (int row = 0; row < a.height; ++row)
+                std::memcpy(&m_pixels[(std::size_t(a.y + row) * whole.width + a.x) * 4],
+                            &drawnPixels[std::size_t(row) * a.width * 4], std::size_t(a.width) * 4);
+        }
+        return msSince(start);
+    }
+
+private:
+    static constexpr std::size_t kMostAreasRead = 16;
+    const Screen& m_screen;
+    std::vector<uint8_t> m_pixels;
+
+public:
+    Area whole() const { return m_screen.whole(); }
+};
+
+// How many of the areas drawn are the whole of `screen`: each is a screenful sent.
+int wholeScreens(const std::vector<xcb_rectangle_t>& drawn, const Area& screen) {
+    return int(std::count_if(drawn.begin(), drawn.end(), [&](const xcb_rectangle_t& r) {
+        return r.x <= 0 && r.y <= 0 && r.x + r.width >= screen.width && r.y + r.height >= screen.height;
+    }));
+}
+
+// Waits for the next picture the child sends, into `copy`, and returns the milliseconds from
+// `start` to the server's notice of it, counting the screenfuls in it; fails when the child ends or
+// the time is up.
+double nextChildPicture(ScreenDamage& damage, ScreenCopy& copy, pid_t child, Clock::time_point start, const char* what,
+                        int& screenfuls) {
+    for (;;) {
+        if (waitpid(child, nullptr, WNOHANG) == child)
+            Screen::fail((std::string("the program ended before showing ") + what).c_str());
+        if (Clock::now() - start > kTimeout) {
+            endChild(child);
+            Screen::fail((std::string("no frame showing ") + what + " within the time allowed").c_str());
+        }
+        const std::vector<xcb_rectangle_t> drawn =
+            damage.nextPicture(std::min(Clock::now() + std::chrono::milliseconds(50), start + kTimeout));
+        if (!drawn.empty()) {
+            const double ms = msSince(start);
+            screenfuls += wholeScreens(drawn, copy.whole());
+            copy.update(drawn);
+            return ms;
+        }
+    }
+}
+
 // Steady pixels a complete picture may still miss: a handful of stray ones (the blur of a
 // reflection redrawn a shade apart) is not a missing caption or keyboard, each of which is
 // hundreds.
 constexpr std::size_t kStrayPixels = 16;
+// After the complete picture, how long the pictures sent are counted: the start that follows the
+// first picture draws nothing the picture did not already hold.
+constexpr auto kAfterPictureWatch = std::chrono::milliseconds(2000);
+
+// Before a start, the screen is taken as it stands once nothing was drawn for a pause.
+constexpr auto kQuietPause = std::chrono::milliseconds(100);
+constexpr auto kQuietWait = std::chrono::seconds(3);
 
 // How many steady pixels of `picture` the screen does not show.
-std::size_t missingPixels(const Screen& screen, const std::vector<uint8_t>& picture) {
-    const std::vector<uint8_t> now = screen.image();
+std::size_t missingPixels(const std::vector<uint8_t>& now, const std::vector<uint8_t>& picture) {
     std::size_t missing = 0;
     for (std::size_t i = 0; i < picture.size(); i += 4)
         missing += picture[i + 3] == 0 && std::memcmp(&picture[i], &now[i], 3) != 0;
@@ -220,7 +311,12 @@ int launch(char** command, const char* pictureFile) {
     Screen screen;
     const Area area = screen.whole();
     const std::vector<uint8_t> picture = pictureFile ? readPicture(pictureFile, area) : std::vector<uint8_t>();
-    const std::vector<uint8_t> before = screen.sample(area);
+    ScreenDamage damage(screen.connection(), screen.root());
+    // What an earlier program's end still draws (the ground under its window) is not this one's.
+    const Clock::time_point quietBy = Clock::now() + kQuietWait;
+    while (Clock::now() < quietBy && !damage.nextPicture(Clock::now() + kQuietPause).empty()) {
+    }
+    ScreenCopy copy(screen);
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child < 0)
@@ -229,31 +325,27 @@ int launch(char** command, const char* pictureFile) {
         execvp(command[0], command);
         _exit(127);
     }
-    while (screen.sample(area) == before) {
-        if (waitpid(child, nullptr, WNOHANG) == child)
-            Screen::fail("the program ended before showing a window");
-        if (Clock::now() - start > kTimeout) {
-            endChild(child);
-            Screen::fail("no frame within the time allowed");
-        }
-        std::this_thread::sleep_for(kPollPause);
-    }
-    const double firstChangeMs = msSince(start);
+    int screenfuls = 0;
+    const double firstChangeMs = nextChildPicture(damage, copy, child, start, "a window", screenfuls);
+    double ms = firstChangeMs;
     if (!picture.empty()) {
-        for (std::size_t missing = missingPixels(screen, picture); missing > kStrayPixels;
-             missing = missingPixels(screen, picture)) {
-            if (waitpid(child, nullptr, WNOHANG) == child)
-                Screen::fail("the program ended before showing its picture");
-            if (Clock::now() - start > kTimeout) {
-                endChild(child);
+        for (std::size_t missing = missingPixels(copy.pixels(), picture); missing > kStrayPixels;
+             missing = missingPixels(copy.pixels(), picture)) {
+            if (Clock::now() - start > kTimeout)
                 std::fprintf(stderr, "frame_clock: %zu pixels still differ from the picture\n", missing);
-                Screen::fail("no complete picture within the time allowed");
-            }
-            std::this_thread::sleep_for(kPollPause);
+            ms = nextChildPicture(damage, copy, child, start, "its picture", screenfuls);
         }
     }
-    const double ms = msSince(start);
-    std::printf("%.2f %ld %.2f\n", ms, residentKb(child), firstChangeMs);
+    const long residentAtPicture = residentKb(child);
+    // A window as large as the screen sends it whole once; every screenful more, up to two seconds
+    // after the complete picture, is work nobody sees (the display's pictures of two notices of one
+    // mapping, sent together, are told apart only here, by their drawings).
+    for (const Clock::time_point end = Clock::now() + kAfterPictureWatch; Clock::now() < end;) {
+        const std::vector<xcb_rectangle_t> drawn = damage.nextPicture(end);
+        screenfuls += wholeScreens(drawn, area);
+        copy.update(drawn);
+    }
+    std::printf("%.2f %ld %.2f %d\n", ms, residentAtPicture, firstChangeMs, screenfuls);
     std::fflush(stdout);
     endChild(child);
     return 0;
@@ -348,32 +440,8 @@ void waitForChange(const Screen& screen, const Area& area, const std::vector<uin
     }
 }
 
-// The window of the next map event that fits `full` (screen-sized) or not (dialog-sized).
-Area nextMappedWindow(const Screen& screen, bool full, Clock::time_point start) {
-    xcb_connection_t* connection = screen.connection();
-    for (;;) {
-        if (Clock::now() - start > kTimeout)
-            Screen::fail("no window was shown within the time allowed");
-        auto event = reply(xcb_poll_for_event(connection));
-        if (!event) {
-            std::this_thread::sleep_for(kPollPause);
-            continue;
-        }
-        if ((event->response_type & ~0x80) != XCB_MAP_NOTIFY)
-            continue;
-        const auto* mapped = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
-        auto geometry =
-            reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, mapped->window), nullptr));
-        if (!geometry)
-            continue;
-        const Area window{geometry->x, geometry->y, geometry->width, geometry->height};
-        if (full ? isScreenSized(window, screen.whole()) : isDialogSized(window, screen.whole()))
-            return window;
-    }
-}
-
-// A window has settled when its area has not changed for this long; its unsteady pixels (a caret)
-// are those that change in the shots taken over the second pause.
+// A window has settled when the watched area has not changed for this long; its unsteady pixels (a
+// caret) are those that change over the second pause.
 constexpr auto kSettledAfter = std::chrono::milliseconds(1200);
 constexpr auto kSteadinessWatch = std::chrono::milliseconds(800);
 constexpr std::size_t kMaxPictures = 48;
@@ -389,12 +457,41 @@ bool inside(const Area& area, int x, int y) {
     return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
 }
 
-// How many pixels of `picture` differ from the settled ones where those are steady.
-std::size_t missingFromSettled(const std::vector<uint8_t>& settled, const std::vector<uint8_t>& picture) {
+// Which pixels of the screen count: those of the watched area outside the areas left out (a clock).
+std::vector<bool> countedPixels(const Area& whole, const Area& watched, const std::vector<Area>& ignored) {
+    std::vector<bool> counted(std::size_t(whole.width) * whole.height, false);
+    for (int y = watched.y; y < watched.y + watched.height; ++y)
+        for (int x = watched.x; x < watched.x + watched.width; ++x)
+            counted[std::size_t(y) * whole.width + x] =
+                std::none_of(ignored.begin(), ignored.end(), [&](const Area& area) { return inside(area, x, y); });
+    return counted;
+}
+
+bool sameCounted(const std::vector<bool>& counted, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    for (std::size_t p = 0; p < counted.size(); ++p)
+        if (counted[p] && std::memcmp(&a[p * 4], &b[p * 4], 3) != 0)
+            return false;
+    return true;
+}
+
+// How many counted pixels of `picture` differ from the settled ones where those are steady (the
+// fourth byte of a settled pixel is set where it is not).
+std::size_t missingFromSettled(const std::vector<bool>& counted, const std::vector<uint8_t>& settled,
+                               const std::vector<uint8_t>& picture) {
     std::size_t missing = 0;
-    for (std::size_t i = 0; i < settled.size(); i += 4)
-        missing += settled[i + 3] == 0 && std::memcmp(&settled[i], &picture[i], 3) != 0;
+    for (std::size_t p = 0; p < counted.size(); ++p)
+        missing += counted[p] && settled[p * 4 + 3] == 0 && std::memcmp(&settled[p * 4], &picture[p * 4], 3) != 0;
     return missing;
+}
+
+std::vector<uint8_t> crop(const std::vector<uint8_t>& screenPixels, const Area& whole, const Area& area) {
+    std::vector<uint8_t> pixels;
+    pixels.reserve(std::size_t(area.width) * area.height * 4);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const auto row = screenPixels.begin() + (std::ptrdiff_t(y) * whole.width + area.x) * 4;
+        pixels.insert(pixels.end(), row, row + std::ptrdiff_t(area.width) * 4);
+    }
+    return pixels;
 }
 
 void writePhoto(const char* fileName, const Area& area, const std::vector<uint8_t>& pixels) {
@@ -408,61 +505,108 @@ void writePhoto(const char* fileName, const Area& area, const std::vector<uint8_
         Screen::fail("the photograph cannot be written");
 }
 
-// Prints the milliseconds from `start` to the first picture of `target` that holds every steady
-// pixel of its settled one, then those to its first change; photographs that picture.
-int printSettled(const Screen& screen, const Area& target, const std::vector<uint8_t>& beforeInTarget,
-                 Clock::time_point start, const std::vector<Area>& ignored, const char* photoFile) {
-    // Every picture the area shows until it stands still, and no sooner than it shows something
-    // other than what was there before Return.
-    std::vector<TimedPicture> pictures;
+// What a timed run watches: the area whose settled picture counts (the whole screen for a window
+// opened, with the veil over the rest; a page of a window already shown), the areas left out of
+// it, and where the photograph is taken (the window's area, once it is known).
+struct Watch {
+    Area area;
+    std::vector<Area> ignored;
+    std::optional<Area> photographed;
+    // Whether a mapped window is the one the run waits for; none when the area is known at the start.
+    std::function<bool(const Area&)> opened;
+};
+
+// The window of a map event that `watch` waits for.
+std::optional<Area> openedWindow(xcb_connection_t* connection, const xcb_generic_event_t* event, const Watch& watch) {
+    if (!watch.opened || (event->response_type & ~0x80) != XCB_MAP_NOTIFY)
+        return std::nullopt;
+    const auto* mapped = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+    auto geometry = reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, mapped->window), nullptr));
+    if (!geometry)
+        return std::nullopt;
+    const Area window{geometry->x, geometry->y, geometry->width, geometry->height};
+    return watch.opened(window) ? std::optional<Area>(window) : std::nullopt;
+}
+
+// Prints the milliseconds from `start` to the first picture that holds every steady pixel of the
+// settled watched area, then those to its first change; photographs that picture. Every picture is
+// taken when the server says something was drawn, never by reading the screen on the chance.
+int printSettled(const Screen& screen, ScreenDamage& damage, ScreenCopy& copy, Watch watch, Clock::time_point start,
+                 const char* photoFile) {
+    const Area whole = screen.whole();
+    const std::vector<bool> counted = countedPixels(whole, watch.area, watch.ignored);
+    const std::vector<uint8_t> before = copy.pixels();
+    std::vector<TimedPicture> pictures{{0.0, before}};
     Clock::time_point lastChange = Clock::now();
-    for (;;) {
-        std::vector<uint8_t> now = screen.image(target);
+    std::size_t sent = 0;
+    double readingMs = 0;
+    // The pictures recorded when the window was known: none yet counts as its own.
+    std::size_t picturesAtMapping = watch.photographed ? 1 : 0;
+    const auto record = [&](const std::vector<xcb_rectangle_t>& drawn) {
+        // The picture's time is that of the server's notice, not of its reading.
         const double ms = msSince(start);
-        if (pictures.empty() || now != pictures.back().pixels) {
-            if (pictures.size() == kMaxPictures)
-                Screen::fail("the window keeps changing");
-            pictures.push_back({ms, std::move(now)});
-            lastChange = Clock::now();
-        } else if (Clock::now() - lastChange >= kSettledAfter && pictures.back().pixels != beforeInTarget) {
-            break;
+        ++sent;
+        readingMs += copy.update(drawn);
+        if (sameCounted(counted, copy.pixels(), pictures.back().pixels))
+            return;
+        if (pictures.size() == kMaxPictures)
+            Screen::fail("the window keeps changing");
+        pictures.push_back({ms, copy.pixels()});
+        lastChange = Clock::now();
+    };
+    for (;;) {
+        std::vector<xcb_generic_event_t*> others;
+        const std::vector<xcb_rectangle_t> drawn =
+            damage.nextPicture(std::min(lastChange + kSettledAfter, start + kTimeout), &others);
+        for (xcb_generic_event_t* event : others) {
+            if (!watch.photographed) {
+                watch.photographed = openedWindow(screen.connection(), event, watch);
+                picturesAtMapping = pictures.size();
+            }
+            std::free(event);
         }
-        if (pictures.size() == 1 && pictures.back().pixels == beforeInTarget && Clock::now() - start > kNothingAfter)
+        if (!drawn.empty())
+            record(drawn);
+        const bool changed = pictures.size() > 1;
+        // A window mapped shows nothing until it draws: a long first paint is no stillness.
+        const bool drawnSinceMapping = watch.photographed && pictures.size() > picturesAtMapping;
+        if (changed && drawnSinceMapping && Clock::now() - lastChange >= kSettledAfter)
+            break;
+        if (!changed && Clock::now() - start > kNothingAfter)
             Screen::fail("nothing changed: the key or click had nothing to do (a book on its last page)");
         if (Clock::now() - start > kTimeout)
-            Screen::fail("the window did not settle within the time allowed");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Screen::fail(watch.photographed ? "the window did not settle within the time allowed"
+                                            : "no window was shown within the time allowed");
     }
     std::vector<uint8_t> settled = pictures.back().pixels;
     for (const Clock::time_point watchEnd = Clock::now() + kSteadinessWatch; Clock::now() < watchEnd;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const std::vector<uint8_t> again = screen.image(target);
+        const std::vector<xcb_rectangle_t> drawn = damage.nextPicture(watchEnd);
+        if (drawn.empty())
+            continue;
+        copy.update(drawn);
         for (std::size_t i = 0; i < settled.size(); i += 4)
-            if (std::memcmp(&settled[i], &again[i], 3) != 0)
+            if (std::memcmp(&settled[i], &copy.pixels()[i], 3) != 0)
                 settled[i + 3] = 1;
     }
-    for (int y = 0; y < target.height; ++y)
-        for (int x = 0; x < target.width; ++x)
-            for (const Area& area : ignored)
-                if (inside(area, target.x + x, target.y + y))
-                    settled[(std::size_t(y) * target.width + x) * 4 + 3] = 1;
 
+    const Area photographed = *watch.photographed;
     if (const char* folder = std::getenv("FRAME_CLOCK_PICTURES")) {
+        std::fprintf(stderr, "%zu pictures sent, %.2f ms reading each\n", sent, sent ? readingMs / double(sent) : 0.0);
         for (const TimedPicture& picture : pictures) {
-            std::fprintf(stderr, "picture at %.1f ms: %zu steady pixels of the settled window missing\n", picture.ms,
-                         missingFromSettled(settled, picture.pixels));
+            std::fprintf(stderr, "picture at %.1f ms: %zu steady pixels of the settled screen missing\n", picture.ms,
+                         missingFromSettled(counted, settled, picture.pixels));
             if (*folder)
                 writePhoto((std::string(folder) + "/picture-" + std::to_string(int(picture.ms)) + ".ppm").c_str(),
-                           target, picture.pixels);
+                           photographed, crop(picture.pixels, whole, photographed));
         }
     }
     std::size_t first = 0;
-    while (missingFromSettled(settled, pictures[first].pixels) > kStrayPixels)
+    while (missingFromSettled(counted, settled, pictures[first].pixels) > kStrayPixels)
         ++first;
     const double firstChange = pictures.size() > 1 ? pictures[1].ms : pictures[0].ms;
     if (photoFile)
-        writePhoto(photoFile, target, pictures[first].pixels);
-    std::printf("%.2f %.2f\n", pictures[first].ms, pictures[first].pixels == beforeInTarget ? 0.0 : firstChange);
+        writePhoto(photoFile, photographed, crop(pictures[first].pixels, whole, photographed));
+    std::printf("%.2f %.2f\n", pictures[first].ms, first == 0 ? 0.0 : firstChange);
     return 0;
 }
 
@@ -473,35 +617,34 @@ int returnToSettled(bool full, const std::vector<Area>& ignored, const char* pho
     xcb_change_window_attributes(connection, screen.root(), XCB_CW_EVENT_MASK, &mask);
     const xcb_window_t focus = focusedWindow(connection);
     const xcb_keycode_t key = keycodeOf(connection, kReturnKeysym);
-    const std::vector<uint8_t> before = screen.image();
+    ScreenDamage damage(connection, screen.root());
+    ScreenCopy copy(screen);
+    const Area whole = screen.whole();
+    Watch watch{whole, ignored, std::nullopt, [full, whole](const Area& window) {
+                    return full ? isScreenSized(window, whole) : isDialogSized(window, whole);
+                }};
 
     const Clock::time_point start = Clock::now();
     if (click)
         sendClick(connection, screen.root(), focus, click[0], click[1]);
     else
         sendKey(connection, screen.root(), focus, key);
-    const Area target = nextMappedWindow(screen, full, start);
-    std::vector<uint8_t> beforeInTarget;
-    for (int y = target.y; y < target.y + target.height; ++y) {
-        const auto row = before.begin() + (std::ptrdiff_t(y) * screen.whole().width + target.x) * 4;
-        beforeInTarget.insert(beforeInTarget.end(), row, row + std::ptrdiff_t(target.width) * 4);
-    }
-    return printSettled(screen, target, beforeInTarget, start, ignored, photoFile);
+    return printSettled(screen, damage, copy, std::move(watch), start, photoFile);
 }
 
 // A key in a window already shown (a page turned): its area until it settles.
 int keyToSettled(xcb_keysym_t keysym, const Area& area, const char* photoFile) {
     Screen screen;
     xcb_connection_t* connection = screen.connection();
-    const Area whole = screen.whole();
-    requireOnScreen(area, whole, 1);
+    requireOnScreen(area, screen.whole(), 1);
     const xcb_window_t focus = focusedWindow(connection);
     const xcb_keycode_t key = keycodeOf(connection, keysym);
-    const std::vector<uint8_t> before = screen.image(area);
+    ScreenDamage damage(connection, screen.root());
+    ScreenCopy copy(screen);
 
     const Clock::time_point start = Clock::now();
     sendKey(connection, screen.root(), focus, key);
-    return printSettled(screen, area, before, start, {}, photoFile);
+    return printSettled(screen, damage, copy, Watch{area, {}, area, {}}, start, photoFile);
 }
 
 // A photograph written by --photo: its area on the screen and its pixels, three bytes each.

@@ -2,8 +2,9 @@
 """Start-up benchmark: what a user waits for from the program's start to an exam sheet.
 
 Runs on its own Xvfb display (1366x768) and measures frames as the X server receives them,
-through frame_clock, which watches the screen's pixels from outside the programs. Every figure
-is the time to the settled picture of the window the user waits for, not to its first change:
+through frame_clock, which reads the screen from outside the programs each time the X server
+notes a drawing on it (the DAMAGE extension), never on the chance. Every figure is the time to
+the settled picture of the screen the user waits for, not to its first change:
 
   first frame   process start -> the first frame that holds the complete login window (captions
                 of the login panel and the touch keyboard included, as the settled login shows
@@ -12,12 +13,14 @@ is the time to the settled picture of the window the user waits for, not to its 
                 rotating order; the medians are compared: the target is at most 1.5 times the
                 baseline. startup_linked (the minimal window loading every library the program
                 links) and startup_text (the same with one line of text) tell where a difference
-                goes.
+                goes. Up to two seconds after that frame the login must have sent the whole
+                screen once: every screenful more is a repaint nobody sees, which a slow
+                station pays for.
   libraries     at the login, after the start: the program's /proc/<pid>/maps holds no Qt
                 Multimedia, Qt Network or Qt PrintSupport library (they load on first use).
   login         Return on the login of student 0001 -> the first frame that holds the settled main
-                menu (frame_clock return-to-settled: every picture of the menu's area recorded
-                until it stands still), on a fresh program (a first login), on the demo
+                menu and the veil over the rest of the screen (frame_clock return-to-settled:
+                every picture of the screen recorded until it stands still), on a fresh program (a first login), on the demo
                 installation's full-size question bank; beside startup_return (a window that opens
                 a window of the menu's size on Return) measured the same way, in turns. Target: at
                 most 2 times startup_return.
@@ -178,12 +181,13 @@ def install_demo(build, session, env):
 
 
 def first_frame(clock, picture, command, env):
-    """(ms to the first frame showing the complete picture, MB resident at that moment)."""
+    """(ms to the first frame showing the complete picture, MB resident at that moment, pictures of
+    the whole screen sent up to two seconds after it)."""
     result = subprocess.run([clock, "launch", "--picture", picture, *command], env=env, capture_output=True, text=True)
     if result.returncode != 0:
         raise RuntimeError(f"frame_clock launch {command[0]}: {result.stderr.strip()}")
-    ms, kb, _first_change = result.stdout.split()
-    return float(ms), int(kb) / 1024
+    ms, kb, _first_change, screenfuls = result.stdout.split()
+    return float(ms), int(kb) / 1024, int(screenfuls)
 
 
 def snapshot_window(clock, command, env, picture):
@@ -226,12 +230,27 @@ def start_ended(program, env):
     return log_has(program, "End start application")
 
 
-def resident_mb(pid):
+def resident_mb(pid, field="VmRSS"):
+    """The process's resident memory now (VmRSS) or at its peak (VmHWM), in MB."""
     with open(f"/proc/{pid}/status") as status:
         for line in status:
-            if line.startswith("VmRSS:"):
+            if line.startswith(f"{field}:"):
                 return int(line.split()[1]) / 1024
-    raise RuntimeError("no VmRSS")
+    raise RuntimeError(f"no {field}")
+
+
+def on_own_display(prefix, work):
+    """work(session folder, display) on an X server and in a temporary folder of their own, both
+    gone afterwards; exits with 0 when it returns true (its targets met), else 1."""
+    session = tempfile.mkdtemp(prefix=prefix)
+    server, display = start_display()
+    try:
+        met = work(session, display)
+    finally:
+        server.terminate()
+        server.wait()
+        shutil.rmtree(session, ignore_errors=True)
+    sys.exit(0 if met else 1)
 
 
 class DisplayRefused(RuntimeError):
@@ -468,14 +487,16 @@ def run_setting(build, clock, windows, session, display, setting, args, photos):
         for name in names:
             first_frame(clock, pictures[name], commands[name], env)
         figures = {"times": {name: [] for name in names}, "shown_mb": {name: [] for name in names},
+                   "screenfuls": {name: [] for name in names},
                    "logins": [], "bare_returns": [], "memory": [], "practices": [], "loaded": set(), "faults": []}
         for round_index in range(args.runs):
             # A rotating order keeps a load that comes and goes from favouring one program.
             shift = round_index % len(names)
             for name in names[shift:] + names[:shift]:
-                ms, mb = first_frame(clock, pictures[name], commands[name], env)
+                ms, mb, screenfuls = first_frame(clock, pictures[name], commands[name], env)
                 figures["times"][name].append(ms)
                 figures["shown_mb"][name].append(mb)
+                figures["screenfuls"][name].append(screenfuls)
         return_baseline_run(clock, [windows["startup_return"]], env)
         for index in range(args.logins):
             menu_photo = os.path.join(photos, f"menu{index}.ppm")
@@ -505,6 +526,10 @@ def report(title, figures, args, compositor):
         q1, q2, q3 = quartiles(values)
         medians[name] = q2
         print(f"{name:27} {q2:6.1f} ms   {q1:6.1f} – {q3:6.1f} ms   {statistics.median(figures['shown_mb'][name]):5.1f} MB")
+    screenfuls = figures["screenfuls"]["Vantorigo login"]
+    wasted = sum(count - 1 for count in screenfuls)
+    print(f"screenfuls the login sent: {min(screenfuls)} – {max(screenfuls)} a start (target 1: the complete picture "
+          f"once)")
     ratio = medians["Vantorigo login"] / medians["minimal Qt window"]
     print(f"ratio {ratio:.2f} (target at most {TARGET_RATIO})")
     loaded = figures["loaded"]
@@ -525,7 +550,7 @@ def report(title, figures, args, compositor):
         print(f"PHOTOGRAPH FAULT: {fault}")
     if not figures["faults"]:
         print(f"photographs: {args.logins} menus and {args.logins} first questions show the settled windows")
-    return (ratio <= TARGET_RATIO and not loaded and login_ratio <= TARGET_LOGIN_RATIO and practice_ms <= target
+    return (ratio <= TARGET_RATIO and not wasted and not loaded and login_ratio <= TARGET_LOGIN_RATIO and practice_ms <= target
             and resident <= TARGET_MEMORY_MB and not figures["faults"])
 
 

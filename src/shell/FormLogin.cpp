@@ -31,6 +31,7 @@
 #include "toolbox/TrkTools.h"
 #include "toolbox/ui/WindowTools.h"
 #include "widgets/BgrColor.h"
+#include "widgets/MappingExposeOnce.h"
 #include "widgets/PanelReflection.h"
 #include "widgets/ProgressSpinner.h"
 #include "widgets/SmoothPanel.h"
@@ -181,6 +182,10 @@ void TFormLogin::showEvent(QShowEvent* event) {
         // bring a moment later (the home and stick editions put both away in their start).
         showPanelTexts();
         KeyBoard->show();
+        // The first picture is the whole screen: it goes to the display once, not again for the
+        // display's second notice of the same mapping.
+        if (QWindow* window = windowHandle())
+            new MappingExposeOnce(window);
         // The rest of the start runs from the event loop, so that it may end the program, and
         // after the first picture: the window is not exposed yet, and the other windows, the
         // files and the audio check would keep it blank until they are done.

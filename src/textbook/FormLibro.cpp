@@ -30,6 +30,7 @@
 #include <QRandomGenerator>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
 
 #include <cmath>
 #include <exception>
@@ -338,6 +339,14 @@ bool TFormLibro::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == FiComLibro) {
         switch (event->type()) {
+        case QEvent::Paint:
+            // Once the first page is on the screen, the first turn's one-time work is done
+            // before the student turns.
+            if (!m_crossFadePrepared && dissolvenze()) {
+                m_crossFadePrepared = true;
+                QTimer::singleShot(0, this, [this] { windowTools.PrepareCrossFade(m_pagina); });
+            }
+            break;
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton) {

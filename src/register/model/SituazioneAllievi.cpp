@@ -10,6 +10,7 @@
 #include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
 #include "platform/FileStamp.h"
+#include "platform/FilesReadAhead.h"
 #include "platform/PathMap.h"
 #include "settings/Opzioni.h"
 #include "students/Allievi.h"
@@ -39,6 +40,9 @@ QString fileInPathStu(const QString& nome) {
 int codiceDi(const QString& codice) {
     return qRound(TrkToolsText::Str2Real(codice));
 }
+
+// The head of an archive the register reads for its languages: the header and the first records.
+constexpr long long kArchiveHeadBytes = 4 * 1024;
 
 // Text that is no number sorts before every number.
 double chiaveNumerica(const QString& cella) {
@@ -207,6 +211,19 @@ void TSituazioneAllievi::ReloadSituazione(int SortByCol) {
     GrAllievi.SetRowCount(1);
     const int allievi = qMax(rkAllievi.CaricaAllieviInGriglia(GrAllievi), 0);
     GrAllievi.SetRowCount(allievi + 1);
+
+    // The files of the students not read before, asked of the disk ahead of their reading: with
+    // a cold page cache a big school's register waits on the disk for most of its opening.
+    std::vector<platform::FilesReadAhead::File> ahead;
+    for (int riga = 1; riga < GrAllievi.RowCount(); ++riga) {
+        const QString codice = GrAllievi.Cell(riga, G::ColCodice);
+        if (codice.isEmpty() || m_letti.contains(codice))
+            continue;
+        const int numero = codiceDi(codice);
+        ahead.push_back({QFile::encodeName(GetNameArkAllievo(numero)), kArchiveHeadBytes});
+        ahead.push_back({QFile::encodeName(GetNameArkStorico(numero)), 0});
+    }
+    const platform::FilesReadAhead readAhead(std::move(ahead));
 
     int danneggiata = 0;
     for (int riga = 1; riga < GrAllievi.RowCount(); ++riga) {

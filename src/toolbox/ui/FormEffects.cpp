@@ -54,6 +54,11 @@ void FormEffects::CrossFade(const QImage& From_bmp, const QImage& To_bmp, QLabel
     }
 }
 
+void FormEffects::PrepareCrossFade(const QImage& sample) {
+    if (!sample.isNull())
+        QPixmap::fromImage(imagefilters::crossFaded(sample, sample, 50));
+}
+
 void FormEffects::ShowBalloonTip(const QPoint& Point, QWidget* Control, int Icon, const QString& Titolo,
                                  const QString& Testo, const QColor& BackCL, const QColor& TextCL, int msDelay) {
     HideBalloonTip();

@@ -22,6 +22,10 @@ public:
     // Blends From_bmp into To_bmp in six steps shown in Image, sleeping Pause ms between them;
     // Image ends showing To_bmp.
     void CrossFade(const QImage& From_bmp, const QImage& To_bmp, QLabel* Image, int Pause);
+    // Does once, unseen, the work a first CrossFade of pictures like `sample` would do first: the
+    // memory of its frames taken from the system and their conversions' code made ready. A window
+    // calls it after its first picture, so that its first cross-fade costs what every later one does.
+    void PrepareCrossFade(const QImage& sample);
 
     // One balloon at a time, at Point (screen coordinates), over Control. msDelay >= 0: waits that
     // long and hides it; negative: it stays until HideBalloonTip(). Without a control the text

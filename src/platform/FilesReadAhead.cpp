@@ -1,0 +1,36 @@
+#include "platform/FilesReadAhead.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+FilesReadAhead::FilesReadAhead(std::vector<File> files) : m_files(std::move(files)) {
+    // A reload that finds every student read before asks for nothing.
+    if (!m_files.empty())
+        m_thread = std::thread([this] { run(); });
+}
+
+FilesReadAhead::~FilesReadAhead() {
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void FilesReadAhead::run() {
+    for (const File& file : m_files) {
+        if (m_stop)
+            return;
+        // Not blocking: a FIFO planted in the data folder has no writer to wait for.
+        const int fd = ::open(file.path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+            ::posix_fadvise(fd, 0, file.bytes, POSIX_FADV_WILLNEED);
+        ::close(fd);
+    }
+}
+
+} // namespace platform
