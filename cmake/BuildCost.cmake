@@ -1,19 +1,25 @@
-# What keeps a cold build affordable: precompiled headers and unity builds of the test programs.
+# What keeps a cold build affordable: precompiled headers and unity builds of the test programs,
+# and a fast linker.
 #
-# Every source file of a library or test program parses the same Qt, standard and GoogleTest
-# headers again; a precompiled header parses them once. One header is built per kind of target
-# (widget-free library, window library, widget-free test, window test) in a tiny host library of
-# its own, and every target of that kind reuses it: the compile flags of a kind are the same, so
-# the compiler accepts the one file everywhere (CMake adds -Winvalid-pch, which says so when not).
-# A widget-free target gets a header without widget classes, so the layering still holds there.
-# The test programs are also compiled as unity builds: a few test files per translation unit.
+# A test program's sources parse the same Qt, standard and GoogleTest headers again; a precompiled
+# header parses them once. One header is built per kind of test program (widget-free, window) in a
+# tiny host library of its own, and every program of that kind reuses it: the compile flags of a
+# kind are the same, so the compiler accepts the one file everywhere (CMake adds -Winvalid-pch,
+# which says so when not). A widget-free test gets a header without widget classes, so the
+# layering still holds there. The test programs are also compiled as unity builds: a few test files
+# per translation unit, so each loads the header once for eight files.
 #
-# ccache keeps working across clones: the headers' host compiles are cached like any other, and
-# the launcher is told to accept precompiled headers (the sloppiness ccache asks for them).
+# The libraries, the program and its tools compile without one: GCC's precompiled header is some
+# 200 MB that every compile using it reads and faults into memory, and ccache hashes it whole on
+# every call, a hit included. For one library source that cost more than the headers it spares,
+# and a cache hit cost seconds instead of a few milliseconds (bench/NOTES.md, "The first build").
+#
+# ccache keeps working across clones: the launcher is told to accept precompiled headers (the
+# sloppiness ccache asks for them).
 
 # Both are tuned to GCC's rules for a precompiled header; the clang build of the fuzz targets goes
 # without.
-option(VT_PRECOMPILE_HEADERS "Precompile the common headers (GCC; faster cold builds)" ON)
+option(VT_PRECOMPILE_HEADERS "Precompile the common headers of the test programs (GCC; faster cold builds)" ON)
 option(VT_UNITY_TESTS "Compile the test programs as unity builds (GCC; faster cold builds)" ON)
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(VT_PRECOMPILE_HEADERS OFF)
@@ -26,6 +32,15 @@ if(VT_PRECOMPILE_HEADERS AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
     find_program(VT_ENV_PROGRAM env REQUIRED)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${VT_ENV_PROGRAM}
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+# The program and every test program link all the static libraries with their debug information:
+# the default linker takes about three times lld's processor time for each, and a warm rebuild
+# after a one-line change is mostly that link (bench/NOTES.md, "The first build").
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VT_HAVE_LLD)
+if(VT_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
 endif()
 
 set(VT_PCH_CORE
@@ -90,8 +105,8 @@ function(vt_reaches out target link)
     endif()
 endfunction()
 
-# Gives every static library and test program of the tree its kind's precompiled header, and the
-# test programs their unity build. The command-line tools, benchmarks and fuzz replays are small. Called once, after every target exists.
+# Gives every test program of the tree its kind's precompiled header and its unity build. Called
+# once, after every target exists.
 function(vt_reduce_build_cost)
     if(NOT VT_PRECOMPILE_HEADERS AND NOT VT_UNITY_TESTS)
         return()
@@ -104,18 +119,13 @@ function(vt_reduce_build_cost)
                 PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
         endforeach()
     endif()
-    if(VT_PRECOMPILE_HEADERS)
-        vt_pch_host(vt_pch_core HEADERS ${VT_PCH_CORE} DEPS Qt6::Gui)
-        vt_pch_host(vt_pch_widgets HEADERS ${VT_PCH_WIDGETS} DEPS Qt6::Widgets)
-        if(TARGET vt_test_support)
-            vt_pch_host(vt_pch_test_core HEADERS ${VT_PCH_CORE} ${VT_PCH_TEST_EXTRA} DEPS Qt6::Gui GTest::gtest)
-            vt_pch_host(vt_pch_test_widgets HEADERS ${VT_PCH_WIDGETS} ${VT_PCH_TEST_EXTRA}
-                DEPS Qt6::Widgets GTest::gtest)
-        endif()
+    if(VT_PRECOMPILE_HEADERS AND TARGET vt_test_support)
+        vt_pch_host(vt_pch_test_core HEADERS ${VT_PCH_CORE} ${VT_PCH_TEST_EXTRA} DEPS Qt6::Gui GTest::gtest)
+        vt_pch_host(vt_pch_test_widgets HEADERS ${VT_PCH_WIDGETS} ${VT_PCH_TEST_EXTRA}
+            DEPS Qt6::Widgets GTest::gtest)
     endif()
     foreach(target ${targets})
-        get_target_property(type ${target} TYPE)
-        if(NOT type STREQUAL "STATIC_LIBRARY" AND NOT target MATCHES "^test_")
+        if(NOT target MATCHES "^test_")
             continue()
         endif()
         vt_reaches(gui ${target} Qt6::Gui)
@@ -123,23 +133,17 @@ function(vt_reduce_build_cost)
             continue()
         endif()
         vt_widget_chain(widgets ${target})
-        vt_reaches(test ${target} vt_test_support)
-        if(test)
-            set(kind test_)
-        else()
-            set(kind "")
-        endif()
         if(widgets)
-            string(APPEND kind widgets)
+            set(kind test_widgets)
         else()
-            string(APPEND kind core)
+            set(kind test_core)
         endif()
         # GStreamer's flags define _REENTRANT, which the shared headers were not built with.
         vt_reaches(gstreamer ${target} PkgConfig::GSTREAMER)
         if(VT_PRECOMPILE_HEADERS AND TARGET vt_pch_${kind} AND NOT gstreamer)
             vt_reuse_pch(${target} vt_pch_${kind})
         endif()
-        if(VT_UNITY_TESTS AND target MATCHES "^test_")
+        if(VT_UNITY_TESTS)
             set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
             # A test file included into a unity source counts as a header to GCC, which then
             # warns of every fixture in an anonymous namespace.

@@ -16,6 +16,7 @@
 #include "platform/Shell.h"
 #include "quiz/FormSimVr.h"
 #include "quiz/HiddenOptionsOpener.h"
+#include "quiz/MenuFirstPicture.h"
 #include "quiz/MenuOptionsPanel.h"
 #include "settings/Opzioni.h"
 #include "shell/FormBlend.h"
@@ -32,12 +33,10 @@
 #include "widgets/WindowFade.h"
 #include "widgets/WindowMemory.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,37 +252,8 @@ void TFormMenu::prepareFirstPicture() {
     makeWindow();
     fetchWindowMemory(this);
     platform::windowTranslucency();
-    QImage scratch = scratchPictureOf(this);
-    render(&scratch, {}, {}, QWidget::DrawChildren);
-    // The entries of a closed panel are drawn as well, then with every digit in their badges:
-    // their texts are the first picture's largest share of text. The model's badges come back.
-    for (const ExpanderPanel* panel : {EpBase, EpEsame, EpMultimedia}) {
-        for (QAbstractButton* button : panel->buttons()) {
-            button->render(&scratch, {}, {}, QWidget::DrawChildren);
-            static_cast<BadgeButton*>(button)->setBadge(QStringLiteral("0123456789"));
-            button->render(&scratch, {}, {}, QWidget::DrawChildren);
-        }
-    }
-    // The buttons and panels keep their pictures per look: the looks a student's counts give them
-    // (panels open or closed, buttons greyed or not, badges of one to four digits) are drawn now,
-    // each button whole: the room its badge leaves fits its caption to a size of its own, whose
-    // letters are drawn the first time they are written.
-    for (ExpanderPanel* panel : {EpBase, EpEsame, EpMultimedia}) {
-        for (const bool expanded : {true, false}) {
-            panel->setExpanded(expanded);
-            panel->render(&scratch, {}, {}, QWidget::DrawWindowBackground);
-        }
-        for (QAbstractButton* entry : panel->buttons()) {
-            auto* button = static_cast<BadgeButton*>(entry);
-            for (const bool enabled : {true, false}) {
-                button->setEnabled(enabled);
-                for (const char* digits : {"0", "1", "12", "123", "1234"}) {
-                    button->setBadge(QLatin1String(digits));
-                    button->render(&scratch, {}, {}, QWidget::DrawChildren);
-                }
-            }
-        }
-    }
+    MenuFirstPicture(this, {EpBase, EpEsame, EpMultimedia}).draw();
+    // The model's badges and looks come back.
     syncView();
 }
 
