@@ -19,6 +19,10 @@ using Clock = std::chrono::steady_clock;
 // Sound is handed to the device this long before its time, behind as much silence at every start,
 // so that the device never runs dry and still plays each sample at its time.
 constexpr int kSoundLeadMs = 250;
+// The longest the opening thread waits for a clip's layout, whatever the caller allows: reading it
+// takes milliseconds, and a clip whose file does not answer by then is reported not opened rather
+// than holding the window.
+constexpr int kLongestOpeningMs = 1500;
 
 } // namespace
 
@@ -103,16 +107,20 @@ private:
     bool open(const platform::PlayableClip& clip) {
         QString error;
         const bool opened = m_decoder.open(clip, error);
+        {
+            const std::lock_guard lock(m_shared->mutex);
+            m_shared->opening = opened ? Shared::Opening::Opened : Shared::Opening::Failed;
+            m_shared->error = error;
+            m_shared->durationMs = m_decoder.durationMs();
+            m_shared->wake.notify_all();
+        }
+        // Only after the opening thread has its answer: a sound server slow to answer (or none)
+        // must not hold it.
         if (opened && m_decoder.hasSound()) {
             m_sound = SoundOutput::openDefault();
             if (m_sound)
                 m_decoder.decodeSoundAs(m_sound->sampleRate(), m_sound->channels());
         }
-        const std::lock_guard lock(m_shared->mutex);
-        m_shared->opening = opened ? Shared::Opening::Opened : Shared::Opening::Failed;
-        m_shared->error = error;
-        m_shared->durationMs = m_decoder.durationMs();
-        m_shared->wake.notify_all();
         return opened;
     }
 
@@ -289,13 +297,15 @@ PlaybackThread::~PlaybackThread() {
 
 bool PlaybackThread::open(const platform::PlayableClip& clip, int timeoutMs, QString& error) {
     std::thread([shared = m_shared, clip] { Decoding(shared).run(clip); }).detach();
+    const int waitMs = qBound(0, timeoutMs, kLongestOpeningMs);
     std::unique_lock lock(m_shared->mutex);
-    const bool answered = m_shared->wake.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+    const bool answered = m_shared->wake.wait_for(lock, std::chrono::milliseconds(waitMs),
                                                   [this] { return m_shared->opening != Shared::Opening::Pending; });
     if (answered && m_shared->opening == Shared::Opening::Opened)
         return true;
     error = answered ? m_shared->error
-                     : QStringLiteral("il filmato non si è aperto entro %1 secondi").arg(qMax(1, timeoutMs / 1000));
+                     : QStringLiteral("il filmato non si è aperto entro %1 secondi")
+                           .arg(QString::number(waitMs / 1000.0).replace(QLatin1Char('.'), QLatin1Char(',')));
     lock.unlock();
     stop();
     return false;

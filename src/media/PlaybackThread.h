@@ -27,8 +27,8 @@ public:
     PlaybackThread(const PlaybackThread&) = delete;
     PlaybackThread& operator=(const PlaybackThread&) = delete;
 
-    // Starts the decoder and waits at most `timeoutMs` for it to have read the clip's layout;
-    // false with the reason, the decoder let go, when the clip cannot be played.
+    // Starts the decoder and waits at most `timeoutMs` (and never over 1.5 s) for it to have read
+    // the clip's layout; false with the reason, the decoder let go, when the clip cannot be played.
     bool open(const platform::PlayableClip& clip, int timeoutMs, QString& error);
     void play();
     void pause();

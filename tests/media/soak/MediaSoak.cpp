@@ -169,9 +169,11 @@ TEST_F(MediaSoak, EveryOpeningShowsItsFirstFrameAndTheWindowThreadNeverStalls) {
         default:
             crossroads(cross, frames, turn);
         }
-        if ((turn + 1) % 100 == 0)
+        if ((turn + 1) % 100 == 0) {
             std::printf("%d openings, %d stalls, longest gap %lld ms, %d without a first frame, %lld s\n", turn + 1,
                         watch.stalls(), watch.longestGapMs(), missing, run.elapsed() / 1000);
+            std::fflush(stdout);
+        }
     }
     cross.close();
     std::sort(firstFrameMs.begin(), firstFrameMs.end());
