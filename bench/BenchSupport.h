@@ -25,12 +25,11 @@ inline void offscreenUnlessChosen() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-// Before the application object of a benchmark that plays clips: the offscreen platform and the
-// media backend the program uses, with sound going nowhere.
+// Before the application object of a benchmark that plays clips: the offscreen platform, with no
+// sound server, so that sound goes nowhere.
 inline void silentMediaOffscreen() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    qputenv("GST_PLUGIN_FEATURE_RANK", "fakeaudiosink:MAX");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/vantorigo-no-sound");
 }
 
 // After it: the program's state, with no log file and no beeps.

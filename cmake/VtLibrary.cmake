@@ -99,7 +99,7 @@ function(vt_test_suite name)
         string(TOUPPER ${define} define)
         target_compile_definitions(test_${name} PRIVATE ${define}_TOOL="$<TARGET_FILE:${tool}>")
     endforeach()
-    set(environment "QT_QPA_PLATFORM=offscreen;QT_MEDIA_BACKEND=gstreamer;GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX")
+    set(environment "QT_QPA_PLATFORM=offscreen;PULSE_SERVER=unix:/nonexistent/vantorigo-no-sound")
     if(ARG_SLOW)
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_SLOW}"
             PROPERTIES ENVIRONMENT "${environment}" ${timeout} LABELS "${ARG_LABELS}")

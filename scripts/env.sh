@@ -49,8 +49,8 @@ vt_configure_and_build_targets() { # targets...
 
 vt_headless_env() {
     export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-    export QT_MEDIA_BACKEND=gstreamer
-    export GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
+    # No sound server: the tests never reach a sound device, and clips play silent on their clock.
+    export PULSE_SERVER=unix:/nonexistent/vantorigo-no-sound
     if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR:-/nonexistent}" ]; then
         XDG_RUNTIME_DIR="$(mktemp -d)"
         chmod 700 "$XDG_RUNTIME_DIR"

@@ -172,7 +172,7 @@ def main():
 def run_setting(build, clock, baseline, push_library, session, display, setting, runs):
     """(times by program, frames pushed per window) in one setting of the station."""
     sound = startup.sound_server(session) if setting["sound"] else None
-    env = startup.environment(session, display, sound=setting["sound"])
+    env = startup.environment(session, display)
     owner = startup.compositor_owner(clock, env) if setting["compositor"] else None
     try:
         program = startup.install_demo(build, session, env)

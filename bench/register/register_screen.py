@@ -171,7 +171,7 @@ def main():
             sys.exit(f"missing {path}: build Vantorigo, vt-demo, the modules, frame_clock and bench_register_scale")
 
     def work(session, display):
-        env = startup.environment(session, display, sound=False)
+        env = startup.environment(session, display)
         program = startup.install_demo(build, session, env)
         folder = data_folder(program)
         subprocess.run([grow, "--grow", folder, str(args.students)], env=env, check=True)

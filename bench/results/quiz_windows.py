@@ -119,7 +119,7 @@ def windows_run(clock, program, env, photos, index):
 
 def run_setting(build, clock, session, display, setting, runs, photos):
     sound = startup.sound_server(session) if setting["sound"] else None
-    env = startup.environment(session, display, sound=setting["sound"])
+    env = startup.environment(session, display)
     owner = startup.compositor_owner(clock, env) if setting["compositor"] else None
     try:
         program = startup.install_demo(build, session, env)

@@ -42,7 +42,7 @@ With --photos DIR the photographs and snapshots are kept there.
 Everything runs twice, in two settings of the station: with a compositing manager (an owner of
 the selection _NET_WM_CM_S0, which the program reads to choose its fades and translucent windows;
 it composites nothing, so frames come as they would without one) and a sound server (a server
-socket in the session's runtime folder, sound going to GStreamer's fake sink); then without
+socket in the session's runtime folder, which the start's audio check looks for); then without
 either, as a station without sound where the start shows its audio notice. The program runs on a
 demo installation made by vt-demo in a temporary folder; settings, log, registry and drives all
 live in that folder. One unmeasured run of each program fills the session's caches first.
@@ -107,7 +107,7 @@ def start_display():
 
 def sound_server(session):
     """A listening socket where a user's sound server keeps its own: the start finds a sound
-    server, as on a school's station, and shows no audio notice. Sound itself goes to the fake sink."""
+    server, as on a school's station, and shows no audio notice."""
     runtime = os.path.join(session, "runtime")
     os.makedirs(runtime, mode=0o700, exist_ok=True)
     folder = os.path.join(runtime, "pulse")
@@ -129,11 +129,10 @@ def end_setting(session, owner, sound):
     shutil.rmtree(os.path.join(session, "demo"), ignore_errors=True)
 
 
-def environment(session, display, sound=True):
-    """The programs' environment; without sound, no sound server and no fake sink either."""
+def environment(session, display):
+    """The programs' environment, its own home and runtime folder."""
     env = dict(os.environ)
-    for name in ("VANTORIGO_MODE", "GST_REGISTRY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                 "PULSE_SERVER", "GST_PLUGIN_FEATURE_RANK"):
+    for name in ("VANTORIGO_MODE", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "PULSE_SERVER"):
         env.pop(name, None)
     home = os.path.join(session, "home")
     runtime = os.path.join(session, "runtime")
@@ -142,15 +141,12 @@ def environment(session, display, sound=True):
     env.update({
         "DISPLAY": display,
         "QT_QPA_PLATFORM": "xcb",
-        "QT_MEDIA_BACKEND": "gstreamer",
         "XDG_RUNTIME_DIR": runtime,
         "HOME": home,
         "XDG_CACHE_HOME": os.path.join(home, ".cache"),
         "XDG_CONFIG_HOME": os.path.join(home, ".config"),
         "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
     })
-    if sound:
-        env["GST_PLUGIN_FEATURE_RANK"] = "fakeaudiosink:MAX"
     return env
 
 
@@ -468,7 +464,7 @@ def quartiles(values):
 def run_setting(build, clock, windows, session, display, setting, args, photos):
     """Every measurement in one setting of the station; its figures as a dict."""
     sound = sound_server(session) if setting["sound"] else None
-    env = environment(session, display, sound=setting["sound"])
+    env = environment(session, display)
     owner = compositor_owner(clock, env) if setting["compositor"] else None
     try:
         program = install_demo(build, session, env)

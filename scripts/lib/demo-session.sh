@@ -61,7 +61,7 @@ demo_session_install() {
     export HOME="$DEMO_WORK/home" XDG_CONFIG_HOME="$DEMO_WORK/home/.config"
     export XDG_DATA_HOME="$DEMO_WORK/home/.local/share" XDG_RUNTIME_DIR="$DEMO_WORK/runtime"
     export VANTORIGO_ROOT="$DEMO_DIR/drives"
-    export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
+    export QT_QPA_PLATFORM=xcb
     mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 }
 

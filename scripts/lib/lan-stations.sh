@@ -62,7 +62,7 @@ lan_station_start() { # name, program folder, program (default: the build's)
         DISPLAY="$(lan_station_var "$name" DISPLAY)"
         export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
         export XDG_RUNTIME_DIR="$work/runtime" VANTORIGO_ROOT="$work/drives"
-        export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX
+        export QT_QPA_PLATFORM=xcb
         # Safe mode takes this address for updates: nothing leaves the machine.
         export VANTORIGO_UPDATE_URL=https://127.0.0.1:9/
         # and trusts the demo key, which signs the next build's installer of the client update.

@@ -29,9 +29,10 @@ public:
     using FrameTarget = std::function<void(const QImage& frame)>;
     using EndTarget = std::function<void()>;
 
-    // Starts loading `clip` and waits until it can play, at most `loadTimeoutMs`, letting window
-    // messages but not the user's input run. False with the reason, nothing left open, when the
-    // clip cannot be played. Frames arrive on the calling thread.
+    // Starts loading `clip` and waits until it can play, at most `loadTimeoutMs` (the module may
+    // wait less: it never holds the calling thread for long). No window message runs meanwhile.
+    // False with the reason, nothing left open, when the clip cannot be played. Frames arrive on
+    // the calling thread, queued; every other call returns at once.
     virtual bool open(const PlayableClip& clip, int loadTimeoutMs, FrameTarget frames, QString& error) = 0;
     // Where the running clip ends (0: at its end). On reaching it the clip pauses with the end
     // mark's frame on show, and the end target hears it once; so it does at the end of the clip.

@@ -5,11 +5,11 @@
 #include "engine/ClipTable.h"
 #include "platform/ClipMask.h"
 #include "platform/MaskedClipReader.h"
+#include "platform/MediaBackend.h"
+#include "platform/MediaModule.h"
 
-#include <QMediaPlayer>
-#include <QSignalSpy>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -40,18 +40,19 @@ TEST_F(DemoClipsTest, ClipIsStoredMaskedAndPlaysThroughTheReader) {
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_TRUE(stored.read(3).startsWith(platform::clipMaskForStored(plan.file.existing)->mask));
 
-    // The player gets a real clip: it shows frames.
+    // The media module gets a real clip: it shows frames.
     platform::MaskedClipReader clip(plan.file.existing);
     ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
-    QMediaPlayer player;
-    QVideoSink sink;
-    player.setVideoSink(&sink);
-    QSignalSpy frames(&sink, &QVideoSink::videoFrameChanged);
-    player.setSourceDevice(&clip, clip.playableUrl());
-    player.play();
-    while (frames.isEmpty() || !frames.last().first().value<QVideoFrame>().isValid())
-        ASSERT_TRUE(frames.wait(10000)) << player.errorString().toStdString();
-    player.stop();
+    platform::MediaBackend* media = platform::mediaBackend();
+    ASSERT_NE(media, nullptr) << platform::mediaModuleError().toStdString();
+    const std::unique_ptr<platform::VideoPlayback> player = media->newVideoPlayback();
+    int frames = 0;
+    ASSERT_TRUE(player->open(
+        clip.playable(), 10000, [&](const QImage& frame) { frames += !frame.isNull(); }, error))
+        << error.toStdString();
+    player->play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames > 0; }, 10000));
+    player->close();
 }
 
 } // namespace

@@ -14,33 +14,21 @@
 #include <QTest>
 #include <QThread>
 
-#include <gst/gst.h>
 #include <sched.h>
 
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
 constexpr int kPlays = 3;
 
-// A school PC without a sound card, on a single processor: no audio sink of the media framework
-// can be made (every one ranked out, the fake one of the tests too), so the framework's own
-// stand-in takes the sound, and every thread of the process shares one CPU. This is where lessons
-// stayed on their first frame while the window said they played.
+// A school PC without a sound card, on a single processor: the sound server named is not there,
+// so no sound device can be opened, and every thread of the process shares one CPU. This is where
+// lessons stayed on their first frame while the window said they played.
 class NoSoundOneCpu {
 public:
-    NoSoundOneCpu() {
-        gst_init(nullptr, nullptr);
-        GList* sinks = gst_element_factory_list_get_elements(
-            GST_ELEMENT_FACTORY_TYPE_SINK | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO, GST_RANK_NONE);
-        for (GList* item = sinks; item; item = item->next) {
-            auto* feature = GST_PLUGIN_FEATURE(item->data);
-            m_ranks[gst_plugin_feature_get_name(feature)] = gst_plugin_feature_get_rank(feature);
-            gst_plugin_feature_set_rank(feature, GST_RANK_NONE);
-        }
-        gst_plugin_feature_list_free(sinks);
+    NoSoundOneCpu() : m_server(qgetenv("PULSE_SERVER")) {
+        qputenv("PULSE_SERVER", "unix:/nonexistent/vantorigo-no-sound");
         // Threads started from here on inherit the one CPU.
         sched_getaffinity(0, sizeof(m_cpus), &m_cpus);
         cpu_set_t one;
@@ -55,16 +43,14 @@ public:
     }
     ~NoSoundOneCpu() {
         sched_setaffinity(0, sizeof(m_cpus), &m_cpus);
-        for (const auto& [name, rank] : m_ranks) {
-            if (GstPluginFeature* feature = gst_registry_lookup_feature(gst_registry_get(), name.c_str())) {
-                gst_plugin_feature_set_rank(feature, rank);
-                gst_object_unref(feature);
-            }
-        }
+        if (m_server.isEmpty())
+            qunsetenv("PULSE_SERVER");
+        else
+            qputenv("PULSE_SERVER", m_server);
     }
 
 private:
-    std::map<std::string, guint> m_ranks;
+    QByteArray m_server;
     cpu_set_t m_cpus;
 };
 
@@ -120,11 +106,11 @@ TEST_F(PlaybackWithoutSoundTest, LessonsQuizClipsAndCrossroadsPlayOnOneCpuWithou
     fields.Blocco = statement.blocco;
     fields.Domanda = QStringLiteral("2");
     for (int play = 0; play < kPlays; ++play) {
-        const bool started = playClip(vtCommento, planClip(vtCommento, fields),
-                                      [&](std::unique_ptr<platform::MaskedClipReader> clip, const TClipPlan& plan,
-                                          QString& reason) {
-                                          return video.startClip(std::move(clip), plan, {40, 60, 320, 240}, reason);
-                                      });
+        const bool started =
+            playClip(vtCommento, planClip(vtCommento, fields),
+                     [&](std::unique_ptr<platform::MaskedClipReader> clip, const TClipPlan& plan, QString& reason) {
+                         return video.startClip(std::move(clip), plan, {40, 60, 320, 240}, reason);
+                     });
         ASSERT_TRUE(started) << "quiz clip, play " << play;
         EXPECT_TRUE(advances([&] { return video.Player->shownFrameMs(); })) << "quiz clip, play " << play;
         video.closeClip();
@@ -133,7 +119,8 @@ TEST_F(PlaybackWithoutSoundTest, LessonsQuizClipsAndCrossroadsPlayOnOneCpuWithou
     int pictureNumber = -1;
     VideoCrossPlayer cross([&](const QImage& picture) { pictureNumber = demo::frameNumberOf(picture); });
     for (int play = 0; play < kPlays; ++play) {
-        ASSERT_TRUE(cross.open(installPaths().PathCrs + QStringLiteral("Crs%1.RKA").arg(crossroads.record.Incrocio), error))
+        ASSERT_TRUE(
+            cross.open(installPaths().PathCrs + QStringLiteral("Crs%1.RKA").arg(crossroads.record.Incrocio), error))
             << error.toStdString();
         cross.seek(0);
         cross.setEnd(crossroads.length - 1);
@@ -158,14 +145,16 @@ TEST_F(PlaybackWithoutSoundTest, AWindowThreadBusyForASecondDoesNotHoldTheClip) 
     cross.play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !numbers.isEmpty() && numbers.last() >= 5; }, 10000));
     // The window thread paints, fades or converts for a second without looking at its events.
-    const int before = int(numbers.size());
+    const int lastBefore = numbers.last();
     QThread::msleep(1000);
     QCoreApplication::processEvents();
-    // The clip went on meanwhile: the pictures of that second are there, in order.
-    const QList<int> during = numbers.mid(before);
-    EXPECT_GE(during.size(), 10) << "pictures after the busy second: " << during.size();
-    for (qsizetype i = 1; i < during.size(); ++i)
-        EXPECT_GT(during[i], during[i - 1]) << "picture " << i;
+    // The clip went on meanwhile, by its clock: the picture that waited is the newest one, a good
+    // part of that second's 25 frames on, not the next of a backlog.
+    ASSERT_GT(numbers.size(), 0);
+    EXPECT_GE(numbers.last(), lastBefore + 15) << "picture before " << lastBefore << ", after " << numbers.last();
+    // Never back: a frame shown twice is the start's, given by two seeks.
+    for (qsizetype i = 1; i < numbers.size(); ++i)
+        EXPECT_GE(numbers[i], numbers[i - 1]) << "picture " << i;
     EXPECT_TRUE(advances([&] { return cross.clipPlayer().shownFrameMs(); }));
     cross.close();
 }

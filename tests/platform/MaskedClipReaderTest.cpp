@@ -1,13 +1,14 @@
 #include "platform/MaskedClipReader.h"
 #include "platform/ClipMask.h"
+#include "platform/MediaBackend.h"
+#include "platform/MediaModule.h"
 #include "support/TestEnvironment.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QMediaPlayer>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -81,28 +82,23 @@ TEST(MaskedClipReader, AMaskedClipPlaysToTheEnd) {
 
     platform::MaskedClipReader reader(stored);
     ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
-    QMediaPlayer player;
-    player.setSourceDevice(&reader, reader.playableUrl());
-    QEventLoop loop;
+    platform::MediaBackend* media = platform::mediaBackend();
+    ASSERT_NE(media, nullptr) << platform::mediaModuleError().toStdString();
+    const std::unique_ptr<platform::VideoPlayback> player = media->newVideoPlayback();
+    int frames = 0;
     bool ended = false;
     QString error;
-    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) {
-            ended = status == QMediaPlayer::EndOfMedia;
-            loop.quit();
-        }
-    });
-    QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, [&](QMediaPlayer::Error, const QString& text) {
-        error = text;
-        loop.quit();
-    });
+    ASSERT_TRUE(player->open(
+        reader.playable(), 10000, [&](const QImage&) { ++frames; }, error))
+        << error.toStdString();
+    player->setEndTarget([&] { ended = true; });
+    player->play();
     // Only a guard against a hang: the clip lasts one second.
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    player.play();
-    loop.exec();
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_TRUE(ended);
-    EXPECT_GT(player.position(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 60000));
+    EXPECT_GT(frames, 10);
+    // Its last frame: one without a time of its own follows the frame before it.
+    EXPECT_GT(player->position(), 800);
+    player->close();
     EXPECT_EQ(readFile(stored).mid(4), original.mid(4));
     EXPECT_FALSE(QFile::exists(tmp.file("Flm3.MPG")));
 }

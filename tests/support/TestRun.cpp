@@ -49,8 +49,8 @@ void isolateEnvironment(const QString& base) {
             qputenv(name, value);
     };
     setDefault("QT_QPA_PLATFORM", "offscreen");
-    setDefault("QT_MEDIA_BACKEND", "gstreamer");
-    setDefault("GST_PLUGIN_FEATURE_RANK", "fakeaudiosink:MAX");
+    // No sound server unless one is named (scripts/media-soak names one): clips play silent.
+    setDefault("PULSE_SERVER", "unix:/nonexistent/vantorigo-no-sound");
     qunsetenv("VANTORIGO_MODE");
     const QStringList dirs = {"home", "config", "data", "cache", "runtime", "root"};
     for (const QString& d : dirs)

@@ -33,9 +33,8 @@ public:
     // none can be made.
     void prepare();
 
-    // Opens an opened clip and waits until it can play, at most kLoadTimeoutMs, letting window
-    // messages but not the user's input run. False, with nothing left open, when the clip cannot
-    // be played.
+    // Opens an opened clip and waits until it can play, at most kLoadTimeoutMs (the media module
+    // may wait less). False, with nothing left open, when the clip cannot be played.
     bool open(std::unique_ptr<platform::MaskedClipReader> clip, platform::VideoPlayback::FrameTarget frames,
               QString& error);
     bool isOpen() const { return m_clip != nullptr; }
