@@ -99,7 +99,10 @@ function(vt_test_suite name)
         string(TOUPPER ${define} define)
         target_compile_definitions(test_${name} PRIVATE ${define}_TOOL="$<TARGET_FILE:${tool}>")
     endforeach()
-    set(environment "QT_QPA_PLATFORM=offscreen;PULSE_SERVER=unix:/nonexistent/vantorigo-no-sound")
+    # One entry only: gtest_discover_tests writes a list's items as separate property arguments,
+    # so a second entry would be taken for a property's name and the labels after it lost. The test
+    # programs keep away from sound servers by themselves (tests/support/TestRun.cpp).
+    set(environment "QT_QPA_PLATFORM=offscreen")
     if(ARG_SLOW)
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_SLOW}"
             PROPERTIES ENVIRONMENT "${environment}" ${timeout} LABELS "${ARG_LABELS}")
