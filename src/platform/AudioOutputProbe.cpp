@@ -32,21 +32,14 @@ bool namedServerReachable(const QString& server) {
 } // namespace
 
 AudioOutputPlaces sessionAudioOutputPlaces() {
-    return {qEnvironmentVariable("PULSE_SERVER"), qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/dev/snd")};
+    return {qEnvironmentVariable("PULSE_SERVER"), qEnvironmentVariable("XDG_RUNTIME_DIR")};
 }
 
 bool audioOutputPresent(const AudioOutputPlaces& places) {
     if (!places.pulseServer.isEmpty() && namedServerReachable(places.pulseServer))
         return true;
-    if (!places.runtimeFolder.isEmpty()) {
-        const QDir runtime(places.runtimeFolder);
-        if (isSocket(runtime.filePath(QStringLiteral("pulse/native"))) ||
-            isSocket(runtime.filePath(QStringLiteral("pipewire-0"))))
-            return true;
-    }
-    // ALSA names its playback devices pcmC<card>D<device>p.
-    return !places.soundDevices.isEmpty() &&
-           !QDir(places.soundDevices).entryList({QStringLiteral("pcmC*D*p")}, QDir::Files | QDir::System).isEmpty();
+    return !places.runtimeFolder.isEmpty() &&
+           isSocket(QDir(places.runtimeFolder).filePath(QStringLiteral("pulse/native")));
 }
 
 } // namespace platform

@@ -10,15 +10,15 @@ namespace platform {
 struct AudioOutputPlaces {
     QString pulseServer;   // $PULSE_SERVER: a sound server named by the desktop
     QString runtimeFolder; // $XDG_RUNTIME_DIR: where a user's sound server keeps its socket
-    QString soundDevices;  // the kernel's sound devices (/dev/snd)
 };
 
 // The places of the running session.
 AudioOutputPlaces sessionAudioOutputPlaces();
 
-// Whether something can take the program's sound: a sound server (PulseAudio or PipeWire) whose
-// socket is there, a named server that is not a local socket (it is asked only when played to),
-// or a playback device of the kernel. The media back end plays through the same ones.
+// Whether something can take the program's sound: a sound server speaking PulseAudio's protocol
+// (PulseAudio itself, or PipeWire's server for it) whose socket is there, or a named server that
+// is not a local socket (it is asked only when played to). The media back end plays through such
+// a server only: a kernel's playback device alone, or PipeWire's own socket, gives it no sound.
 bool audioOutputPresent(const AudioOutputPlaces& places);
 
 } // namespace platform

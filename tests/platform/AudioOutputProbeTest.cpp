@@ -44,37 +44,35 @@ void touch(const QString& path) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
-TEST(AudioOutputProbeTest, FindsAServerOrAPlaybackDeviceAndNothingElse) {
+TEST(AudioOutputProbeTest, FindsASoundServerAndNothingElse) {
     TestFolder folder;
     const QString runtime = folder.file("run");
-    const QString devices = folder.file("snd");
     QDir().mkpath(runtime);
-    QDir().mkpath(devices);
-    const platform::AudioOutputPlaces session{QString(), runtime, devices};
+    const platform::AudioOutputPlaces session{QString(), runtime};
 
     EXPECT_FALSE(platform::audioOutputPresent(session)) << "an empty session";
-    // Files named like a server's socket or a capture device are no output.
+    // A file named like a server's socket is no server.
     touch(runtime + "/pulse/native");
-    touch(devices + "/pcmC0D0c");
-    touch(devices + "/controlC0");
     EXPECT_FALSE(platform::audioOutputPresent(session));
-    EXPECT_FALSE(platform::audioOutputPresent({"unix:" + runtime + "/pulse/native", runtime, devices}));
+    EXPECT_FALSE(platform::audioOutputPresent({"unix:" + runtime + "/pulse/native", runtime}));
+    QFile::remove(runtime + "/pulse/native");
 
-    touch(devices + "/pcmC0D0p");
-    EXPECT_TRUE(platform::audioOutputPresent(session)) << "an ALSA playback device";
-    QFile::remove(devices + "/pcmC0D0p");
-
+    // PipeWire's own socket speaks a protocol the media back end does not: only its PulseAudio
+    // server plays.
     const SocketEntry pipewire(runtime + "/pipewire-0");
     ASSERT_TRUE(pipewire.bound);
-    EXPECT_TRUE(platform::audioOutputPresent(session)) << "a PipeWire socket";
-    EXPECT_FALSE(platform::audioOutputPresent({QString(), QString(), devices})) << "no runtime folder";
+    EXPECT_FALSE(platform::audioOutputPresent(session)) << "PipeWire without its PulseAudio server";
+    const SocketEntry server(runtime + "/pulse/native");
+    ASSERT_TRUE(server.bound);
+    EXPECT_TRUE(platform::audioOutputPresent(session)) << "a sound server's socket";
+    EXPECT_FALSE(platform::audioOutputPresent({QString(), QString()})) << "no runtime folder";
 
     const SocketEntry named(folder.file("elsewhere/server"));
     ASSERT_TRUE(named.bound);
     for (const QString& server :
          QStringList{"unix:" + folder.file("elsewhere/server"), "tcp:aula-3 unix:/nessuno", "aula-3"})
-        EXPECT_TRUE(platform::audioOutputPresent({server, QString(), devices})) << server.toStdString();
-    EXPECT_FALSE(platform::audioOutputPresent({"unix:/nessuno/server", QString(), devices}));
+        EXPECT_TRUE(platform::audioOutputPresent({server, QString()})) << server.toStdString();
+    EXPECT_FALSE(platform::audioOutputPresent({"unix:/nessuno/server", QString()}));
 }
 
 TEST(AudioOutputProbeTest, TheStartsDeviceQuestionLeavesTheMediaModuleUnloaded) {
