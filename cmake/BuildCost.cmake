@@ -1,5 +1,5 @@
-# What keeps a cold build affordable: precompiled headers and unity builds of the test programs,
-# and a fast linker.
+# What keeps a cold build affordable: unity builds, precompiled headers for the test programs, and a
+# fast linker.
 #
 # A test program's sources parse the same Qt, standard and GoogleTest headers again; a precompiled
 # header parses them once. One header is built per kind of test program (widget-free, window) in a
@@ -9,7 +9,9 @@
 # layering still holds there. The test programs are also compiled as unity builds: a few test files
 # per translation unit, so each loads the header once for eight files.
 #
-# The libraries, the program and its tools compile without one: GCC's precompiled header is some
+# The libraries, the program, its modules and its tools are unity builds too, of sixteen files a
+# unit (a warm rebuild after an edit recompiles its unit; a touched but unchanged file comes back
+# from ccache). They compile without a precompiled header: GCC's precompiled header is some
 # 200 MB that every compile using it reads and faults into memory, and ccache hashes it whole on
 # every call, a hit included. For one library source that cost more than the headers it spares,
 # and a cache hit cost seconds instead of a few milliseconds (bench/NOTES.md, "The first build").
@@ -21,9 +23,12 @@
 # without.
 option(VT_PRECOMPILE_HEADERS "Precompile the common headers of the test programs (GCC; faster cold builds)" ON)
 option(VT_UNITY_TESTS "Compile the test programs as unity builds (GCC; faster cold builds)" ON)
+option(VT_UNITY_SOURCES "Compile the program, its modules and tools as unity builds (GCC; faster cold builds)" ON)
+set(VT_UNITY_BATCH 16 CACHE STRING "Source files of the program, its modules and tools per unity source")
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(VT_PRECOMPILE_HEADERS OFF)
     set(VT_UNITY_TESTS OFF)
+    set(VT_UNITY_SOURCES OFF)
 endif()
 
 # ccache caches a compile that uses a precompiled header only when told to accept one; the header
@@ -105,13 +110,34 @@ function(vt_reaches out target link)
     endif()
 endfunction()
 
+# The program's, its modules' and its tools' sources, a few per translation unit: most of a source's
+# compile is the Qt and standard headers it includes, parsed again for each source otherwise. Names
+# in a file's anonymous namespace must therefore be unique within its library.
+function(vt_unity_sources targets)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        get_target_property(dir ${target} SOURCE_DIR)
+        if(NOT type MATCHES "^(STATIC_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$"
+           OR NOT (dir MATCHES "^${PROJECT_SOURCE_DIR}/(src|tools)(/|$)"))
+            continue()
+        endif()
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VT_UNITY_BATCH})
+        # A source included into a unity source counts as a header to GCC, which then warns of
+        # every class holding a type of an anonymous namespace.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endforeach()
+endfunction()
+
 # Gives every test program of the tree its kind's precompiled header and its unity build. Called
 # once, after every target exists.
 function(vt_reduce_build_cost)
+    vt_all_targets(targets ${PROJECT_SOURCE_DIR})
+    if(VT_UNITY_SOURCES)
+        vt_unity_sources("${targets}")
+    endif()
     if(NOT VT_PRECOMPILE_HEADERS AND NOT VT_UNITY_TESTS)
         return()
     endif()
-    vt_all_targets(targets ${PROJECT_SOURCE_DIR})
     if(VT_UNITY_TESTS AND VT_BUILD_TESTS)
         foreach(file ${VT_UNITY_SEPARATE})
             get_filename_component(folder ${PROJECT_SOURCE_DIR}/${file} DIRECTORY)

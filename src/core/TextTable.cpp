@@ -1,5 +1,7 @@
 #include "core/TextTable.h"
 
+#include "core/StudentSession.h"
+
 #include <array>
 #include <cstddef>
 
@@ -515,4 +517,8 @@ QString tableText(Txt row, int idLingua) {
         return QString();
     const int column = idLingua >= 0 && idLingua < TextLanguageCount ? idLingua : 0;
     return QString::fromUtf8(kRows[index].text[static_cast<std::size_t>(column)]);
+}
+
+QString sessionText(Txt row) {
+    return tableText(row, studentSession().IdLingua);
 }

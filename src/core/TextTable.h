@@ -252,3 +252,5 @@ constexpr int TextLanguageCount = 4; // 0 Italian, 1 French, 2 German, 3 English
 
 // The row in the language of column idLingua; a column outside the table gives the Italian text.
 QString tableText(Txt row, int idLingua);
+// The row in the language of the student logged in.
+QString sessionText(Txt row);

@@ -60,10 +60,6 @@ QColor coloreSkin(const QString& name) {
     return Qt::black;
 }
 
-QString testo(Txt row) {
-    return tableText(row, studentSession().IdLingua);
-}
-
 void suggerisci(QWidget* control, const char* hint) {
     control->setProperty(kHint, QString::fromUtf8(hint));
 }
@@ -332,27 +328,27 @@ void TFormCross::ImpostaMenu() {
     bar->setValue(0);
     m_trainer->display.scrollMenu = 0;
     m_scrollMostrato = 0;
-    Bt_SoloQuiz->setText(testo(menu == mmTutti  ? Txt::TuttePrecedenzePieghevole
-                               : menu == mmAuto ? Txt::SoloPrecedenzeQuizAB
-                                                : Txt::SoloPrecedenzeQuizAM));
+    Bt_SoloQuiz->setText(sessionText(menu == mmTutti  ? Txt::TuttePrecedenzePieghevole
+                                     : menu == mmAuto ? Txt::SoloPrecedenzeQuizAB
+                                                      : Txt::SoloPrecedenzeQuizAM));
     Bt_SoloQuiz->setChecked(m_trainer->toggleGiu);
     Bt_SoloQuiz->setEnabled(m_trainer->toggleAbilitato);
     mostra();
 }
 
 void TFormCross::impostaTesti() {
-    GbMenu->setTitle(testo(Txt::MenuPrecedenzeAnimate));
-    GbPrecedenza->setTitle(testo(Txt::PrecedenzaAnimata));
-    scriviLineaAiuto(testo(Txt::CliccareVeicoliInOrdine));
-    GbSelezione->setTitle(testo(Txt::IncrocioSelezionato));
-    GbFunzionalita->setTitle(testo(Txt::Funzionalita));
-    BtPrima->setText(testo(Txt::Prima));
-    BtDopo->setText(testo(Txt::Dopo));
-    BtAiuto->setText(testo(Txt::Aiuto));
-    BtRight->setText(testo(Txt::Destre));
-    BtTrue->setText(testo(Txt::Vere));
-    BtNuovo->setText(testo(Txt::NuovoIncrocio));
-    SbAvvioInc->setText(testo(Txt::AvvioSequenza));
+    GbMenu->setTitle(sessionText(Txt::MenuPrecedenzeAnimate));
+    GbPrecedenza->setTitle(sessionText(Txt::PrecedenzaAnimata));
+    scriviLineaAiuto(sessionText(Txt::CliccareVeicoliInOrdine));
+    GbSelezione->setTitle(sessionText(Txt::IncrocioSelezionato));
+    GbFunzionalita->setTitle(sessionText(Txt::Funzionalita));
+    BtPrima->setText(sessionText(Txt::Prima));
+    BtDopo->setText(sessionText(Txt::Dopo));
+    BtAiuto->setText(sessionText(Txt::Aiuto));
+    BtRight->setText(sessionText(Txt::Destre));
+    BtTrue->setText(sessionText(Txt::Vere));
+    BtNuovo->setText(sessionText(Txt::NuovoIncrocio));
+    SbAvvioInc->setText(sessionText(Txt::AvvioSequenza));
     BtMenu->setText(QStringLiteral("Menu"));
 }
 
@@ -542,8 +538,8 @@ bool TFormCross::eventFilter(QObject* watched, QEvent* event) {
             const QList<int>& list = crosslists::numbers(t.ModoMenu);
             const QString number =
                 t.CrossSel >= 1 && t.CrossSel <= list.size() ? QString::number(list[t.CrossSel - 1]) : QString();
-            ImgMenu->setProperty(kHint, QStringLiteral("|") + testo(Txt::CliccarePerSelezionareIncrocio) + number +
-                                            QLatin1Char(' ') + testo(Txt::FrecceDirezione));
+            ImgMenu->setProperty(kHint, QStringLiteral("|") + sessionText(Txt::CliccarePerSelezionareIncrocio) +
+                                            number + QLatin1Char(' ') + sessionText(Txt::FrecceDirezione));
             mostraSuggerimento(ImgMenu);
         } else if (type == QEvent::MouseButtonPress) {
             m_ignoraClickMenu = m_engine->CrossEngineMode() == mpPlaying;

@@ -6,10 +6,6 @@
 
 namespace {
 
-QString text(Txt row) {
-    return tableText(row, studentSession().IdLingua);
-}
-
 // Minutes within the hour and seconds, as "nn:ss".
 QString tempoImpiegato(const TBlockCheck& check, const QDateTime& now) {
     const qint64 seconds = qMax<qint64>(0, check.tempoPerScheda.secsTo(now));
@@ -19,40 +15,40 @@ QString tempoImpiegato(const TBlockCheck& check, const QDateTime& now) {
 }
 
 QString blocks(const TBlockCheck& check) {
-    return text(check.progressivoScheda <= 1 ? Txt::SchedaPunto : Txt::SchedePunto);
+    return sessionText(check.progressivoScheda <= 1 ? Txt::SchedaPunto : Txt::SchedePunto);
 }
 
 QString timeLine(const TBlockCheck& check, const QDateTime& now) {
-    return text(Txt::TempoImpiegato) + tempoImpiegato(check, now) + text(Txt::Minuti);
+    return sessionText(Txt::TempoImpiegato) + tempoImpiegato(check, now) + sessionText(Txt::Minuti);
 }
 
 } // namespace
 
 TBlockCheckDialog blockCheckDialog(const TBlockCheck& check, const QDateTime& now) {
     const QString errors = check.erroriPerScheda > 0
-                               ? text(Txt::ErroriSchedaAttuale) + QString::number(check.erroriPerScheda)
-                               : text(Txt::SchedaAttualeSenzaErrori);
-    return {text(Txt::VerificaSchedaSvolta),
+                               ? sessionText(Txt::ErroriSchedaAttuale) + QString::number(check.erroriPerScheda)
+                               : sessionText(Txt::SchedaAttualeSenzaErrori);
+    return {sessionText(Txt::VerificaSchedaSvolta),
             errors + QStringLiteral("<BR>") + timeLine(check, now) + QStringLiteral("<BR>"),
-            text(Txt::TotaleErroriCommessi) + QString::number(check.erroriInTotale) + text(Txt::Su) +
+            sessionText(Txt::TotaleErroriCommessi) + QString::number(check.erroriInTotale) + sessionText(Txt::Su) +
                 QString::number(check.progressivoScheda) + blocks(check)};
 }
 
 TBlockCheckPopup blockCheckPopup(const TBlockCheck& check, const QDateTime& now) {
     const bool timed = check.type == mesTimePopup;
     TBlockCheckPopup popup;
-    popup.caption = text(Txt::VerificaPerSchede);
-    popup.hint = text(timed ? Txt::RispondiDomandaCorrente : Txt::CliccareQuiPerProseguire);
+    popup.caption = sessionText(Txt::VerificaPerSchede);
+    popup.hint = sessionText(timed ? Txt::RispondiDomandaCorrente : Txt::CliccareQuiPerProseguire);
     popup.errorsColor = timed ? QColor(149, 164, 113) : QColor(125, 133, 112);
     popup.errors = QStringLiteral("<FONT size=\"15\"><SUP>Hai commesso&nbsp;</SUP></FONT><B><FONT size=\"26\">") +
                    QString::number(check.erroriPerScheda) + QStringLiteral("&nbsp;errori</FONT></B>");
     popup.details = QStringLiteral("&nbsp;&nbsp;<BR><BR>&nbsp;&nbsp;<SUB>") + timeLine(check, now) +
                     QStringLiteral("</SUB><BR><SUB>&nbsp;&nbsp;<FONT color=\"") +
                     (timed ? QStringLiteral("#405E4D") : QStringLiteral("#56432E")) + QStringLiteral("\">") +
-                    text(Txt::TotaleErroriCommessi) + QStringLiteral("<B>") + QString::number(check.erroriInTotale) +
-                    QStringLiteral("</B>&nbsp;") + text(Txt::Su) + QStringLiteral("<B>") +
-                    QString::number(check.progressivoScheda) + QStringLiteral("&nbsp;</B>") + blocks(check) +
-                    QStringLiteral("</FONT></SUB>");
+                    sessionText(Txt::TotaleErroriCommessi) + QStringLiteral("<B>") +
+                    QString::number(check.erroriInTotale) + QStringLiteral("</B>&nbsp;") + sessionText(Txt::Su) +
+                    QStringLiteral("<B>") + QString::number(check.progressivoScheda) + QStringLiteral("&nbsp;</B>") +
+                    blocks(check) + QStringLiteral("</FONT></SUB>");
     return popup;
 }
 

@@ -25,10 +25,6 @@ QString boolWord(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-QString text(Txt row) {
-    return tableText(row, studentSession().IdLingua);
-}
-
 QString fieldText(ClientDataSet& data, const char* name) {
     return data.FieldByName(QLatin1String(name)).AsString();
 }
@@ -141,7 +137,8 @@ bool TExercise::Esercitazione(int IdDomanda) {
 void TExercise::showExhausted() {
     m_listener.impostaPannelloRisposte(false, false);
     m_listener.pulisciInterfaccia();
-    m_listener.scriviInfoDomanda(QString(), text(Txt::Esercitazione), text(Txt::DomandeEsauriteAltroTipo), QString());
+    m_listener.scriviInfoDomanda(QString(), sessionText(Txt::Esercitazione), sessionText(Txt::DomandeEsauriteAltroTipo),
+                                 QString());
     WriteLog(kTag, 5,
              QStringLiteral("TFormSimVr.Esercitazione > Esercitazione: Domande esaurite - TipoSequenza: %1 - "
                             "CdsAllievo.RecordCount: %2")
@@ -224,16 +221,16 @@ bool TExercise::showChosen(int id, int perBlock) {
         shown.material = TQuestionMaterial::ExamReview;
         shown.materialFoto = fieldText(master, "Foto1");
         shown.materialTesto = fieldText(master, "Commento");
-        m_listener.scriviInfoDomanda(QStringLiteral("Risposta"), text(Txt::Risposta),
-                                     text(Txt::ErroreInveceLaRisposta) + TrkToolsText::BoolToVF(shown.rispostaGiusta) +
-                                         QLatin1Char('!'),
+        m_listener.scriviInfoDomanda(QStringLiteral("Risposta"), sessionText(Txt::Risposta),
+                                     sessionText(Txt::ErroreInveceLaRisposta) +
+                                         TrkToolsText::BoolToVF(shown.rispostaGiusta) + QLatin1Char('!'),
                                      QString());
     }
     m_listener.showQuestion(shown);
 
     if (!m_listener.reviewPanelVisible())
         m_listener.scriviInfoDomanda(QStringLiteral("Domanda"),
-                                     text(Txt::Allievo) + studentSession().InfoCustomAllievo.Cogn_Allievo +
+                                     sessionText(Txt::Allievo) + studentSession().InfoCustomAllievo.Cogn_Allievo +
                                          QLatin1Char(' ') + studentSession().InfoCustomAllievo.Nome_Allievo,
                                      QStringLiteral("%1 / %2").arg(ProgressivoDomanda).arg(total),
                                      fieldText(master, "Blocco"));
@@ -288,7 +285,8 @@ TAnswerOutcome TExercise::RispostaAllaDomandaCorrente(bool InputRisposta, bool D
 
     const bool commentoSuDubbia = Dubbia && baseOption("PCommentoSuDubbie") == QLatin1String("Abilitata");
     if (right && !commentoSuDubbia) {
-        m_listener.scriviInfoDomanda(QString(), text(Txt::Risposta), text(Txt::RispostoCorrettamente), QString());
+        m_listener.scriviInfoDomanda(QString(), sessionText(Txt::Risposta), sessionText(Txt::RispostoCorrettamente),
+                                     QString());
         m_listener.pulisciInterfaccia();
         Esercitazione(0);
         return TAnswerOutcome::NextQuestion;
@@ -397,11 +395,11 @@ void TExercise::showCorrectionOf(bool right, bool commentoSuDubbia) {
     correction.rispostaGiusta = master.FieldByName(QStringLiteral("Risposta")).AsBoolean();
     const QString answer = TrkToolsText::BoolToVF(correction.rispostaGiusta) + QLatin1Char('!');
     if (right)
-        m_listener.scriviInfoDomanda(QStringLiteral("Ok"), text(Txt::Risposta), text(Txt::SiLaRisposta) + answer,
-                                     QString());
+        m_listener.scriviInfoDomanda(QStringLiteral("Ok"), sessionText(Txt::Risposta),
+                                     sessionText(Txt::SiLaRisposta) + answer, QString());
     else
-        m_listener.scriviInfoDomanda(QStringLiteral("Risposta"), text(Txt::Risposta),
-                                     text(Txt::ErroreInveceLaRisposta) + answer, QString());
+        m_listener.scriviInfoDomanda(QStringLiteral("Risposta"), sessionText(Txt::Risposta),
+                                     sessionText(Txt::ErroreInveceLaRisposta) + answer, QString());
     correction.foto1 = fieldText(master, "Foto1");
     correction.figura = fieldText(master, "Figura").trimmed();
     correction.commento = fieldText(master, "Commento").trimmed();

@@ -15,7 +15,7 @@ constexpr int kFormat = 1;
 // Far beyond what a student can give between two deliveries; a file claiming more is not ours.
 constexpr qsizetype kMaxRecords = 100000;
 constexpr qsizetype kMaxSheets = 10000;
-const QString kNumScheda = QStringLiteral("NumScheda");
+const QString kPendingNumScheda = QStringLiteral("NumScheda");
 
 struct Layout {
     QHash<QString, FieldDef> fields;
@@ -165,7 +165,7 @@ void PendingWork::add(const PendingWork& later) {
 
 bool PendingWork::sameSheet(const QVariantMap& a, const QVariantMap& b) {
     for (const QString& name : historyLayout().fields.keys()) {
-        if (name != kNumScheda && a.value(name) != b.value(name))
+        if (name != kPendingNumScheda && a.value(name) != b.value(name))
             return false;
     }
     return true;

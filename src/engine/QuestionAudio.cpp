@@ -4,6 +4,7 @@
 #include "core/InstallPaths.h"
 #include "core/LocalPath.h"
 #include "core/Log.h"
+#include "core/LogText.h"
 #include "core/MessageService.h"
 #include "core/StudentSession.h"
 #include "engine/QuizSession.h"
@@ -48,10 +49,6 @@ QString twoDigits(const QString& domanda) {
 
 QString numberedComment(const QString& blocco, const QString& domanda) {
     return blocco + QLatin1Char('_') + twoDigits(domanda) + QStringLiteral(".ogg");
-}
-
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 const QString kTestTag = QStringLiteral("TFormSimVr.TestFilesAudioQuiz()");
@@ -152,15 +149,15 @@ int TQuestionAudio::TestFilesAudioQuiz() {
     const QString report = folder + QStringLiteral("_LogTestFilesAudioQuiz.txt");
     if (!QFileInfo(localPath(folder)).isDir()) {
         messages().vTShowMessage(
-            nullptr,
-            {QStringLiteral("Errore: la cartella ") + quoted(folder) + QStringLiteral(" non esite."), kTestTag});
+            nullptr, {QStringLiteral("Errore: la cartella ") + logtext::quoted(folder) + QStringLiteral(" non esite."),
+                      kTestTag});
         return -1;
     }
     ClientDataSet& master = m_session.CdsMaster();
     if (!master.Active()) {
         messages().vTShowMessage(nullptr, {QStringLiteral("Errore: dataset non valido o non aperto."),
-                                           QStringLiteral("Dataset: ") + quoted(QStringLiteral("CdsMaster")) +
-                                               QStringLiteral(" - File: ") + quoted(master.FileName()),
+                                           QStringLiteral("Dataset: ") + logtext::quoted(QStringLiteral("CdsMaster")) +
+                                               QStringLiteral(" - File: ") + logtext::quoted(master.FileName()),
                                            kTestTag});
         return -1;
     }

@@ -22,7 +22,7 @@ namespace {
 constexpr int PrimaNonSvolta = 999;
 constexpr qint64 GuardiaClickMs = 200; // repeated clicks and key repeats within this are dropped
 
-QString baseOption(const char* name) {
+QString sheetBaseOption(const char* name) {
     return Opzioni.Param_EBase.GetParameter(QLatin1String(name));
 }
 
@@ -274,7 +274,7 @@ TEsitoRisposta SchedaEsameModel::BtVeroFalsoClick(const QString& nuovaSvolta, bo
     if (!scriviRisposta(nuovaSvolta) && m_config.fermaSuIncongruenza)
         return TEsitoRisposta::Incongruente;
     TotaleSimSvolte = ContaSimEsame();
-    if (baseOption("PAutoAvanzaAllaRisposta") == QLatin1String("Abilitato"))
+    if (sheetBaseOption("PAutoAvanzaAllaRisposta") == QLatin1String("Abilitato"))
         VisualizzaDomandaEsame(PrimaNonSvolta);
     if (m_servizi.scoring.SchedaEsameFinita()) {
         if (!SchedaSimEsameCompletata)
@@ -400,7 +400,7 @@ QList<TRigaRiepilogo> SchedaEsameModel::CaricaRiepilogo() {
 }
 
 bool SchedaEsameModel::terminaAbilitato() const {
-    return SchedaSimEsameCompletata || baseOption("PDisableExitSimEs") != QLatin1String("Abilitato") ||
+    return SchedaSimEsameCompletata || sheetBaseOption("PDisableExitSimEs") != QLatin1String("Abilitato") ||
            TotaleSimSvolte < 1;
 }
 

@@ -3,7 +3,7 @@
 #include "toolbox/ToolsText.h"
 
 namespace {
-const QString CrLf = QStringLiteral("\r\n");
+const QString DiagnosticsCrLf = QStringLiteral("\r\n");
 }
 
 QString ReportPerPosizione(const TArrDomandeEsame& sheet, const QStringList& capitoli, int numDomande) {
@@ -11,7 +11,7 @@ QString ReportPerPosizione(const TArrDomandeEsame& sheet, const QStringList& cap
     for (int q = 1; q <= numDomande; ++q)
         text += TrkToolsText::PadL0(q, 2) + QStringLiteral(") -> Cap: ") + capitoli.value(q - 1) +
                 QStringLiteral(" -> ") + TrkToolsText::PadLs(sheet[q].IdMaster, 5) + QStringLiteral(" -> Blocco: ") +
-                sheet[q].Blocco + CrLf;
+                sheet[q].Blocco + DiagnosticsCrLf;
     return text;
 }
 
@@ -32,7 +32,7 @@ QString RigheDoppie(const TArrDomandeEsame& sheet, int numDomande, int& doppie) 
                         .arg(q)
                         .arg(sheet[k].IdMaster)
                         .arg(k) +
-                    CrLf;
+                    DiagnosticsCrLf;
         }
     }
     return text;
@@ -58,13 +58,13 @@ TAvvisoDoppie AvvisoDoppie(const TArrDomandeEsame& sheet, int numDomande, TModal
             if (j == k || sheet[j].nRecAl != sheet[k].nRecAl || records.contains(sheet[j].nRecAl))
                 continue;
             records << sheet[j].nRecAl;
-            lines += posizioneDoppia(sheet, k) + QStringLiteral("\t  ") + posizioneDoppia(sheet, j) + CrLf;
+            lines += posizioneDoppia(sheet, k) + QStringLiteral("\t  ") + posizioneDoppia(sheet, j) + DiagnosticsCrLf;
         }
     if (records.isEmpty())
         return {};
     return {QStringLiteral("Domande doppie ") + enumName(mode),
             QString::number(records.size()) + QStringLiteral(" doppie su ") + QString::number(numDomande) +
-                QStringLiteral(" domande.") + CrLf + CrLf + lines};
+                QStringLiteral(" domande.") + DiagnosticsCrLf + DiagnosticsCrLf + lines};
 }
 
 int CoppieStessoRecord(const TArrDomandeEsame& sheet, int numDomande) {

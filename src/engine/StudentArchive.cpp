@@ -31,7 +31,7 @@ QString code4(int codice) {
     return TrkToolsText::PadL0(codice, 4);
 }
 
-void logStatus(const QString& text) {
+void logArchiveStatus(const QString& text) {
     WriteLog(QString(), 5, text);
 }
 
@@ -118,7 +118,7 @@ QString firstParameter(const std::function<QStringList()>& commandLine) {
 
 bool QuizSession::MakeDataSet(const QString& NomeFileCds, ClientDataSet* DataSetMaster, bool MasterFill,
                               platform::Durability durability) {
-    logStatus(QStringLiteral("TFormSimVr.MakeDataSet() > Begin creazione database allievo..."));
+    logArchiveStatus(QStringLiteral("TFormSimVr.MakeDataSet() > Begin creazione database allievo..."));
     if (MasterFill && !DataSetMaster) {
         WriteLog(QString(), 2,
                  QStringLiteral("TFormSimVr.MakeDataSet() > DataSet ") + Quoted(NomeFileCds) +
@@ -162,9 +162,9 @@ bool QuizSession::MakeDataSet(const QString& NomeFileCds, ClientDataSet* DataSet
                           QStringLiteral("TFormSimVr.MakeDataSet() - DataSet: ") + NomeFileCds + QStringLiteral(" - ") +
                               error);
     }
-    logStatus(QStringLiteral("TFormSimVr.MakeDataSet() > End creazione database allievo = ") + TrueFalse(result) +
-              QStringLiteral(" - NomeFileCds: ") + NomeFileCds + QStringLiteral(" - MasterFill: ") +
-              TrueFalse(MasterFill));
+    logArchiveStatus(QStringLiteral("TFormSimVr.MakeDataSet() > End creazione database allievo = ") +
+                     TrueFalse(result) + QStringLiteral(" - NomeFileCds: ") + NomeFileCds +
+                     QStringLiteral(" - MasterFill: ") + TrueFalse(MasterFill));
     return result;
 }
 
@@ -187,9 +187,10 @@ bool QuizSession::CreaNuovoAllievo(int codice, TModalitaQuiz modo) {
     } else {
         result = MakeDataSet(name, &m_master, true) && QFileInfo::exists(name);
     }
-    logStatus(QStringLiteral("TFormSimVr.CreaNuovoAllievo() > Creazione nuovo archivio per l'allievo ") +
-              code4(codice) + QStringLiteral(" = ") + TrueFalse(result) + QStringLiteral(" - NomeFileDbAllievo: ") +
-              name + QStringLiteral(" - ModoQuiz: ") + enumName(modo));
+    logArchiveStatus(QStringLiteral("TFormSimVr.CreaNuovoAllievo() > Creazione nuovo archivio per l'allievo ") +
+                     code4(codice) + QStringLiteral(" = ") + TrueFalse(result) +
+                     QStringLiteral(" - NomeFileDbAllievo: ") + name + QStringLiteral(" - ModoQuiz: ") +
+                     enumName(modo));
     return result;
 }
 
@@ -203,8 +204,8 @@ bool QuizSession::creaArchiviAllievo(int codice, TModalitaQuiz modo) {
 }
 
 bool QuizSession::OpenArchivioAllievo(int codice, bool Build) {
-    logStatus(QStringLiteral("TFormSimVr.OpenArchivioAllievo() > Begin apertura archivio... - ") +
-              QString::number(codice));
+    logArchiveStatus(QStringLiteral("TFormSimVr.OpenArchivioAllievo() > Begin apertura archivio... - ") +
+                     QString::number(codice));
     const QString name = GetNameArkAllievo(codice);
 
     if (OperateMode == omVtHome &&
@@ -241,16 +242,16 @@ bool QuizSession::OpenArchivioAllievo(int codice, bool Build) {
             m_sync.archiveRead(archive);
         }
     }
-    logStatus(QStringLiteral("TFormSimVr.OpenArchivioAllievo() > End apertura archivio = ") + TrueFalse(result) +
-              QStringLiteral(" - NomeFileAllievo: ") + name);
+    logArchiveStatus(QStringLiteral("TFormSimVr.OpenArchivioAllievo() > End apertura archivio = ") + TrueFalse(result) +
+                     QStringLiteral(" - NomeFileAllievo: ") + name);
     return result;
 }
 
 bool QuizSession::ApriArchivioAllievo(int codice, bool Build, TModalitaQuiz modo) {
     studentSession().CodiceAllievo = codice;
-    logStatus(QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Apertura archivi allievo n. ") +
-              QString::number(codice) + QStringLiteral(" - Build: ") + TrueFalse(Build) +
-              QStringLiteral(" - ModoQuiz: ") + enumName(modo));
+    logArchiveStatus(QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Apertura archivi allievo n. ") +
+                     QString::number(codice) + QStringLiteral(" - Build: ") + TrueFalse(Build) +
+                     QStringLiteral(" - ModoQuiz: ") + enumName(modo));
 
     bool opened = initMasterFiles(modo) && OpenArchivioAllievo(codice, Build);
     if (opened) {
@@ -262,14 +263,16 @@ bool QuizSession::ApriArchivioAllievo(int codice, bool Build, TModalitaQuiz modo
             OperateMode != omCustomKey &&
             std::abs(m_master.RecordCount() - archive.RecordCount()) >= IncompatibleCountDifference;
         if (oldLayout || otherMaster) {
-            logStatus(QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Database danneggiato o non compatibile: fail "
-                                     "(vecchio) = ") +
-                      TrueFalse(oldLayout) + QStringLiteral(" - nwQz = ") + TrueFalse(otherMaster) +
-                      QStringLiteral(" - ModoQuiz: ") + enumName(modo));
+            logArchiveStatus(
+                QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Database danneggiato o non compatibile: fail "
+                               "(vecchio) = ") +
+                TrueFalse(oldLayout) + QStringLiteral(" - nwQz = ") + TrueFalse(otherMaster) +
+                QStringLiteral(" - ModoQuiz: ") + enumName(modo));
             if (OperateMode == omVtScClient && !oldLayout) {
                 archive.Close();
-                logStatus(QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Database danneggiato o non compatibile: "
-                                         "Reset rimandato al server in quanto client."));
+                logArchiveStatus(
+                    QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Database danneggiato o non compatibile: "
+                                   "Reset rimandato al server in quanto client."));
                 messages().MessaggioAvviso(
                     pmaCenter,
                     QStringLiteral("L'archivio dell'allievo è danneggiato o non è più compatibile "
@@ -317,9 +320,10 @@ bool QuizSession::rebuildArchive(int codice, TModalitaQuiz& modo) {
     }
     const QString name = GetNameArkAllievo(codice);
     freeArchivio();
-    logStatus(QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Database danneggiato o non compatibile: RESET per il "
-                             "file ") +
-              name + QStringLiteral(" in corso!"));
+    logArchiveStatus(
+        QStringLiteral("TFormSimVr.ApriArchivioAllievo() > Database danneggiato o non compatibile: RESET per il "
+                       "file ") +
+        name + QStringLiteral(" in corso!"));
     studentSession().ArchivioAllievoAperto = false;
     // The old archive and history stay on disk until the new archive is complete, so a failed
     // rebuild loses nothing; the history is emptied only together with a rebuilt archive.
@@ -346,7 +350,7 @@ bool QuizSession::SaveDatabaseAllievo() {
             QStringLiteral("Impossibile salvare il database allievo."),
             QStringLiteral("TFormSimVr.SaveDatabaseAllievo - "));
     }
-    logStatus(QStringLiteral("TFormSimVr.TFormSimVr.SaveDatabaseAllievo > Salvataggio database allievo = ") +
-              TrueFalse(result) + QStringLiteral(" - FileName: ") + name);
+    logArchiveStatus(QStringLiteral("TFormSimVr.TFormSimVr.SaveDatabaseAllievo > Salvataggio database allievo = ") +
+                     TrueFalse(result) + QStringLiteral(" - FileName: ") + name);
     return result;
 }

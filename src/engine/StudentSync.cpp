@@ -6,9 +6,9 @@
 
 namespace {
 
-const QString kNRec = QStringLiteral("nRec");
-const QString kIdMaster = QStringLiteral("IdMaster");
-const QString kRecScheda = QStringLiteral("RecScheda");
+const QString kSyncNRec = QStringLiteral("nRec");
+const QString kSyncIdMaster = QStringLiteral("IdMaster");
+const QString kSyncRecScheda = QStringLiteral("RecScheda");
 
 // A changed date or result of an answer goes with its other half: an answer is brought whole.
 QString otherHalf(const QString& name) {
@@ -41,8 +41,8 @@ void StudentSync::historyRead(const ClientDataSet& history) {
 PendingWork StudentSync::changesSince(ClientDataSet* archive, ClientDataSet* history) const {
     PendingWork changes;
     if (archive && archive->Active()) {
-        const int key = fieldIndex(*archive, kNRec);
-        const int idMaster = fieldIndex(*archive, kIdMaster);
+        const int key = fieldIndex(*archive, kSyncNRec);
+        const int idMaster = fieldIndex(*archive, kSyncIdMaster);
         // An archive the session did not read (reloaded from elsewhere) has no known start: all of
         // it is brought, and the answers' dates keep whichever station's is later.
         const TableSnapshot base = archive->FileName() == m_archiveFile ? m_archiveBase : TableSnapshot();
@@ -67,7 +67,7 @@ PendingWork StudentSync::changesSince(ClientDataSet* archive, ClientDataSet* his
     }
     if (history && history->Active()) {
         const TableSnapshot base = history->FileName() == m_historyFile ? m_historyBase : TableSnapshot();
-        const int key = fieldIndex(*history, kRecScheda);
+        const int key = fieldIndex(*history, kSyncRecScheda);
         for (const TableSnapshot::ChangedRecord& record : base.changedRecords(*history, key)) {
             // Sheets are only ever added; a sheet already there when the history was read is not ours.
             if (!record.added)

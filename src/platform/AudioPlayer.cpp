@@ -56,16 +56,16 @@ private:
     int m_volume = 100;
 };
 
-FacilitySlot<AudioPlayer, ModuleAudioPlayer> g_slot;
+FacilitySlot<AudioPlayer, ModuleAudioPlayer> g_audioPlayerSlot;
 
 } // namespace
 
 AudioPlayer& audioPlayer() {
-    return g_slot.get();
+    return g_audioPlayerSlot.get();
 }
 
 void setAudioPlayer(AudioPlayer* player) {
-    g_slot.install(player);
+    g_audioPlayerSlot.install(player);
 }
 
 } // namespace platform

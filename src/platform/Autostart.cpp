@@ -87,16 +87,16 @@ public:
     }
 };
 
-FacilitySlot<Autostart, XdgAutostart> g_slot;
+FacilitySlot<Autostart, XdgAutostart> g_autostartSlot;
 
 } // namespace
 
 Autostart& autostart() {
-    return g_slot.get();
+    return g_autostartSlot.get();
 }
 
 void setAutostart(Autostart* a) {
-    g_slot.install(a);
+    g_autostartSlot.install(a);
 }
 
 } // namespace platform

@@ -16,7 +16,7 @@ private:
     QElapsedTimer m_timer;
 };
 
-Clock*& current() {
+Clock*& currentClock() {
     static Clock* c = nullptr;
     return c;
 }
@@ -25,9 +25,11 @@ Clock*& current() {
 
 Clock& clock() {
     static SystemClock system;
-    return current() ? *current() : system;
+    return currentClock() ? *currentClock() : system;
 }
 
-void setClock(Clock* c) { current() = c; }
+void setClock(Clock* c) {
+    currentClock() = c;
+}
 
 } // namespace platform

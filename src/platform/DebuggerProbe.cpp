@@ -20,16 +20,16 @@ public:
     }
 };
 
-FacilitySlot<DebuggerProbe, ProcDebuggerProbe> g_slot;
+FacilitySlot<DebuggerProbe, ProcDebuggerProbe> g_debuggerProbeSlot;
 
 } // namespace
 
 DebuggerProbe& debuggerProbe() {
-    return g_slot.get();
+    return g_debuggerProbeSlot.get();
 }
 
 void setDebuggerProbe(DebuggerProbe* probe) {
-    g_slot.install(probe);
+    g_debuggerProbeSlot.install(probe);
 }
 
 qint64 tracerPidFromStatus(const QByteArray& status) {

@@ -86,16 +86,16 @@ public:
     }
 };
 
-FacilitySlot<Display, DesktopDisplay> g_slot;
+FacilitySlot<Display, DesktopDisplay> g_displaySlot;
 
 } // namespace
 
 Display& display() {
-    return g_slot.get();
+    return g_displaySlot.get();
 }
 
 void setDisplay(Display* d) {
-    g_slot.install(d);
+    g_displaySlot.install(d);
 }
 
 } // namespace platform

@@ -61,16 +61,16 @@ public:
     }
 };
 
-FacilitySlot<Input, GuiInput> g_slot;
+FacilitySlot<Input, GuiInput> g_inputSlot;
 
 } // namespace
 
 Input& input() {
-    return g_slot.get();
+    return g_inputSlot.get();
 }
 
 void setInput(Input* i) {
-    g_slot.install(i);
+    g_inputSlot.install(i);
 }
 
 } // namespace platform

@@ -29,16 +29,16 @@ private:
     quint16 m_right = 0xFFFF;
 };
 
-FacilitySlot<MediaVolume, ProgramVolume> g_slot;
+FacilitySlot<MediaVolume, ProgramVolume> g_mediaVolumeSlot;
 
 } // namespace
 
 MediaVolume& mediaVolume() {
-    return g_slot.get();
+    return g_mediaVolumeSlot.get();
 }
 
 void setMediaVolume(MediaVolume* v) {
-    g_slot.install(v);
+    g_mediaVolumeSlot.install(v);
 }
 
 } // namespace platform

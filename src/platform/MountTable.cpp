@@ -1,5 +1,7 @@
 #include "platform/MountTable.h"
 
+#include "platform/KernelFile.h"
+
 #include "platform/NativeName.h"
 #include "platform/PathMap.h"
 
@@ -34,13 +36,6 @@ QString unescapeField(const QByteArray& field) {
     return QString::fromUtf8(out);
 }
 
-QByteArray readSmallFile(const QString& name) {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(64);
-}
-
 } // namespace
 
 QList<MountEntry> parseMountTable(const QByteArray& text) {
@@ -70,7 +65,7 @@ bool isRemovableUsbDevice(const QString& device, const QString& sysRoot) {
         return false;
     // A partition carries no flag of its own: the disk above it says whether the media is removable.
     const QString disk = QFileInfo::exists(node + QStringLiteral("/partition")) ? QFileInfo(node).path() : node;
-    return readSmallFile(disk + QStringLiteral("/removable")).trimmed() == "1";
+    return readKernelFile(disk + QStringLiteral("/removable"), 64).trimmed() == "1";
 }
 
 QList<RemovableVolume> removableUsbVolumes(const QByteArray& mountTable, const QString& sysRoot) {

@@ -24,7 +24,7 @@ QString& rootOverride() {
     return r;
 }
 
-QHash<QChar, QString>& drives() {
+QHash<QChar, QString>& driveFolders() {
     static QHash<QChar, QString> d;
     return d;
 }
@@ -51,22 +51,22 @@ void PathMap::setRoot(const QString& r) {
 void PathMap::setDriveFolder(QChar letter, const QString& folderPath) {
     const QChar key = letter.toUpper();
     if (folderPath.isEmpty())
-        drives().remove(key);
+        driveFolders().remove(key);
     else
-        drives().insert(key, withTrailingSlash(QDir::cleanPath(folderPath)));
+        driveFolders().insert(key, withTrailingSlash(QDir::cleanPath(folderPath)));
 }
 
 QString PathMap::driveFolder(QChar letter) {
     const QChar key = letter.toUpper();
-    const auto it = drives().constFind(key);
-    if (it != drives().constEnd())
+    const auto it = driveFolders().constFind(key);
+    if (it != driveFolders().constEnd())
         return it.value();
     return root() + key + QLatin1Char('/');
 }
 
 QChar PathMap::driveOf(const QString& localPath) {
     const QString p = withTrailingSlash(QDir::cleanPath(localPath));
-    for (auto it = drives().constBegin(); it != drives().constEnd(); ++it)
+    for (auto it = driveFolders().constBegin(); it != driveFolders().constEnd(); ++it)
         if (p.startsWith(it.value()))
             return it.key();
     const QString r = root();
@@ -132,6 +132,12 @@ QString PathMap::toLocal(const QString& path) {
 
 QString PathMap::folder(const QString& path) {
     return withTrailingSlash(toLocal(path));
+}
+
+QString PathMap::withoutTrailingSlash(QString path) {
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
 }
 
 QString PathMap::withTrailingSlash(const QString& path) {

@@ -41,6 +41,8 @@ public:
     static QString joined(QStringView folder, QStringView name);
     // Makes sure a folder value ends with "/" (empty stays empty).
     static QString withTrailingSlash(const QString& path);
+    // Drops every trailing "/" but the root's.
+    static QString withoutTrailingSlash(QString path);
 
     // The existing file or folder whose name matches ignoring case, component by component;
     // parts that do not exist keep the spelling given, so a new file is created as the caller names it.

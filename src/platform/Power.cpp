@@ -22,16 +22,16 @@ public:
     }
 };
 
-FacilitySlot<Power, SystemdPower> g_slot;
+FacilitySlot<Power, SystemdPower> g_powerSlot;
 
 } // namespace
 
 Power& power() {
-    return g_slot.get();
+    return g_powerSlot.get();
 }
 
 void setPower(Power* p) {
-    g_slot.install(p);
+    g_powerSlot.install(p);
 }
 
 } // namespace platform

@@ -1,11 +1,11 @@
 #include "platform/Processes.h"
 
 #include "platform/FacilitySlot.h"
+#include "platform/KernelFile.h"
 #include "platform/SafeMode.h"
 #include "platform/SafeModeJournal.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <csignal>
@@ -16,13 +16,6 @@
 namespace platform {
 
 namespace {
-
-QString readSmallFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.read(256)).trimmed();
-}
 
 class ProcProcesses final : public Processes {
 public:
@@ -41,7 +34,7 @@ public:
             Info info;
             info.pid = pid;
             info.userId = st.st_uid;
-            info.name = readSmallFile(folder + QStringLiteral("/comm"));
+            info.name = QString::fromUtf8(readKernelFile(folder + QStringLiteral("/comm"), 256)).trimmed();
             info.executablePath = QFileInfo(folder + QStringLiteral("/exe")).symLinkTarget();
             // A program replaced on disk while running (an update) still counts as itself.
             const QString deleted = QStringLiteral(" (deleted)");
@@ -66,16 +59,16 @@ public:
     void endOwnProcess(int exitCode) override { std::_Exit(exitCode); }
 };
 
-FacilitySlot<Processes, ProcProcesses> g_slot;
+FacilitySlot<Processes, ProcProcesses> g_processesSlot;
 
 } // namespace
 
 Processes& processes() {
-    return g_slot.get();
+    return g_processesSlot.get();
 }
 
 void setProcesses(Processes* p) {
-    g_slot.install(p);
+    g_processesSlot.install(p);
 }
 
 } // namespace platform

@@ -70,16 +70,16 @@ private:
     }
 };
 
-FacilitySlot<Registry, IniRegistry> g_slot;
+FacilitySlot<Registry, IniRegistry> g_registrySlot;
 
 } // namespace
 
 Registry& registry() {
-    return g_slot.get();
+    return g_registrySlot.get();
 }
 
 void setRegistry(Registry* r) {
-    g_slot.install(r);
+    g_registrySlot.install(r);
 }
 
 } // namespace platform

@@ -41,16 +41,16 @@ public:
     }
 };
 
-FacilitySlot<Shell, DesktopShell> g_slot;
+FacilitySlot<Shell, DesktopShell> g_shellSlot;
 
 } // namespace
 
 Shell& shell() {
-    return g_slot.get();
+    return g_shellSlot.get();
 }
 
 void setShell(Shell* s) {
-    g_slot.install(s);
+    g_shellSlot.install(s);
 }
 
 } // namespace platform

@@ -34,7 +34,7 @@ private:
     std::unique_ptr<SoundCue> m_real;
 };
 
-SoundCue*& current() {
+SoundCue*& currentCue() {
     static SoundCue* c = nullptr;
     return c;
 }
@@ -42,12 +42,14 @@ SoundCue*& current() {
 } // namespace
 
 SoundCue& soundCue() {
-    if (current())
-        return *current();
+    if (currentCue())
+        return *currentCue();
     static ModuleSoundCue real;
     return real;
 }
 
-void setSoundCue(SoundCue* cue) { current() = cue; }
+void setSoundCue(SoundCue* cue) {
+    currentCue() = cue;
+}
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/SystemFacts.h"
 
 #include "platform/FacilitySlot.h"
+#include "platform/KernelFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,8 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <resolv.h>
 #include <pwd.h>
+#include <resolv.h>
 #include <unistd.h>
 
 #include <vector>
@@ -75,10 +76,9 @@ bool inGroup(const char* groupName) {
 
 const QString NotFound = QStringLiteral("Non rilevato");
 
-// The kernel's small text files; never more than a screenful is needed from them.
+// Never more than a screenful is needed from the kernel's files read here.
 QByteArray readSmallFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(64 * 1024) : QByteArray();
+    return readKernelFile(path, 64 * 1024);
 }
 
 // "key: value" lines of /proc/cpuinfo, /proc/meminfo and uevent files ("KEY=value").
@@ -174,16 +174,16 @@ public:
     }
 };
 
-FacilitySlot<SystemFacts, LinuxSystemFacts> g_slot;
+FacilitySlot<SystemFacts, LinuxSystemFacts> g_systemFactsSlot;
 
 } // namespace
 
 SystemFacts& systemFacts() {
-    return g_slot.get();
+    return g_systemFactsSlot.get();
 }
 
 void setSystemFacts(SystemFacts* f) {
-    g_slot.install(f);
+    g_systemFactsSlot.install(f);
 }
 
 } // namespace platform

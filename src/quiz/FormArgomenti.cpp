@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kWidth = 810;
+constexpr int kTopicsWidth = 810;
 constexpr int kRowHeight = 39;
 const QColor kFocusBevel(225, 242, 208);
 const QColor kFocusText(255, 190, 125);
@@ -38,7 +38,7 @@ TFormArgomenti::TFormArgomenti() : RegisteredForm() {
     setObjectName(QStringLiteral("FormArgomenti"));
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowOpacity(0);
-    resize(kWidth, TopicChooserModel::kMaxHeight);
+    resize(kTopicsWidth, TopicChooserModel::kMaxHeight);
 
     SpArgomenti = new SmoothPanel(this);
     SpArgomenti->setObjectName(QStringLiteral("SpArgomenti"));
@@ -142,13 +142,13 @@ void TFormArgomenti::FormShow() {
     WriteLog({}, 5, QStringLiteral("TFormArgomenti.FormShow() > Show form scelta argomenti"));
     const TopicUse use = topicUseFor(studentSession().TipoOrdineSq);
     const int height = TopicChooserModel::windowHeight(int(topicButtons.size()), use);
-    resize(kWidth, height);
-    SpArgomenti->setGeometry(0, 0, kWidth, height);
+    resize(kTopicsWidth, height);
+    SpArgomenti->setGeometry(0, 0, kTopicsWidth, height);
     if (liveForm<TFormLogin>())
-        move(liveForm<TFormLogin>()->x() + (liveForm<TFormLogin>()->width() - kWidth) / 2,
+        move(liveForm<TFormLogin>()->x() + (liveForm<TFormLogin>()->width() - kTopicsWidth) / 2,
              liveForm<TFormLogin>()->y() + (768 - height) / 2);
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - QPoint(kWidth / 2, height / 2));
+        move(screen->geometry().center() - QPoint(kTopicsWidth / 2, height / 2));
     layoutButtons(height);
 
     LbTotale->hide();
@@ -160,7 +160,7 @@ void TFormArgomenti::FormShow() {
 
     const bool practice = use == TopicUse::Practice;
     ArkAnnulla->setVisible(!practice);
-    LbTotale->move(kWidth - (practice ? 414 : 510), height - 46);
+    LbTotale->move(kTopicsWidth - (practice ? 414 : 510), height - 46);
     LbDomSelect->move(LbTotale->x() + 227, LbTotale->y());
     QuizSession* session = liveForm<TFormSimVr>() ? &liveForm<TFormSimVr>()->Session() : nullptr;
     if (practice) {

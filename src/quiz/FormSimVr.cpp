@@ -44,13 +44,13 @@
 
 namespace {
 
-QString option(const TOptionGroup& group, const char* name) {
+QString simVrOption(const TOptionGroup& group, const char* name) {
     return group.GetParameter(QLatin1String(name));
 }
 
 TTipoOrdineSq topicOrderFromOptions() {
-    return option(Opzioni.Param_EBase, "POrdineArgomento") == QLatin1String("Mista") ? toArgomentoMista
-                                                                                     : toArgSequenziale;
+    return simVrOption(Opzioni.Param_EBase, "POrdineArgomento") == QLatin1String("Mista") ? toArgomentoMista
+                                                                                          : toArgSequenziale;
 }
 
 constexpr TTipoSequenza kGeneraleKinds[5] = {tsNormale, tsDifficile, tsEsame, tsDubbia, tsErrore};
@@ -160,12 +160,12 @@ void TFormSimVr::FormShow() {
         TmFade->stop();
         repaint();
     } else {
-        const bool minimal = option(Opzioni.Param_EDisplay, "PGraphPerform") == QLatin1String("Minime");
+        const bool minimal = simVrOption(Opzioni.Param_EDisplay, "PGraphPerform") == QLatin1String("Minime");
         TmFade->setProperty("step", minimal ? 15 : 10);
         // The student waits for the fade alone, and only where the display shows it: the first
         // question is loaded under it, not after a pause of its own, and without a fade it comes
         // at once.
-        if (option(Opzioni.Param_EDisplay, "PImgsFormsFade") != QLatin1String("Abilitata") || !fadesShown())
+        if (simVrOption(Opzioni.Param_EDisplay, "PImgsFormsFade") != QLatin1String("Abilitata") || !fadesShown())
             setWindowOpacity(1.0);
         else
             TmFade->start();
@@ -342,7 +342,7 @@ void TFormSimVr::MenuGeneraleItemChange(int oldIndex, int newIndex) {
         SpNoVF->hide();
     }
     if (oldIndex == newIndex && m_exercise.ProgressivoDomanda > 0 &&
-        option(Opzioni.Param_EDisplay, "PEnableMenuInterno") == QLatin1String("Abilitata")) {
+        simVrOption(Opzioni.Param_EDisplay, "PEnableMenuInterno") == QLatin1String("Abilitata")) {
         PlayBeep(4);
         return;
     }

@@ -1,4 +1,6 @@
 #include "core/InstallPaths.h"
+
+#include "core/LogText.h"
 #include "core/StudentSession.h"
 #include "quiz/FormSimVr.h"
 
@@ -23,14 +25,6 @@
 #include <QTextBrowser>
 
 namespace {
-
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-QString text(Txt row) {
-    return tableText(row, studentSession().IdLingua);
-}
 
 // Below this a text would be hard to read from a student's seat; the layouts never need it.
 constexpr int kSmallestTextPixels = 14;
@@ -59,12 +53,12 @@ void reportMissing(const TMissingMedia& media, const QString& file, const QStrin
     const QString method = QLatin1String(media.method);
     WriteLog(QString(), 2,
              QStringLiteral("TFormSimVr.%1() > Errore di visualizzazione %2 - if file %3: %4 non esiste.")
-                 .arg(method, QLatin1String(media.kind), QLatin1String(media.fileWord), quoted(file)));
+                 .arg(method, QLatin1String(media.kind), QLatin1String(media.fileWord), logtext::quoted(file)));
     if (!IgnoraFileMancanti())
-        messages().vTShowMessage(
-            nullptr,
-            {QStringLiteral("Attenzione il file della %1 %2 non esiste.").arg(QLatin1String(media.noun), quoted(file)),
-             QStringLiteral("TFormSimVr.%1() - %2: %3").arg(method, QLatin1String(media.argument), quoted(name))});
+        messages().vTShowMessage(nullptr, {QStringLiteral("Attenzione il file della %1 %2 non esiste.")
+                                               .arg(QLatin1String(media.noun), logtext::quoted(file)),
+                                           QStringLiteral("TFormSimVr.%1() - %2: %3")
+                                               .arg(method, QLatin1String(media.argument), logtext::quoted(name))});
 }
 
 const TMissingMedia kMissingFigure{"DisplayFigura", "figure", "NomeFileFigura", "figura", "NomeFigura"};
@@ -86,7 +80,8 @@ void TFormSimVr::DisplayFigura(const QString& NomeFigura) {
     bool numero = false;
     const int figura = NomeFigura.trimmed().toInt(&numero);
     const bool conFigura = numero && figura != 0;
-    SpImgQuiz->setCaption(conFigura ? text(Txt::Figura) + NomeFigura.trimmed() : text(Txt::DomandaSenzaFigura));
+    SpImgQuiz->setCaption(conFigura ? sessionText(Txt::Figura) + NomeFigura.trimmed()
+                                    : sessionText(Txt::DomandaSenzaFigura));
     FiDomFigura->clear();
     if (!conFigura) {
         FiDomFigura->hide();
@@ -155,9 +150,8 @@ void TFormSimVr::DisplayFoto(const QString& NomeFoto) {
     if (!fadesPhotos())
         FiComFigura->setPixmap(QPixmap::fromImage(sized));
     else
-        windowTools.CrossFade(!shown.isNull() && m_fotoTag != 0
-                                  ? shown.toImage().convertToFormat(QImage::Format_RGB888)
-                                  : m_backdrop,
+        windowTools.CrossFade(!shown.isNull() && m_fotoTag != 0 ? shown.toImage().convertToFormat(QImage::Format_RGB888)
+                                                                : m_backdrop,
                               sized, FiComFigura, 0);
     FiComFigura->show();
     m_fotoTag = NomeFoto.trimmed().toInt();

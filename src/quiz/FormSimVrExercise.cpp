@@ -27,10 +27,6 @@
 
 namespace {
 
-QString text(Txt row) {
-    return tableText(row, studentSession().IdLingua);
-}
-
 const QColor kCommentPhotoFill(255, 200, 145);
 const QColor kCommentTextFill(255, 153, 0);
 
@@ -120,18 +116,18 @@ void TFormSimVr::showQuestion(const TQuestionShown& shown) {
     BtVideo->setVisible(shown.videoVisible);
     switch (shown.material) {
     case TQuestionMaterial::Help:
-        SpImgHelp->setCaption(text(Txt::FotoAiuto));
+        SpImgHelp->setCaption(sessionText(Txt::FotoAiuto));
         DisplayFoto(shown.materialFoto);
-        SpTxtHelp->setCaption(text(Txt::TestoAiuto));
+        SpTxtHelp->setCaption(sessionText(Txt::TestoAiuto));
         mostraCommento(shown.materialTesto);
         BtVideo->setVisible(shown.materialVideo); // the help clip, in place of the lesson
         break;
     case TQuestionMaterial::ExamReview:
         DisplayFoto(shown.materialFoto);
         SpImgHelp->setColors(Qt::white, kCommentPhotoFill);
-        SpImgHelp->setCaption(text(Txt::FotoCommentoErrore));
+        SpImgHelp->setCaption(sessionText(Txt::FotoCommentoErrore));
         SpTxtHelp->setColors(Qt::white, kCommentTextFill);
-        SpTxtHelp->setCaption(text(Txt::TestoCommentoErrore));
+        SpTxtHelp->setCaption(sessionText(Txt::TestoCommentoErrore));
         mostraCommento(shown.materialTesto);
         // Asked of the marks themselves: the answer panel around them may be hidden for a moment.
         if (!SpNoVF->isHidden()) {
@@ -140,8 +136,8 @@ void TFormSimVr::showQuestion(const TQuestionShown& shown) {
         }
         break;
     case TQuestionMaterial::None:
-        SpTxtHelp->setCaption(text(Txt::TestoCommentoErrore));
-        SpImgHelp->setCaption(text(Txt::FotoCommentoErrore));
+        SpTxtHelp->setCaption(sessionText(Txt::TestoCommentoErrore));
+        SpImgHelp->setCaption(sessionText(Txt::FotoCommentoErrore));
         break;
     }
 }
@@ -153,10 +149,10 @@ void TFormSimVr::showCorrection(const TCorrection& correction) {
     SpNoVF->raise();
     DisplayFoto(correction.foto1);
     SpImgHelp->setColors(Qt::white, kCommentPhotoFill);
-    SpImgHelp->setCaption(text(Txt::FotoCommentoErrore));
+    SpImgHelp->setCaption(sessionText(Txt::FotoCommentoErrore));
     if (correction.fillCommentPanel)
         SpTxtHelp->setColors(Qt::white, kCommentTextFill);
-    SpTxtHelp->setCaption(text(Txt::TestoCommentoErrore));
+    SpTxtHelp->setCaption(sessionText(Txt::TestoCommentoErrore));
     if (correction.commento.isEmpty())
         MemoHelp->setPlainText(QStringLiteral("\r\r\r\t"));
     else

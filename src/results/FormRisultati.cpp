@@ -38,10 +38,6 @@
 
 namespace {
 
-QString riga(Txt r) {
-    return tableText(r, studentSession().IdLingua);
-}
-
 QString opzioneBase(const char* nome) {
     return Opzioni.Param_EBase.GetParameter(QLatin1String(nome));
 }
@@ -208,28 +204,29 @@ void TFormRisultati::ResizeInterfaccia(TvtScreenMode ScreenMode) {
 }
 
 void TFormRisultati::ImpostaTesti() {
-    SpStatistiche->setText(riga(Txt::RisultatiOttenutiDallAllievo) + studentSession().InfoCustomAllievo.Cogn_Allievo +
-                           QLatin1Char(' ') + studentSession().InfoCustomAllievo.Nome_Allievo);
+    SpStatistiche->setText(sessionText(Txt::RisultatiOttenutiDallAllievo) +
+                           studentSession().InfoCustomAllievo.Cogn_Allievo + QLatin1Char(' ') +
+                           studentSession().InfoCustomAllievo.Nome_Allievo);
     SCmbTipoDom->clear();
     for (Txt tipo : {Txt::AndamentoGenerale, Txt::DomandeNormali, Txt::DomandeDifficili, Txt::SchedeTipoEsame})
-        SCmbTipoDom->addItem(riga(tipo));
+        SCmbTipoDom->addItem(sessionText(tipo));
     SCmbRangeDt->clear();
     for (Txt periodo : {Txt::DallInizioAOggi, Txt::SoloOggi, Txt::IeriEOggi, Txt::UltimaSettimana,
                         Txt::Ultime2Settimane, Txt::UltimoMese, Txt::Ultimi2Mesi})
-        SCmbRangeDt->addItem(riga(periodo));
+        SCmbRangeDt->addItem(sessionText(periodo));
     SCmbRangeDt->setCurrentIndex(0);
     SCmbRangeDt->setProperty("ultimo", 0);
     ProgressBarTotale->setValue(0);
     ProgressBarSvolte->setValue(0);
-    LbSkInGraph->setText(riga(Txt::SchedeNelGrafico));
-    LbInfoBars->setText(riga(Txt::RapportoSvolteErrate));
-    SpAvvisoSkdaResettare->setText(riga(Txt::RaggiuntoMassimoSchede));
-    LbPanning->setText(riga(Txt::ScorriGrafico));
-    LbPercErrArg->setText(riga(Txt::PercentualeErroriArgomento));
-    BtStoricoEsame->setText(riga(Txt::StoricoSchedeTipoEsame));
+    LbSkInGraph->setText(sessionText(Txt::SchedeNelGrafico));
+    LbInfoBars->setText(sessionText(Txt::RapportoSvolteErrate));
+    SpAvvisoSkdaResettare->setText(sessionText(Txt::RaggiuntoMassimoSchede));
+    LbPanning->setText(sessionText(Txt::ScorriGrafico));
+    LbPercErrArg->setText(sessionText(Txt::PercentualeErroriArgomento));
+    BtStoricoEsame->setText(sessionText(Txt::StoricoSchedeTipoEsame));
     const Txt giudizi[] = {Txt::Ottimo, Txt::Buono, Txt::Discreto, Txt::Sufficiente, Txt::Insufficiente};
     for (std::size_t i = 0; i < LbGiu.size(); ++i)
-        LbGiu[i]->setText(riga(giudizi[i]).toUpper());
+        LbGiu[i]->setText(sessionText(giudizi[i]).toUpper());
     PanelStorico->ImpostaTesti();
     const QString hint = QString(SegnoSuggerimento) +
                          QStringLiteral("Trascinare l'indicatore per scegliere da quando contare le risposte");
@@ -243,7 +240,7 @@ void TFormRisultati::ImpostaTesti() {
 void TFormRisultati::ImpostaModoRisultati(TResultModes Mode) {
     GrResultMode = Mode;
     const TFrameModo f = FrameModo(Mode);
-    btModoSt->setText(riga(f.btModoSt));
+    btModoSt->setText(sessionText(f.btModoSt));
     btModoSt->setToolTip(QString::fromUtf8(f.btModoStHint));
     if (f.hintPanningL) {
         BtPanningL->setToolTip(QString::fromUtf8(f.hintPanningL));

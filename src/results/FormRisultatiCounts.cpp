@@ -24,10 +24,6 @@
 
 namespace {
 
-QString riga(Txt r) {
-    return tableText(r, studentSession().IdLingua);
-}
-
 constexpr int LarghezzaBarreAssi = 360;
 
 } // namespace
@@ -58,7 +54,7 @@ void TFormRisultati::applicaConteggi(const TEsitoRicalcolo& esito) {
         w->setVisible(layout.panning);
     SpGraphNav->setVisible(layout.SpGraphNav);
     Lbresult->setIndent(layout.LbresultMargin / 20);
-    Lbresult->setText(riga(layout.Lbresult));
+    Lbresult->setText(sessionText(layout.Lbresult));
     LbSpGraphics->setMinimumWidth(layout.LbSpGraphicsWidth / 2);
     LbInfoBars->setVisible(layout.LbInfoBars);
     QFont caption = LbSintesi->font();
@@ -97,7 +93,7 @@ void TFormRisultati::applicaConteggi(const TEsitoRicalcolo& esito) {
             QStringLiteral("font:bold 13px;color:%1;").arg(ColoreDaTColor(scadenza.colore).name()));
     } else {
         LbSkInGraph->setVisible(layout.LbSkInGraphSchede);
-        LbSkInGraph->setText(riga(Txt::SchedeNelGrafico));
+        LbSkInGraph->setText(sessionText(Txt::SchedeNelGrafico));
         LbSkInGraph->setStyleSheet(
             QStringLiteral("font:13px;color:%1;").arg(ColoreDaTColor(ColoreScadenzaLontana).name()));
     }

@@ -20,10 +20,6 @@
 
 namespace {
 
-QString riga(Txt r) {
-    return tableText(r, studentSession().IdLingua);
-}
-
 // " schede" → "Schede": trimmed, each word with a capital.
 QString maiuscole(const QString& testo) {
     QStringList parole = testo.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -159,15 +155,15 @@ TPanelStorico::TPanelStorico(QWidget* parent) : QWidget(parent) {
 }
 
 void TPanelStorico::ImpostaTesti() {
-    SpStorico->setText(riga(Txt::StoricoSchedeTipoEsameBis) + QStringLiteral(" - ") +
-                       riga(Txt::SchedeNellArchivioStorico));
-    BtPrevSk->setText(QStringLiteral("◀ ") + maiuscole(riga(Txt::Schede)));
-    BtNextSk->setText(maiuscole(riga(Txt::Schede)) + QStringLiteral(" ▶"));
-    BtFindErr->setText(maiuscole(riga(Txt::Errori)));
+    SpStorico->setText(sessionText(Txt::StoricoSchedeTipoEsameBis) + QStringLiteral(" - ") +
+                       sessionText(Txt::SchedeNellArchivioStorico));
+    BtPrevSk->setText(QStringLiteral("◀ ") + maiuscole(sessionText(Txt::Schede)));
+    BtNextSk->setText(maiuscole(sessionText(Txt::Schede)) + QStringLiteral(" ▶"));
+    BtFindErr->setText(maiuscole(sessionText(Txt::Errori)));
     const int scelta = qMax(0, SCmbRangeTime->currentIndex());
     SCmbRangeTime->clear();
     for (Txt periodo : PeriodiStorico)
-        SCmbRangeTime->addItem(riga(periodo));
+        SCmbRangeTime->addItem(sessionText(periodo));
     SCmbRangeTime->setCurrentIndex(scelta);
 }
 

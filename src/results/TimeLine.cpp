@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int Margine = 12;
-constexpr int AltezzaBarra = 10;
+constexpr int AltezzaBarraTempo = 10;
 constexpr int Tacche = 7;
 
 } // namespace
@@ -34,7 +34,7 @@ void TTimeLine::setIndicator(const QDateTime& posizione) {
 }
 
 QRect TTimeLine::barra() const {
-    return QRect(Margine, 6, qMax(1, width() - 2 * Margine), AltezzaBarra);
+    return QRect(Margine, 6, qMax(1, width() - 2 * Margine), AltezzaBarraTempo);
 }
 
 int TTimeLine::xOf(const QDateTime& posizione) const {

@@ -32,7 +32,7 @@ QString exeFolderName() {
 
 namespace {
 
-QString subFolder(const QString& root, const QString& name) {
+QString resolvedSubFolder(const QString& root, const QString& name) {
     return PathMap::withTrailingSlash(PathMap::resolve(root + name));
 }
 
@@ -101,12 +101,12 @@ bool TOpzioni::LeggiParam(QString& CodiceAllievo, QString& CAllievo, QString& NA
         if (riga3 != QLatin1String("0")) {
             installPaths().PathMst = installPaths().PathAll = installPaths().PathStu = installPaths().PathRdb =
                 installPaths().PathPrg;
-            installPaths().PathSgn = subFolder(contents, QStringLiteral("Signal"));
-            installPaths().PathFot = subFolder(contents, QStringLiteral("Photo"));
-            installPaths().PathLib = subFolder(contents, QStringLiteral("Book"));
-            installPaths().PathAud = subFolder(contents, QStringLiteral("Audio"));
-            installPaths().PathVid = subFolder(contents, QStringLiteral("Video"));
-            installPaths().PathCrs = subFolder(contents, QStringLiteral("Cross"));
+            installPaths().PathSgn = resolvedSubFolder(contents, QStringLiteral("Signal"));
+            installPaths().PathFot = resolvedSubFolder(contents, QStringLiteral("Photo"));
+            installPaths().PathLib = resolvedSubFolder(contents, QStringLiteral("Book"));
+            installPaths().PathAud = resolvedSubFolder(contents, QStringLiteral("Audio"));
+            installPaths().PathVid = resolvedSubFolder(contents, QStringLiteral("Video"));
+            installPaths().PathCrs = resolvedSubFolder(contents, QStringLiteral("Cross"));
 
             const std::pair<const char*, QString> folders[] = {
                 {"PathRdbFolder", installPaths().PathPrg},
@@ -122,8 +122,8 @@ bool TOpzioni::LeggiParam(QString& CodiceAllievo, QString& CAllievo, QString& NA
                 {"PathCrsFolder", installPaths().PathCrs},
                 {"PathVidFolder", installPaths().PathVid},
                 {"PathAudFolder", installPaths().PathAud},
-                {"PathHtmFolder", subFolder(contents, QStringLiteral("Html"))},
-                {"PathBakFolder", subFolder(contents, QStringLiteral("Backup"))},
+                {"PathHtmFolder", resolvedSubFolder(contents, QStringLiteral("Html"))},
+                {"PathBakFolder", resolvedSubFolder(contents, QStringLiteral("Backup"))},
             };
             for (const auto& [name, value] : folders)
                 Param_EPath.SetParameter(QLatin1String(name), value);

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/InstallPaths.h"
 #include "core/Log.h"
+#include "core/LogText.h"
 #include "core/MessageService.h"
 #include "packages/JfPkgVars.h"
 #include "platform/Cp1252.h"
@@ -31,10 +32,6 @@ struct EarlierConfig {
     bool client = false;
     QString nomeAutoscuola, codiceAutoscuola, codiceInsegnante;
 };
-
-const char* boolText(bool value) {
-    return value ? "True" : "False";
-}
 
 // The folder holding `folder`, with a trailing delimiter.
 QString parentFolder(const QString& folder) {
@@ -172,7 +169,7 @@ void fallBackToEarlierTree() {
 
 void CaricaConfigVr(TOpzioni& opzioni, bool ImportParam) {
     const QString file = PathMap::resolveFile(installPaths().PathVrp, ConfigFileName);
-    const QString importText = QStringLiteral(" - ImportParam: ") + QLatin1String(boolText(ImportParam));
+    const QString importText = QStringLiteral(" - ImportParam: ") + logtext::trueFalse(ImportParam);
     WriteLog(
         {}, 5,
         QStringLiteral("TFormOpzioni.CaricaConfigVr() > Begin import configurazione da Varisten... - FileConfig:") +

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/LogText.h"
 #include "core/StudentSession.h"
 #include "core/WaitCursor.h"
 #include "platform/PathMap.h"
@@ -16,10 +17,6 @@ namespace {
 
 const QString RunKey = QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
 const QString AutorunName = QStringLiteral("Vantorigo");
-
-const char* boolText(bool value) {
-    return value ? "True" : "False";
-}
 
 bool isRoot(const QString& name) {
     return name == QLatin1String("PathRdbFolder") || name == QLatin1String("PathRdtFolder") ||
@@ -231,8 +228,7 @@ bool TOptionHandlers::AutoPathConfig(TOperateModes OpMode) {
     WriteLog({}, 5,
              QStringLiteral("TFormOpzioni.AutoPathConfig() > End auto paths = %1 - OpMode: %2 - PathRdbFolder: %3 - "
                             "PathRdtFolder: %4 - PathRprFolder: %5")
-                 .arg(QLatin1String(boolText(result)), enumName(OpMode),
-                      paths.GetParameter(QStringLiteral("PathRdbFolder")),
+                 .arg(logtext::trueFalse(result), enumName(OpMode), paths.GetParameter(QStringLiteral("PathRdbFolder")),
                       paths.GetParameter(QStringLiteral("PathRdtFolder")),
                       paths.GetParameter(QStringLiteral("PathRprFolder"))));
     return result;

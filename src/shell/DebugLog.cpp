@@ -1,5 +1,7 @@
 #include "shell/DebugLog.h"
 
+#include "core/LogText.h"
+
 #include "widgets/BgrColor.h"
 
 #include <QFile>
@@ -9,10 +11,6 @@ namespace {
 
 // A day of the busiest logging stays far below this; beyond it the last part is what matters.
 constexpr qint64 LargestLogRead = 8 * 1024 * 1024;
-
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
 
 QColor tagColour(const QString& tag) {
     if (tag == QLatin1String(">STATUS:"))
@@ -39,8 +37,9 @@ QByteArray readTail(QFile& file) {
 TDebugLog loadDebugLog(const QString& fileName, bool noStatus) {
     QFile file(fileName);
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("Il file ") + quoted(fileName) + QStringLiteral(" non esiste"),
-                {{QStringLiteral("Attenzione! Il file ") + quoted(fileName) + QStringLiteral(" non esiste."), {}}}};
+        return {QStringLiteral("Il file ") + logtext::quoted(fileName) + QStringLiteral(" non esiste"),
+                {{QStringLiteral("Attenzione! Il file ") + logtext::quoted(fileName) + QStringLiteral(" non esiste."),
+                  {}}}};
 
     TDebugLog log;
     log.caption = QStringLiteral("file: ") + fileName;
@@ -65,8 +64,9 @@ TDebugLog loadDebugLog(const QString& fileName, bool noStatus) {
 }
 
 TDebugLog missingLogFolder(const QString& folder) {
-    return {QStringLiteral("La directory ") + quoted(folder) + QStringLiteral(" non esiste"),
-            {{QStringLiteral("Attenzione! La directory ") + quoted(folder) + QStringLiteral(" non esiste."), {}}}};
+    return {
+        QStringLiteral("La directory ") + logtext::quoted(folder) + QStringLiteral(" non esiste"),
+        {{QStringLiteral("Attenzione! La directory ") + logtext::quoted(folder) + QStringLiteral(" non esiste."), {}}}};
 }
 
 QStringList debugCountLines(const std::optional<TDebugCounts>& counts) {

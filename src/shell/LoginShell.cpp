@@ -31,10 +31,6 @@ const QString Convalida = QStringLiteral("TFormLogin.TrovaAllievoNelDatabase/Con
 const QString Cerca = QStringLiteral("TFormLogin.TrovaAllievoNelDatabase/REC_CercaAllievo() ");
 const QString Trova = QStringLiteral("TFormLogin.TrovaAllievoNelDatabase() ");
 
-QString text(Txt row) {
-    return tableText(row, studentSession().IdLingua);
-}
-
 bool homeEdition() {
     return OperateMode == omVtHome || OperateMode == omCustomKey;
 }
@@ -152,7 +148,7 @@ bool LoginShell::vTLogin(const QString& UserText, const QString& KeyText) {
     } else {
         WriteLog({}, 5, QStringLiteral("TFormLogin.vTLogin() > Login allievo") + credentials(UserText, KeyText));
         const bool quiet = homeEdition() || OperateMode == omCustomHome;
-        status(text(quiet ? Txt::StatoCaricamentoAllievo : Txt::StatoRilevazioneUtenti), 0, ErrorPicture);
+        status(sessionText(quiet ? Txt::StatoCaricamentoAllievo : Txt::StatoRilevazioneUtenti), 0, ErrorPicture);
         if (InitForNewPath()) {
             if (commandLine().value(0) == QLatin1String(DebugSwitch)) {
                 StatoDebug = 2;
@@ -164,7 +160,7 @@ bool LoginShell::vTLogin(const QString& UserText, const QString& KeyText) {
             failure = QStringLiteral("allievo non trovato.");
         } else {
             failure = QStringLiteral("percorsi non validi.");
-            status(text(Txt::StatoPercorsiNonValidi), -StatusDelayMs);
+            status(sessionText(Txt::StatoPercorsiNonValidi), -StatusDelayMs);
         }
     }
     // What was read ahead for this attempt and not taken is of no use to the next one.
@@ -174,7 +170,7 @@ bool LoginShell::vTLogin(const QString& UserText, const QString& KeyText) {
 
     if (homeEdition()) {
         failure = QStringLiteral("archivi home non aperti.");
-        status(text(Txt::StatoErroreCaricamento), -HomeFailureDelayMs);
+        status(sessionText(Txt::StatoErroreCaricamento), -HomeFailureDelayMs);
         WriteLog({}, 5,
                  QStringLiteral("FormLogin.vTLogin() > Login fallito: ") + failure +
                      QStringLiteral(" > Application.Terminate"));
@@ -196,7 +192,7 @@ bool LoginShell::teacherLogin(const QString& UserText, const QString& KeyText) {
              QStringLiteral("TFormLogin.vTLogin() > Login insegnante - User: (codice insegnante, non registrato) - "
                             "Key: ") +
                  shownKey(KeyText));
-    status(text(Txt::StatoCaricamentoOpzioni), 10, ErrorPicture);
+    status(sessionText(Txt::StatoCaricamentoOpzioni), 10, ErrorPicture);
     if (view.showBackForm)
         view.showBackForm(true);
     bool shown = false;
@@ -257,7 +253,7 @@ bool LoginShell::JoinAllievo(const QString& UserText, const QString& KeyText) {
         if (homeEdition() && view.restoreTopmost)
             view.restoreTopmost();
     } else {
-        status(text(Txt::StatoAllievoNonTrovato), -StatusDelayMs);
+        status(sessionText(Txt::StatoAllievoNonTrovato), -StatusDelayMs);
     }
     WriteLog({}, 5,
              QStringLiteral("TFormLogin.JoinAllievo > End Check/Read/Open files allievo = ") + trueFalse(result));
@@ -285,7 +281,7 @@ bool LoginShell::CheckReadAllievo(const QString& UserText, const QString& KeyTex
              QStringLiteral("TFormLogin.CheckReadAllievo() > Begin Check/Read files allievo... - UserIdCodAll: ") +
                  shownUser(user) + QStringLiteral(" - Password_Key: ") + shownKey(key));
     m_resultText = QStringLiteral("allievo non trovato.");
-    status(text(Txt::StatoRicercaAllievo), 0, ErrorPicture);
+    status(sessionText(Txt::StatoRicercaAllievo), 0, ErrorPicture);
 
     bool result = false;
     TModalitaQuiz mode = mqAuto;
@@ -294,14 +290,14 @@ bool LoginShell::CheckReadAllievo(const QString& UserText, const QString& KeyTex
     if (TrovaAllievoNelDatabase(user, key, mode, archive, nome, cognome, codice)) {
         if (mode == mqCqcC)
             mode = mqCqc1M;
-        status(text(Txt::StatoCaricamentoAllievo), 0, ErrorPicture);
+        status(sessionText(Txt::StatoCaricamentoAllievo), 0, ErrorPicture);
         const LoginServices& services = loginServices();
         if (!services.apriArchivioAllievo || !services.apriArchivioAllievo(codice, true, mode)) {
             m_resultText = QStringLiteral("errore durante il caricamento.");
-            status(text(Txt::StatoErroreCaricamento), -StatusDelayMs);
+            status(sessionText(Txt::StatoErroreCaricamento), -StatusDelayMs);
         } else if (!services.checkFilesNeedful || !services.checkFilesNeedful(codice, mode, true)) {
             m_resultText = QStringLiteral("errore su files o percorsi.");
-            status(text(Txt::StatoErroreFilesPercorsi), -StatusDelayMs);
+            status(sessionText(Txt::StatoErroreFilesPercorsi), -StatusDelayMs);
         } else {
             Codice = codice;
             Nome = nome;

@@ -10,7 +10,7 @@
 #include <exception>
 
 namespace {
-constexpr int kRimanda = 3;
+constexpr int kAnswerRimanda = 3;
 constexpr int kTimedOut = 2;
 } // namespace
 
@@ -21,12 +21,12 @@ int AskPowerOffQuestion(QWidget* owner, int showMs) {
         const QString body = QStringLiteral("<FONT size=\"1\"><hr><br></FONT><FONT size=\"11\"><P align=\"right\">") +
                              lines + QStringLiteral("</P></FONT>");
         QPointer<MessageDialog> box = new MessageDialog(owner, QStringLiteral("Uscita da Vantorigo"), body,
-                                                        Qt::AlignRight, {{QStringLiteral("Rimanda"), kRimanda}});
+                                                        Qt::AlignRight, {{QStringLiteral("Rimanda"), kAnswerRimanda}});
         int result = kTimedOut;
         QEventLoop wait;
         QTimer::singleShot(showMs, &wait, &QEventLoop::quit);
         QObject::connect(box, &QDialog::finished, &wait, [&result, &wait](int answer) {
-            result = answer == kRimanda ? kRimanda : kTimedOut;
+            result = answer == kAnswerRimanda ? kAnswerRimanda : kTimedOut;
             wait.quit();
         });
         box->centreOver(nullptr);

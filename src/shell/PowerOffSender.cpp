@@ -13,14 +13,14 @@
 
 namespace {
 
-QString systemError(int error) {
+QString senderSystemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QStringList interfaceBroadcasts(QString* error) {
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) {
-        *error = systemError(errno);
+        *error = senderSystemError(errno);
         return {};
     }
     QStringList addresses;
@@ -73,7 +73,7 @@ bool PowerOffSender::send(const QByteArray& datagram, QString* error) const {
     }
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        *error = systemError(errno);
+        *error = senderSystemError(errno);
         return false;
     }
     const int on = 1;
@@ -90,7 +90,7 @@ bool PowerOffSender::send(const QByteArray& datagram, QString* error) const {
         for (int i = 0; i < Repeats; ++i) {
             if (::sendto(fd, datagram.constData(), size_t(datagram.size()), 0, reinterpret_cast<const sockaddr*>(&to),
                          sizeof to) != datagram.size()) {
-                failures << address + QStringLiteral(": ") + systemError(errno);
+                failures << address + QStringLiteral(": ") + senderSystemError(errno);
                 break;
             }
         }

@@ -17,7 +17,7 @@ constexpr int Gap = 8;
 constexpr int StemHeight = 28;
 constexpr int StatementHeight = 25;
 
-QLabel* etichetta(QWidget* parent, const QString& name, const QString& style) {
+QLabel* cigLabel(QWidget* parent, const QString& name, const QString& style) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setStyleSheet(style);
@@ -46,10 +46,10 @@ CigSummary::CigSummary(QWidget* parent) : PagedSummary(parent, Passo) {
         row->setStyleSheet(QStringLiteral("#RigaCG_%1{background:white;border:1px solid #b9a7a4;}").arg(j));
         m_righe << row;
         QLabel* stem =
-            etichetta(row, QStringLiteral("d%1").arg(j), QStringLiteral("font:bold 11pt \"Arial\";color:black;"));
+            cigLabel(row, QStringLiteral("d%1").arg(j), QStringLiteral("font:bold 11pt \"Arial\";color:black;"));
         stem->installEventFilter(this);
         m_domande << stem;
-        QLabel* figure = etichetta(row, QStringLiteral("i%1").arg(j), QString());
+        QLabel* figure = cigLabel(row, QStringLiteral("i%1").arg(j), QString());
         figure->setAlignment(Qt::AlignCenter);
         figure->installEventFilter(this);
         m_figure << figure;
@@ -57,11 +57,11 @@ CigSummary::CigSummary(QWidget* parent) : PagedSummary(parent, Passo) {
         for (int k = 1; k <= cig::PerDomanda; ++k) {
             const QString suffix = QStringLiteral("%1_%2").arg(j).arg(k);
             QLabel* statement =
-                etichetta(row, QStringLiteral("a") + suffix, QStringLiteral("font:10pt \"Arial\";color:#000080;"));
+                cigLabel(row, QStringLiteral("a") + suffix, QStringLiteral("font:10pt \"Arial\";color:#000080;"));
             statement->installEventFilter(this);
             statements << statement;
             for (const QChar letter : {QLatin1Char('v'), QLatin1Char('f')}) {
-                QLabel* box = etichetta(row, QString(letter) + suffix, stileCasella(QStringLiteral("Bianco")));
+                QLabel* box = cigLabel(row, QString(letter) + suffix, stileCasella(QStringLiteral("Bianco")));
                 box->setText(QString(letter.toUpper()));
                 box->setAlignment(Qt::AlignCenter);
                 (letter == QLatin1Char('v') ? boxesV : boxesF) << box;

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int AffIntervalloTasto = 50; // the next question comes sooner while a key is held
-constexpr int AffIntervalloClick = 300;
+constexpr int AffIntervalloClickTasti = 300;
 
 } // namespace
 
@@ -45,7 +45,7 @@ void TFormSimCap::keyPressEvent(QKeyEvent* event) {
 void TFormSimCap::keyReleaseEvent(QKeyEvent* event) {
     if (!m_model || event->isAutoRepeat())
         return;
-    TimerAff->setInterval(AffIntervalloClick);
+    TimerAff->setInterval(AffIntervalloClickTasti);
     const bool pagina = !riepilogoAperto();
     switch (event->key()) {
     case Qt::Key_1:

@@ -24,7 +24,7 @@ using simlook::TestoVerde;
 
 namespace {
 
-constexpr int AltezzaRiepilogo = 545;
+constexpr int AltezzaRiepilogoCap = 545;
 constexpr int RighePerPagina = 5;
 constexpr int AltezzaContenuto = 2179; // twenty rows: the last page ends the list
 constexpr int LatoScelta = 64;
@@ -69,7 +69,7 @@ TLayoutCap layoutPer(TvtScreenMode mode) {
     }
 }
 
-QString stileCasella(bool segnata) {
+QString stileCasellaCap(bool segnata) {
     return skin::sfondo(segnata ? QStringLiteral("Blu") : QStringLiteral("Bianco")) +
            QStringLiteral("border:1px solid #4f5f48;font:bold 11pt \"Arial\";color:%1;")
                .arg(segnata ? QStringLiteral("white") : QStringLiteral("#4f5f48"));
@@ -131,13 +131,13 @@ void TFormSimCap::creaRiepilogo() {
     SpRiepilogo_KB->setAttribute(Qt::WA_StyledBackground);
     SpRiepilogo_KB->setStyleSheet(
         QStringLiteral("#SpRiepilogo_KB{%1border:1px solid #7d9470;}").arg(skin::sfondo(QStringLiteral("Verde_SIM"))));
-    ScrollScheda_KB = new PagedSummary(SpRiepilogo_KB, AltezzaRiepilogo);
+    ScrollScheda_KB = new PagedSummary(SpRiepilogo_KB, AltezzaRiepilogoCap);
     ScrollScheda_KB->setObjectName(QStringLiteral("ScrollScheda_KB"));
     ScrollScheda_KB->setFrameShape(QFrame::NoFrame);
     ScrollScheda_KB->viewport()->installEventFilter(this);
     auto* contenuto = new QWidget;
     contenuto->setObjectName(QStringLiteral("RigheScheda_KB"));
-    const int altezzaRiga = AltezzaRiepilogo / RighePerPagina;
+    const int altezzaRiga = AltezzaRiepilogoCap / RighePerPagina;
     for (int j = 1; j <= SchedaCapModel::NumTerzine; ++j) {
         auto* row = new QWidget(contenuto);
         row->setObjectName(QStringLiteral("RigaKB_%1").arg(j));
@@ -159,7 +159,7 @@ void TFormSimCap::creaRiepilogo() {
                 auto* box = new QLabel(QString(letter.toUpper()), row);
                 box->setObjectName(QString(letter) + QStringLiteral("%1_%2").arg(j).arg(k));
                 box->setAlignment(Qt::AlignCenter);
-                box->setStyleSheet(stileCasella(false));
+                box->setStyleSheet(stileCasellaCap(false));
             }
         }
     }
@@ -223,8 +223,8 @@ void TFormSimCap::ImpostaLayout(TvtScreenMode mode) {
     }
 
     // The summary over the question page, its buttons down to the bottom edge.
-    SpRiepilogo_KB->setGeometry(2, 98, W - 4, AltezzaRiepilogo);
-    ScrollScheda_KB->setGeometry(0, 0, W - 4 - 80, AltezzaRiepilogo);
+    SpRiepilogo_KB->setGeometry(2, 98, W - 4, AltezzaRiepilogoCap);
+    ScrollScheda_KB->setGeometry(0, 0, W - 4 - 80, AltezzaRiepilogoCap);
     QWidget* contenuto = ScrollScheda_KB->widget();
     const int larghezzaRiga = ScrollScheda_KB->width() - 10;
     contenuto->resize(larghezzaRiga + 10, AltezzaContenuto);
@@ -270,9 +270,9 @@ void TFormSimCap::CaricaRiepilogo_CAPB() {
             if (auto* statement = contenuto->findChild<QLabel*>(QStringLiteral("a%1_%2").arg(j).arg(k)))
                 statement->setText(row.affermazioni[std::size_t(k - 1)]);
             if (auto* v = contenuto->findChild<QLabel*>(QStringLiteral("v%1_%2").arg(j).arg(k)))
-                v->setStyleSheet(stileCasella(svolta == QLatin1String("V")));
+                v->setStyleSheet(stileCasellaCap(svolta == QLatin1String("V")));
             if (auto* f = contenuto->findChild<QLabel*>(QStringLiteral("f%1_%2").arg(j).arg(k)))
-                f->setStyleSheet(stileCasella(!svolta.isEmpty() && svolta != QLatin1String("V")));
+                f->setStyleSheet(stileCasellaCap(!svolta.isEmpty() && svolta != QLatin1String("V")));
         }
     }
 }

@@ -9,17 +9,17 @@
 namespace {
 
 constexpr int NumberWidth = 44;
-constexpr int FigureWidth = 110;
-constexpr int BoxSize = 38;
-constexpr int Gap = 10;
+constexpr int FourRowFigureWidth = 110;
+constexpr int FourRowBoxSize = 38;
+constexpr int FourRowGap = 10;
 
-QLabel* etichetta(QWidget* parent, const QString& name) {
+QLabel* fourRowLabel(QWidget* parent, const QString& name) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     return label;
 }
 
-QString stileCasella(bool scelta) {
+QString fourRowBoxStyle(bool scelta) {
     return QStringLiteral("%1border:1px solid #4f5f48;font:bold 14pt \"Arial\";color:%2;")
         .arg(skin::sfondo(scelta ? QStringLiteral("Blu") : QStringLiteral("Bianco")),
              scelta ? QStringLiteral("white") : QStringLiteral("#4f5f48"));
@@ -35,21 +35,21 @@ FourRowSummary::FourRowSummary(QWidget* parent, TNomiRighe nomi) : QWidget(paren
         row->setAttribute(Qt::WA_StyledBackground);
         row->setStyleSheet(QStringLiteral("#%1{background:white;border:1px solid #b9a7a4;}").arg(row->objectName()));
         m_righe << row;
-        QLabel* number = etichetta(row, m_nomi.numero + QString::number(r));
+        QLabel* number = fourRowLabel(row, m_nomi.numero + QString::number(r));
         number->setAlignment(Qt::AlignCenter);
         number->setStyleSheet(QStringLiteral("font:bold 16pt \"Arial\";color:#2e4a26;"));
         m_numeri << number;
-        QLabel* figure = etichetta(row, m_nomi.figura + QString::number(r));
+        QLabel* figure = fourRowLabel(row, m_nomi.figura + QString::number(r));
         figure->setAlignment(Qt::AlignCenter);
         m_figure << figure;
-        QLabel* text = etichetta(row, m_nomi.testo + QString::number(r));
+        QLabel* text = fourRowLabel(row, m_nomi.testo + QString::number(r));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         text->setStyleSheet(QStringLiteral("font:12pt \"Arial\";color:#1f2a1a;"));
         m_testi << text;
         for (const QChar letter : {QLatin1Char('V'), QLatin1Char('F')}) {
-            QLabel* box =
-                etichetta(row, (letter == QLatin1Char('V') ? m_nomi.casellaV : m_nomi.casellaF) + QString::number(r));
+            QLabel* box = fourRowLabel(row, (letter == QLatin1Char('V') ? m_nomi.casellaV : m_nomi.casellaF) +
+                                                QString::number(r));
             box->setText(letter);
             box->setAlignment(Qt::AlignCenter);
             (letter == QLatin1Char('V') ? m_caselleV : m_caselleF) << box;
@@ -77,12 +77,13 @@ void FourRowSummary::disponi() {
         m_righe[r]->setGeometry(0, r * rowHeight, width(), rowHeight - 4);
         const int h = rowHeight - 4;
         m_numeri[r]->setGeometry(0, 0, NumberWidth, h);
-        m_figure[r]->setGeometry(NumberWidth, 2, FigureWidth, h - 4);
-        const int boxesLeft = width() - 2 * BoxSize - 3 * Gap;
-        const int textLeft = NumberWidth + FigureWidth + Gap;
-        m_testi[r]->setGeometry(textLeft, 0, boxesLeft - textLeft - Gap, h);
-        m_caselleV[r]->setGeometry(boxesLeft + Gap, (h - BoxSize) / 2, BoxSize, BoxSize);
-        m_caselleF[r]->setGeometry(boxesLeft + 2 * Gap + BoxSize, (h - BoxSize) / 2, BoxSize, BoxSize);
+        m_figure[r]->setGeometry(NumberWidth, 2, FourRowFigureWidth, h - 4);
+        const int boxesLeft = width() - 2 * FourRowBoxSize - 3 * FourRowGap;
+        const int textLeft = NumberWidth + FourRowFigureWidth + FourRowGap;
+        m_testi[r]->setGeometry(textLeft, 0, boxesLeft - textLeft - FourRowGap, h);
+        m_caselleV[r]->setGeometry(boxesLeft + FourRowGap, (h - FourRowBoxSize) / 2, FourRowBoxSize, FourRowBoxSize);
+        m_caselleF[r]->setGeometry(boxesLeft + 2 * FourRowGap + FourRowBoxSize, (h - FourRowBoxSize) / 2,
+                                   FourRowBoxSize, FourRowBoxSize);
         m_aree[r]->setGeometry(0, 0, boxesLeft, h);
         m_aree[r]->raise();
     }
@@ -106,7 +107,7 @@ void FourRowSummary::carica(const QList<TRigaQuattro>& righe) {
                 riga.figura.scaled(m_figure[r]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
             m_figure[r]->show();
         }
-        m_caselleV[r]->setStyleSheet(stileCasella(riga.svolta == QLatin1String("V")));
-        m_caselleF[r]->setStyleSheet(stileCasella(riga.svolta == QLatin1String("F")));
+        m_caselleV[r]->setStyleSheet(fourRowBoxStyle(riga.svolta == QLatin1String("V")));
+        m_caselleF[r]->setStyleSheet(fourRowBoxStyle(riga.svolta == QLatin1String("F")));
     }
 }

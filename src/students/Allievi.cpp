@@ -19,6 +19,7 @@
 #include "students/StudentArchiveService.h"
 #include "students/StudentFilesChange.h"
 #include "students/StudentFilesLock.h"
+#include "students/StudentPaths.h"
 #include "students/StudentsListLock.h"
 #include "toolbox/TrkTools.h"
 
@@ -33,14 +34,6 @@ namespace {
 
 QString boolText(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-QString fileInPathStu(const QString& nome) {
-    return platform::PathMap::resolveFile(installPaths().PathStu, nome);
-}
-
-int codiceDi(const QString& codice) {
-    return qRound(TrkToolsText::Str2Real(codice));
 }
 
 // The custom record in the student's question archive, read or written. A missing archive, or one
@@ -125,7 +118,7 @@ void TrkAllievi::segnalaErrore(const QString& operazione, const QString& passo, 
     WriteLog({}, 2, metodo + QStringLiteral(" > ") + passo + QStringLiteral(" - Eccezione: ") + causa);
     const QString rifiuto = installPaths().PathStu.isEmpty() ? QString() : listFilesRefusal();
     messages().vTShowMessage(nullptr, {rifiuto.isEmpty() ? messaggio : messaggio + QStringLiteral("<br>") + rifiuto,
-                                    metodo + QStringLiteral(" - ") + passo + QStringLiteral(" - ") + causa});
+                                       metodo + QStringLiteral(" - ") + passo + QStringLiteral(" - ") + causa});
 }
 
 bool TrkAllievi::bloccaElenco(StudentsListLock& blocco, const QString& operazione, const QString& nomeArchivio,
@@ -155,10 +148,11 @@ QString TrkAllievi::GetFileArchivioStu(bool Silent) const {
         WriteLog({}, 2,
                  QStringLiteral("TrkAllievi.GetFileArchivioStu() > Errore: l'archivio degli allievi \"") + nome +
                      QStringLiteral("\" non è un file ordinario."));
-        messages().vTShowMessage(nullptr, {QStringLiteral("Attenzione, l'archivio degli allievi non è un file ordinario "
-                                                       "(cartella, collegamento o dispositivo): è stato lasciato "
-                                                       "com'è."),
-                                        QStringLiteral("TrkAllievi.GetFileArchivioStu() - File: ") + nome});
+        messages().vTShowMessage(nullptr,
+                                 {QStringLiteral("Attenzione, l'archivio degli allievi non è un file ordinario "
+                                                 "(cartella, collegamento o dispositivo): è stato lasciato "
+                                                 "com'è."),
+                                  QStringLiteral("TrkAllievi.GetFileArchivioStu() - File: ") + nome});
     } else if (!Silent) {
         WriteLog({}, 2,
                  QStringLiteral("TrkAllievi.GetFileArchivioStu() > Errore: l'archivio degli allievi \"") + nome +

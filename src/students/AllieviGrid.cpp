@@ -12,6 +12,7 @@
 #include "students/InfoCustomRecord.h"
 #include "students/MediaErroriSchede.h"
 #include "students/QuizFiles.h"
+#include "students/StudentPaths.h"
 #include "toolbox/ToolsText.h"
 
 #include <QFile>
@@ -21,10 +22,6 @@ namespace {
 
 // Sheets averaged when the option of the results chart holds no usable number.
 constexpr int kSchedeMedia = 15;
-
-int codiceDi(const QString& codice) {
-    return qRound(TrkToolsText::Str2Real(codice));
-}
 
 int schedePerMedia() {
     bool ok = false;

@@ -17,6 +17,7 @@
 #include "students/StudentArchiveService.h"
 #include "students/StudentFilesChange.h"
 #include "students/StudentFilesLock.h"
+#include "students/StudentPaths.h"
 #include "students/StudentsListLock.h"
 
 #include <QBuffer>
@@ -108,10 +109,6 @@ private:
     QStringList m_celle;
     bool m_tenere = false;
 };
-
-QString fileInPathStu(const QString& nome) {
-    return platform::PathMap::resolveFile(installPaths().PathStu, nome);
-}
 
 // The student's question archive, loaded to carry his custom record.
 struct ArchivioAllievo {

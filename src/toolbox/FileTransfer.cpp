@@ -3,6 +3,7 @@
 #include "toolbox/DeletionGuard.h"
 #include "toolbox/FileMask.h"
 
+#include "platform/PathMap.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
@@ -22,16 +23,11 @@ bool hasWildcard(const QString& path) {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
-QString withoutTrailingSlash(QString path) {
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
 } // namespace
 
 FileTransfer::FileTransfer(Kind kind, QString from, QString to)
-    : m_kind(kind), m_from(withoutTrailingSlash(std::move(from))), m_to(withoutTrailingSlash(std::move(to))) {}
+    : m_kind(kind), m_from(platform::PathMap::withoutTrailingSlash(std::move(from))),
+      m_to(platform::PathMap::withoutTrailingSlash(std::move(to))) {}
 
 bool FileTransfer::copyFile(const QString& source, const QString& destination, QString* error, Keep keep) {
     auto failed = [error](const QString& why) {

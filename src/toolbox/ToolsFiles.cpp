@@ -20,12 +20,6 @@
 
 namespace {
 
-QString withoutTrailingSlash(QString path) {
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
 // The files a mask or a plain file name gives.
 QFileInfoList filesOf(const QString& maskOrFile) {
     const QString local = localPath(maskOrFile);
@@ -55,7 +49,7 @@ bool removeGuarded(const QFileInfo& file, const QString& caller, QString* error 
 }
 
 QString trimmedFolder(const QString& path) {
-    return withoutTrailingSlash(QDir::cleanPath(path));
+    return platform::PathMap::withoutTrailingSlash(QDir::cleanPath(path));
 }
 
 } // namespace
@@ -163,7 +157,7 @@ bool TrkToolsFiles::MoveDir(const QString& fromDir, const QString& toDir) {
 }
 
 bool TrkToolsFiles::DelDir(const QString& dir) {
-    const QString local = withoutTrailingSlash(localPath(dir));
+    const QString local = platform::PathMap::withoutTrailingSlash(localPath(dir));
     QString reason;
     if (!deletionAllowed(local, &reason)) {
         WriteLog(QString(), 2,

@@ -26,7 +26,7 @@ namespace {
 constexpr qint64 kReplayFrames = 10;
 
 // The rounded frame around a lesson in its windowed place.
-class RoundFrame : public QWidget {
+class FloatFrame : public QWidget {
 public:
     using QWidget::QWidget;
 
@@ -57,7 +57,7 @@ TFormVfloat::TFormVfloat() : RegisteredForm() {
     FloatDisplay = new VideoDisplay(this);
     FloatDisplay->setObjectName(QStringLiteral("FloatDisplay"));
     FloatDisplay->installEventFilter(this);
-    RoundMaskFloat = new RoundFrame(this);
+    RoundMaskFloat = new FloatFrame(this);
     RoundMaskFloat->setObjectName(QStringLiteral("RoundMaskFloat"));
     RoundMaskFloat->setAttribute(Qt::WA_TransparentForMouseEvents);
     RoundMaskFloat->hide();

@@ -4,7 +4,7 @@
 #include <QPainterPath>
 
 namespace {
-constexpr qreal kRadius = 7;
+constexpr qreal kButtonRadius = 7;
 } // namespace
 
 GradientButton::GradientButton(const QString& text, const Colours& colours, QWidget* parent)
@@ -16,7 +16,7 @@ void GradientButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kButtonRadius, kButtonRadius);
     if (isDown()) {
         painter.fillPath(shape, m_colours.pressed);
     } else {

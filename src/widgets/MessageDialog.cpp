@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kMargin = 25;
+constexpr int kDialogMargin = 25;
 constexpr int kCaptionHeight = 40;
 constexpr int kMinBodyWidth = 260;
 constexpr int kMaxBodyWidth = 760;
@@ -51,7 +51,7 @@ MessageDialog::MessageDialog(QWidget* parent, const QString& caption, const QStr
     setStyleSheet(QStringLiteral("#MessageDialog { background: white; }"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->setContentsMargins(kDialogMargin, kDialogMargin, kDialogMargin, kDialogMargin);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     if (!caption.isEmpty()) {
@@ -78,7 +78,7 @@ MessageDialog::MessageDialog(QWidget* parent, const QString& caption, const QStr
 
     if (!buttons.isEmpty()) {
         auto* row = new QHBoxLayout;
-        row->setContentsMargins(0, kMargin / 2, 0, 0);
+        row->setContentsMargins(0, kDialogMargin / 2, 0, 0);
         row->addStretch();
         for (const MessageButton& wanted : buttons) {
             auto* pushButton = new QPushButton(wanted.caption, this);

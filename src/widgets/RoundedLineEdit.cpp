@@ -4,7 +4,7 @@
 #include <QPainterPath>
 
 namespace {
-constexpr qreal kRadius = 6;
+constexpr qreal kEditRadius = 6;
 constexpr int kTextMargin = 8;
 } // namespace
 
@@ -25,7 +25,7 @@ void RoundedLineEdit::paintEvent(QPaintEvent* event) {
         const bool focused = hasFocus();
         const qreal pen = focused ? 2 : 1;
         QPainterPath box;
-        box.addRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), kRadius, kRadius);
+        box.addRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), kEditRadius, kEditRadius);
         painter.fillPath(box, Qt::white);
         painter.setPen(QPen(focused ? m_focusBorder : m_border, pen));
         painter.drawPath(box);

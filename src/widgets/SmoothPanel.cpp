@@ -8,7 +8,7 @@
 #include <QRegion>
 
 namespace {
-constexpr qreal kRadius = 14;
+constexpr qreal kPanelRadius = 14;
 }
 
 SmoothPanel::SmoothPanel(QWidget* parent) : QWidget(parent) {
@@ -99,7 +99,7 @@ void SmoothPanel::shapeWindow() {
 
 QRegion SmoothPanel::windowShape() const {
     QPainterPath shape;
-    shape.addRoundedRect(outline().translated(pos()), kRadius, kRadius);
+    shape.addRoundedRect(outline().translated(pos()), kPanelRadius, kPanelRadius);
     return QRegion(shape.toFillPolygon().toPolygon());
 }
 
@@ -157,12 +157,12 @@ void SmoothPanel::drawFrame(QPainter& painter) const {
     // A soft shadow: a few widening, fading outlines below the body.
     for (int i = kShadow; i > 0; --i) {
         QPainterPath shade;
-        shade.addRoundedRect(body.adjusted(-i, -i + 3, i, i + 3), kRadius + i, kRadius + i);
+        shade.addRoundedRect(body.adjusted(-i, -i + 3, i, i + 3), kPanelRadius + i, kPanelRadius + i);
         painter.fillPath(shade, QColor(20, 50, 30, 10));
     }
 
     QPainterPath shape;
-    shape.addRoundedRect(body, kRadius, kRadius);
+    shape.addRoundedRect(body, kPanelRadius, kPanelRadius);
     QLinearGradient fill(body.topLeft(), body.bottomLeft());
     fill.setColorAt(0, m_top);
     fill.setColorAt(1, m_bottom);
@@ -171,7 +171,7 @@ void SmoothPanel::drawFrame(QPainter& painter) const {
     if (!m_caption.isEmpty()) {
         const QRectF bar = captionBar();
         QPainterPath barShape;
-        barShape.addRoundedRect(bar.adjusted(0, 0, 0, kRadius), kRadius, kRadius);
+        barShape.addRoundedRect(bar.adjusted(0, 0, 0, kPanelRadius), kPanelRadius, kPanelRadius);
         QLinearGradient barFill(bar.topLeft(), bar.bottomLeft());
         barFill.setColorAt(0, QColor(0x4E, 0x8C, 0x62));
         barFill.setColorAt(1, QColor(0x2F, 0x66, 0x42));

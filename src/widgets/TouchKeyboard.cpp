@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kRows = 4;
 constexpr qreal kGap = 6;
-constexpr qreal kMargin = 10;
+constexpr qreal kKeyboardMargin = 10;
 constexpr int kKeyWidth = 48;
 constexpr int kKeyHeight = 36;
 constexpr qreal kUnitsPerRow = 11.5;
@@ -41,8 +41,8 @@ TouchKeyboard::TouchKeyboard(QWidget* parent) : QWidget(parent) {
 }
 
 QSize TouchKeyboard::sizeHint() const {
-    return {static_cast<int>(kUnitsPerRow * (kKeyWidth + kGap) - kGap + 2 * kMargin),
-            static_cast<int>(kRows * (kKeyHeight + kGap) - kGap + 2 * kMargin)};
+    return {static_cast<int>(kUnitsPerRow * (kKeyWidth + kGap) - kGap + 2 * kKeyboardMargin),
+            static_cast<int>(kRows * (kKeyHeight + kGap) - kGap + 2 * kKeyboardMargin)};
 }
 
 int TouchKeyboard::indexOf(Qt::Key key) const {
@@ -58,8 +58,8 @@ QRectF TouchKeyboard::keyRect(int index) const {
 
 void TouchKeyboard::layoutKeys() {
     m_rects.clear();
-    const qreal unit = (width() - 2 * kMargin + kGap) / kUnitsPerRow;
-    const qreal rowHeight = (height() - 2 * kMargin + kGap) / kRows;
+    const qreal unit = (width() - 2 * kKeyboardMargin + kGap) / kUnitsPerRow;
+    const qreal rowHeight = (height() - 2 * kKeyboardMargin + kGap) / kRows;
     // Each row is indented a little more, as on a real keyboard.
     const qreal indent[kRows] = {0, 0.25, 0.5, 0.75};
     qreal x = 0;
@@ -67,9 +67,9 @@ void TouchKeyboard::layoutKeys() {
     for (const Key& key : std::as_const(m_keys)) {
         if (key.row != row) {
             row = key.row;
-            x = kMargin + indent[row] * unit;
+            x = kKeyboardMargin + indent[row] * unit;
         }
-        m_rects.append(QRectF(x, kMargin + row * rowHeight, key.units * unit - kGap, rowHeight - kGap));
+        m_rects.append(QRectF(x, kKeyboardMargin + row * rowHeight, key.units * unit - kGap, rowHeight - kGap));
         x += key.units * unit;
     }
 }

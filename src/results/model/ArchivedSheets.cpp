@@ -5,6 +5,7 @@
 #include "core/TextTable.h"
 #include "engine/DomandeEsame.h"
 #include "platform/DateSerial.h"
+#include "results/model/ResultsPeriod.h"
 
 #include <QLocale>
 
@@ -15,14 +16,6 @@ constexpr int LunghezzaListaMassima = 1024;
 constexpr int SchedeUltime = 30;
 constexpr int RigheVisibili = 4;
 const QChar SeparatoreTerzina(0x00A6); // "¦" between the stem and the statement
-
-QString riga(Txt r) {
-    return tableText(r, studentSession().IdLingua);
-}
-
-QDateTime orePrima(const QDateTime& t, double ore) {
-    return platform::fromSerial(platform::toSerial(t) - ore / 24.0);
-}
 
 // Fills "%s" and "%d" in order.
 QString riempi(QString modello, const QStringList& valori) {
@@ -117,7 +110,7 @@ TTimeRange ImpostaTimeRangeStorico(int Indice, const QDateTime& adesso) {
         range.da = adesso.addMonths(-6);
         break;
     }
-    range.str = riga(voci[Indice]);
+    range.str = sessionText(voci[Indice]);
     return range;
 }
 
@@ -137,22 +130,22 @@ TListaStorico CaricaSchedeStorico(const TArrCampioni<TStoricoEsame>& storico, co
                            scheda.TotDomande > 0 ? scheda.Errate * 100 / scheda.TotDomande : 0, k});
     }
     if (lista.voci.isEmpty())
-        lista.LbSchede = riga(Txt::NessunaSchedaDisponibile);
+        lista.LbSchede = sessionText(Txt::NessunaSchedaDisponibile);
     else
-        lista.LbSchede =
-            riempi(riga(Txt::SchedeInLista), {QString::number(lista.voci.size()), QString::number(lista.totale)});
+        lista.LbSchede = riempi(sessionText(Txt::SchedeInLista),
+                                {QString::number(lista.voci.size()), QString::number(lista.totale)});
     return lista;
 }
 
 QString DidascaliaScheda(const TStoricoEsame& scheda) {
     QString errori;
     if (scheda.Errate == 0)
-        errori = riga(Txt::NessunErroreCommessoSu);
+        errori = sessionText(Txt::NessunErroreCommessoSu);
     else if (scheda.Errate == 1)
-        errori = riga(Txt::UnErroreCommessoSu);
+        errori = sessionText(Txt::UnErroreCommessoSu);
     else
-        errori = QStringLiteral(" - ") + QString::number(scheda.Errate) + riga(Txt::ErroriCommessiSu);
-    return riempi(riga(Txt::SchedaDelOre),
+        errori = QStringLiteral(" - ") + QString::number(scheda.Errate) + sessionText(Txt::ErroriCommessiSu);
+    return riempi(sessionText(Txt::SchedaDelOre),
                   {scheda.sIdsch, scheda.Quando.toString(QStringLiteral("dd-MM-yyyy")),
                    scheda.Quando.toString(QStringLiteral("hh:mm")) + errori, QString::number(scheda.TotDomande)});
 }

@@ -15,10 +15,6 @@ constexpr int PaginaMinimaPulsanti = 2;
 constexpr int PixelPerPagina = 5;
 constexpr int MargineHotSpot = 30;
 
-QString riga(Txt r) {
-    return tableText(r, studentSession().IdLingua);
-}
-
 int arrotondaPari(double x) {
     return static_cast<int>(std::nearbyint(x));
 }
@@ -143,10 +139,10 @@ TEtichetteGrafico EtichetteLegacy(int N, int M, const TFinestraAsse& finestra, i
     e.BtPanningR = AvantiLegacyPossibile(finestra, N);
     const int ampiezza = arrotondaPari(finestra.massimo - finestra.minimo);
     if (N > finestra.massimo)
-        e.LbSpGraphics = riga(Txt::RisultatiOttenutiSulle) + riga(Txt::SchedeFacSimileEsame);
+        e.LbSpGraphics = sessionText(Txt::RisultatiOttenutiSulle) + sessionText(Txt::SchedeFacSimileEsame);
     else
-        e.LbSpGraphics = riga(Txt::RisultatiOttenutiSulleUltime) + QString::number(N < ampiezza ? N : ampiezza) +
-                         riga(Txt::SchedeFacSimileEsame);
+        e.LbSpGraphics = sessionText(Txt::RisultatiOttenutiSulleUltime) + QString::number(N < ampiezza ? N : ampiezza) +
+                         sessionText(Txt::SchedeFacSimileEsame);
     e.hotSpot = true;
     e.altezzaHsLeft = e.BtPanningL ? altezzaGrafico - MargineHotSpot : 0;
     e.altezzaHsRight = e.BtPanningR ? altezzaGrafico - MargineHotSpot : 0;
@@ -156,9 +152,9 @@ TEtichetteGrafico EtichetteLegacy(int N, int M, const TFinestraAsse& finestra, i
 TEtichetteGrafico EtichettePagine(TResultModes GrResultMode, int punti, const TPagineGrafico& pagine,
                                   const QDateTime& SogliaTimeline, int altezzaGrafico) {
     TEtichetteGrafico e;
-    e.LbSpGraphics = riga(Txt::RisultatiEserciziDal) + SogliaTimeline.toString(QStringLiteral("dd/MM/yy, hh:mm")) +
-                     riga(Txt::Finora) + QStringLiteral(" (") + QString::number(punti) + riga(Txt::Schede) +
-                     QLatin1Char(')');
+    e.LbSpGraphics = sessionText(Txt::RisultatiEserciziDal) +
+                     SogliaTimeline.toString(QStringLiteral("dd/MM/yy, hh:mm")) + sessionText(Txt::Finora) +
+                     QStringLiteral(" (") + QString::number(punti) + sessionText(Txt::Schede) + QLatin1Char(')');
     if (GrResultMode != rmEsame)
         return e;
     e.SlPanning = QString::number(pagine.pagina) + QLatin1Char('/') + QString::number(pagine.pagine());

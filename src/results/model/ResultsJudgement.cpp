@@ -6,10 +6,6 @@
 
 namespace {
 
-QString riga(Txt r) {
-    return tableText(r, studentSession().IdLingua);
-}
-
 struct Tipo {
     int totale, svolte, errate;
     const char* hintMedia;
@@ -48,11 +44,12 @@ TGiudizioRisultati GiudizioRisultati(const TConteggiRisultati& conteggi, ClientD
         g.barreImpostate = ultime.letta;
         g.barre = ultime.barre;
         const QString schede = QString::number(richiesta.schedeNelGrafico);
-        g.LbMedia = riga(Txt::MediaErroriSulleUltime) + schede + riga(Txt::SchedeFacSimileEsame) +
+        g.LbMedia = sessionText(Txt::MediaErroriSulleUltime) + schede + sessionText(Txt::SchedeFacSimileEsame) +
                     QStringLiteral(": ") + ultime.media;
         g.hintMedia = QStringLiteral("Media degli errori commessi sulle ultime ") + schede +
                       QStringLiteral(" schede fac-simile esame");
-        g.LbGiudizio = riga(Txt::GiudizioSulleUltime) + schede + riga(Txt::SchedeFacSimileEsame) + QLatin1Char(':');
+        g.LbGiudizio =
+            sessionText(Txt::GiudizioSulleUltime) + schede + sessionText(Txt::SchedeFacSimileEsame) + QLatin1Char(':');
         g.hintGiudizio =
             QStringLiteral("Giudizio relativo alle ultime ") + schede + QStringLiteral(" schede fac-simile esame");
         return g;
@@ -61,17 +58,17 @@ TGiudizioRisultati GiudizioRisultati(const TConteggiRisultati& conteggi, ClientD
     const Tipo tipo = tipoDi(conteggi, esame ? trSchedeEsame : richiesta.tipoIndice);
     g.barre = ImpostaBarreGiudizio(tipo.totale, tipo.svolte, tipo.errate, impostazioni);
     g.barreImpostate = true;
-    g.LbMedia = riga(Txt::MediaErrori) + g.barre.media;
+    g.LbMedia = sessionText(Txt::MediaErrori) + g.barre.media;
     const bool stretto = !esame && richiesta.screenMode == smNormal;
     if (!stretto)
-        g.LbMedia += riga(Txt::NelPeriodoSelezionato);
+        g.LbMedia += sessionText(Txt::NelPeriodoSelezionato);
     if (esame) {
-        g.LbGiudizio = riga(Txt::GiudizioSchedeFacSimile);
+        g.LbGiudizio = sessionText(Txt::GiudizioSchedeFacSimile);
         g.hintMedia =
             QStringLiteral("Media degli errori commessi sulle schede fac-simile esame nel periodo selezionato");
         g.hintGiudizio = QStringLiteral("Giudizio relativo alle schede fac-simile esame nel periodo selezionato");
     } else {
-        g.LbGiudizio = stretto ? QStringLiteral(" ") : riga(Txt::GiudizioPeriodoSelezionato);
+        g.LbGiudizio = stretto ? QStringLiteral(" ") : sessionText(Txt::GiudizioPeriodoSelezionato);
         g.hintMedia = QLatin1String(tipo.hintMedia);
         g.hintGiudizio = QLatin1String(tipo.hintGiudizio);
     }

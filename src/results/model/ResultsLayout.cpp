@@ -3,14 +3,11 @@
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
 #include "core/StudentSession.h"
+#include "core/TextTable.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-QString riga(Txt r) {
-    return tableText(r, studentSession().IdLingua);
-}
 
 constexpr int GiorniAvviso = 30;
 
@@ -103,12 +100,12 @@ TAvvisoSchede AvvisoSchede(TResultModes mode, int tipoIndice, int G, int NumMaxF
         return a;
     switch (mode) {
     case rmLegacy:
-        return {true, riga(Txt::RaggiuntoMassimoSchede), 70, 75, 140};
+        return {true, sessionText(Txt::RaggiuntoMassimoSchede), 70, 75, 140};
     case rmEsame:
-        return {true, riga(Txt::RaggiuntoMassimoSchede), 90, 45, 125};
+        return {true, sessionText(Txt::RaggiuntoMassimoSchede), 90, 45, 125};
     case rmStatistica:
         if (tipoIndice == trSchedeEsame)
-            return {true, riga(Txt::NumeroMassimoSchede), 140, 45, 125};
+            return {true, sessionText(Txt::NumeroMassimoSchede), 140, 45, 125};
         return a;
     }
     return a;
@@ -121,7 +118,7 @@ TScadenzaPermesso ScadenzaPermesso(const QDateTime& DtScadenzaFR, const QDateTim
         return s;
     s.visibile = true;
     const bool scaduto = adesso > DtScadenzaFR;
-    s.testo = riga(Txt::ScadenzaFoglioRosa) + (scaduto ? riga(Txt::ScadutoIl) : QString()) +
+    s.testo = sessionText(Txt::ScadenzaFoglioRosa) + (scaduto ? sessionText(Txt::ScadutoIl) : QString()) +
               FormatDateTime(QStringLiteral("dd mmmm yyyy"), DtScadenzaFR, FormatSettingsIta);
     const qint64 giorni = adesso.daysTo(DtScadenzaFR);
     s.colore = scaduto || giorni <= GiorniAvviso ? ColoreScadenzaVicina : ColoreScadenzaLontana;

@@ -2,13 +2,12 @@
 
 #include "platform/DateSerial.h"
 
-namespace {
-
-// Periods are counted on the wall clock, as the stored date serials are: a change of summer time
-// inside the period moves none of its ends.
 QDateTime orePrima(const QDateTime& t, double ore) {
     return platform::fromSerial(platform::toSerial(t) - ore / 24.0);
 }
+
+namespace {
+
 QDateTime minutiPrima(const QDateTime& t, double minuti) {
     return orePrima(t, minuti / 60.0);
 }

@@ -15,6 +15,10 @@ struct TPeriodoRisultati {
     QDateTime limiteA;
 };
 
+// `ore` hours before t, counted on the wall clock as the stored date serials are: a change of summer
+// time inside a period moves none of its ends.
+QDateTime orePrima(const QDateTime& t, double ore);
+
 // The period of item Indice of the period selector ("Dall'inizio a oggi", "Solo oggi" ...) at the
 // time `adesso`. The exam modes always look back six months; an index outside the list counts as
 // the first item.

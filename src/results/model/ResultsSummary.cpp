@@ -10,10 +10,6 @@ namespace {
 // Topic entries the counts keep: as many as a selection of topics can name.
 constexpr int MaxArgomenti = 31;
 
-QString riga(Txt r) {
-    return tableText(r, studentSession().IdLingua);
-}
-
 QString grassetto(int n) {
     return QStringLiteral("<B>") + QString::number(n) + QStringLiteral("</B>");
 }
@@ -24,40 +20,41 @@ QString elenco(const QString& contenuto) {
 
 // "<UL>Domande ... svolte: <B>n</B>,  Errate: <B>m</B>" and what follows, up to "</UL>".
 QString svolteErrate(Txt titolo, int svolte, int errate) {
-    return riga(titolo) + grassetto(svolte) + QStringLiteral(",  ") + riga(Txt::Errate) + grassetto(errate);
+    return sessionText(titolo) + grassetto(svolte) + QStringLiteral(",  ") + sessionText(Txt::Errate) +
+           grassetto(errate);
 }
 
 QString sintesiEsame(const TConteggiRisultati& k, const QString& h) {
     const TConteggioDomande& c = k.c;
-    QString s = QStringLiteral("<UL><FONT size=\"13\" color=\"#384D2B\">") + riga(Txt::NumeroSchedeEsameSvolte) + h +
-                QStringLiteral("</FONT></UL>");
+    QString s = QStringLiteral("<UL><FONT size=\"13\" color=\"#384D2B\">") + sessionText(Txt::NumeroSchedeEsameSvolte) +
+                h + QStringLiteral("</FONT></UL>");
     s += QStringLiteral("<FONT size=\"10\" color=\"113311\"></FONT><UL></UL>");
     const auto tipo = [&](Txt titolo, int svolte, int errate, int totale) {
-        s += elenco(svolteErrate(titolo, svolte, errate) + riga(Txt::SuTotaleApertura) + QString::number(totale) +
-                    riga(Txt::InTotaleChiusura));
+        s += elenco(svolteErrate(titolo, svolte, errate) + sessionText(Txt::SuTotaleApertura) +
+                    QString::number(totale) + sessionText(Txt::InTotaleChiusura));
     };
     tipo(Txt::DomandeTipoEsameSvolte, c.SvolteEsame, c.ErrateEsame, c.TotEsame);
     tipo(Txt::DomandeNormaliSvolte, c.SvolteNormali, c.ErrateNormali, c.TotNormali);
     tipo(Txt::DomandeDifficiliSvolte, c.SvolteDifficili, c.ErrateDifficili, c.TotDifficili);
     s += QStringLiteral("<UL></UL>");
-    s += elenco(riga(Txt::DomandeDubbieTrovate) + grassetto(c.SvolteDubbie) + QStringLiteral(",  ") +
-                riga(Txt::DaSvolgere) + grassetto(c.ErrateDubbie));
-    s += elenco(riga(Txt::DomandePerErroriDaSvolgere) + grassetto(c.ErrateErrori));
+    s += elenco(sessionText(Txt::DomandeDubbieTrovate) + grassetto(c.SvolteDubbie) + QStringLiteral(",  ") +
+                sessionText(Txt::DaSvolgere) + grassetto(c.ErrateDubbie));
+    s += elenco(sessionText(Txt::DomandePerErroriDaSvolgere) + grassetto(c.ErrateErrori));
     return s;
 }
 
 QString sintesiStatistica(const TConteggiRisultati& k, const QString& h) {
     const TConteggioDomande& c = k.c;
-    QString s = elenco(riga(Txt::TotaleDomandeInArchivio) + grassetto(c.TotArchivio));
+    QString s = elenco(sessionText(Txt::TotaleDomandeInArchivio) + grassetto(c.TotArchivio));
     s += elenco(svolteErrate(Txt::SommaTotaleDomandeSvolte, k.SvolteTot, k.ErrateTot));
     s += elenco(svolteErrate(Txt::DomandeNormaliSvolte, c.SvolteNormali, c.ErrateNormali));
     s += elenco(svolteErrate(Txt::DomandeDifficiliSvolte, c.SvolteDifficili, c.ErrateDifficili));
     s += elenco(svolteErrate(Txt::DomandeTipoEsameSvolte, c.SvolteEsame, c.ErrateEsame));
-    s += elenco(riga(Txt::DomandeDubbieTrovate) + grassetto(c.SvolteDubbie) + QStringLiteral(",  ") +
-                riga(Txt::DaSvolgere) + grassetto(c.ErrateDubbie));
-    s += elenco(riga(Txt::DomandePerErroriAnalizzate) + grassetto(c.SvolteErrori) + QStringLiteral(",  ") +
-                riga(Txt::DaSvolgere) + grassetto(c.ErrateErrori));
-    s += elenco(riga(Txt::NumeroSchedeEsameSvolte) + QStringLiteral("<B>") + h + QStringLiteral("</B>"));
+    s += elenco(sessionText(Txt::DomandeDubbieTrovate) + grassetto(c.SvolteDubbie) + QStringLiteral(",  ") +
+                sessionText(Txt::DaSvolgere) + grassetto(c.ErrateDubbie));
+    s += elenco(sessionText(Txt::DomandePerErroriAnalizzate) + grassetto(c.SvolteErrori) + QStringLiteral(",  ") +
+                sessionText(Txt::DaSvolgere) + grassetto(c.ErrateErrori));
+    s += elenco(sessionText(Txt::NumeroSchedeEsameSvolte) + QStringLiteral("<B>") + h + QStringLiteral("</B>"));
     return s;
 }
 
@@ -73,8 +70,9 @@ QString FrammentoSchede(const TConteggiRisultati& conteggi, TResultModes GrResul
     if (!numero)
         contatore = 0;
     if (conteggi.G != contatore)
-        h += QString::number(conteggi.G) + riga(Txt::NelGrafico);
-    h += riga(Txt::DiCui) + QString::number(conteggi.NskInsuff) + riga(Txt::Insufficienti) + QLatin1Char(')');
+        h += QString::number(conteggi.G) + sessionText(Txt::NelGrafico);
+    h += sessionText(Txt::DiCui) + QString::number(conteggi.NskInsuff) + sessionText(Txt::Insufficienti) +
+         QLatin1Char(')');
     return h;
 }
 

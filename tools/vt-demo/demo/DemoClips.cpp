@@ -10,16 +10,16 @@
 
 namespace demo {
 
+QString ffmpegProgram() {
+    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+}
+
 namespace {
 
 // A clip takes well under a second; a stuck encoder must not stall the build of the tree.
 constexpr int kEncodeTimeoutMs = 30000;
 constexpr int kClipSeconds = 2;
 constexpr int kLessonSeconds = 10;
-
-QString ffmpegProgram() {
-    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-}
 
 // The caption goes through a file, so that no character of it needs escaping for the filter.
 // How a clip is encoded: the comment clips are short and silent MP4; the lessons run longer with

@@ -14,6 +14,8 @@ namespace demo {
 // Clips are an extra: without ffmpeg none is made and the tree stays complete. False with the
 // reason when ffmpeg exists but a clip could not be made; no half-made clip is left behind.
 bool ffmpegAvailable();
+// The ffmpeg on the path; empty without one.
+QString ffmpegProgram();
 bool buildExplanationClips(const QString& videoFolder, const QList<DemoStatement>& statements, QString* error);
 // Four video lessons of ten seconds with a tone as their sound, "<videoFolder>Flm<n>": 21, 678
 // and 20 stored masked as ".RKS", 1 as ".RKV" (an MPEG program stream).

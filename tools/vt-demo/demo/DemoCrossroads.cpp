@@ -26,7 +26,7 @@ constexpr int kRightFrames = 40;
 constexpr int kSegmentFrames = 30;
 constexpr int kBits = 12;
 constexpr int kBitSize = 8;
-constexpr int kEncodeTimeoutMs = 120000;
+constexpr int kCrossroadsEncodeTimeoutMs = 120000;
 
 // Where the vehicle of each arm waits and where it leaves the picture: south, west, north, east.
 struct Arm {
@@ -300,11 +300,7 @@ bool writeBytes(const QString& fileName, const QByteArray& bytes, QString* error
     return platform::saveFile(fileName, bytes, error);
 }
 
-QString ffmpegProgram() {
-    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-}
-
-bool encodeClip(const DemoCrossroads& c, const QString& fileName, QString* error) {
+bool encodeCrossroadsClip(const DemoCrossroads& c, const QString& fileName, QString* error) {
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
     // Every MJPEG frame is a picture of its own, so a seek lands on the very frame asked for.
@@ -343,10 +339,10 @@ bool encodeClip(const DemoCrossroads& c, const QString& fileName, QString* error
         for (int y = 0; y < kHeight && written; ++y)
             written = ffmpeg.write(reinterpret_cast<const char*>(picture.constScanLine(y)), kWidth * 3) == kWidth * 3;
         while (written && ffmpeg.bytesToWrite() > (4 << 20))
-            written = ffmpeg.waitForBytesWritten(kEncodeTimeoutMs);
+            written = ffmpeg.waitForBytesWritten(kCrossroadsEncodeTimeoutMs);
     }
     ffmpeg.closeWriteChannel();
-    const bool finished = ffmpeg.waitForFinished(kEncodeTimeoutMs);
+    const bool finished = ffmpeg.waitForFinished(kCrossroadsEncodeTimeoutMs);
     if (!finished) {
         ffmpeg.kill();
         ffmpeg.waitForFinished(1000);
@@ -552,7 +548,7 @@ bool buildCrossroadsClip(const QString& crossFolder, const DemoCrossroads& c, QS
     const QString base = crossFolder + QStringLiteral("Crs") + c.record.Incrocio;
     const QString partial = base + QStringLiteral(".part");
     const QString playable = base + QStringLiteral(".AVI");
-    if (!encodeClip(c, partial, error) || !QFile::rename(partial, playable)) {
+    if (!encodeCrossroadsClip(c, partial, error) || !QFile::rename(partial, playable)) {
         QFile::remove(partial);
         if (error->isEmpty())
             *error = QStringLiteral("impossibile rinominare ") + partial;

@@ -76,7 +76,7 @@ bool setAnswer(ClientDataSet& archive, const char* dateField, const char* result
            archive.FieldByName(QLatin1String(resultField)).SetAsBoolean(answer->right);
 }
 
-bool fail(QString* error, const QString& what, const ClientDataSet& dataSet) {
+bool failWith(QString* error, const QString& what, const ClientDataSet& dataSet) {
     if (error)
         *error = what + QStringLiteral(": ") + dataSet.ErrorString();
     return false;
@@ -160,7 +160,7 @@ bool addStudentWork(ClientDataSet& archive, ClientDataSet& history, const Studen
             !history.FieldByName(QStringLiteral("List_IdMaster_Risp_Ok"))
                  .SetAsString(ListIdMasterRispOk(sheet, SheetQuestions)) ||
             !history.Post())
-            return fail(error, QStringLiteral("scheda non aggiunta allo storico"), history);
+            return failWith(error, QStringLiteral("scheda non aggiunta allo storico"), history);
     }
 
     int position = 0;
@@ -173,7 +173,7 @@ bool addStudentWork(ClientDataSet& archive, ClientDataSet& history, const Studen
             !setAnswer(archive, "dtEsame", "rsEsame", w.exam) ||
             !setAnswer(archive, "dtDubbie", "rsDubbie", w.doubtful) ||
             !setAnswer(archive, "dtErrori", "rsErrori", w.review) || !archive.Post())
-            return fail(error, QStringLiteral("risposta non registrata nell'archivio"), archive);
+            return failWith(error, QStringLiteral("risposta non registrata nell'archivio"), archive);
     }
 
     TInfoCustomAllievo info = InfoCustomIniziale(mqAuto);
@@ -181,7 +181,7 @@ bool addStudentWork(ClientDataSet& archive, ClientDataSet& history, const Studen
     if (plan.permitExpiry.isValid())
         info.DtScadenzaFR = QDateTime(plan.permitExpiry, QTime(0, 0));
     if (!ScriviInfoCustom(archive, info))
-        return fail(error, QStringLiteral("dati dell'allievo non registrati"), archive);
+        return failWith(error, QStringLiteral("dati dell'allievo non registrati"), archive);
     return true;
 }
 
@@ -194,7 +194,7 @@ bool writeStudentWork(const QString& root, int student, const StudentWorkPlan& p
 
     ClientDataSet master;
     if (!master.LoadFromFile(root + masterPlan.fileName))
-        return fail(error, root + masterPlan.fileName, master);
+        return failWith(error, root + masterPlan.fileName, master);
     QuizSession builder;
     if (!builder.MakeDataSet(archiveName, &master, true)) {
         if (error)
@@ -203,11 +203,11 @@ bool writeStudentWork(const QString& root, int student, const StudentWorkPlan& p
     }
     ClientDataSet archive;
     if (!archive.LoadFromFile(archiveName))
-        return fail(error, archiveName, archive);
+        return failWith(error, archiveName, archive);
     ClientDataSet history;
     DefineStoricoSchedeFields(history);
     if (!history.CreateDataSet())
-        return fail(error, historyName, history);
+        return failWith(error, historyName, history);
     if (!addStudentWork(archive, history, plan, now, error))
         return false;
     return SaveStudentDataSet(archive, archiveName, error) && SaveStudentDataSet(history, historyName, error);
