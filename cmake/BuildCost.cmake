@@ -9,14 +9,15 @@
 # layering still holds there. The test programs are also compiled as unity builds: a few test files
 # per translation unit, so each loads the header once for eight files.
 #
-# The libraries, the program, its modules and its tools are unity builds too, of sixteen files a
-# unit (a warm rebuild after an edit recompiles its unit; a touched but unchanged file comes back
-# from ccache). They compile without a precompiled header: GCC's precompiled header is some
+# The libraries, the program, its modules and its tools are unity builds too, one unit each: most
+# of a unit's compile is still parsing headers, so the engine's fifty sources cost about what four
+# units of sixteen each cost, and an edit recompiles its whole library in at most some 16 seconds
+# (a touched but unchanged file comes back from ccache). They compile without a precompiled header: GCC's precompiled header is some
 # 200 MB that every compile using it reads and faults into memory, and ccache hashes it whole on
 # every call, a hit included. For one library source that cost more than the headers it spares,
 # and a cache hit cost seconds instead of a few milliseconds (bench/NOTES.md, "The first build").
 #
-# ccache keeps working across clones: the launcher is told to accept precompiled headers (the
+# ccache caches the test programs' compiles too: the launcher is told to accept precompiled headers (the
 # sloppiness ccache asks for them).
 
 # Both are tuned to GCC's rules for a precompiled header; the clang build of the fuzz targets goes
@@ -24,7 +25,6 @@
 option(VT_PRECOMPILE_HEADERS "Precompile the common headers of the test programs (GCC; faster cold builds)" ON)
 option(VT_UNITY_TESTS "Compile the test programs as unity builds (GCC; faster cold builds)" ON)
 option(VT_UNITY_SOURCES "Compile the program, its modules and tools as unity builds (GCC; faster cold builds)" ON)
-set(VT_UNITY_BATCH 16 CACHE STRING "Source files of the program, its modules and tools per unity source")
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(VT_PRECOMPILE_HEADERS OFF)
     set(VT_UNITY_TESTS OFF)
@@ -110,9 +110,9 @@ function(vt_reaches out target link)
     endif()
 endfunction()
 
-# The program's, its modules' and its tools' sources, a few per translation unit: most of a source's
-# compile is the Qt and standard headers it includes, parsed again for each source otherwise. Names
-# in a file's anonymous namespace must therefore be unique within its library.
+# The program's, its modules' and its tools' sources, one translation unit per target: most of a
+# source's compile is the Qt and standard headers it includes, parsed again for each source
+# otherwise. Names in a file's anonymous namespace must therefore be unique within its library.
 function(vt_unity_sources targets)
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)
@@ -121,7 +121,7 @@ function(vt_unity_sources targets)
            OR NOT (dir MATCHES "^${PROJECT_SOURCE_DIR}/(src|tools)(/|$)"))
             continue()
         endif()
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VT_UNITY_BATCH})
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
         # A source included into a unity source counts as a header to GCC, which then warns of
         # every class holding a type of an anonymous namespace.
         target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)

@@ -1,9 +1,13 @@
-# Shared by the scripts: build folder, ccache across clones, and the headless environment.
+# Shared by the scripts: build folder, ccache, and the headless environment.
 # shellcheck shell=bash
 VT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VT_BUILD="${VT_BUILD:-$VT_ROOT/build}"
 export CCACHE_BASEDIR="$VT_ROOT"
 export CCACHE_NOHASHDIR=1
+# A miss compiles at once, without a preprocessor run first to look for the same output from other
+# sources: the unity sources name their files by absolute paths, so that run found nothing, and
+# cost a sixth of a first build.
+export CCACHE_DEPEND=1
 
 # The options of the build scripts/run and scripts/test share: a compiler warning in the program or
 # its tools stops it (VT_WERROR), so that none lands. Being the same for both, the tests after a
