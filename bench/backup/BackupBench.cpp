@@ -10,7 +10,7 @@
 // wall and processor times are printed with the machine's load.
 
 #include "backup/BackupFiles.h"
-#include "backup/OrderedWorkers.h"
+#include "platform/OrderedWorkers.h"
 #include "backup/VtbReader.h"
 #include "backup/VtbWriter.h"
 #include "core/Globals.h"

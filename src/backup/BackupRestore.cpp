@@ -1,7 +1,7 @@
 #include "backup/BackupRestore.h"
 
 #include "backup/BackupFiles.h"
-#include "backup/OrderedWorkers.h"
+#include "platform/OrderedWorkers.h"
 #include "backup/RestoreJournal.h"
 #include "backup/VtbReader.h"
 #include "platform/DiskSync.h"

@@ -1,6 +1,6 @@
 #include "backup/VtbWriter.h"
 
-#include "backup/OrderedWorkers.h"
+#include "platform/OrderedWorkers.h"
 #include "backup/VtbEntry.h"
 #include "platform/Cp1252.h"
 #include "platform/DiskSync.h"

@@ -2,7 +2,7 @@
 
 #include "backup/BackupFiles.h"
 #include "backup/BackupRestore.h"
-#include "backup/OrderedWorkers.h"
+#include "platform/OrderedWorkers.h"
 #include "backup/VtbWriter.h"
 #include "core/FormatSettings.h"
 #include "core/Globals.h"

@@ -1,4 +1,4 @@
-#include "backup/OrderedWorkers.h"
+#include "platform/OrderedWorkers.h"
 
 #include <QThread>
 
