@@ -205,10 +205,45 @@ bool TSituazioneAllievi::mostraLetto(const DaLeggere& allievo, const LettoDaiFil
         rkAllievi.LeggiMediaErrori(allievo.codice, allievo.riga, allievo.categoria, true, GrAllievi, &letti.storico);
         letti.linguaggiOk = rkAllievi.LeggiSlLinguaggi(allievo.codice, allievo.riga, GrAllievi, &letti.archivio);
     }
+    letti.celle.reserve(std::size(kColonneLette));
     for (int colonna : kColonneLette)
         letti.celle << GrAllievi.Cell(allievo.riga, colonna);
     m_letti.insert(allievo.codice, letti);
     return letti.linguaggiOk;
+}
+
+int TSituazioneAllievi::leggiAllievi(const std::vector<DaLeggere>& daLeggere, const QString& schedeMedia) {
+    // The files of the students to read, asked of the disk ahead of their reading: with a cold
+    // page cache a big school's register waits on the disk for most of its opening.
+    std::vector<platform::FilesReadAhead::File> ahead;
+    for (const DaLeggere& allievo : daLeggere) {
+        ahead.push_back({QFile::encodeName(allievo.archivio), kArchiveHeadBytes});
+        ahead.push_back({QFile::encodeName(allievo.storico), 0});
+    }
+    const platform::FilesReadAhead readAhead(std::move(ahead));
+
+    // Each student's files are read and parsed on the workers, many at once; what they found is
+    // shown, logged and reported here, in the list's order, as one reader would. A worker that
+    // failed leaves its student, and those after him, to be read here; so does a single processor,
+    // where handing each student over to a worker would cost more than reading him.
+    const int quanti = Lettori > 1 ? int(daLeggere.size()) : 0;
+    const int massimo = SchedePerMediaDaOpzione(schedeMedia);
+    std::vector<LettoDaiFile> letture(static_cast<size_t>(quanti));
+    OrderedWorkers lettori(Lettori, quanti, quanti, [&](int indice, int) {
+        letture[size_t(indice)] = {LeggiMediaErroriDaFile(daLeggere[size_t(indice)].storico, massimo),
+                                   LeggiLingueDelRegistro(daLeggere[size_t(indice)].archivio)};
+        return QString();
+    });
+    int danneggiata = 0;
+    for (int indice = 0; indice < int(daLeggere.size()); ++indice) {
+        const DaLeggere& allievo = daLeggere[size_t(indice)];
+        const bool letto = indice < quanti && lettori.waitFor(indice).isEmpty();
+        if (!mostraLetto(allievo, letto ? &letture[size_t(indice)] : nullptr, schedeMedia) && danneggiata == 0)
+            danneggiata = allievo.riga;
+        if (letto)
+            letture[size_t(indice)] = {};
+    }
+    return danneggiata;
 }
 
 void TSituazioneAllievi::ReloadSituazione(int SortByCol) {
@@ -228,7 +263,7 @@ void TSituazioneAllievi::ReloadSituazione(int SortByCol) {
     const QString schedeMedia = Opzioni.Param_EBase.GetParameter(QStringLiteral("PResultDomXpagGrph"));
     int danneggiata = 0;
     const auto segnaDanneggiata = [&](int riga, bool letta) {
-        if (!letta && (danneggiata == 0 || riga < danneggiata))
+        if (!letta && riga > 0 && (danneggiata == 0 || riga < danneggiata))
             danneggiata = riga;
     };
     std::vector<DaLeggere> daLeggere;
@@ -247,31 +282,7 @@ void TSituazioneAllievi::ReloadSituazione(int SortByCol) {
             {riga, codice, GrAllievi.Cell(riga, G::ColCatPat), GetNameArkStorico(numero), GetNameArkAllievo(numero)});
     }
 
-    // The files of the students to read, asked of the disk ahead of their reading: with a cold
-    // page cache a big school's register waits on the disk for most of its opening.
-    std::vector<platform::FilesReadAhead::File> ahead;
-    for (const DaLeggere& allievo : daLeggere) {
-        ahead.push_back({QFile::encodeName(allievo.archivio), kArchiveHeadBytes});
-        ahead.push_back({QFile::encodeName(allievo.storico), 0});
-    }
-    const platform::FilesReadAhead readAhead(std::move(ahead));
-
-    // Each student's files are read and parsed on the workers, many at once; what they found is
-    // shown, logged and reported here, in the list's order, as one reader would. A worker that
-    // failed leaves its student, and those after him, to be read here.
-    const int quanti = int(daLeggere.size());
-    const int massimo = SchedePerMediaDaOpzione(schedeMedia);
-    std::vector<LettoDaiFile> letture(daLeggere.size());
-    OrderedWorkers lettori(Lettori, quanti, quanti, [&](int indice, int) {
-        letture[size_t(indice)] = {LeggiMediaErroriDaFile(daLeggere[size_t(indice)].storico, massimo),
-                                   LeggiLingueDelRegistro(daLeggere[size_t(indice)].archivio)};
-        return QString();
-    });
-    for (int indice = 0; indice < quanti; ++indice) {
-        const DaLeggere& allievo = daLeggere[size_t(indice)];
-        const bool letto = lettori.waitFor(indice).isEmpty();
-        segnaDanneggiata(allievo.riga, mostraLetto(allievo, letto ? &letture[size_t(indice)] : nullptr, schedeMedia));
-    }
+    segnaDanneggiata(leggiAllievi(daLeggere, schedeMedia), false);
 
     const int ultima = qMax(1, GrAllievi.RowCount() - 1);
     RigaSelezionata = qBound(1, danneggiata > 0 ? danneggiata : (prima > 0 ? prima : rigaPrima), ultima);
@@ -324,15 +335,18 @@ void TSituazioneAllievi::Ordina(int colonna) {
     std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
         if (!numeri.empty())
             return numeri[a] < numeri[b];
-        return QString::localeAwareCompare(testi[a], testi[b]) < 0;
+        return QString::localeAwareCompare(testi.at(a), testi.at(b)) < 0;
     });
     QList<QStringList> ordinata;
     ordinata.reserve(tabella.size());
     for (int indice : ordine) {
+        // Read through at(): a row written through [] would be copied away from the grid's, and a
+        // big school's list would be held twice.
+        const QStringList& riga = tabella.at(indice);
         // The selection stays on its student.
-        if (!selezionato.isEmpty() && tabella[indice][G::ColRecord] == selezionato)
+        if (!selezionato.isEmpty() && riga.at(G::ColRecord) == selezionato)
             RigaSelezionata = int(ordinata.size()) + 1;
-        ordinata << tabella[indice];
+        ordinata << riga;
     }
     GrAllievi.SetRighe(std::move(ordinata));
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class ClientDataSet;
 
@@ -88,7 +89,7 @@ public:
     bool InitServer = false;
     TDetailmode DetailStatus = dtmDetail;
     int SortingByCol = AllieviGrid::ColCognomeNome;
-    // Threads that read the students' files.
+    // Threads that read the students' files; with one, the window's thread reads them itself.
     int Lettori = OrderedWorkers::defaultCount();
 
     // The list panel's caption, the selected row (from 1), whether the selection shows the error
@@ -171,6 +172,9 @@ private:
     // Shows what was read of a student (read here when `letto` is null) and keeps it for the next
     // reload; whether his archive was read.
     bool mostraLetto(const DaLeggere& allievo, const LettoDaiFile* letto, const QString& schedeMedia);
+    // Reads, shows and keeps the students given, in their order; the first one whose archive could
+    // not be read (his row), or 0.
+    int leggiAllievi(const std::vector<DaLeggere>& daLeggere, const QString& schedeMedia);
 
     QHash<QString, Letti> m_letti;
 };

@@ -367,21 +367,31 @@ TEST_F(RegisterTest, StudentsReadAtOnceShowAndLogAsOneReaderWould) {
     const QStringList boxAttesi = script.shownTexts();
     ASSERT_FALSE(logAtteso.isEmpty());
 
-    situa.Lettori = 8;
-    situa.LoadSituazione(G::ColCodice);
-    ASSERT_EQ(situa.GrAllievi.RowCount(), atteso.RowCount());
-    // Damaged students leave the list in the file's order.
-    for (int riga = 1; riga < atteso.RowCount(); ++riga)
-        EXPECT_EQ(situa.GrAllievi.Riga(riga), atteso.Riga(riga)) << "row " << riga;
-    EXPECT_EQ(logTexts(">ERRORE:").mid(logAtteso.size()), logAtteso);
-    EXPECT_EQ(script.shownTexts().mid(boxAttesi.size()), boxAttesi);
-    // The first student whose archive could not be read is the one selected and named.
+    // On one processor the window's thread reads them itself; on more, the workers do.
     const int primoDanneggiato = int(guastoDi.indexOf(Guasto::ArchivioMancante)) + 1;
-    EXPECT_EQ(situa.RigaSelezionata, primoDanneggiato);
-    EXPECT_TRUE(situa.DetailCaption.contains(studenti[primoDanneggiato - 1].codice));
+    for (const int lettori : {1, 8}) {
+        SCOPED_TRACE(lettori);
+        const qsizetype logPrima = logTexts(">ERRORE:").size();
+        const qsizetype boxPrima = script.shownTexts().size();
+        TSituazioneAllievi registro;
+        registro.InitServer = true;
+        registro.Lettori = lettori;
+        registro.LoadSituazione(G::ColCodice);
+        ASSERT_EQ(registro.GrAllievi.RowCount(), atteso.RowCount());
+        // Damaged students leave the list in the file's order.
+        for (int riga = 1; riga < atteso.RowCount(); ++riga)
+            EXPECT_EQ(registro.GrAllievi.Riga(riga), atteso.Riga(riga)) << "row " << riga;
+        EXPECT_EQ(logTexts(">ERRORE:").mid(logPrima), logAtteso);
+        EXPECT_EQ(script.shownTexts().mid(boxPrima), boxAttesi);
+        // The first student whose archive could not be read is the one selected and named.
+        EXPECT_EQ(registro.RigaSelezionata, primoDanneggiato);
+        EXPECT_TRUE(registro.DetailCaption.contains(studenti[primoDanneggiato - 1].codice));
+    }
 
     // Read again, the students whose files did not change come from the last reading and the
     // others from the workers: still the first damaged one is selected.
+    situa.Lettori = 8;
+    situa.LoadSituazione(G::ColCodice);
     FakeStudentArchiveService::writeHistory(GetNameArkStorico(studenti.last().codice.toInt()), {2, 2});
     situa.ReloadSituazione(-1);
     EXPECT_EQ(situa.RigaSelezionata, primoDanneggiato);
