@@ -286,6 +286,16 @@ enum class Guasto {
     ArchivioSenzaData,
 };
 
+// A data set of one record and one field: a history without ErrScheda, an archive without Data.
+void scriviConUnCampo(const QString& file, const QString& campo, FieldKind tipo) {
+    ClientDataSet dati;
+    dati.AddFieldDef(campo, tipo);
+    ASSERT_TRUE(dati.CreateDataSet());
+    dati.Append();
+    dati.Post();
+    ASSERT_TRUE(dati.SaveToFile(file));
+}
+
 void guasta(int codice, Guasto guasto) {
     const QString storico = GetNameArkStorico(codice);
     const QString archivio = GetNameArkAllievo(codice);
@@ -304,16 +314,9 @@ void guasta(int codice, Guasto guasto) {
     case Guasto::StoricoSenzaSchede:
         FakeStudentArchiveService::writeHistory(storico, {});
         break;
-    case Guasto::StoricoSenzaErrori: {
-        ClientDataSet senzaErrori;
-        senzaErrori.AddFieldDef(QStringLiteral("DatScheda"), FieldKind::DateTime);
-        ASSERT_TRUE(senzaErrori.CreateDataSet());
-        senzaErrori.Append();
-        senzaErrori.FieldByName(QStringLiteral("DatScheda")).SetAsDateTime(QDateTime(QDate(2025, 3, 1), QTime(9, 0)));
-        senzaErrori.Post();
-        ASSERT_TRUE(senzaErrori.SaveToFile(storico));
+    case Guasto::StoricoSenzaErrori:
+        scriviConUnCampo(storico, QStringLiteral("DatScheda"), FieldKind::DateTime);
         break;
-    }
     case Guasto::ArchivioMancante:
         QFile::remove(archivio);
         break;
@@ -323,15 +326,9 @@ void guasta(int codice, Guasto guasto) {
     case Guasto::ArchivioSenzaRecord:
         FakeStudentArchiveService::writeArchive(archivio, 0);
         break;
-    case Guasto::ArchivioSenzaData: {
-        ClientDataSet senzaData;
-        senzaData.AddFieldDef(QStringLiteral("nRec"), FieldKind::AutoInc);
-        ASSERT_TRUE(senzaData.CreateDataSet());
-        senzaData.Append();
-        senzaData.Post();
-        ASSERT_TRUE(senzaData.SaveToFile(archivio));
+    case Guasto::ArchivioSenzaData:
+        scriviConUnCampo(archivio, QStringLiteral("nRec"), FieldKind::AutoInc);
         break;
-    }
     }
 }
 
