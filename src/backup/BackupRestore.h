@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/OrderedWorkers.h"
 #include "backup/VtbEntry.h"
+#include "platform/OrderedWorkers.h"
 
 #include <QList>
 #include <QString>
