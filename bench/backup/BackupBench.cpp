@@ -10,7 +10,6 @@
 // wall and processor times are printed with the machine's load.
 
 #include "backup/BackupFiles.h"
-#include "backup/OrderedWorkers.h"
 #include "backup/VtbReader.h"
 #include "backup/VtbWriter.h"
 #include "core/Globals.h"
@@ -21,6 +20,7 @@
 #include "demo/DemoStudentWork.h"
 #include "maintenance/model/Backup.h"
 #include "platform/AppDirs.h"
+#include "platform/OrderedWorkers.h"
 #include "settings/Opzioni.h"
 #include "students/AllieviFile.h"
 #include "students/QuizFiles.h"

@@ -118,11 +118,13 @@ def snapshot_register(clock, program, env, picture):
 
 def register_run(clock, program, env, folder, cold, photo):
     """(ms from Return to the settled register, peak MB, ms on a processor, ms waiting for one,
-    MB read from the disk, the photograph) on a fresh program."""
+    MB read from the disk, MB resident of heap and of files, peak MB before Return, the photograph) on a fresh
+    program."""
     def steps(process):
         type_teacher(env)
         if cold:
             evict(folder)
+        login_peak = startup.resident_mb(process.pid, "VmHWM")
         account = ThreadAccount(process.pid)
         try:
             time.sleep(0.05)
@@ -133,8 +135,12 @@ def register_run(clock, program, env, folder, cold, photo):
         register_shown(program)
         running_before, queued_before, read_before = account.at(start)
         running, queued, read = account.at(start + ms / 1000)
+        # What is resident once the register stands: the program's own heap and stacks, and the
+        # pages of its libraries, fonts and pictures mapped from files (the peak is their sum at
+        # its highest).
+        anonymous, mapped = (startup.resident_mb(process.pid, field) for field in ("RssAnon", "RssFile"))
         return (ms, startup.resident_mb(process.pid, "VmHWM"), running - running_before, queued - queued_before,
-                read - read_before, photo)
+                read - read_before, anonymous, mapped, login_peak, photo)
     return startup.running(program, env, steps)
 
 
@@ -143,12 +149,14 @@ def report(cache, runs, clock, env, picture):
     faults = [f"{photo}: the photograph does not show the settled register"
               for *_figures, photo in runs
               if not startup.shows_picture(clock, env, photo, picture, startup.photo_area(photo))]
-    ms, mb, running, queued, disk = (statistics.median(column) for column in list(zip(*runs))[:5])
+    ms, mb, running, queued, disk, anonymous, mapped, login_peak = (statistics.median(column)
+                                                                    for column in list(zip(*runs))[:8])
     times = [run[0] for run in runs]
     print(f"{cache} cache: Return -> settled register {ms:.1f} ms ({min(times):.1f} – {max(times):.1f}, {len(runs)} "
           f"runs), peak {mb:.1f} MB; main thread on a processor {running:.1f} ms, waiting for one {queued:.1f} ms, "
           f"blocked or waiting for the display {max(0.0, ms - running - queued):.1f} ms; {disk:.1f} MB read from the "
-          "disk")
+          f"disk; resident after it {anonymous:.1f} MB of heap and stacks, {mapped:.1f} MB mapped from files; peak "
+          f"before Return {login_peak:.1f} MB")
     for fault in faults:
         print(f"PHOTOGRAPH FAULT: {fault}")
     return ms <= TARGET_MS and mb <= TARGET_MB and not faults

@@ -1,10 +1,10 @@
 #include "backup/BackupRestore.h"
 
 #include "backup/BackupFiles.h"
-#include "backup/OrderedWorkers.h"
 #include "backup/RestoreJournal.h"
 #include "backup/VtbReader.h"
 #include "platform/DiskSync.h"
+#include "platform/OrderedWorkers.h"
 #include "platform/PathMap.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "backup/OrderedWorkers.h"
 #include "backup/VtbEntry.h"
+#include "platform/OrderedWorkers.h"
 
 #include <QList>
 #include <QString>

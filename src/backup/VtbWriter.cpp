@@ -1,9 +1,9 @@
 #include "backup/VtbWriter.h"
 
-#include "backup/OrderedWorkers.h"
 #include "backup/VtbEntry.h"
 #include "platform/Cp1252.h"
 #include "platform/DiskSync.h"
+#include "platform/OrderedWorkers.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 

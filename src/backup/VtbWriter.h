@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backup/OrderedWorkers.h"
+#include "platform/OrderedWorkers.h"
 
 #include <QList>
 #include <QString>

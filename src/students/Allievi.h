@@ -11,6 +11,8 @@
 #include <optional>
 
 class AllieviGrid;
+struct LingueLette;
+struct MediaErroriLetta;
 struct REC_ALL;
 class StudentsListLock;
 
@@ -79,6 +81,12 @@ public:
     // *letto as above, for the archive.
     bool LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, AllieviGrid& GrAllievi,
                           platform::FileStamp* letto = nullptr);
+    // The two above in two steps: what was read of the file named, read anywhere (a worker
+    // thread), shown in the row and its faults logged and reported here, on the window thread.
+    bool MostraMediaErrori(const MediaErroriLetta& letta, const QString& nomeStorico, int RowIndex,
+                           const QString& CatPatente, AllieviGrid& GrAllievi);
+    bool MostraLinguaggi(const LingueLette& lette, const QString& CodiceAllievo, const QString& nomeArchivio,
+                         int RowIndex, AllieviGrid& GrAllievi);
 
 private:
     // What the last insert changed, for addStudent to take it back.

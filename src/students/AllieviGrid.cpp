@@ -10,7 +10,7 @@
 #include "students/AllieviFile.h"
 #include "students/DettaglioAllievo.h"
 #include "students/InfoCustomRecord.h"
-#include "students/MediaErroriSchede.h"
+#include "students/LetturaAllievoRegistro.h"
 #include "students/QuizFiles.h"
 #include "students/StudentPaths.h"
 #include "toolbox/ToolsText.h"
@@ -19,15 +19,6 @@
 #include <QLocale>
 
 namespace {
-
-// Sheets averaged when the option of the results chart holds no usable number.
-constexpr int kSchedeMedia = 15;
-
-int schedePerMedia() {
-    bool ok = false;
-    const int n = Opzioni.Param_EBase.GetParameter(QStringLiteral("PResultDomXpagGrph")).trimmed().toInt(&ok);
-    return ok && n > 0 ? n : kSchedeMedia;
-}
 
 QStringList rigaGriglia(int posizione, const REC_ALL& rec) {
     QStringList riga(AllieviGrid::NumColonne);
@@ -154,73 +145,75 @@ int TrkAllievi::CaricaAllieviInGriglia(AllieviGrid& GrAllievi) {
 
 bool TrkAllievi::LeggiMediaErrori(const QString& CodiceAllievo, int RowIndex, const QString& CatPatente,
                                   bool onlyLast15, AllieviGrid& GrAllievi, platform::FileStamp* letto) {
+    const QString nomeStorico = GetNameArkStorico(codiceDi(CodiceAllievo));
+    const MediaErroriLetta letta = LeggiMediaErroriDaFile(
+        nomeStorico,
+        onlyLast15 ? SchedePerMediaDaOpzione(Opzioni.Param_EBase.GetParameter(QStringLiteral("PResultDomXpagGrph")))
+                   : 0);
+    if (letto)
+        *letto = letta.stamp;
+    return MostraMediaErrori(letta, nomeStorico, RowIndex, CatPatente, GrAllievi);
+}
+
+bool TrkAllievi::MostraMediaErrori(const MediaErroriLetta& letta, const QString& nomeStorico, int RowIndex,
+                                   const QString& CatPatente, AllieviGrid& GrAllievi) {
     const auto scrivi = [&](const QString& schede, const QString& media, const QString& giudizio) {
         GrAllievi.SetCell(RowIndex, AllieviGrid::ColSchede, schede);
         GrAllievi.SetCell(RowIndex, AllieviGrid::ColMedia, media);
         GrAllievi.SetCell(RowIndex, AllieviGrid::ColGiudizio, giudizio);
     };
-    const auto nonValutabile = [&] {
-        scrivi(QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("Non valutabile"));
-        return false;
-    };
-    const QString nomeStorico = GetNameArkStorico(codiceDi(CodiceAllievo));
-    QString errore;
-    std::optional<datapacket::ReadTable> tabella = datapacket::readTable(nomeStorico, &errore);
-    if (letto)
-        *letto = tabella ? tabella->stamp : platform::FileStamp{nomeStorico};
-    if (!tabella) {
-        // A student who never took a sheet may have no history at all: nothing to report. Asked
-        // only when the reading fails: a school's register reads thousands of histories in a row.
-        if (!QFile::exists(nomeStorico))
-            return nonValutabile();
+    switch (letta.esito) {
+    case MediaErroriLetta::Esito::Letta:
+        break;
+    case MediaErroriLetta::Esito::Illegibile:
         segnalaErrore(QStringLiteral("LeggiMediaErrori"),
                       QStringLiteral("Errore di apertura database storico schede - NomeFileDbStorico: ") + nomeStorico,
-                      errore, QStringLiteral("Errore durante l'apertura del database storico schede esame."));
-        return nonValutabile();
-    }
-    ClientDataSet storico;
-    storico.LoadFromTable(std::move(*tabella));
-    if (storico.IsEmpty())
-        return nonValutabile();
-    const int totale = storico.RecordCount();
-    // The results window averages the same sheets the same way: both show the same figure.
-    TErroriUltimeSchede errori;
-    if (!storico.FindField(QStringLiteral("ErrScheda")) ||
-        !ErroriUltimeSchede(storico, onlyLast15 ? schedePerMedia() : totale, errori)) {
+                      letta.errore, QStringLiteral("Errore durante l'apertura del database storico schede esame."));
+        [[fallthrough]];
+    case MediaErroriLetta::Esito::SenzaStorico:
+    case MediaErroriLetta::Esito::Vuota:
+        scrivi(QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("Non valutabile"));
+        return false;
+    case MediaErroriLetta::Esito::SenzaErrori:
         segnalaErrore(QStringLiteral("LeggiMediaErrori"),
                       QStringLiteral("Errore di lettura database storico schede - NomeFileDbStorico: ") + nomeStorico,
-                      storico.ErrorString(),
-                      QStringLiteral("Errore durante la lettura del database storico schede esame."));
-        return nonValutabile();
+                      letta.errore, QStringLiteral("Errore durante la lettura del database storico schede esame."));
+        scrivi(QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("Non valutabile"));
+        return false;
     }
-
     const int domande = GetNumDomXScheda(ModalitaDaCodice(CatPatente));
-    const double ratio = errori.rapporto(domande);
-    scrivi(QString::number(totale), QLocale().toString(domande * ratio, 'f', 1), GetGiudizio(ratio, false));
+    const double ratio = letta.ultime.rapporto(domande);
+    scrivi(QString::number(letta.schede), QLocale().toString(domande * ratio, 'f', 1), GetGiudizio(ratio, false));
     return true;
 }
 
 bool TrkAllievi::LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, AllieviGrid& GrAllievi,
                                   platform::FileStamp* letto) {
+    // Two numbers of the custom record: a school's register reads them for every student, so the
+    // archive is read by its head, not loaded whole.
+    const QString nomeArchivio = GetNameArkAllievo(codiceDi(CodiceAllievo));
+    const LingueLette lette = LeggiLingueDelRegistro(nomeArchivio);
+    if (letto)
+        *letto = lette.stamp;
+    return MostraLinguaggi(lette, CodiceAllievo, nomeArchivio, RowIndex, GrAllievi);
+}
+
+bool TrkAllievi::MostraLinguaggi(const LingueLette& lette, const QString& CodiceAllievo, const QString& nomeArchivio,
+                                 int RowIndex, AllieviGrid& GrAllievi) {
     const auto scrivi = [&](int testi, int audio) {
         // The moped CIG quiz has no spoken comments at all.
         const bool senzaAudio = GrAllievi.Cell(RowIndex, AllieviGrid::ColCatPat) == QLatin1String("CG");
         GrAllievi.SetCell(RowIndex, AllieviGrid::ColLinguaTesti, QString::number(testi));
         GrAllievi.SetCell(RowIndex, AllieviGrid::ColLinguaAudio, QString::number(senzaAudio ? LiNoAudio : audio));
     };
-    const QString nomeArchivio = GetNameArkAllievo(codiceDi(CodiceAllievo));
-    // Two numbers of the custom record: a school's register reads them for every student, so the
-    // archive is read by its head, not loaded whole.
-    LingueAllievo lingue;
-    QString errore;
-    switch (LeggiLingueDaFile(nomeArchivio, lingue, &errore, letto)) {
+    switch (lette.esito) {
     case LetturaInfoCustom::Letta:
         break;
     case LetturaInfoCustom::ArchivioIllegibile:
         WriteLog({}, 2,
                  QStringLiteral(
                      "TrkAllievi.LeggiSlLinguaggi() > Errore di apertura database allievo - NomeFileDbAllievo: ") +
-                     nomeArchivio + QStringLiteral(" - Eccezione: ") + errore);
+                     nomeArchivio + QStringLiteral(" - Eccezione: ") + lette.errore);
         scrivi(liItaliano, liItaliano);
         return false;
     case LetturaInfoCustom::ArchivioVuoto:
@@ -235,7 +228,7 @@ bool TrkAllievi::LeggiSlLinguaggi(const QString& CodiceAllievo, int RowIndex, Al
         scrivi(liItaliano, liItaliano);
         return false;
     }
-    scrivi(lingue.testi, lingue.commenti);
+    scrivi(lette.lingue.testi, lette.lingue.commenti);
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "backup/BackupFiles.h"
 #include "backup/BackupRestore.h"
-#include "backup/OrderedWorkers.h"
 #include "backup/VtbWriter.h"
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
@@ -12,6 +11,7 @@
 #include "core/WaitCursor.h"
 #include "maintenance/model/InfoBakUpd.h"
 #include "platform/Clock.h"
+#include "platform/OrderedWorkers.h"
 #include "settings/Opzioni.h"
 #include "settings/XmlIni.h"
 #include "students/Allievi.h"

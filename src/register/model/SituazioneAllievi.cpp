@@ -11,10 +11,12 @@
 #include "dataset/ClientDataSet.h"
 #include "platform/FileStamp.h"
 #include "platform/FilesReadAhead.h"
+#include "platform/OrderedWorkers.h"
 #include "platform/PathMap.h"
 #include "settings/Opzioni.h"
 #include "students/Allievi.h"
 #include "students/AllieviFile.h"
+#include "students/LetturaAllievoRegistro.h"
 #include "students/QuizFiles.h"
 #include "students/RecAll.h"
 #include "toolbox/ToolsText.h"
@@ -25,6 +27,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -70,6 +73,9 @@ int chiaveData(const QString& cella) {
         anno += anno < 30 ? 2000 : 1900;
     return anno * 10000 + mese * 100 + giorno;
 }
+
+// The columns a student's files give.
+constexpr int kColonneLette[] = {G::ColSchede, G::ColMedia, G::ColGiudizio, G::ColLinguaTesti, G::ColLinguaAudio};
 
 bool colonnaNumerica(int colonna) {
     return colonna == G::ColRecord || colonna == G::ColCodice || colonna == G::ColSchede || colonna == G::ColMedia;
@@ -170,32 +176,74 @@ void TSituazioneAllievi::LoadSituazione(int SortByCol) {
     ReloadSituazione(SortByCol);
 }
 
-bool TSituazioneAllievi::leggiAllievo(int riga) {
+std::optional<bool> TSituazioneAllievi::comePrima(int riga, const QString& schedeMedia) {
     const QString codice = GrAllievi.Cell(riga, G::ColCodice);
-    const QString categoria = GrAllievi.Cell(riga, G::ColCatPat);
-    const QString schedeMedia = Opzioni.Param_EBase.GetParameter(QStringLiteral("PResultDomXpagGrph"));
-    static const int colonne[] = {G::ColSchede, G::ColMedia, G::ColGiudizio, G::ColLinguaTesti, G::ColLinguaAudio};
-
     // Files that did not change since the last reload give the same cells again. The first load
     // stamps them as it reads them: a look at each file more would cost thousands in a big school.
     const auto trovato = m_letti.constFind(codice);
-    if (trovato != m_letti.constEnd() && trovato->categoria == categoria && trovato->schedeMedia == schedeMedia) {
-        const int numero = codiceDi(codice);
-        if (stessiFile(platform::FileStamp::of(GetNameArkAllievo(numero)), trovato->archivio,
-                       platform::FileStamp::of(GetNameArkStorico(numero)), trovato->storico)) {
-            for (int i = 0; i < 5; ++i)
-                GrAllievi.SetCell(riga, colonne[i], trovato->celle[i]);
-            return trovato->linguaggiOk;
-        }
-    }
+    if (trovato == m_letti.constEnd() || trovato->categoria != GrAllievi.Cell(riga, G::ColCatPat) ||
+        trovato->schedeMedia != schedeMedia)
+        return std::nullopt;
+    const int numero = codiceDi(codice);
+    if (!stessiFile(platform::FileStamp::of(GetNameArkAllievo(numero)), trovato->archivio,
+                    platform::FileStamp::of(GetNameArkStorico(numero)), trovato->storico))
+        return std::nullopt;
+    for (int i = 0; i < int(std::size(kColonneLette)); ++i)
+        GrAllievi.SetCell(riga, kColonneLette[i], trovato->celle[i]);
+    return trovato->linguaggiOk;
+}
 
-    Letti letti{{}, {}, categoria, schedeMedia, {}, false};
-    rkAllievi.LeggiMediaErrori(codice, riga, categoria, true, GrAllievi, &letti.storico);
-    letti.linguaggiOk = rkAllievi.LeggiSlLinguaggi(codice, riga, GrAllievi, &letti.archivio);
-    for (int colonna : colonne)
-        letti.celle << GrAllievi.Cell(riga, colonna);
-    m_letti.insert(codice, letti);
+bool TSituazioneAllievi::mostraLetto(const DaLeggere& allievo, const LettoDaiFile* letto, const QString& schedeMedia) {
+    Letti letti{{}, {}, allievo.categoria, schedeMedia, {}, false};
+    if (letto) {
+        letti.storico = letto->media.stamp;
+        letti.archivio = letto->lingue.stamp;
+        rkAllievi.MostraMediaErrori(letto->media, allievo.storico, allievo.riga, allievo.categoria, GrAllievi);
+        letti.linguaggiOk =
+            rkAllievi.MostraLinguaggi(letto->lingue, allievo.codice, allievo.archivio, allievo.riga, GrAllievi);
+    } else {
+        rkAllievi.LeggiMediaErrori(allievo.codice, allievo.riga, allievo.categoria, true, GrAllievi, &letti.storico);
+        letti.linguaggiOk = rkAllievi.LeggiSlLinguaggi(allievo.codice, allievo.riga, GrAllievi, &letti.archivio);
+    }
+    letti.celle.reserve(std::size(kColonneLette));
+    for (int colonna : kColonneLette)
+        letti.celle << GrAllievi.Cell(allievo.riga, colonna);
+    m_letti.insert(allievo.codice, letti);
     return letti.linguaggiOk;
+}
+
+int TSituazioneAllievi::leggiAllievi(const std::vector<DaLeggere>& daLeggere, const QString& schedeMedia) {
+    // The files of the students to read, asked of the disk ahead of their reading: with a cold
+    // page cache a big school's register waits on the disk for most of its opening.
+    std::vector<platform::FilesReadAhead::File> ahead;
+    for (const DaLeggere& allievo : daLeggere) {
+        ahead.push_back({QFile::encodeName(allievo.archivio), kArchiveHeadBytes});
+        ahead.push_back({QFile::encodeName(allievo.storico), 0});
+    }
+    const platform::FilesReadAhead readAhead(std::move(ahead));
+
+    // Each student's files are read and parsed on the workers, many at once; what they found is
+    // shown, logged and reported here, in the list's order, as one reader would. A worker that
+    // failed leaves its student, and those after him, to be read here; so does a single processor,
+    // where handing each student over to a worker would cost more than reading him.
+    const int quanti = Lettori > 1 ? int(daLeggere.size()) : 0;
+    const int massimo = SchedePerMediaDaOpzione(schedeMedia);
+    std::vector<LettoDaiFile> letture(static_cast<size_t>(quanti));
+    OrderedWorkers lettori(Lettori, quanti, quanti, [&](int indice, int) {
+        letture[size_t(indice)] = {LeggiMediaErroriDaFile(daLeggere[size_t(indice)].storico, massimo),
+                                   LeggiLingueDelRegistro(daLeggere[size_t(indice)].archivio)};
+        return QString();
+    });
+    int danneggiata = 0;
+    for (int indice = 0; indice < int(daLeggere.size()); ++indice) {
+        const DaLeggere& allievo = daLeggere[size_t(indice)];
+        const bool letto = indice < quanti && lettori.waitFor(indice).isEmpty();
+        if (!mostraLetto(allievo, letto ? &letture[size_t(indice)] : nullptr, schedeMedia) && danneggiata == 0)
+            danneggiata = allievo.riga;
+        if (letto)
+            letture[size_t(indice)] = {};
+    }
+    return danneggiata;
 }
 
 void TSituazioneAllievi::ReloadSituazione(int SortByCol) {
@@ -212,28 +260,29 @@ void TSituazioneAllievi::ReloadSituazione(int SortByCol) {
     const int allievi = qMax(rkAllievi.CaricaAllieviInGriglia(GrAllievi), 0);
     GrAllievi.SetRowCount(allievi + 1);
 
-    // The files of the students not read before, asked of the disk ahead of their reading: with
-    // a cold page cache a big school's register waits on the disk for most of its opening.
-    std::vector<platform::FilesReadAhead::File> ahead;
-    for (int riga = 1; riga < GrAllievi.RowCount(); ++riga) {
-        const QString codice = GrAllievi.Cell(riga, G::ColCodice);
-        if (codice.isEmpty() || m_letti.contains(codice))
-            continue;
-        const int numero = codiceDi(codice);
-        ahead.push_back({QFile::encodeName(GetNameArkAllievo(numero)), kArchiveHeadBytes});
-        ahead.push_back({QFile::encodeName(GetNameArkStorico(numero)), 0});
-    }
-    const platform::FilesReadAhead readAhead(std::move(ahead));
-
+    const QString schedeMedia = Opzioni.Param_EBase.GetParameter(QStringLiteral("PResultDomXpagGrph"));
     int danneggiata = 0;
+    const auto segnaDanneggiata = [&](int riga, bool letta) {
+        if (!letta && riga > 0 && (danneggiata == 0 || riga < danneggiata))
+            danneggiata = riga;
+    };
+    std::vector<DaLeggere> daLeggere;
     for (int riga = 1; riga < GrAllievi.RowCount(); ++riga) {
         if (!selezionato.isEmpty() && GrAllievi.Cell(riga, G::ColRecord) == selezionato)
             prima = riga;
-        if (GrAllievi.Cell(riga, G::ColCodice).isEmpty())
+        const QString codice = GrAllievi.Cell(riga, G::ColCodice);
+        if (codice.isEmpty())
             continue;
-        if (!leggiAllievo(riga) && danneggiata == 0)
-            danneggiata = riga;
+        if (const std::optional<bool> letta = comePrima(riga, schedeMedia)) {
+            segnaDanneggiata(riga, *letta);
+            continue;
+        }
+        const int numero = codiceDi(codice);
+        daLeggere.push_back(
+            {riga, codice, GrAllievi.Cell(riga, G::ColCatPat), GetNameArkStorico(numero), GetNameArkAllievo(numero)});
     }
+
+    segnaDanneggiata(leggiAllievi(daLeggere, schedeMedia), false);
 
     const int ultima = qMax(1, GrAllievi.RowCount() - 1);
     RigaSelezionata = qBound(1, danneggiata > 0 ? danneggiata : (prima > 0 ? prima : rigaPrima), ultima);
@@ -286,15 +335,18 @@ void TSituazioneAllievi::Ordina(int colonna) {
     std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
         if (!numeri.empty())
             return numeri[a] < numeri[b];
-        return QString::localeAwareCompare(testi[a], testi[b]) < 0;
+        return QString::localeAwareCompare(testi.at(a), testi.at(b)) < 0;
     });
     QList<QStringList> ordinata;
     ordinata.reserve(tabella.size());
     for (int indice : ordine) {
+        // Read through at(): a row written through [] would be copied away from the grid's, and a
+        // big school's list would be held twice.
+        const QStringList& riga = tabella.at(indice);
         // The selection stays on its student.
-        if (!selezionato.isEmpty() && tabella[indice][G::ColRecord] == selezionato)
+        if (!selezionato.isEmpty() && riga.at(G::ColRecord) == selezionato)
             RigaSelezionata = int(ordinata.size()) + 1;
-        ordinata << tabella[indice];
+        ordinata << riga;
     }
     GrAllievi.SetRighe(std::move(ordinata));
 }

@@ -2,7 +2,9 @@
 
 #include "core/Vocabulary.h"
 #include "platform/FileStamp.h"
+#include "platform/OrderedWorkers.h"
 #include "students/AllieviGrid.h"
+#include "students/LetturaAllievoRegistro.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -10,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class ClientDataSet;
 
@@ -86,6 +89,8 @@ public:
     bool InitServer = false;
     TDetailmode DetailStatus = dtmDetail;
     int SortingByCol = AllieviGrid::ColCognomeNome;
+    // Threads that read the students' files; with one, the window's thread reads them itself.
+    int Lettori = OrderedWorkers::defaultCount();
 
     // The list panel's caption, the selected row (from 1), whether the selection shows the error
     // colours, and the detail panel's caption and text.
@@ -149,7 +154,27 @@ private:
         QStringList celle; // columns 4, 5, 6, 9, 10
         bool linguaggiOk = false;
     };
-    bool leggiAllievo(int riga);
+    // A student to read: his row, code, category and the names of his history and archive.
+    struct DaLeggere {
+        int riga = 0;
+        QString codice;
+        QString categoria;
+        QString storico;
+        QString archivio;
+    };
+    struct LettoDaiFile {
+        MediaErroriLetta media;
+        LingueLette lingue;
+    };
+    // The row's read cells again when its files and settings are as at the last reload, and
+    // whether its archive was read then; nothing when it must be read again.
+    std::optional<bool> comePrima(int riga, const QString& schedeMedia);
+    // Shows what was read of a student (read here when `letto` is null) and keeps it for the next
+    // reload; whether his archive was read.
+    bool mostraLetto(const DaLeggere& allievo, const LettoDaiFile* letto, const QString& schedeMedia);
+    // Reads, shows and keeps the students given, in their order; the first one whose archive could
+    // not be read (his row), or 0.
+    int leggiAllievi(const std::vector<DaLeggere>& daLeggere, const QString& schedeMedia);
 
     QHash<QString, Letti> m_letti;
 };

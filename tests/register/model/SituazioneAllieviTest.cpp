@@ -3,6 +3,8 @@
 #include "core/InstallPaths.h"
 #include "core/StudentSession.h"
 #include "dataset/ClientDataSet.h"
+#include "students/Allievi.h"
+#include "support/FakeStudentArchiveService.h"
 
 #include <stdexcept>
 
@@ -174,12 +176,9 @@ TEST_F(RegisterTest, KeysGiveTheEnabledCommands) {
         TComandoSitua press;
         bool consumed;
     } presses[] = {
-        {Qt::Key_Escape, TComandoSitua::Annulla, true},
-        {Qt::Key_Return, TComandoSitua::Modifica, true},
-        {Qt::Key_Space, TComandoSitua::Risultati, false},
-        {Qt::Key_Plus, TComandoSitua::Nuovo, false},
-        {Qt::Key_Minus, TComandoSitua::Elimina, false},
-        {Qt::Key_A, TComandoSitua::Nessuno, false},
+        {Qt::Key_Escape, TComandoSitua::Annulla, true},   {Qt::Key_Return, TComandoSitua::Modifica, true},
+        {Qt::Key_Space, TComandoSitua::Risultati, false}, {Qt::Key_Plus, TComandoSitua::Nuovo, false},
+        {Qt::Key_Minus, TComandoSitua::Elimina, false},   {Qt::Key_A, TComandoSitua::Nessuno, false},
     };
     for (const auto& p : presses) {
         const TTastoSitua t = situa.KeyPressSitua(p.key);
@@ -187,9 +186,9 @@ TEST_F(RegisterTest, KeysGiveTheEnabledCommands) {
         EXPECT_EQ(t.consumato, p.consumed) << p.key;
     }
     const std::pair<int, TComandoSitua> ups[] = {
-        {Qt::Key_F3, TComandoSitua::Ricerca},  {Qt::Key_F5, TComandoSitua::Aggiorna},
-        {Qt::Key_F11, TComandoSitua::Stampa},  {Qt::Key_F4, TComandoSitua::Nessuno},
-        {Qt::Key_F12, TComandoSitua::Reset},   {Qt::Key_F6, TComandoSitua::Nessuno},
+        {Qt::Key_F3, TComandoSitua::Ricerca}, {Qt::Key_F5, TComandoSitua::Aggiorna},
+        {Qt::Key_F11, TComandoSitua::Stampa}, {Qt::Key_F4, TComandoSitua::Nessuno},
+        {Qt::Key_F12, TComandoSitua::Reset},  {Qt::Key_F6, TComandoSitua::Nessuno},
     };
     for (const auto& [key, command] : ups)
         EXPECT_EQ(situa.KeyUpSitua(key), command) << key;
@@ -271,4 +270,128 @@ TEST_F(RegisterTest, ResultsSpeakOfTheStudentAndTheSessionComesBack) {
     FakeStudentArchiveService::writeArchive(GetNameArkAllievo(1), 0);
     situa.TbGraphClick();
     EXPECT_EQ(shown, 1);
+}
+
+// A student's files as the register may find them on a school's server.
+enum class Guasto {
+    Nessuno,
+    StoricoMancante,
+    StoricoIllegibile,
+    StoricoVuotoSuDisco, // a file of no bytes
+    StoricoSenzaSchede,
+    StoricoSenzaErrori, // no ErrScheda field
+    ArchivioMancante,
+    ArchivioIllegibile,
+    ArchivioSenzaRecord,
+    ArchivioSenzaData,
+};
+
+// A data set of one record and one field: a history without ErrScheda, an archive without Data.
+void scriviConUnCampo(const QString& file, const QString& campo, FieldKind tipo) {
+    ClientDataSet dati;
+    dati.AddFieldDef(campo, tipo);
+    ASSERT_TRUE(dati.CreateDataSet());
+    dati.Append();
+    dati.Post();
+    ASSERT_TRUE(dati.SaveToFile(file));
+}
+
+void guasta(int codice, Guasto guasto) {
+    const QString storico = GetNameArkStorico(codice);
+    const QString archivio = GetNameArkAllievo(codice);
+    switch (guasto) {
+    case Guasto::Nessuno:
+        break;
+    case Guasto::StoricoMancante:
+        QFile::remove(storico);
+        break;
+    case Guasto::StoricoIllegibile:
+        RegisterTest::writeFile(storico, QByteArray("\x96\x19\xE0\xBD garbage", 13));
+        break;
+    case Guasto::StoricoVuotoSuDisco:
+        RegisterTest::writeFile(storico, {});
+        break;
+    case Guasto::StoricoSenzaSchede:
+        FakeStudentArchiveService::writeHistory(storico, {});
+        break;
+    case Guasto::StoricoSenzaErrori:
+        scriviConUnCampo(storico, QStringLiteral("DatScheda"), FieldKind::DateTime);
+        break;
+    case Guasto::ArchivioMancante:
+        QFile::remove(archivio);
+        break;
+    case Guasto::ArchivioIllegibile:
+        RegisterTest::writeFile(archivio, QByteArray("not a data packet"));
+        break;
+    case Guasto::ArchivioSenzaRecord:
+        FakeStudentArchiveService::writeArchive(archivio, 0);
+        break;
+    case Guasto::ArchivioSenzaData:
+        scriviConUnCampo(archivio, QStringLiteral("nRec"), FieldKind::AutoInc);
+        break;
+    }
+}
+
+TEST_F(RegisterTest, StudentsReadAtOnceShowAndLogAsOneReaderWould) {
+    // Every kind of fault three times over, among sound students with 0 to 19 sheets.
+    const Guasto guasti[] = {Guasto::StoricoMancante,    Guasto::StoricoIllegibile,   Guasto::StoricoVuotoSuDisco,
+                             Guasto::StoricoSenzaSchede, Guasto::StoricoSenzaErrori,  Guasto::ArchivioMancante,
+                             Guasto::ArchivioIllegibile, Guasto::ArchivioSenzaRecord, Guasto::ArchivioSenzaData};
+    QList<Student> studenti;
+    QList<Guasto> guastoDi;
+    for (int i = 0; i < 36; ++i) {
+        QList<int> errori;
+        for (int scheda = 0; scheda < (i * 7) % 20; ++scheda)
+            errori << (i + scheda) % 6;
+        studenti << Student{QStringLiteral("%1").arg(90 - 2 * i, 4, 10, QLatin1Char('0')),
+                            QStringLiteral("Cognome%1").arg(i), QStringLiteral("Nome"),
+                            i % 5 == 0 ? QStringLiteral("CG") : QStringLiteral("B"), errori};
+        guastoDi << (i % 4 == 1 ? guasti[(i / 4) % std::size(guasti)] : Guasto::Nessuno);
+    }
+    writeStudents(studenti);
+    for (int i = 0; i < studenti.size(); ++i)
+        guasta(studenti[i].codice.toInt(), guastoDi[i]);
+
+    // What one reader gives, a student at a time in the list's order.
+    AllieviGrid atteso;
+    ASSERT_EQ(rkAllievi.CaricaAllieviInGriglia(atteso), studenti.size());
+    for (int riga = 1; riga < atteso.RowCount(); ++riga) {
+        const QString codice = atteso.Cell(riga, G::ColCodice);
+        rkAllievi.LeggiMediaErrori(codice, riga, atteso.Cell(riga, G::ColCatPat), true, atteso);
+        rkAllievi.LeggiSlLinguaggi(codice, riga, atteso, nullptr);
+    }
+    const QStringList logAtteso = logTexts(">ERRORE:");
+    const QStringList boxAttesi = script.shownTexts();
+    ASSERT_FALSE(logAtteso.isEmpty());
+
+    // On one processor the window's thread reads them itself; on more, the workers do.
+    const int primoDanneggiato = int(guastoDi.indexOf(Guasto::ArchivioMancante)) + 1;
+    for (const int lettori : {1, 8}) {
+        SCOPED_TRACE(lettori);
+        const qsizetype logPrima = logTexts(">ERRORE:").size();
+        const qsizetype boxPrima = script.shownTexts().size();
+        TSituazioneAllievi registro;
+        registro.InitServer = true;
+        registro.Lettori = lettori;
+        registro.LoadSituazione(G::ColCodice);
+        ASSERT_EQ(registro.GrAllievi.RowCount(), atteso.RowCount());
+        // Damaged students leave the list in the file's order.
+        for (int riga = 1; riga < atteso.RowCount(); ++riga)
+            EXPECT_EQ(registro.GrAllievi.Riga(riga), atteso.Riga(riga)) << "row " << riga;
+        EXPECT_EQ(logTexts(">ERRORE:").mid(logPrima), logAtteso);
+        EXPECT_EQ(script.shownTexts().mid(boxPrima), boxAttesi);
+        // The first student whose archive could not be read is the one selected and named.
+        EXPECT_EQ(registro.RigaSelezionata, primoDanneggiato);
+        EXPECT_TRUE(registro.DetailCaption.contains(studenti[primoDanneggiato - 1].codice));
+    }
+
+    // Read again, the students whose files did not change come from the last reading and the
+    // others from the workers: still the first damaged one is selected.
+    situa.Lettori = 8;
+    situa.LoadSituazione(G::ColCodice);
+    FakeStudentArchiveService::writeHistory(GetNameArkStorico(studenti.last().codice.toInt()), {2, 2});
+    situa.ReloadSituazione(-1);
+    EXPECT_EQ(situa.RigaSelezionata, primoDanneggiato);
+    EXPECT_EQ(situa.GrAllievi.Cell(atteso.RowCount() - 1, G::ColSchede), "2");
+    EXPECT_EQ(situa.GrAllievi.Riga(1), atteso.Riga(1));
 }

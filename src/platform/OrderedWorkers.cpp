@@ -1,4 +1,4 @@
-#include "backup/OrderedWorkers.h"
+#include "platform/OrderedWorkers.h"
 
 #include <QThread>
 
@@ -23,7 +23,7 @@ OrderedWorkers::~OrderedWorkers() {
         const std::lock_guard lock(m_mutex);
         m_stop = true;
     }
-    m_changed.notify_all();
+    m_handOut.notify_all();
     for (std::thread& t : m_threads)
         t.join();
 }
@@ -31,7 +31,7 @@ OrderedWorkers::~OrderedWorkers() {
 void OrderedWorkers::run(int worker) {
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_changed.wait(lock, [&] { return m_stop || (m_handedOut < m_count && m_handedOut < m_awaited + m_window); });
+        m_handOut.wait(lock, [&] { return m_stop || (m_handedOut < m_count && m_handedOut < m_awaited + m_window); });
         if (m_stop)
             return;
         const int index = m_handedOut++;
@@ -51,16 +51,24 @@ void OrderedWorkers::run(int worker) {
             m_state[size_t(index)] = State::Failed;
             m_errors[size_t(index)] = std::move(error);
             m_stop = true;
+            m_handOut.notify_all();
         }
-        m_changed.notify_all();
+        // The caller is woken for the job it waits for alone: woken at every job's end, with
+        // thousands of small jobs it spent more time being scheduled than using what they made.
+        if (index == m_awaited || m_stop)
+            m_ended.notify_one();
     }
 }
 
 QString OrderedWorkers::waitFor(int index) {
     std::unique_lock lock(m_mutex);
+    // The workers are woken only when the window held them back: once every index is handed out
+    // they would wake at each of thousands of calls for nothing.
+    const bool windowHeldThem = m_handedOut < m_count && m_handedOut >= m_awaited + m_window;
     m_awaited = index;
-    m_changed.notify_all();
-    m_changed.wait(lock, [&] { return m_state[size_t(index)] != State::Pending || (m_stop && index >= m_handedOut); });
+    if (windowHeldThem)
+        m_handOut.notify_all();
+    m_ended.wait(lock, [&] { return m_state[size_t(index)] != State::Pending || (m_stop && index >= m_handedOut); });
     switch (m_state[size_t(index)]) {
     case State::Done:
         return {};

@@ -42,7 +42,8 @@ private:
     std::vector<State> m_state;
     std::vector<QString> m_errors;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_handOut; // the workers wait here for an index to take
+    std::condition_variable m_ended;   // the caller waits here for the index it awaits
     int m_handedOut = 0;
     int m_awaited = 0; // the index waited for last: the window starts there
     bool m_stop = false;
