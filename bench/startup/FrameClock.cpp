@@ -47,9 +47,10 @@
 //       which a window's plain surfaces, frames and signs do not have.
 //
 // launch, return-to-settled and key-to-settled read the screen only when the X server notes that
-// something was drawn (ScreenDamage.h), and then only what was drawn: reading the screen over and
-// over costs the server, and so the program watched, as much as the drawing it times. The other
-// commands sample a few rows of their area, which costs the server far less than the whole.
+// something was drawn (ScreenDamage.h), and then only what was drawn, through memory shared with
+// the server (SharedScreenImage.h): reading the screen over and over costs the server, and so the
+// program watched, as much as the drawing it times. The other commands sample a few rows of their
+// area, which costs the server far less than the whole.
 
 #include "ExtensionRequest.h"
 #include "ScreenDamage.h"
