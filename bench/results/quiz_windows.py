@@ -21,8 +21,9 @@ sheets), normal questions in mixed order, the first question on screen, then
 
 Everything runs in the two settings of bench/startup/startup.py: with a compositing manager and a
 sound server, then without either. With --load N, N processes that only spin keep the processors
-busy throughout (a school's PC running much else), and the measuring starts once the one-minute
-load average has reached 0.8 N; each figure is printed with the load averages its runs met.
+busy while a setting's runs go on (a school's PC running much else), and the runs start once the
+one-minute load average has reached 0.8 N; each figure is printed with the load averages its runs
+met.
 
     bench/results/quiz_windows.py [BUILD_DIR] [--runs N] [--photos DIR] [--load N]
 """
@@ -160,7 +161,7 @@ def windows_run(clock, program, env, photos, index, loads):
     return startup.running(program, env, steps)
 
 
-def run_setting(build, clock, session, display, setting, runs, photos):
+def run_setting(build, clock, session, display, setting, runs, photos, load):
     sound = startup.sound_server(session) if setting["sound"] else None
     env = startup.environment(session, display)
     owner = startup.compositor_owner(clock, env) if setting["compositor"] else None
@@ -168,12 +169,15 @@ def run_setting(build, clock, session, display, setting, runs, photos):
         program = startup.install_demo(build, session, env)
         results, firsts, laters, faults = [], [], [], []
         loads = {"results": [], "turns": []}
-        for index in range(runs):
-            opening, times, run_faults = windows_run(clock, program, env, photos, index, loads)
-            results.append(opening)
-            firsts.append(times[0])
-            laters += times[1:]
-            faults += run_faults
+        # The load is held while the runs go on only: the demo installation made under it would
+        # keep the machine busy for minutes more.
+        with BusyProcessors(load):
+            for index in range(runs):
+                opening, times, run_faults = windows_run(clock, program, env, photos, index, loads)
+                results.append(opening)
+                firsts.append(times[0])
+                laters += times[1:]
+                faults += run_faults
         return results, firsts, laters, faults, loads
     finally:
         startup.end_setting(session, owner, sound)
@@ -197,33 +201,32 @@ def main():
     server, display = startup.start_display()
     met = True
     try:
-        with BusyProcessors(args.load):
-            for title, setting in startup.SETTINGS.items():
-                photos = os.path.join(os.path.abspath(args.photos) if args.photos else session,
-                                      title.replace(" ", "-"))
-                os.makedirs(photos, exist_ok=True)
-                results, firsts, laters, faults, loads = run_setting(build, clock, session, display, setting,
-                                                                     args.runs, photos)
-                opening = statistics.median(results)
-                target = TARGET_RESULTS_MS + (RESULTS_FADE_MS if setting["compositor"] else 0)
-                first, later = statistics.median(firsts), statistics.median(laters)
-                ratio = first / later
-                print(f"--- {title}; load average {' '.join(f'{value:.2f}' for value in os.getloadavg())} "
-                      f"({os.cpu_count()} processors)")
-                print(f"Risultati -> settled results window: {opening:.1f} ms "
-                      f"({min(results):.1f} – {max(results):.1f}, {args.runs} runs, {load_range(loads['results'])}; "
-                      f"target at most {target} ms"
-                      f"{f', the fade {RESULTS_FADE_MS} ms + {TARGET_RESULTS_MS}' if setting['compositor'] else ''})")
-                print(f"first page turn {first:.1f} ms ({min(firsts):.1f} – {max(firsts):.1f}, "
-                      f"{args.runs} openings); later turns {later:.1f} ms ({min(laters):.1f} – {max(laters):.1f}); "
-                      f"ratio {ratio:.2f} "
-                      f"({load_range(loads['turns'])}; target at most {TARGET_RATIO})")
-                for fault in faults:
-                    print(f"PHOTOGRAPH FAULT: {fault}")
-                if not faults:
-                    print(f"photographs: {len(results)} results windows settled, {len(firsts) + len(laters)} turned "
-                          "pages show their titles")
-                met = met and opening <= target and ratio <= TARGET_RATIO and not faults
+        for title, setting in startup.SETTINGS.items():
+            photos = os.path.join(os.path.abspath(args.photos) if args.photos else session,
+                                  title.replace(" ", "-"))
+            os.makedirs(photos, exist_ok=True)
+            results, firsts, laters, faults, loads = run_setting(build, clock, session, display, setting,
+                                                                 args.runs, photos, args.load)
+            opening = statistics.median(results)
+            target = TARGET_RESULTS_MS + (RESULTS_FADE_MS if setting["compositor"] else 0)
+            first, later = statistics.median(firsts), statistics.median(laters)
+            ratio = first / later
+            print(f"--- {title}; load average {' '.join(f'{value:.2f}' for value in os.getloadavg())} "
+                  f"({os.cpu_count()} processors)")
+            print(f"Risultati -> settled results window: {opening:.1f} ms "
+                  f"({min(results):.1f} – {max(results):.1f}, {args.runs} runs, {load_range(loads['results'])}; "
+                  f"target at most {target} ms"
+                  f"{f', the fade {RESULTS_FADE_MS} ms + {TARGET_RESULTS_MS}' if setting['compositor'] else ''})")
+            print(f"first page turn {first:.1f} ms ({min(firsts):.1f} – {max(firsts):.1f}, "
+                  f"{args.runs} openings); later turns {later:.1f} ms ({min(laters):.1f} – {max(laters):.1f}); "
+                  f"ratio {ratio:.2f} "
+                  f"({load_range(loads['turns'])}; target at most {TARGET_RATIO})")
+            for fault in faults:
+                print(f"PHOTOGRAPH FAULT: {fault}")
+            if not faults:
+                print(f"photographs: {len(results)} results windows settled, {len(firsts) + len(laters)} turned "
+                      "pages show their titles")
+            met = met and opening <= target and ratio <= TARGET_RATIO and not faults
     finally:
         server.terminate()
         server.wait()
