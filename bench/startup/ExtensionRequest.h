@@ -16,13 +16,19 @@
     std::exit(2);
 }
 
-// Sends `request` (its first byte the extension's major opcode, filled in here, its second the
-// request's minor one); returns its sequence number.
+// The start of every request: the extension's major opcode (filled in when sent), the request's
+// minor one and the length (filled in too).
+struct RequestHeader {
+    uint8_t majorOpcode, minorOpcode;
+    uint16_t length;
+};
+
+// Sends `request`, which starts with its RequestHeader `header`; returns its sequence number.
 template <typename Request>
 unsigned sendExtensionRequest(xcb_connection_t* connection, xcb_extension_t& extension, Request& request, bool reply) {
     iovec parts[4];
     parts[2] = {&request, sizeof request};
-    xcb_protocol_request_t protocol = {1, &extension, request.minorOpcode, uint8_t(reply ? 0 : 1)};
+    xcb_protocol_request_t protocol = {1, &extension, request.header.minorOpcode, uint8_t(reply ? 0 : 1)};
     return xcb_send_request(connection, reply ? XCB_REQUEST_CHECKED : 0, parts + 2, &protocol);
 }
 

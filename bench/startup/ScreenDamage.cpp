@@ -10,19 +10,17 @@ namespace {
 
 // The extension's requests and notice, as its protocol lays them out.
 xcb_extension_t damageExtension = {"DAMAGE", 0};
-constexpr uint8_t kQueryVersion = 0;
-constexpr uint8_t kCreate = 1;
+enum MinorOpcode : uint8_t { kQueryVersion = 0, kCreate = 1 };
+// The level of the notices: every rectangle drawn, as it is drawn.
 constexpr uint8_t kRawRectangles = 0;
 
 struct QueryVersionRequest {
-    uint8_t majorOpcode, minorOpcode;
-    uint16_t length;
+    RequestHeader header;
     uint32_t clientMajor, clientMinor;
 };
 
 struct CreateRequest {
-    uint8_t majorOpcode, minorOpcode;
-    uint16_t length;
+    RequestHeader header;
     uint32_t damage, drawable;
     uint8_t level, pad[3];
 };
@@ -43,10 +41,10 @@ ScreenDamage::ScreenDamage(xcb_connection_t* connection, xcb_window_t root) : m_
         failClock("the X server has no DAMAGE extension");
     m_firstEvent = extension->first_event;
     // The server takes no other request of the extension before this one.
-    QueryVersionRequest version{0, kQueryVersion, 0, 1, 1};
+    QueryVersionRequest version{{0, kQueryVersion, 0}, 1, 1};
     std::free(extensionReply(connection, sendExtensionRequest(connection, damageExtension, version, true),
                              "the X server refused the DAMAGE extension"));
-    CreateRequest create{0, kCreate, 0, xcb_generate_id(connection), root, kRawRectangles, {}};
+    CreateRequest create{{0, kCreate, 0}, xcb_generate_id(connection), root, kRawRectangles, {}};
     sendExtensionRequest(connection, damageExtension, create, false);
     xcb_flush(connection);
 }

@@ -11,32 +11,25 @@ namespace {
 
 // The extension's requests and answer, as its protocol lays them out.
 xcb_extension_t shmExtension = {"MIT-SHM", 0};
-constexpr uint8_t kQueryVersion = 0;
-constexpr uint8_t kAttach = 1;
-constexpr uint8_t kDetach = 2;
-constexpr uint8_t kGetImage = 4;
+enum MinorOpcode : uint8_t { kQueryVersion = 0, kAttach = 1, kDetach = 2, kGetImage = 4 };
 
 struct QueryVersionRequest {
-    uint8_t majorOpcode, minorOpcode;
-    uint16_t length;
+    RequestHeader header;
 };
 
 struct AttachRequest {
-    uint8_t majorOpcode, minorOpcode;
-    uint16_t length;
+    RequestHeader header;
     uint32_t segment, memoryId;
     uint8_t readOnly, pad[3];
 };
 
 struct DetachRequest {
-    uint8_t majorOpcode, minorOpcode;
-    uint16_t length;
+    RequestHeader header;
     uint32_t segment;
 };
 
 struct GetImageRequest {
-    uint8_t majorOpcode, minorOpcode;
-    uint16_t length;
+    RequestHeader header;
     uint32_t drawable;
     int16_t x, y;
     uint16_t width, height;
@@ -59,7 +52,7 @@ SharedScreenImage::SharedScreenImage(xcb_connection_t* connection, xcb_window_t 
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &shmExtension);
     if (!extension || !extension->present)
         failClock("the X server has no MIT-SHM extension");
-    QueryVersionRequest version{0, kQueryVersion, 0};
+    QueryVersionRequest version{{0, kQueryVersion, 0}};
     std::free(extensionReply(connection, sendExtensionRequest(connection, shmExtension, version, true),
                              "the X server refused the MIT-SHM extension"));
     m_memoryId = shmget(IPC_PRIVATE, std::size_t(width) * height * 4, IPC_CREAT | 0600);
@@ -72,7 +65,7 @@ SharedScreenImage::SharedScreenImage(xcb_connection_t* connection, xcb_window_t 
     }
     m_memory = static_cast<uint8_t*>(memory);
     m_segment = xcb_generate_id(connection);
-    AttachRequest attach{0, kAttach, 0, m_segment, uint32_t(m_memoryId), 0, {}};
+    AttachRequest attach{{0, kAttach, 0}, m_segment, uint32_t(m_memoryId), 0, {}};
     sendExtensionRequest(connection, shmExtension, attach, false);
     // The first reading answers only once the server holds the memory; from then on the memory
     // goes when both let it go, a frame_clock that crashes included.
@@ -81,7 +74,7 @@ SharedScreenImage::SharedScreenImage(xcb_connection_t* connection, xcb_window_t 
 }
 
 SharedScreenImage::~SharedScreenImage() {
-    DetachRequest detach{0, kDetach, 0, m_segment};
+    DetachRequest detach{{0, kDetach, 0}, m_segment};
     sendExtensionRequest(m_connection, shmExtension, detach, false);
     xcb_flush(m_connection);
     shmdt(m_memory);
@@ -90,19 +83,9 @@ SharedScreenImage::~SharedScreenImage() {
 const uint8_t* SharedScreenImage::read(int x, int y, int width, int height) {
     if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > m_width || y + height > m_height)
         failClock("the area read is not on the screen");
-    GetImageRequest request{0,
-                            kGetImage,
-                            0,
-                            m_root,
-                            int16_t(x),
-                            int16_t(y),
-                            uint16_t(width),
-                            uint16_t(height),
-                            ~0u,
-                            XCB_IMAGE_FORMAT_Z_PIXMAP,
-                            {},
-                            m_segment,
-                            0};
+    GetImageRequest request{
+        {0, kGetImage, 0},         m_root, int16_t(x), int16_t(y), uint16_t(width), uint16_t(height), ~0u,
+        XCB_IMAGE_FORMAT_Z_PIXMAP, {},     m_segment,  0};
     auto* answer = static_cast<GetImageReply*>(
         extensionReply(m_connection, sendExtensionRequest(m_connection, shmExtension, request, true),
                        "the X server cannot share its screen's pixels with frame_clock (a display on another "
