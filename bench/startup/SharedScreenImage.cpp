@@ -59,18 +59,17 @@ SharedScreenImage::SharedScreenImage(xcb_connection_t* connection, xcb_window_t 
     if (m_memoryId < 0)
         failClock("no shared memory for the screen's pixels");
     void* memory = shmat(m_memoryId, nullptr, 0);
-    if (memory == reinterpret_cast<void*>(-1)) {
-        shmctl(m_memoryId, IPC_RMID, nullptr);
+    // Marked for removal at once: the memory goes when the last process holding it lets it go
+    // (Linux lets the server attach it still), a frame_clock that fails or crashes included.
+    shmctl(m_memoryId, IPC_RMID, nullptr);
+    if (memory == reinterpret_cast<void*>(-1))
         failClock("no shared memory for the screen's pixels");
-    }
     m_memory = static_cast<uint8_t*>(memory);
     m_segment = xcb_generate_id(connection);
     AttachRequest attach{{0, kAttach, 0}, m_segment, uint32_t(m_memoryId), 0, {}};
     sendExtensionRequest(connection, shmExtension, attach, false);
-    // The first reading answers only once the server holds the memory; from then on the memory
-    // goes when both let it go, a frame_clock that crashes included.
+    // A first reading fails the run at once when the server cannot attach the memory.
     read(0, 0, 1, 1);
-    shmctl(m_memoryId, IPC_RMID, nullptr);
 }
 
 SharedScreenImage::~SharedScreenImage() {
