@@ -20,9 +20,12 @@ sheets), normal questions in mixed order, the first question on screen, then
              Each photograph must show the page's title (dark text strokes where it stands).
 
 Everything runs in the two settings of bench/startup/startup.py: with a compositing manager and a
-sound server, then without either.
+sound server, then without either. With --load N, N processes that only spin keep the processors
+busy while a setting's runs go on (a school's PC running much else), and the runs start once the
+one-minute load average has reached 0.8 N; each figure is printed with the load averages its runs
+met.
 
-    bench/results/quiz_windows.py [BUILD_DIR] [--runs N] [--photos DIR]
+    bench/results/quiz_windows.py [BUILD_DIR] [--runs N] [--photos DIR] [--load N]
 """
 import argparse
 import os
@@ -48,6 +51,43 @@ BOOK_BUTTON = ("1077", "725")
 # Where a page's title stands on the screen in that layout, and the dark pixels it leaves at least.
 PAGE_TITLE = ("900", "135", "400", "70")
 TITLE_INK = 1000
+# How close to the processes started the load average must come before the measuring starts, and
+# how long that may take (it follows a new load with a time constant of a minute).
+LOAD_REACHED = 0.8
+LOAD_WAIT_S = 240
+
+
+def load_now():
+    return os.getloadavg()[0]
+
+
+def load_range(loads):
+    return f"load {min(loads):.1f}–{max(loads):.1f}"
+
+
+class BusyProcessors:
+    """`count` processes that only spin, for as long as the block runs; it starts once the load
+    average has followed them."""
+
+    def __init__(self, count):
+        self.count = count
+        self.spinners = []
+
+    def __enter__(self):
+        self.spinners = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(self.count)]
+        deadline = time.monotonic() + LOAD_WAIT_S
+        while load_now() < LOAD_REACHED * self.count:
+            if time.monotonic() > deadline:
+                self.__exit__(None, None, None)
+                sys.exit(f"the load average stayed at {load_now():.1f} with {self.count} busy processes")
+            time.sleep(1)
+        return self
+
+    def __exit__(self, *_):
+        for spinner in self.spinners:
+            spinner.kill()
+            spinner.wait()
+        self.spinners = []
 
 
 def first_question(program, env):
@@ -61,9 +101,10 @@ def first_question(program, env):
     time.sleep(1.5)
 
 
-def results_open(clock, env, photos, index):
+def results_open(clock, env, photos, index, loads):
     """ms from the click on "Risultati" to the results window's settled picture, and the
-    photograph's faults; the window is closed again."""
+    photograph's faults; the window is closed again. The load average then goes into `loads`."""
+    loads.append(load_now())
     photo = os.path.join(photos, f"results{index}.ppm")
     ms = startup.clock_run(clock, env, "return-to-settled", "--click", *RESULTS_BUTTON, "--photo", photo)[0]
     time.sleep(2)
@@ -87,12 +128,14 @@ def book_open(env):
     return geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]
 
 
-def page_turns(clock, env, photos, index):
-    """ms of each turn of the book's pages, and the photographs' faults."""
+def page_turns(clock, env, photos, index, loads):
+    """ms of each turn of the book's pages, and the photographs' faults; the load average at each
+    turn goes into `loads`."""
     area = book_open(env)
     arrows = ARROWS
     times, faults = [], []
     for turn in range(TURNS):
+        loads.append(load_now())
         photo = os.path.join(photos, f"turn{index}-{turn}.ppm")
         try:
             times.append(startup.clock_run(clock, env, "key-to-settled", arrows[turn % 2], *area, "--photo", photo)[0])
@@ -107,30 +150,35 @@ def page_turns(clock, env, photos, index):
     return times, faults
 
 
-def windows_run(clock, program, env, photos, index):
-    """(results ms, page turn ms, faults) on a fresh program."""
+def windows_run(clock, program, env, photos, index, loads):
+    """(results ms, page turn ms, faults) on a fresh program; the load averages met go into `loads`
+    ("results", "turns")."""
     def steps(_process):
         first_question(program, env)
-        results, faults = results_open(clock, env, photos, index)
-        turns, turn_faults = page_turns(clock, env, photos, index)
+        results, faults = results_open(clock, env, photos, index, loads["results"])
+        turns, turn_faults = page_turns(clock, env, photos, index, loads["turns"])
         return results, turns, faults + turn_faults
     return startup.running(program, env, steps)
 
 
-def run_setting(build, clock, session, display, setting, runs, photos):
+def run_setting(build, clock, session, display, setting, runs, photos, load):
     sound = startup.sound_server(session) if setting["sound"] else None
     env = startup.environment(session, display)
     owner = startup.compositor_owner(clock, env) if setting["compositor"] else None
     try:
         program = startup.install_demo(build, session, env)
         results, firsts, laters, faults = [], [], [], []
-        for index in range(runs):
-            opening, times, run_faults = windows_run(clock, program, env, photos, index)
-            results.append(opening)
-            firsts.append(times[0])
-            laters += times[1:]
-            faults += run_faults
-        return results, firsts, laters, faults
+        loads = {"results": [], "turns": []}
+        # The load is held while the runs go on only: the demo installation made under it would
+        # keep the machine busy for minutes more.
+        with BusyProcessors(load):
+            for index in range(runs):
+                opening, times, run_faults = windows_run(clock, program, env, photos, index, loads)
+                results.append(opening)
+                firsts.append(times[0])
+                laters += times[1:]
+                faults += run_faults
+        return results, firsts, laters, faults, loads
     finally:
         startup.end_setting(session, owner, sound)
 
@@ -140,9 +188,10 @@ def main():
     parser.add_argument("build", nargs="?", default="build")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--photos", help="keep the photographs in this folder")
+    parser.add_argument("--load", type=int, default=0, help="keep this many busy processes running meanwhile")
     args = parser.parse_args()
-    if args.runs < 1:
-        parser.error("--runs needs at least 1")
+    if args.runs < 1 or args.load < 0:
+        parser.error("--runs needs at least 1, --load at least 0")
     build = os.path.abspath(args.build)
     clock = os.path.join(build, "bench", "startup", "frame_clock")
     if not os.access(clock, os.X_OK):
@@ -153,21 +202,25 @@ def main():
     met = True
     try:
         for title, setting in startup.SETTINGS.items():
-            photos = os.path.join(os.path.abspath(args.photos) if args.photos else session, title.replace(" ", "-"))
+            photos = os.path.join(os.path.abspath(args.photos) if args.photos else session,
+                                  title.replace(" ", "-"))
             os.makedirs(photos, exist_ok=True)
-            results, firsts, laters, faults = run_setting(build, clock, session, display, setting, args.runs, photos)
+            results, firsts, laters, faults, loads = run_setting(build, clock, session, display, setting,
+                                                                 args.runs, photos, args.load)
             opening = statistics.median(results)
             target = TARGET_RESULTS_MS + (RESULTS_FADE_MS if setting["compositor"] else 0)
             first, later = statistics.median(firsts), statistics.median(laters)
             ratio = first / later
             print(f"--- {title}; load average {' '.join(f'{value:.2f}' for value in os.getloadavg())} "
                   f"({os.cpu_count()} processors)")
-            print(f"Risultati -> settled results window: {opening:.1f} ms ({min(results):.1f} – {max(results):.1f}, "
-                  f"{args.runs} runs; target at most {target} ms"
+            print(f"Risultati -> settled results window: {opening:.1f} ms "
+                  f"({min(results):.1f} – {max(results):.1f}, {args.runs} runs, {load_range(loads['results'])}; "
+                  f"target at most {target} ms"
                   f"{f', the fade {RESULTS_FADE_MS} ms + {TARGET_RESULTS_MS}' if setting['compositor'] else ''})")
-            print(f"first page turn {first:.1f} ms ({min(firsts):.1f} – {max(firsts):.1f}, {args.runs} openings); "
-                  f"later turns {later:.1f} ms ({min(laters):.1f} – {max(laters):.1f}); ratio {ratio:.2f} "
-                  f"(target at most {TARGET_RATIO})")
+            print(f"first page turn {first:.1f} ms ({min(firsts):.1f} – {max(firsts):.1f}, "
+                  f"{args.runs} openings); later turns {later:.1f} ms ({min(laters):.1f} – {max(laters):.1f}); "
+                  f"ratio {ratio:.2f} "
+                  f"({load_range(loads['turns'])}; target at most {TARGET_RATIO})")
             for fault in faults:
                 print(f"PHOTOGRAPH FAULT: {fault}")
             if not faults:

@@ -47,14 +47,18 @@
 //       which a window's plain surfaces, frames and signs do not have.
 //
 // launch, return-to-settled and key-to-settled read the screen only when the X server notes that
-// something was drawn (ScreenDamage.h), and then only what was drawn: reading the screen over and
-// over costs the server, and so the program watched, as much as the drawing it times. The other
-// commands sample a few rows of their area, which costs the server far less than the whole.
+// something was drawn (ScreenDamage.h), and then only what was drawn, through memory shared with
+// the server (SharedScreenImage.h): reading the screen over and over costs the server, and so the
+// program watched, as much as the drawing it times. The other commands sample a few rows of their
+// area, which costs the server far less than the whole.
 
+#include "ExtensionRequest.h"
 #include "ScreenDamage.h"
+#include "SharedScreenImage.h"
 
 #include <xcb/xcb.h>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +68,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -85,6 +90,11 @@ struct Area {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+void clearFourthBytes(std::vector<uint8_t>& pixels) {
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 0;
+}
+
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 template <typename T> Reply<T> reply(T* raw) {
     return Reply<T>(raw, &std::free);
@@ -96,8 +106,13 @@ public:
         if (xcb_connection_has_error(m_connection))
             fail("no X display");
         m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_shared = std::make_unique<SharedScreenImage>(m_connection, m_screen->root, m_screen->width_in_pixels,
+                                                       m_screen->height_in_pixels);
     }
-    ~Screen() { xcb_disconnect(m_connection); }
+    ~Screen() {
+        m_shared.reset();
+        xcb_disconnect(m_connection);
+    }
 
     xcb_connection_t* connection() const { return m_connection; }
     xcb_window_t root() const { return m_screen->root; }
@@ -122,37 +137,40 @@ public:
     }
 
     // Every pixel of the screen, four bytes each (the fourth carries nothing and is cleared).
-    std::vector<uint8_t> image() const { return image(whole()); }
-
-    // Every pixel of an area of the screen, row by row, four bytes each, the fourth cleared.
-    std::vector<uint8_t> image(const Area& area) const {
-        auto image = reply(xcb_get_image_reply(m_connection,
-                                               xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), area.x,
-                                                             area.y, area.width, area.height, ~0u),
-                                               nullptr));
-        if (!image)
-            fail("the screen cannot be read");
-        const uint8_t* data = xcb_get_image_data(image.get());
-        std::vector<uint8_t> pixels(data, data + xcb_get_image_data_length(image.get()));
-        if (pixels.size() != std::size_t(area.width) * area.height * 4)
-            fail("the screen is not of four bytes a pixel");
-        for (std::size_t i = 3; i < pixels.size(); i += 4)
-            pixels[i] = 0;
+    std::vector<uint8_t> image() const {
+        std::vector<uint8_t> pixels(std::size_t(m_screen->width_in_pixels) * m_screen->height_in_pixels * 4);
+        readInto(whole(), pixels);
+        clearFourthBytes(pixels);
         return pixels;
     }
 
-    [[noreturn]] static void fail(const char* why) {
-        std::fprintf(stderr, "frame_clock: %s\n", why);
-        std::exit(2);
+    // An area of the screen read into `pixels`, a copy of the whole screen; the fourth bytes are
+    // as the server leaves them (clearing them at each picture would cost as much as its reading).
+    void readInto(const Area& area, std::vector<uint8_t>& pixels) const {
+        const uint8_t* read = m_shared->read(area.x, area.y, area.width, area.height);
+        const std::size_t rowBytes = std::size_t(area.width) * 4;
+        for (int row = 0; row < area.height; ++row)
+            std::memcpy(&pixels[(std::size_t(area.y + row) * m_screen->width_in_pixels + area.x) * 4],
+                        read + row * rowBytes, rowBytes);
     }
+
+    [[noreturn]] static void fail(const char* why) { failClock(why); }
 
 private:
     xcb_connection_t* m_connection;
     xcb_screen_t* m_screen = nullptr;
+    std::unique_ptr<SharedScreenImage> m_shared;
 };
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The processor time frame_clock has used so far.
+double processorMsUsed() {
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
 }
 
 // VmRSS of /proc/<pid>/status; 0 when unknown.
@@ -208,16 +226,33 @@ int snapshot(const char* fileName) {
     return file ? 0 : 2;
 }
 
+// How many screens' worth of memory is made ready before a timed run.
+constexpr std::size_t kPicturesReady = 12;
+
+// Makes the memory of the first pictures of a run ready before it starts, and keeps what is freed:
+// a screen's copy in new memory costs a fault a page, some 15 ms a picture on a virtual machine,
+// against a fraction of a millisecond to copy it into memory already touched.
+void keepMemoryForPictures(std::size_t screenBytes) {
+    // Copies of a screen come from the heap, which keeps what is freed, rather than from maps of
+    // their own given back at once.
+    mallopt(M_MMAP_THRESHOLD, int(screenBytes * 2));
+    mallopt(M_TRIM_THRESHOLD, int(screenBytes * (kPicturesReady + 4)));
+    std::vector<std::vector<uint8_t>> ready(kPicturesReady);
+    for (std::vector<uint8_t>& screen : ready)
+        screen.resize(screenBytes);
+}
+
 // The screen's pixels as the server's notices say they change: only what was drawn is read again.
 class ScreenCopy {
 public:
-    explicit ScreenCopy(const Screen& screen) : m_screen(screen), m_pixels(screen.image()) {}
+    explicit ScreenCopy(const Screen& screen) : m_screen(screen), m_pixels(screen.image()) {
+        keepMemoryForPictures(m_pixels.size());
+    }
 
     const std::vector<uint8_t>& pixels() const { return m_pixels; }
 
-    // Reads the areas drawn; returns the milliseconds the reading took.
-    double update(const std::vector<xcb_rectangle_t>& drawn) {
-        const Clock::time_point start = Clock::now();
+    // Reads the areas drawn; returns the areas read (those on the screen, or the one around many).
+    std::vector<Area> update(const std::vector<xcb_rectangle_t>& drawn) {
         const Area whole = m_screen.whole();
         std::vector<Area> areas;
         for (const xcb_rectangle_t& r : drawn) {
@@ -226,7 +261,7 @@ public:
             if (x1 > x0 && y1 > y0)
                 areas.push_back({x0, y0, x1 - x0, y1 - y0});
         }
-        // Many small strips cost more in requests than the one area around them.
+        // Many small strips cost more in round trips than the one area around them.
         if (areas.size() > kMostAreasRead) {
             Area box = areas.front();
             for (const Area& a : areas) {
@@ -239,13 +274,9 @@ public:
             }
             areas = {box};
         }
-        for (const Area& a : areas) {
-            const std::vector<uint8_t> drawnPixels = m_screen.image(a);
-            for (int row = 0; row < a.height; ++row)
-                std::memcpy(&m_pixels[(std::size_t(a.y + row) * whole.width + a.x) * 4],
-                            &drawnPixels[std::size_t(row) * a.width * 4], std::size_t(a.width) * 4);
-        }
-        return msSince(start);
+        for (const Area& a : areas)
+            m_screen.readInto(a, m_pixels);
+        return areas;
     }
 
 private:
@@ -467,10 +498,15 @@ std::vector<bool> countedPixels(const Area& whole, const Area& watched, const st
     return counted;
 }
 
-bool sameCounted(const std::vector<bool>& counted, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    for (std::size_t p = 0; p < counted.size(); ++p)
-        if (counted[p] && std::memcmp(&a[p * 4], &b[p * 4], 3) != 0)
-            return false;
+// Whether the counted pixels of two screens are the same within `areas`: a picture that differs
+// from the one before only where it was drawn is compared there alone.
+bool sameCounted(const std::vector<bool>& counted, const Area& whole, const std::vector<Area>& areas,
+                 const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    for (const Area& area : areas)
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (std::size_t p = std::size_t(y) * whole.width + area.x, end = p + area.width; p < end; ++p)
+                if (counted[p] && std::memcmp(&a[p * 4], &b[p * 4], 3) != 0)
+                    return false;
     return true;
 }
 
@@ -531,28 +567,42 @@ std::optional<Area> openedWindow(xcb_connection_t* connection, const xcb_generic
 // Prints the milliseconds from `start` to the first picture that holds every steady pixel of the
 // settled watched area, then those to its first change; photographs that picture. Every picture is
 // taken when the server says something was drawn, never by reading the screen on the chance.
-int printSettled(const Screen& screen, ScreenDamage& damage, ScreenCopy& copy, Watch watch, Clock::time_point start,
-                 const char* photoFile) {
+int printSettled(const Screen& screen, ScreenDamage& damage, ScreenCopy& copy, Watch watch,
+                 const std::function<void()>& press, const char* photoFile) {
     const Area whole = screen.whole();
     const std::vector<bool> counted = countedPixels(whole, watch.area, watch.ignored);
     const std::vector<uint8_t> before = copy.pixels();
-    std::vector<TimedPicture> pictures{{0.0, before}};
+    std::vector<TimedPicture> pictures;
+    pictures.reserve(kMaxPictures);
+    pictures.push_back({0.0, before});
     Clock::time_point lastChange = Clock::now();
     std::size_t sent = 0;
-    double readingMs = 0;
+    double readingMs = 0, mostReadingMs = 0, processorMs = 0;
     // The pictures recorded when the window was known: none yet counts as its own.
     std::size_t picturesAtMapping = watch.photographed ? 1 : 0;
+    // The time starts once all is ready: what frame_clock does before the first notice is no
+    // part of what it times.
+    const Clock::time_point start = Clock::now();
+    press();
     const auto record = [&](const std::vector<xcb_rectangle_t>& drawn) {
         // The picture's time is that of the server's notice, not of its reading.
         const double ms = msSince(start);
+        const double processorAtNotice = processorMsUsed();
         ++sent;
-        readingMs += copy.update(drawn);
-        if (sameCounted(counted, copy.pixels(), pictures.back().pixels))
-            return;
-        if (pictures.size() == kMaxPictures)
-            Screen::fail("the window keeps changing");
-        pictures.push_back({ms, copy.pixels()});
-        lastChange = Clock::now();
+        const Clock::time_point readingStart = Clock::now();
+        const std::vector<Area> read = copy.update(drawn);
+        const double reading = msSince(readingStart);
+        readingMs += reading;
+        mostReadingMs = std::max(mostReadingMs, reading);
+        // Every counted pixel outside what was drawn is still that of the last picture recorded.
+        if (!sameCounted(counted, whole, read, copy.pixels(), pictures.back().pixels)) {
+            if (pictures.size() == kMaxPictures)
+                Screen::fail("the window keeps changing");
+            pictures.push_back({ms, copy.pixels()});
+            lastChange = Clock::now();
+        }
+        // Comparing and keeping the picture count too: on a busy machine that time is the program's.
+        processorMs += processorMsUsed() - processorAtNotice;
     };
     for (;;) {
         std::vector<xcb_generic_event_t*> others;
@@ -579,6 +629,7 @@ int printSettled(const Screen& screen, ScreenDamage& damage, ScreenCopy& copy, W
                                             : "no window was shown within the time allowed");
     }
     std::vector<uint8_t> settled = pictures.back().pixels;
+    clearFourthBytes(settled);
     for (const Clock::time_point watchEnd = Clock::now() + kSteadinessWatch; Clock::now() < watchEnd;) {
         const std::vector<xcb_rectangle_t> drawn = damage.nextPicture(watchEnd);
         if (drawn.empty())
@@ -591,7 +642,11 @@ int printSettled(const Screen& screen, ScreenDamage& damage, ScreenCopy& copy, W
 
     const Area photographed = *watch.photographed;
     if (const char* folder = std::getenv("FRAME_CLOCK_PICTURES")) {
-        std::fprintf(stderr, "%zu pictures sent, %.2f ms reading each\n", sent, sent ? readingMs / double(sent) : 0.0);
+        const double each = sent ? 1.0 / double(sent) : 0.0;
+        std::fprintf(stderr,
+                     "%zu pictures sent, %.2f ms reading each (at most %.2f), %.2f ms of frame_clock's processor "
+                     "time each\n",
+                     sent, readingMs * each, mostReadingMs, processorMs * each);
         for (const TimedPicture& picture : pictures) {
             std::fprintf(stderr, "picture at %.1f ms: %zu steady pixels of the settled screen missing\n", picture.ms,
                          missingFromSettled(counted, settled, picture.pixels));
@@ -624,12 +679,13 @@ int returnToSettled(bool full, const std::vector<Area>& ignored, const char* pho
                     return full ? isScreenSized(window, whole) : isDialogSized(window, whole);
                 }};
 
-    const Clock::time_point start = Clock::now();
-    if (click)
-        sendClick(connection, screen.root(), focus, click[0], click[1]);
-    else
-        sendKey(connection, screen.root(), focus, key);
-    return printSettled(screen, damage, copy, std::move(watch), start, photoFile);
+    const auto press = [&] {
+        if (click)
+            sendClick(connection, screen.root(), focus, click[0], click[1]);
+        else
+            sendKey(connection, screen.root(), focus, key);
+    };
+    return printSettled(screen, damage, copy, std::move(watch), press, photoFile);
 }
 
 // A key in a window already shown (a page turned): its area until it settles.
@@ -642,9 +698,9 @@ int keyToSettled(xcb_keysym_t keysym, const Area& area, const char* photoFile) {
     ScreenDamage damage(connection, screen.root());
     ScreenCopy copy(screen);
 
-    const Clock::time_point start = Clock::now();
-    sendKey(connection, screen.root(), focus, key);
-    return printSettled(screen, damage, copy, Watch{area, {}, area, {}}, start, photoFile);
+    return printSettled(
+        screen, damage, copy, Watch{area, {}, area, {}}, [&] { sendKey(connection, screen.root(), focus, key); },
+        photoFile);
 }
 
 // A photograph written by --photo: its area on the screen and its pixels, three bytes each.

@@ -1,31 +1,26 @@
 #include "ScreenDamage.h"
 
-#include <xcb/xcbext.h>
+#include "ExtensionRequest.h"
 
 #include <poll.h>
-#include <sys/uio.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// The extension's requests and notice, as its protocol lays them out; the client library has no
-// header of its own for them here, and three requests do not need one.
+// The extension's requests and notice, as its protocol lays them out.
 xcb_extension_t damageExtension = {"DAMAGE", 0};
-constexpr uint8_t kQueryVersion = 0;
-constexpr uint8_t kCreate = 1;
+enum MinorOpcode : uint8_t { kQueryVersion = 0, kCreate = 1 };
+// The level of the notices: every rectangle drawn, as it is drawn.
 constexpr uint8_t kRawRectangles = 0;
 
 struct QueryVersionRequest {
-    uint8_t majorOpcode, minorOpcode;
-    uint16_t length;
+    RequestHeader header;
     uint32_t clientMajor, clientMinor;
 };
 
 struct CreateRequest {
-    uint8_t majorOpcode, minorOpcode;
-    uint16_t length;
+    RequestHeader header;
     uint32_t damage, drawable;
     uint8_t level, pad[3];
 };
@@ -38,35 +33,19 @@ struct DamageNotify {
 };
 static_assert(sizeof(DamageNotify) == 32);
 
-[[noreturn]] void fail(const char* why) {
-    std::fprintf(stderr, "frame_clock: %s\n", why);
-    std::exit(2);
-}
-
-template <typename Request> unsigned sendRequest(xcb_connection_t* connection, Request& request, bool reply) {
-    iovec parts[4];
-    parts[2] = {&request, sizeof request};
-    xcb_protocol_request_t protocol = {1, &damageExtension, request.minorOpcode, uint8_t(reply ? 0 : 1)};
-    return xcb_send_request(connection, reply ? XCB_REQUEST_CHECKED : 0, parts + 2, &protocol);
-}
-
 } // namespace
 
 ScreenDamage::ScreenDamage(xcb_connection_t* connection, xcb_window_t root) : m_connection(connection) {
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &damageExtension);
     if (!extension || !extension->present)
-        fail("the X server has no DAMAGE extension");
+        failClock("the X server has no DAMAGE extension");
     m_firstEvent = extension->first_event;
     // The server takes no other request of the extension before this one.
-    QueryVersionRequest version{0, kQueryVersion, 0, 1, 1};
-    xcb_generic_error_t* error = nullptr;
-    void* answer = xcb_wait_for_reply(connection, sendRequest(connection, version, true), &error);
-    std::free(error);
-    if (!answer)
-        fail("the X server refused the DAMAGE extension");
-    std::free(answer);
-    CreateRequest create{0, kCreate, 0, xcb_generate_id(connection), root, kRawRectangles, {}};
-    sendRequest(connection, create, false);
+    QueryVersionRequest version{{0, kQueryVersion, 0}, 1, 1};
+    std::free(extensionReply(connection, sendExtensionRequest(connection, damageExtension, version, true),
+                             "the X server refused the DAMAGE extension"));
+    CreateRequest create{{0, kCreate, 0}, xcb_generate_id(connection), root, kRawRectangles, {}};
+    sendExtensionRequest(connection, damageExtension, create, false);
     xcb_flush(connection);
 }
 
@@ -88,7 +67,7 @@ std::vector<xcb_rectangle_t> ScreenDamage::nextPicture(std::chrono::steady_clock
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
             take(event);
         if (xcb_connection_has_error(m_connection))
-            fail("the connection to the X server broke");
+            failClock("the connection to the X server broke");
         if (!drawn.empty())
             return drawn;
         const auto left =

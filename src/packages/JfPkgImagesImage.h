@@ -50,6 +50,7 @@ public:
     QByteArray ReadNativeStream() const { return m_native; } // the encoded picture; empty when none
     QByteArray ReadStream();                                 // bitmap-file form, made once
     QImage Picture();                                        // decoded, made once; null when it cannot be
+    bool Decoded() const { return !m_picture.isNull(); }     // Picture() made already
 
     void Assign(const TJfPkgImagesImage& source);
     void ReCalcSize();

@@ -341,10 +341,15 @@ bool TFormLibro::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::Paint:
             // Once the first page is on the screen, the first turn's one-time work is done
-            // before the student turns.
-            if (!m_crossFadePrepared && dissolvenze()) {
-                m_crossFadePrepared = true;
-                QTimer::singleShot(0, this, [this] { windowTools.PrepareCrossFade(m_pagina); });
+            // before the student turns: the pages it may show decoded, the cross-fade's drawing
+            // ready.
+            if (!m_firstTurnPrepared) {
+                m_firstTurnPrepared = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_navigazione.decodeNeighbours();
+                    if (dissolvenze())
+                        windowTools.PrepareCrossFade(m_pagina);
+                });
             }
             break;
         case QEvent::MouseButtonPress: {

@@ -78,7 +78,7 @@ private:
     QPointer<TJfPkgImages> m_libro;
     BookNavigation m_navigazione;
     QImage m_pagina;
-    bool m_crossFadePrepared = false;
+    bool m_firstTurnPrepared = false;
     QPointer<TFLente> m_lente;
     QPoint m_premuto;
     bool m_trascina = false;

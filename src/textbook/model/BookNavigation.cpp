@@ -14,12 +14,16 @@ bool BookNavigation::hasPage(int id) const {
 }
 
 bool BookNavigation::TrovaProssimaPagina(bool UpDown) {
+    NumeroPagBook = nextPage(UpDown);
+    return hasPage(NumeroPagBook);
+}
+
+int BookNavigation::nextPage(bool UpDown) const {
     const int step = UpDown ? 1 : -1;
     int page = NumeroPagBook + step;
     while (page >= 0 && page <= NumPagMaxBook && !hasPage(page))
         page += step;
-    NumeroPagBook = (page < 0 || page > NumPagMaxBook) ? 0 : page;
-    return hasPage(NumeroPagBook);
+    return (page < 0 || page > NumPagMaxBook) ? 0 : page;
 }
 
 TJfPkgImagesImage* BookNavigation::itemFor(int page) const {
@@ -27,6 +31,12 @@ TJfPkgImagesImage* BookNavigation::itemFor(int page) const {
         return nullptr;
     TJfPkgImagesImage* item = m_book->Images()->FindId(page);
     return item && !item->Empty() ? item : m_book->Images()->GetItems(0);
+}
+
+void BookNavigation::decodeNeighbours() const {
+    for (const bool up : {true, false})
+        if (TJfPkgImagesImage* item = itemFor(nextPage(up)))
+            item->Picture();
 }
 
 QString captionLibro(TModalitaQuiz mode, int idLingua) {

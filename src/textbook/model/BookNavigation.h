@@ -21,6 +21,8 @@ public:
     // Moves NumeroPagBook to the next page up (true) or down that exists within 0..NumPagMaxBook,
     // else to 0. True when the page reached exists.
     bool TrovaProssimaPagina(bool UpDown);
+    // The page TrovaProssimaPagina(UpDown) would move to; NumeroPagBook stays.
+    int nextPage(bool UpDown) const;
     bool hasPage(int id) const;
     // The previous and next buttons.
     bool canGoBack() const { return NumeroPagBook > 1; }
@@ -28,6 +30,9 @@ public:
     // The picture item shown for a page: its own, or the book's first when that Id is missing or
     // empty; none for a negative page or a book without pages.
     TJfPkgImagesImage* itemFor(int page) const;
+    // Decodes the pictures of the pages a turn either way would show: a page's JPEG is decoded
+    // once, and a turn that finds it decoded only draws it.
+    void decodeNeighbours() const;
 
 private:
     QPointer<TJfPkgImages> m_book;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // A book package with pages 0, 1, 2, 4 and 7, written by the package writer and read back.
@@ -31,6 +33,9 @@ TEST_F(BookNavigationTest, TurnsToTheNextPageThatExistsAndLandsOnZeroOutsideTheB
         BookNavigation navigation(&book);
         EXPECT_EQ(navigation.NumPagMaxBook, 7);
         navigation.NumeroPagBook = c.from;
+        // Looking ahead finds the same page and moves nowhere.
+        EXPECT_EQ(navigation.nextPage(c.up), c.to) << c.from;
+        EXPECT_EQ(navigation.NumeroPagBook, c.from);
         EXPECT_EQ(navigation.TrovaProssimaPagina(c.up), c.exists) << c.from;
         EXPECT_EQ(navigation.NumeroPagBook, c.to) << c.from << (c.up ? " up" : " down");
     }
@@ -51,6 +56,18 @@ TEST_F(BookNavigationTest, ButtonsAndPicturesFollowThePage) {
     EXPECT_EQ(navigation.itemFor(-1), nullptr);
     EXPECT_FALSE(navigation.itemFor(7)->Picture().isNull());
     EXPECT_EQ(BookNavigation(nullptr).itemFor(0), nullptr);
+}
+
+TEST_F(BookNavigationTest, DecodesThePagesEitherTurnShowsAndNoOther) {
+    BookNavigation navigation(&book);
+    navigation.NumeroPagBook = 2;
+    navigation.decodeNeighbours();
+    for (const auto& [page, decoded] : {std::pair{1, true}, {4, true}, {0, false}, {2, false}, {7, false}})
+        EXPECT_EQ(navigation.itemFor(page)->Decoded(), decoded) << page;
+    // On the last page a turn up lands on page 0.
+    navigation.NumeroPagBook = 7;
+    navigation.decodeNeighbours();
+    EXPECT_TRUE(navigation.itemFor(0)->Decoded());
 }
 
 TEST(BookCaptionTest, NamesTheManualOfTheQuizMode) {
