@@ -130,8 +130,8 @@ bool inflateEachAndSync(const QString& container, const QList<VtbEntry>& entries
         plain.resize(e.size);
         uLongf size = e.size;
         if (!in.seek(e.dataOffset) || in.read(packed.data(), e.packedSize) != e.packedSize ||
-            uncompress(reinterpret_cast<Bytef*>(plain.data()), &size, reinterpret_cast<const Bytef*>(packed.constData()),
-                       e.packedSize) != Z_OK)
+            uncompress(reinterpret_cast<Bytef*>(plain.data()), &size,
+                       reinterpret_cast<const Bytef*>(packed.constData()), e.packedSize) != Z_OK)
             return false;
         const int fd = ::open(QFile::encodeName(folder + e.name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const bool written = fd >= 0 && ::write(fd, plain.constData(), size) == ssize_t(size);
@@ -196,8 +196,8 @@ int main(int argc, char** argv) {
     // The machine's idle cores as the load average counts them: the goal holds where four are free.
     const double idleCores = QThread::idealThreadCount() - bench::machineLoad().split(' ').value(0).toDouble();
     const bool backupJudged = idleCores >= 4;
-    std::printf("backup ratio %.2f with %d workers, %.1f idle cores (target >= 3%s)\n", backupRatio, workers,
-                idleCores, backupJudged ? "" : ", not judged with fewer than 4 idle cores");
+    std::printf("backup ratio %.2f with %d workers, %.1f idle cores (target >= 3%s)\n", backupRatio, workers, idleCores,
+                backupJudged ? "" : ", not judged with fewer than 4 idle cores");
     const bool backupWithinGoal = !backupJudged || backupRatio >= 3.0;
     std::printf("containers byte-identical: %s\n", identical ? "yes" : "NO");
     qint64 plainBytes = 0;
@@ -213,19 +213,20 @@ int main(int argc, char** argv) {
         return 1;
     const QString scratch = g_root + QStringLiteral("Inflated/");
     bool inflated = true;
-    const bench::Timing inflateTime = bench::medianTiming(
-        [&] { inflated = inflateEachAndSync(full, reader.entries(), scratch) && inflated; }, 3,
-        [&] {
-            QDir(scratch).removeRecursively();
-            QDir().mkpath(scratch);
-            ::sync();
-        });
+    const bench::Timing inflateTime =
+        bench::medianTiming([&] { inflated = inflateEachAndSync(full, reader.entries(), scratch) && inflated; }, 3,
+                            [&] {
+                                QDir(scratch).removeRecursively();
+                                QDir().mkpath(scratch);
+                                ::sync();
+                            });
     bool restored = true;
     const bench::Timing restoreTime =
         bench::medianTiming([&] { restored = rkBackup.RipristinoFullBakup(full) && restored; }, 3, ::sync);
     const double restoreRatio = inflateTime.wallMs > 0 ? restoreTime.wallMs / inflateTime.wallMs : 0.0;
-    printTiming(qPrintable(QStringLiteral("one core inflating the %1 entries plus one sync").arg(reader.entries().size())),
-                inflateTime);
+    printTiming(
+        qPrintable(QStringLiteral("one core inflating the %1 entries plus one sync").arg(reader.entries().size())),
+        inflateTime);
     printTiming("restore of the full backup", restoreTime);
     std::printf("restore ratio %.2f wall, %.2f CPU (target <= 2)\n", restoreRatio,
                 inflateTime.cpuMs > 0 ? restoreTime.cpuMs / inflateTime.cpuMs : 0.0);
