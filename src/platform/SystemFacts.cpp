@@ -4,7 +4,6 @@
 #include "platform/KernelFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSysInfo>

@@ -1,7 +1,6 @@
 #include "results/PanelStorico.h"
 
 #include "core/Globals.h"
-#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "packages/JfPkgImages.h"
 #include "results/model/ResultsLayout.h"

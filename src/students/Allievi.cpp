@@ -6,7 +6,6 @@
 #include "core/MessageService.h"
 #include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
-#include "platform/PathMap.h"
 #include "platform/SaveFile.h"
 #include "students/AllieviErrors.h"
 #include "students/AllieviFile.h"

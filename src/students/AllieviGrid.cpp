@@ -13,7 +13,6 @@
 #include "students/LetturaAllievoRegistro.h"
 #include "students/QuizFiles.h"
 #include "students/StudentPaths.h"
-#include "toolbox/ToolsText.h"
 
 #include <QFile>
 #include <QLocale>

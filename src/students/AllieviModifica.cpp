@@ -3,11 +3,9 @@
 
 #include "students/Allievi.h"
 
-#include "core/InstallPaths.h"
 #include "core/Log.h"
 #include "core/WaitCursor.h"
 #include "dataset/ClientDataSet.h"
-#include "platform/PathMap.h"
 #include "students/AllieviErrors.h"
 #include "students/AllieviFile.h"
 #include "students/AllieviGrid.h"

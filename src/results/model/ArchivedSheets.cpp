@@ -1,7 +1,6 @@
 #include "results/model/ArchivedSheets.h"
 
 #include "core/Globals.h"
-#include "core/StudentSession.h"
 #include "core/TextTable.h"
 #include "engine/DomandeEsame.h"
 #include "platform/DateSerial.h"

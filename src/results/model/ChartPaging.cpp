@@ -1,7 +1,6 @@
 #include "results/model/ChartPaging.h"
 
 #include "core/Globals.h"
-#include "core/StudentSession.h"
 #include "core/TextTable.h"
 
 #include <cmath>

@@ -1,7 +1,6 @@
 #include "results/model/ResultsJudgement.h"
 
 #include "core/Globals.h"
-#include "core/StudentSession.h"
 #include "core/TextTable.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "core/FormatSettings.h"
 #include "core/Globals.h"
-#include "core/StudentSession.h"
 #include "core/TextTable.h"
 
 #include <QRegularExpression>

@@ -2,7 +2,6 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
-#include "core/StudentSession.h"
 #include "core/TextTable.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
