@@ -48,7 +48,12 @@ lan_missing_answers() { # archive, since, ids file
 
 lan_none_missing() { [ "$(lan_missing_answers "$@")" = 0 ]; }
 
-lan_sheets_are() { [ "$(lan_sheet_count "$1")" -eq "$2" ]; } # history file, count
+# A history being replaced may not be read for a moment: no count is not yet the count.
+lan_sheets_are() { # history file, count
+    local count
+    count="$(lan_sheet_count "$1")"
+    [ -n "$count" ] && [ "$count" -eq "$2" ]
+}
 
 # The numbers of a history's sheets, each once: as many as its sheets when none is doubled.
 lan_sheet_numbers() { # history file

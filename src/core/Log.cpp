@@ -164,6 +164,28 @@ bool replaceWithFreshFile(const QString& fileName) {
     return false;
 }
 
+// A process killed inside a line's write can leave that line cut: the kernel stops copying a
+// write that spans pages once a fatal signal is pending. The next line then starts on a line of
+// its own instead of running on from the cut one. The handle was opened for writing only, so the
+// last byte is read through a second opening of the same file.
+void endCutLine(QFile& file, const QString& fileName) {
+    struct stat written {};
+    if (::fstat(file.handle(), &written) != 0 || written.st_size == 0)
+        return;
+    const int reader = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (reader < 0)
+        return;
+    struct stat opened {};
+    char last = '\n';
+    const bool same =
+        ::fstat(reader, &opened) == 0 && opened.st_dev == written.st_dev && opened.st_ino == written.st_ino;
+    if (same && ::pread(reader, &last, 1, written.st_size - 1) != 1)
+        last = '\n';
+    ::close(reader);
+    if (last != '\n')
+        file.write(last == '\r' ? "\n" : "\r\n");
+}
+
 // The day's log stays open between lines: opening it for each line cost more than the line.
 // It is opened again when the day or the folder changes, when someone removed, replaced or
 // renamed the file, or when its file got another name meanwhile. The name is kept apart: a file
@@ -180,6 +202,7 @@ QFile* openLogFile(const QString& fileName, const QDateTime& now) {
         return nullptr;
     if (platform::openRegularFileForAppend(file, fileName) && soleNameOfAFile(file.handle())) {
         openName = fileName;
+        endCutLine(file, fileName);
         return &file;
     }
     file.close();

@@ -218,3 +218,32 @@ TEST_F(LogTest, ALineFollowsTheDaysNameWhenItsFileWasMovedOrReplaced) {
         }
     }
 }
+
+// A process killed inside a line's write can leave the day's file ending in the middle of a line:
+// the next line, from this start or another, begins on a line of its own.
+TEST_F(LogTest, ALineCutByAKillIsEndedBeforeTheNextLine) {
+    ModoLogging = 2;
+    const QString day = logwriter::logFileFor(time.clock.now().date());
+    const struct {
+        QByteArray left;
+        QStringList expected;
+    } cases[] = {
+        {"09:00:00 >ERRORE: ta", {"09:00:00 >ERRORE: ta", "09:08:07 >ERRORE: dopo"}},
+        {"09:00:00 >ERRORE: tagliata\r", {"09:00:00 >ERRORE: tagliata", "09:08:07 >ERRORE: dopo"}},
+        {"09:00:00 >ERRORE: intera\r\n", {"09:00:00 >ERRORE: intera", "09:08:07 >ERRORE: dopo"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left.constData());
+        QDir(logwriter::logFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(logwriter::logFolder()));
+        QFile left(day);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write(c.left);
+        left.close();
+        WriteLog({}, 2, "dopo");
+        EXPECT_EQ(lines(time.clock.now().date()), c.expected);
+        QFile whole(day);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(whole.readAll().endsWith("ERRORE: dopo\r\n"));
+    }
+}
