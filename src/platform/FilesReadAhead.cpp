@@ -6,9 +6,10 @@
 
 namespace platform {
 
-FilesReadAhead::FilesReadAhead(std::vector<File> files) : m_files(std::move(files)) {
+FilesReadAhead::FilesReadAhead(int count, std::function<File(int index)> fileAt)
+    : m_count(count), m_fileAt(std::move(fileAt)) {
     // A reload that finds every student read before asks for nothing.
-    if (!m_files.empty())
+    if (m_count > 0)
         m_thread = std::thread([this] { run(); });
 }
 
@@ -19,9 +20,10 @@ FilesReadAhead::~FilesReadAhead() {
 }
 
 void FilesReadAhead::run() {
-    for (const File& file : m_files) {
+    for (int index = 0; index < m_count; ++index) {
         if (m_stop)
             return;
+        const File file = m_fileAt(index);
         // Not blocking: a FIFO planted in the data folder has no writer to wait for.
         const int fd = ::open(file.path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)

@@ -3,8 +3,8 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <functional>
 #include <thread>
-#include <vector>
 
 namespace platform {
 
@@ -21,7 +21,9 @@ public:
         long long bytes; // from the start; 0 for the whole file
     };
 
-    explicit FilesReadAhead(std::vector<File> files);
+    // fileAt(0) to fileAt(count - 1), called on the read-ahead's own thread: thousands of names
+    // made at once would be held for the whole reading.
+    FilesReadAhead(int count, std::function<File(int index)> fileAt);
     ~FilesReadAhead();
 
     FilesReadAhead(const FilesReadAhead&) = delete;
@@ -30,7 +32,8 @@ public:
 private:
     void run();
 
-    std::vector<File> m_files;
+    const int m_count;
+    const std::function<File(int index)> m_fileAt;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -155,8 +155,10 @@ std::optional<QByteArray> RegularFileReader::readAll(qint64 limit, QString* erro
     // system's that says it is empty) in pieces of a fixed size.
     constexpr qint64 LargestPiece = 1 << 20;
     constexpr qint64 UnannouncedPiece = 64 * 1024;
+    // Room for what the file announced, within the limit: grown piece by piece, a list of a big
+    // school was held in a buffer of twice its size.
     QByteArray bytes;
-    bytes.reserve(qsizetype(std::min(size(), LargestPiece) + 1));
+    bytes.reserve(qsizetype(std::min(size(), limit) + 1));
     for (;;) {
         const qint64 announced = bytes.size() < size() ? size() - bytes.size() + 1 : UnannouncedPiece;
         const qint64 wanted = std::min({limit + 1 - qint64(bytes.size()), announced, LargestPiece});

@@ -89,6 +89,10 @@ void registerEngineForms() {
         if (liveForm<TFormMenu>())
             liveForm<TFormMenu>()->prepareFirstPicture();
     };
+    links.releaseMenu = [] {
+        if (liveForm<TFormMenu>())
+            liveForm<TFormMenu>()->releaseFirstPicture();
+    };
     links.isQuizMenuButton = [](const QObject* target) {
         return liveForm<TFormSimVr>() && target &&
                (target == liveForm<TFormSimVr>()->MenuGenerale || target == liveForm<TFormSimVr>()->MenuOrdinamento);

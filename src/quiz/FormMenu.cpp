@@ -40,6 +40,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -255,6 +256,17 @@ void TFormMenu::prepareFirstPicture() {
     MenuFirstPicture(this, {EpBase, EpEsame, EpMultimedia}).draw();
     // The model's badges and looks come back.
     syncView();
+}
+
+void TFormMenu::releaseFirstPicture() {
+    if (isVisible())
+        return;
+    destroy();
+    for (SmoothPanel* panel : findChildren<SmoothPanel*>())
+        panel->dropPictures();
+    // The entries' pictures of every look are in the shared cache; what other windows still show
+    // is drawn again as they paint.
+    QPixmapCache::clear();
 }
 
 void TFormMenu::act(const std::function<void()>& action) {

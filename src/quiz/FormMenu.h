@@ -63,6 +63,10 @@ public:
     // Draws the menu once out of sight (its panels' frames, its fonts and the glyphs of its
     // captions), so that its first showing paints from what is ready.
     void prepareFirstPicture();
+    // What the drawing ahead holds (the window on the display with its memory, the panels' and
+    // entries' pictures) goes while the menu is not shown; the next drawing ahead or showing
+    // makes it again.
+    void releaseFirstPicture();
     void LeggiDomandeRimanenti(TTipoSequenza TipoBase, int MinDomande, int MaxSchede);
     void SettaLinguaggio(int NuovaLingua);
     void AggiornaTesti();

@@ -22,6 +22,9 @@ struct LoginLinks {
     // The main menu readies its first picture while the login waits for a code: a login then
     // shows it without drawing its frames or loading its fonts.
     std::function<void()> prepareMenu;
+    // What that readying holds goes, while a window that is not the menu (the teacher's options)
+    // stands over the login.
+    std::function<void()> releaseMenu;
     // The debug window.
     std::function<void()> showDebugForm;
     // The options window prepares the register of students on a school server.

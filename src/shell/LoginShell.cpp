@@ -11,12 +11,14 @@
 #include "platform/PathMap.h"
 #include "settings/LoginAccess.h"
 #include "settings/Opzioni.h"
+#include "shell/LoginLinks.h"
 #include "students/AllieviFile.h"
 #include "students/ArchiveReadAhead.h"
 #include "students/QuizFiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <exception>
 #include <optional>
@@ -195,6 +197,10 @@ bool LoginShell::teacherLogin(const QString& UserText, const QString& KeyText) {
     status(sessionText(Txt::StatoCaricamentoOpzioni), 10, ErrorPicture);
     if (view.showBackForm)
         view.showBackForm(true);
+    // The menu readied for a student's login is of no use under the options window, whose
+    // register of a big school needs the room.
+    if (loginLinks().releaseMenu)
+        loginLinks().releaseMenu();
     bool shown = false;
     try {
         if (!loginServices().showOptions)
@@ -212,6 +218,11 @@ bool LoginShell::teacherLogin(const QString& UserText, const QString& KeyText) {
         view.showBackForm(false);
     if (!view.windowVisible || view.windowVisible())
         setPanelVisible(true);
+    // Readied again once the login is back on screen, for the next student.
+    QTimer::singleShot(0, [] {
+        if (loginLinks().prepareMenu)
+            loginLinks().prepareMenu();
+    });
     return shown;
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-QStringList rigaGriglia(int posizione, const REC_ALL& rec) {
+AllieviGrid::RigaAllievo rigaGriglia(int posizione, const REC_ALL& rec) {
     QStringList riga(AllieviGrid::NumColonne);
     const QString cognome = rec.Cognome.trimmed();
     const QString nome = rec.Nome.trimmed();
@@ -41,7 +41,7 @@ QStringList rigaGriglia(int posizione, const REC_ALL& rec) {
     riga[AllieviGrid::ColNote] = rec.Note.trimmed();
     riga[AllieviGrid::ColCognome] = cognome.toUpper();
     riga[AllieviGrid::ColNome] = nome.toUpper();
-    return riga;
+    return AllieviGrid::RigaAllievo(riga);
 }
 
 } // namespace
@@ -55,8 +55,9 @@ void AllieviGrid::SetRowCount(int rows) {
     const int current = RowCount();
     if (target > current) {
         beginInsertRows({}, current - 1, target - 2);
+        m_rows.reserve(target); // grown by doubling, a big school's list would hold spare rows
         while (m_rows.size() < target)
-            m_rows.append(QStringList(NumColonne));
+            m_rows.append(RigaAllievo());
         endInsertRows();
     } else if (target < current) {
         beginRemoveRows({}, target - 1, current - 2);
@@ -66,15 +67,19 @@ void AllieviGrid::SetRowCount(int rows) {
 }
 
 QString AllieviGrid::Cell(int row, int col) const {
+    return CellView(row, col).toString();
+}
+
+QStringView AllieviGrid::CellView(int row, int col) const {
     if (row < 0 || row >= RowCount() || col < 0 || col >= NumColonne)
         return {};
-    return m_rows[row][col];
+    return m_rows[row].at(col);
 }
 
 void AllieviGrid::SetCell(int row, int col, const QString& text) {
-    if (row < 0 || row >= RowCount() || col < 0 || col >= NumColonne || m_rows[row][col] == text)
+    if (row < 0 || row >= RowCount() || col < 0 || col >= NumColonne || m_rows[row].at(col) == text)
         return;
-    m_rows[row][col] = text;
+    m_rows[row].set(col, text);
     if (row == 0)
         emit headerDataChanged(Qt::Horizontal, col, col);
     else
@@ -82,18 +87,23 @@ void AllieviGrid::SetCell(int row, int col, const QString& text) {
 }
 
 QStringList AllieviGrid::Riga(int row) const {
-    return row >= 1 && row < RowCount() ? m_rows[row] : QStringList();
+    return row >= 1 && row < RowCount() ? m_rows[row].toList() : QStringList();
 }
 
-void AllieviGrid::SetRighe(QList<QStringList> righe) {
+void AllieviGrid::SetRighe(QList<RigaAllievo> righe) {
     SetRowCount(int(righe.size()) + 1);
-    for (qsizetype r = 0; r < righe.size(); ++r) {
-        if (righe[r].size() != NumColonne)
-            righe[r].resize(NumColonne);
+    for (qsizetype r = 0; r < righe.size(); ++r)
         m_rows[r + 1] = std::move(righe[r]);
-    }
     if (!righe.isEmpty())
         emit dataChanged(index(0, 0), index(int(righe.size()) - 1, NumColonne - 1));
+}
+
+void AllieviGrid::Riordina(const std::vector<int>& ordine) {
+    QList<RigaAllievo> righe;
+    righe.reserve(qsizetype(ordine.size()));
+    for (int riga : ordine)
+        righe << m_rows.at(riga);
+    SetRighe(std::move(righe));
 }
 
 int AllieviGrid::rowCount(const QModelIndex& parent) const {
@@ -131,7 +141,7 @@ int TrkAllievi::CaricaAllieviInGriglia(AllieviGrid& GrAllievi) {
                       QStringLiteral("Errore durante il caricamento della situazione allievi."));
         return -1;
     }
-    QList<QStringList> righe;
+    QList<AllieviGrid::RigaAllievo> righe;
     for (int i = 0; i < lista.count(); ++i) {
         const REC_ALL rec = lista.record(i);
         if (rec.codiceNumerico() >= 0 && rec.isAttivo())

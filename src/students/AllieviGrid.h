@@ -1,8 +1,12 @@
 #pragma once
 
+#include "students/CompactCells.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
+
+#include <vector>
 
 // The register's table of students: 21 text columns. Rows are counted as the register counts
 // them: row 0 is the header (its cells are the column titles the register sets), students from
@@ -35,6 +39,8 @@ public:
         NumColonne
     };
 
+    using RigaAllievo = CompactCells<NumColonne>;
+
     explicit AllieviGrid(QObject* parent = nullptr);
 
     // Header included: 1 when no student is shown.
@@ -43,13 +49,17 @@ public:
     void SetRowCount(int rows);
     // An empty text outside the grid.
     QString Cell(int row, int col) const;
+    // The same text without a copy, valid until the grid changes.
+    QStringView CellView(int row, int col) const;
     // Ignored outside the grid.
     void SetCell(int row, int col, const QString& text);
     // A student's row from 1 (every column), empty outside the grid.
     QStringList Riga(int row) const;
     // The students' rows in place of those shown, with one notice to the views for the whole
     // table: a cell at a time, a big school's list would tell them hundreds of thousands of times.
-    void SetRighe(QList<QStringList> righe);
+    void SetRighe(QList<RigaAllievo> righe);
+    // The students' rows in the order given (each row from 1 once), with one notice.
+    void Riordina(const std::vector<int>& ordine);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -57,5 +67,5 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<QStringList> m_rows;
+    QList<RigaAllievo> m_rows;
 };

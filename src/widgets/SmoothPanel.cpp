@@ -143,11 +143,14 @@ void SmoothPanel::paintEvent(QPaintEvent*) {
 // otherwise hold their pictures for nothing; showing them again draws them once more. A window
 // that comes back after every exercise keeps them instead.
 void SmoothPanel::hideEvent(QHideEvent* event) {
-    if (!m_frameKeptWhenHidden) {
-        m_frame = QPixmap();
-        m_captionText = QPixmap();
-    }
+    if (!m_frameKeptWhenHidden)
+        dropPictures();
     QWidget::hideEvent(event);
+}
+
+void SmoothPanel::dropPictures() {
+    m_frame = QPixmap();
+    m_captionText = QPixmap();
 }
 
 void SmoothPanel::drawFrame(QPainter& painter) const {

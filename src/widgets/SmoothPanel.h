@@ -33,6 +33,8 @@ public:
     // Whether the drawn frame outlives a hide: for a window shown again and again, whose first
     // picture must come quickly.
     void setFrameKeptWhenHidden(bool kept);
+    // The drawn frame goes, kept or not; the next painting draws it again.
+    void dropPictures();
 
     static constexpr int kCaptionHeight = 34;
     static constexpr int kShadow = 6;

@@ -57,9 +57,9 @@ TEST(FilesReadAheadTest, AsksForTheFilesPastWhatIsNoRegularFile) {
     if (cached(regular))
         GTEST_SKIP() << "the temporary folder's file system keeps every file in memory";
 
-    const platform::FilesReadAhead ahead({{QFile::encodeName(fifo), 0},
-                                          {QFile::encodeName(folder.path()), 0},
-                                          {QFile::encodeName(folder.file(QStringLiteral("missing"))), 0},
-                                          {QFile::encodeName(regular), 0}});
+    const QStringList names = {fifo, folder.path(), folder.file(QStringLiteral("missing")), regular};
+    const platform::FilesReadAhead ahead(int(names.size()), [names](int index) {
+        return platform::FilesReadAhead::File{QFile::encodeName(names[index]), 0};
+    });
     EXPECT_TRUE(QTest::qWaitFor([&] { return cached(regular); }, 5000)) << "the file was not read ahead";
 }

@@ -101,6 +101,18 @@ TEST_F(MainMenuTest, AMenuDrawnAheadShowsTheSameAsOneThatWasNot) {
     menu->prepareFirstPicture();
     studentSession().InfoCustomAllievo.Nome_Allievo = student;
     EXPECT_EQ(shownPicture(), neverDrawn);
+
+    // Let go while a teacher's options window stood over the login, then drawn ahead again or not.
+    for (const bool again : {true, false}) {
+        menu = std::make_unique<TFormMenu>();
+        studentSession().InfoCustomAllievo.Nome_Allievo.clear();
+        menu->prepareFirstPicture();
+        menu->releaseFirstPicture();
+        if (again)
+            menu->prepareFirstPicture();
+        studentSession().InfoCustomAllievo.Nome_Allievo = student;
+        EXPECT_EQ(shownPicture(), neverDrawn) << again;
+    }
 }
 
 // The menu drawn ahead makes its window where the menu opens: a window made elsewhere is moved

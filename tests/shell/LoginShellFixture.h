@@ -7,6 +7,7 @@
 #include "engine/QuizSession.h"
 #include "quiz/SessionLinks.h"
 #include "settings/Opzioni.h"
+#include "shell/LoginLinks.h"
 #include "shell/LoginShell.h"
 #include "students/AllieviFile.h"
 #include "students/QuizFiles.h"
@@ -67,6 +68,7 @@ protected:
     void TearDown() override {
         unlinkSessionFromLogin();
         loginServices() = LoginServices{};
+        loginLinks() = LoginLinks{};
         Opzioni = TOpzioni();
         ResetGlobalsForTesting();
         ModoLogging = 1;

@@ -3,6 +3,8 @@
 #include "core/StudentSession.h"
 #include "settings/LoginAccess.h"
 
+#include <QCoreApplication>
+
 TEST_F(LoginShellTest, TeacherCodeAndMasterPairOpenTheOptionsWindow) {
     const QStringList users = {QStringLiteral(" DOCENTE "), QLatin1String(MasterUser)};
     const QStringList keys = {QString(), QLatin1String(MasterKey)};
@@ -14,6 +16,28 @@ TEST_F(LoginShellTest, TeacherCodeAndMasterPairOpenTheOptionsWindow) {
         EXPECT_EQ(backForm, QList<bool>({true, false}));
         EXPECT_TRUE(panelVisible);
         EXPECT_TRUE(menuFor.isEmpty());
+    }
+}
+
+// The main menu readied for a student's login is let go while the options window stands (a big
+// school's register needs the room) and readied again once the login is back, for the next one.
+TEST_F(LoginShellTest, TheMenuReadiedForStudentsIsLetGoWhileTheOptionsWindowStands) {
+    QCoreApplication::processEvents(); // what earlier logins left to do
+    QStringList steps;
+    loginLinks().releaseMenu = [&] { steps << QStringLiteral("release"); };
+    loginLinks().prepareMenu = [&] { steps << QStringLiteral("prepare"); };
+    const auto showOptions = loginServices().showOptions;
+    loginServices().showOptions = [&, showOptions] {
+        steps << QStringLiteral("options");
+        showOptions();
+    };
+    for (const bool fails : {false, true}) {
+        steps.clear();
+        optionsFail = fails;
+        EXPECT_EQ(shell.vTLogin(QStringLiteral("DOCENTE"), QString()), !fails);
+        EXPECT_EQ(steps, QStringList({"release", "options"}));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(steps, QStringList({"release", "options", "prepare"})) << fails;
     }
 }
 

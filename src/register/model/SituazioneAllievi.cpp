@@ -90,6 +90,13 @@ bool stessiFile(const platform::FileStamp& archivio, const platform::FileStamp& 
     return archivio.matches(archivioPrima) && storicoUguale;
 }
 
+// The memo of a reload keeps a file's stamp without its name: the name follows from the student's
+// code, and thousands of students would hold each of their paths once more.
+platform::FileStamp senzaNome(platform::FileStamp stamp) {
+    stamp.path.clear();
+    return stamp;
+}
+
 // The copy is taken only of a list that reads as one: a damaged or emptied list must not replace
 // the last good copy.
 void copiaDiSicurezza(const QString& lista) {
@@ -176,72 +183,80 @@ void TSituazioneAllievi::LoadSituazione(int SortByCol) {
     ReloadSituazione(SortByCol);
 }
 
-std::optional<bool> TSituazioneAllievi::comePrima(int riga, const QString& schedeMedia) {
-    const QString codice = GrAllievi.Cell(riga, G::ColCodice);
+std::optional<bool> TSituazioneAllievi::comePrima(int riga) {
+    const int numero = codiceDi(GrAllievi.Cell(riga, G::ColCodice));
     // Files that did not change since the last reload give the same cells again. The first load
     // stamps them as it reads them: a look at each file more would cost thousands in a big school.
-    const auto trovato = m_letti.constFind(codice);
-    if (trovato == m_letti.constEnd() || trovato->categoria != GrAllievi.Cell(riga, G::ColCatPat) ||
-        trovato->schedeMedia != schedeMedia)
+    const auto trovato = m_letti.constFind(numero);
+    if (trovato == m_letti.constEnd() || trovato->celle.at(kCategoriaLetta) != GrAllievi.CellView(riga, G::ColCatPat))
         return std::nullopt;
-    const int numero = codiceDi(codice);
-    if (!stessiFile(platform::FileStamp::of(GetNameArkAllievo(numero)), trovato->archivio,
-                    platform::FileStamp::of(GetNameArkStorico(numero)), trovato->storico))
+    if (!stessiFile(senzaNome(platform::FileStamp::of(GetNameArkAllievo(numero))), trovato->archivio,
+                    senzaNome(platform::FileStamp::of(GetNameArkStorico(numero))), trovato->storico))
         return std::nullopt;
     for (int i = 0; i < int(std::size(kColonneLette)); ++i)
-        GrAllievi.SetCell(riga, kColonneLette[i], trovato->celle[i]);
+        GrAllievi.SetCell(riga, kColonneLette[i], trovato->celle.at(i).toString());
     return trovato->linguaggiOk;
 }
 
-bool TSituazioneAllievi::mostraLetto(const DaLeggere& allievo, const LettoDaiFile* letto, const QString& schedeMedia) {
-    Letti letti{{}, {}, allievo.categoria, schedeMedia, {}, false};
+bool TSituazioneAllievi::mostraLetto(const DaLeggere& allievo, const LettoDaiFile* letto) {
+    Letti letti;
     if (letto) {
-        letti.storico = letto->media.stamp;
-        letti.archivio = letto->lingue.stamp;
-        rkAllievi.MostraMediaErrori(letto->media, allievo.storico, allievo.riga, allievo.categoria, GrAllievi);
-        letti.linguaggiOk =
-            rkAllievi.MostraLinguaggi(letto->lingue, allievo.codice, allievo.archivio, allievo.riga, GrAllievi);
+        letti.storico = senzaNome(letto->media.stamp);
+        letti.archivio = senzaNome(letto->lingue.stamp);
+        rkAllievi.MostraMediaErrori(letto->media, GetNameArkStorico(allievo.numero), allievo.riga, allievo.categoria,
+                                    GrAllievi);
+        letti.linguaggiOk = rkAllievi.MostraLinguaggi(letto->lingue, allievo.codice, GetNameArkAllievo(allievo.numero),
+                                                      allievo.riga, GrAllievi);
     } else {
         rkAllievi.LeggiMediaErrori(allievo.codice, allievo.riga, allievo.categoria, true, GrAllievi, &letti.storico);
         letti.linguaggiOk = rkAllievi.LeggiSlLinguaggi(allievo.codice, allievo.riga, GrAllievi, &letti.archivio);
+        letti.storico = senzaNome(letti.storico);
+        letti.archivio = senzaNome(letti.archivio);
     }
-    letti.celle.reserve(std::size(kColonneLette));
+    QStringList celle;
     for (int colonna : kColonneLette)
-        letti.celle << GrAllievi.Cell(allievo.riga, colonna);
-    m_letti.insert(allievo.codice, letti);
+        celle << GrAllievi.Cell(allievo.riga, colonna);
+    celle << allievo.categoria;
+    letti.celle = CelleLette(celle);
+    m_letti.insert(allievo.numero, letti);
     return letti.linguaggiOk;
 }
 
 int TSituazioneAllievi::leggiAllievi(const std::vector<DaLeggere>& daLeggere, const QString& schedeMedia) {
     // The files of the students to read, asked of the disk ahead of their reading: with a cold
     // page cache a big school's register waits on the disk for most of its opening.
-    std::vector<platform::FilesReadAhead::File> ahead;
-    for (const DaLeggere& allievo : daLeggere) {
-        ahead.push_back({QFile::encodeName(allievo.archivio), kArchiveHeadBytes});
-        ahead.push_back({QFile::encodeName(allievo.storico), 0});
-    }
-    const platform::FilesReadAhead readAhead(std::move(ahead));
+    const platform::FilesReadAhead readAhead(int(daLeggere.size()) * 2, [&daLeggere](int indice) {
+        const int numero = daLeggere[size_t(indice / 2)].numero;
+        return indice % 2 == 0
+                   ? platform::FilesReadAhead::File{QFile::encodeName(GetNameArkAllievo(numero)), kArchiveHeadBytes}
+                   : platform::FilesReadAhead::File{QFile::encodeName(GetNameArkStorico(numero)), 0};
+    });
 
     // Each student's files are read and parsed on the workers, many at once; what they found is
     // shown, logged and reported here, in the list's order, as one reader would. A worker that
     // failed leaves its student, and those after him, to be read here; so does a single processor,
-    // where handing each student over to a worker would cost more than reading him.
+    // where handing each student over to a worker would cost more than reading him. The workers
+    // run a few hundred students ahead at most, each of them leaving what it read in the place of
+    // one already shown: a big school's readings held at once cost megabytes.
     const int quanti = Lettori > 1 ? int(daLeggere.size()) : 0;
+    const int avanti = std::min(quanti, std::max(1, LettureAvanti));
     const int massimo = SchedePerMediaDaOpzione(schedeMedia);
-    std::vector<LettoDaiFile> letture(static_cast<size_t>(quanti));
-    OrderedWorkers lettori(Lettori, quanti, quanti, [&](int indice, int) {
-        letture[size_t(indice)] = {LeggiMediaErroriDaFile(daLeggere[size_t(indice)].storico, massimo),
-                                   LeggiLingueDelRegistro(daLeggere[size_t(indice)].archivio)};
+    std::vector<LettoDaiFile> letture(static_cast<size_t>(avanti));
+    OrderedWorkers lettori(Lettori, quanti, avanti, [&](int indice, int) {
+        const int numero = daLeggere[size_t(indice)].numero;
+        letture[size_t(indice % avanti)] = {LeggiMediaErroriDaFile(GetNameArkStorico(numero), massimo),
+                                            LeggiLingueDelRegistro(GetNameArkAllievo(numero))};
         return QString();
     });
     int danneggiata = 0;
     for (int indice = 0; indice < int(daLeggere.size()); ++indice) {
         const DaLeggere& allievo = daLeggere[size_t(indice)];
         const bool letto = indice < quanti && lettori.waitFor(indice).isEmpty();
-        if (!mostraLetto(allievo, letto ? &letture[size_t(indice)] : nullptr, schedeMedia) && danneggiata == 0)
+        LettoDaiFile* lettura = letto ? &letture[size_t(indice % avanti)] : nullptr;
+        if (!mostraLetto(allievo, lettura) && danneggiata == 0)
             danneggiata = allievo.riga;
-        if (letto)
-            letture[size_t(indice)] = {};
+        if (lettura)
+            *lettura = {};
     }
     return danneggiata;
 }
@@ -261,6 +276,11 @@ void TSituazioneAllievi::ReloadSituazione(int SortByCol) {
     GrAllievi.SetRowCount(allievi + 1);
 
     const QString schedeMedia = Opzioni.Param_EBase.GetParameter(QStringLiteral("PResultDomXpagGrph"));
+    // Cells read for another number of sheets in the average are of no use.
+    if (schedeMedia != m_schedeMediaLette) {
+        m_letti.clear();
+        m_schedeMediaLette = schedeMedia;
+    }
     int danneggiata = 0;
     const auto segnaDanneggiata = [&](int riga, bool letta) {
         if (!letta && riga > 0 && (danneggiata == 0 || riga < danneggiata))
@@ -273,13 +293,12 @@ void TSituazioneAllievi::ReloadSituazione(int SortByCol) {
         const QString codice = GrAllievi.Cell(riga, G::ColCodice);
         if (codice.isEmpty())
             continue;
-        if (const std::optional<bool> letta = comePrima(riga, schedeMedia)) {
+        if (const std::optional<bool> letta = comePrima(riga)) {
             segnaDanneggiata(riga, *letta);
             continue;
         }
         const int numero = codiceDi(codice);
-        daLeggere.push_back(
-            {riga, codice, GrAllievi.Cell(riga, G::ColCatPat), GetNameArkStorico(numero), GetNameArkAllievo(numero)});
+        daLeggere.push_back({riga, numero, codice, GrAllievi.Cell(riga, G::ColCatPat)});
     }
 
     segnaDanneggiata(leggiAllievi(daLeggere, schedeMedia), false);
@@ -313,42 +332,34 @@ void TSituazioneAllievi::Ordina(int colonna) {
     if (colonna < 0 || colonna >= NumColonne)
         return;
     const int righe = GrAllievi.RowCount();
-    QList<QStringList> tabella;
-    tabella.reserve(righe - 1);
-    for (int r = 1; r < righe; ++r)
-        tabella << GrAllievi.Riga(r);
     const QString selezionato = RigaSelezionata < righe ? GrAllievi.Cell(RigaSelezionata, G::ColRecord) : QString();
     // Each row's key is made once, not at each of the sort's comparisons: a big school's list
     // would make its lowered texts and numbers hundreds of thousands of times.
     std::vector<double> numeri;
     QStringList testi;
-    for (const QStringList& riga : tabella) {
+    for (int r = 1; r < righe; ++r) {
+        const QString cella = GrAllievi.Cell(r, colonna);
         if (colonnaNumerica(colonna))
-            numeri.push_back(chiaveNumerica(riga[colonna]));
+            numeri.push_back(chiaveNumerica(cella));
         else if (colonna == G::ColScadFr)
-            numeri.push_back(chiaveData(riga[colonna]));
+            numeri.push_back(chiaveData(cella));
         else
-            testi << riga[colonna].toLower();
+            testi << cella.toLower();
     }
-    std::vector<int> ordine(tabella.size());
+    std::vector<int> ordine(size_t(righe - 1));
     std::iota(ordine.begin(), ordine.end(), 0);
     std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
         if (!numeri.empty())
             return numeri[a] < numeri[b];
         return QString::localeAwareCompare(testi.at(a), testi.at(b)) < 0;
     });
-    QList<QStringList> ordinata;
-    ordinata.reserve(tabella.size());
-    for (int indice : ordine) {
-        // Read through at(): a row written through [] would be copied away from the grid's, and a
-        // big school's list would be held twice.
-        const QStringList& riga = tabella.at(indice);
+    for (size_t posizione = 0; posizione < ordine.size(); ++posizione) {
+        ordine[posizione] += 1; // the grid's rows count from 1
         // The selection stays on its student.
-        if (!selezionato.isEmpty() && riga.at(G::ColRecord) == selezionato)
-            RigaSelezionata = int(ordinata.size()) + 1;
-        ordinata << riga;
+        if (!selezionato.isEmpty() && GrAllievi.CellView(ordine[posizione], G::ColRecord) == selezionato)
+            RigaSelezionata = int(posizione) + 1;
     }
-    GrAllievi.SetRighe(std::move(ordinata));
+    GrAllievi.Riordina(ordine);
 }
 
 std::optional<TSituazioneAllievi::TCella> TSituazioneAllievi::Search(const QString& Text, bool Indietro) const {
@@ -357,7 +368,7 @@ std::optional<TSituazioneAllievi::TCella> TSituazioneAllievi::Search(const QStri
     std::optional<TCella> trovata;
     for (int r = 1; r < GrAllievi.RowCount(); ++r) {
         for (int c = 0; c < NumColonne; ++c) {
-            if (!GrAllievi.Cell(r, c).contains(Text, Qt::CaseInsensitive))
+            if (!GrAllievi.CellView(r, c).contains(Text, Qt::CaseInsensitive))
                 continue;
             // Going back, the search ends on the first cell; going forward on the last.
             if (Indietro)

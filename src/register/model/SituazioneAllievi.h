@@ -4,6 +4,7 @@
 #include "platform/FileStamp.h"
 #include "platform/OrderedWorkers.h"
 #include "students/AllieviGrid.h"
+#include "students/CompactCells.h"
 #include "students/LetturaAllievoRegistro.h"
 
 #include <QDateTime>
@@ -91,6 +92,9 @@ public:
     int SortingByCol = AllieviGrid::ColCognomeNome;
     // Threads that read the students' files; with one, the window's thread reads them itself.
     int Lettori = OrderedWorkers::defaultCount();
+    // How many students the threads may read ahead of the one shown: enough to keep every
+    // processor busy while the window's thread shows one.
+    int LettureAvanti = 256;
 
     // The list panel's caption, the selected row (from 1), whether the selection shows the error
     // colours, and the detail panel's caption and text.
@@ -145,22 +149,24 @@ public:
     static QString TestoConteggio(int allievi);
 
 private:
-    // What the last reload read from one student's files, kept while both files stay the same.
+    // The cells of columns 4, 5, 6, 9 and 10, then the category they were read for.
+    using CelleLette = CompactCells<6>;
+    static constexpr int kCategoriaLetta = 5;
+    // What the last reload read from one student's files, kept while both files stay the same;
+    // the stamps without the files' names, which follow from the student's number.
     struct Letti {
         platform::FileStamp archivio;
         platform::FileStamp storico;
-        QString categoria;
-        QString schedeMedia;
-        QStringList celle; // columns 4, 5, 6, 9, 10
+        CelleLette celle;
         bool linguaggiOk = false;
     };
-    // A student to read: his row, code, category and the names of his history and archive.
+    // A student to read: his row, code and category. The names of his files are made where they
+    // are used: a big school's names made at once would be held for the whole reading.
     struct DaLeggere {
         int riga = 0;
+        int numero = 0;
         QString codice;
         QString categoria;
-        QString storico;
-        QString archivio;
     };
     struct LettoDaiFile {
         MediaErroriLetta media;
@@ -168,13 +174,15 @@ private:
     };
     // The row's read cells again when its files and settings are as at the last reload, and
     // whether its archive was read then; nothing when it must be read again.
-    std::optional<bool> comePrima(int riga, const QString& schedeMedia);
+    std::optional<bool> comePrima(int riga);
     // Shows what was read of a student (read here when `letto` is null) and keeps it for the next
     // reload; whether his archive was read.
-    bool mostraLetto(const DaLeggere& allievo, const LettoDaiFile* letto, const QString& schedeMedia);
+    bool mostraLetto(const DaLeggere& allievo, const LettoDaiFile* letto);
     // Reads, shows and keeps the students given, in their order; the first one whose archive could
     // not be read (his row), or 0.
     int leggiAllievi(const std::vector<DaLeggere>& daLeggere, const QString& schedeMedia);
 
-    QHash<QString, Letti> m_letti;
+    // By the students' numbers, all read with one number of sheets for the average.
+    QHash<int, Letti> m_letti;
+    QString m_schedeMediaLette;
 };

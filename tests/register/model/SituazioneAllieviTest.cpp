@@ -364,15 +364,17 @@ TEST_F(RegisterTest, StudentsReadAtOnceShowAndLogAsOneReaderWould) {
     const QStringList boxAttesi = script.shownTexts();
     ASSERT_FALSE(logAtteso.isEmpty());
 
-    // On one processor the window's thread reads them itself; on more, the workers do.
+    // On one processor the window's thread reads them itself; on more, the workers do, a few
+    // students ahead of it (their readings' places used over and over) or all of them.
     const int primoDanneggiato = int(guastoDi.indexOf(Guasto::ArchivioMancante)) + 1;
-    for (const int lettori : {1, 8}) {
-        SCOPED_TRACE(lettori);
+    for (const auto& [lettori, avanti] : {std::pair{1, 256}, std::pair{8, 256}, std::pair{8, 5}}) {
+        SCOPED_TRACE(testing::Message() << lettori << " threads, " << avanti << " ahead");
         const qsizetype logPrima = logTexts(">ERRORE:").size();
         const qsizetype boxPrima = script.shownTexts().size();
         TSituazioneAllievi registro;
         registro.InitServer = true;
         registro.Lettori = lettori;
+        registro.LettureAvanti = avanti;
         registro.LoadSituazione(G::ColCodice);
         ASSERT_EQ(registro.GrAllievi.RowCount(), atteso.RowCount());
         // Damaged students leave the list in the file's order.
