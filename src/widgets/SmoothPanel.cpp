@@ -1,15 +1,18 @@
 #include "widgets/SmoothPanel.h"
 
 #include "platform/Compositing.h"
+#include "widgets/PanelFrame.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 
+#include <algorithm>
+
 namespace {
-constexpr qreal kPanelRadius = 14;
-}
+// The width of the frame's middle drawn once and laid across the rest.
+constexpr int kMiddleStrip = 32;
+} // namespace
 
 SmoothPanel::SmoothPanel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -30,13 +33,8 @@ QRect SmoothPanel::bodyRect() const {
     return rect().adjusted(kShadow + 14, kShadow + kCaptionHeight + 8, -(kShadow + 14), -(kShadow + 12));
 }
 
-QRectF SmoothPanel::captionBar() const {
-    const QRectF body = outline();
-    return QRectF(body.left(), body.top(), body.width(), kCaptionHeight);
-}
-
 QRect SmoothPanel::captionTextRect() const {
-    return captionBar().adjusted(16, 0, -16, 0).toRect();
+    return panelframe::captionBar(rect()).adjusted(16, 0, -16, 0).toRect();
 }
 
 QFont SmoothPanel::captionFont() {
@@ -75,10 +73,6 @@ void SmoothPanel::moveEvent(QMoveEvent* event) {
     shapeWindow();
 }
 
-QRectF SmoothPanel::outline() const {
-    return QRectF(rect()).adjusted(kShadow, kShadow / 2.0, -kShadow, -kShadow * 1.5);
-}
-
 // A compositing manager may come or go between two showings; whether one runs is a round trip to
 // the display, so it is asked once per showing, not at every move.
 void SmoothPanel::showEvent(QShowEvent* event) {
@@ -99,7 +93,7 @@ void SmoothPanel::shapeWindow() {
 
 QRegion SmoothPanel::windowShape() const {
     QPainterPath shape;
-    shape.addRoundedRect(outline().translated(pos()), kPanelRadius, kPanelRadius);
+    shape.addRoundedRect(panelframe::outline(rect()).translated(pos()), panelframe::kRadius, panelframe::kRadius);
     return QRegion(shape.toFillPolygon().toPolygon());
 }
 
@@ -109,34 +103,58 @@ void SmoothPanel::mouseDoubleClickEvent(QMouseEvent*) {
 
 void SmoothPanel::paintEvent(QPaintEvent*) {
     // Shadows, gradients and the caption's clipped shape cost more than a picture: fades and
-    // the windows above repaint panels often, so the frame is drawn once per size and colour. The
-    // caption (a student's name) changes more often than the frame: it is written on a copy of
-    // the frame's strip below it, as it would be on the frame itself.
+    // the windows above repaint panels often, so the frame is drawn once per size and colour.
+    // Only its rounded ends and a strip of its middle are drawn, the strip then laid across the
+    // rest: every column between the ends is the same, and a screen-wide panel's whole picture
+    // held megabytes. The caption (a student's name) changes more often than the frame: it is
+    // written on a copy of the frame's strip below it, as it would be on the frame itself.
     const qreal ratio = devicePixelRatioF();
     if (m_frame.isNull() || m_frame.devicePixelRatio() != ratio) {
-        m_frame = QPixmap((QSizeF(size()) * ratio).toSize());
+        const int drawn = std::min(width(), 2 * panelframe::kEndWidth + kMiddleStrip);
+        m_frame = QPixmap((QSizeF(drawn, height()) * ratio).toSize());
         m_frame.setDevicePixelRatio(ratio);
         m_frame.fill(Qt::transparent);
         QPainter framePainter(&m_frame);
-        drawFrame(framePainter);
+        panelframe::draw(framePainter, QRectF(0, 0, drawn, height()), m_top, m_bottom, !m_caption.isEmpty());
         m_captionText = QPixmap();
     }
     const QRect textPlace = captionTextRect();
     if (m_captionText.isNull() && !m_caption.isEmpty() && !textPlace.isEmpty()) {
-        m_captionText =
-            m_frame.copy(QRectF(QPointF(textPlace.topLeft()) * ratio, QSizeF(textPlace.size()) * ratio).toRect());
+        m_captionText = QPixmap((QSizeF(textPlace.size()) * ratio).toSize());
         m_captionText.setDevicePixelRatio(ratio);
+        m_captionText.fill(Qt::transparent);
         QPainter textPainter(&m_captionText);
-        textPainter.setRenderHint(QPainter::Antialiasing);
         textPainter.translate(-textPlace.topLeft());
+        paintFrame(textPainter);
+        textPainter.setRenderHint(QPainter::Antialiasing);
         textPainter.setFont(captionFont());
         textPainter.setPen(Qt::white);
         textPainter.drawText(textPlace, Qt::AlignVCenter | Qt::AlignLeft, m_caption);
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_frame);
+    paintFrame(painter);
     if (!m_caption.isEmpty() && !m_captionText.isNull())
         painter.drawPixmap(textPlace.topLeft(), m_captionText);
+}
+
+// The drawn frame across the panel: its left end, its middle strip as often as it fits, its right
+// end.
+void SmoothPanel::paintFrame(QPainter& painter) const {
+    const qreal ratio = m_frame.devicePixelRatio();
+    const int drawn = qRound(m_frame.width() / ratio);
+    if (drawn >= width()) {
+        painter.drawPixmap(0, 0, m_frame);
+        return;
+    }
+    const int end = panelframe::kEndWidth;
+    const auto part = [&](int to, int from, int partWidth) {
+        painter.drawPixmap(QRectF(to, 0, partWidth, height()), m_frame,
+                           QRectF(from * ratio, 0, partWidth * ratio, m_frame.height()));
+    };
+    part(0, 0, end);
+    for (int x = end; x < width() - end; x += kMiddleStrip)
+        part(x, end, std::min(kMiddleStrip, width() - end - x));
+    part(width() - end, drawn - end, end);
 }
 
 // Panels of windows put away (the menu during an exam, the login panel during a session) would
@@ -151,39 +169,4 @@ void SmoothPanel::hideEvent(QHideEvent* event) {
 void SmoothPanel::dropPictures() {
     m_frame = QPixmap();
     m_captionText = QPixmap();
-}
-
-void SmoothPanel::drawFrame(QPainter& painter) const {
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = outline();
-
-    // A soft shadow: a few widening, fading outlines below the body.
-    for (int i = kShadow; i > 0; --i) {
-        QPainterPath shade;
-        shade.addRoundedRect(body.adjusted(-i, -i + 3, i, i + 3), kPanelRadius + i, kPanelRadius + i);
-        painter.fillPath(shade, QColor(20, 50, 30, 10));
-    }
-
-    QPainterPath shape;
-    shape.addRoundedRect(body, kPanelRadius, kPanelRadius);
-    QLinearGradient fill(body.topLeft(), body.bottomLeft());
-    fill.setColorAt(0, m_top);
-    fill.setColorAt(1, m_bottom);
-    painter.fillPath(shape, fill);
-
-    if (!m_caption.isEmpty()) {
-        const QRectF bar = captionBar();
-        QPainterPath barShape;
-        barShape.addRoundedRect(bar.adjusted(0, 0, 0, kPanelRadius), kPanelRadius, kPanelRadius);
-        QLinearGradient barFill(bar.topLeft(), bar.bottomLeft());
-        barFill.setColorAt(0, QColor(0x4E, 0x8C, 0x62));
-        barFill.setColorAt(1, QColor(0x2F, 0x66, 0x42));
-        painter.save();
-        painter.setClipRect(bar);
-        painter.fillPath(barShape.intersected(shape), barFill);
-        painter.restore();
-    }
-
-    painter.setPen(QPen(QColor(255, 255, 255, 210), 1.2));
-    painter.drawPath(shape);
 }

@@ -2,6 +2,8 @@
 
 class QPainter;
 
+#include "widgets/PanelFrame.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
@@ -36,8 +38,8 @@ public:
     // The drawn frame goes, kept or not; the next painting draws it again.
     void dropPictures();
 
-    static constexpr int kCaptionHeight = 34;
-    static constexpr int kShadow = 6;
+    static constexpr int kCaptionHeight = panelframe::kCaptionHeight;
+    static constexpr int kShadow = panelframe::kShadow;
 
 signals:
     void doubleClicked();
@@ -51,10 +53,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QRectF outline() const;
-    QRectF captionBar() const;
     void shapeWindow();
-    void drawFrame(QPainter& painter) const;
+    void paintFrame(QPainter& painter) const;
 
     QString m_caption;
     bool m_shapesWindow = false;
@@ -62,6 +62,6 @@ private:
     bool m_cutsWindow = false; // the desktop could not show see-through windows at the last showing
     QColor m_top{0xFA, 0xFD, 0xFB};
     QColor m_bottom{0xD5, 0xE6, 0xDA};
-    QPixmap m_frame;       // the drawn panel without its caption; null until drawn at the present size and colours
+    QPixmap m_frame;       // the drawn frame, its middle narrowed; null until drawn at the present size and colours
     QPixmap m_captionText; // the caption written on the frame's strip below it; null until written
 };

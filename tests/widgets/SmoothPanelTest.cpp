@@ -1,6 +1,8 @@
 #include "widgets/SmoothPanel.h"
 #include "platform/Compositing.h"
+#include "widgets/PanelFrame.h"
 
+#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -78,4 +80,35 @@ TEST(SmoothPanel, ItsWindowsShapeFollowsACompositorThatComesOrGoesBetweenShowing
         window.hide();
     }
     platform::setWindowTranslucencyForTesting(-1);
+}
+
+// The panel draws its frame narrow and lays the middle across: what it shows, at any width, is the
+// frame drawn whole at its size (the caption's words aside).
+TEST(SmoothPanel, ShowsItsFrameAsIfDrawnWhole) {
+    const QColor top(0xFA, 0xFD, 0xFB);
+    const QColor bottom(0x80, 0xA0, 0x90);
+    for (const QSize size : {QSize(70, 120), QSize(88, 90), QSize(89, 90), QSize(400, 300), QSize(1366, 700)}) {
+        for (const bool caption : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << (caption ? " caption" : ""));
+            SmoothPanel panel;
+            panel.setColors(top, bottom);
+            panel.resize(size);
+            if (caption)
+                panel.setCaption(QStringLiteral("Elenco allievi"));
+            QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+            shown.fill(Qt::transparent);
+            panel.render(&shown, {}, {}, QWidget::DrawChildren);
+            QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::transparent);
+            QPainter painter(&whole);
+            panelframe::draw(painter, QRectF(QPointF(), size), top, bottom, caption);
+            painter.end();
+            for (QImage* picture : {&shown, &whole}) {
+                QPainter words(picture);
+                words.setCompositionMode(QPainter::CompositionMode_Source);
+                words.fillRect(panel.captionTextRect(), Qt::transparent);
+            }
+            EXPECT_EQ(shown, whole);
+        }
+    }
 }
