@@ -160,8 +160,8 @@ private:
         CelleLette celle;
         bool linguaggiOk = false;
     };
-    // A student to read: his row, code and category. The names of his files are made where they
-    // are used: a big school's names made at once would be held for the whole reading.
+    // A student to read: his row, number, code and category. The names of his files are made where
+    // they are used: a big school's names made at once would be held for the whole reading.
     struct DaLeggere {
         int riga = 0;
         int numero = 0;
